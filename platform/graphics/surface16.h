@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zorbrix::platform {
+
+using Pixel16 = std::uint16_t;
+
+constexpr Pixel16 rgb565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<Pixel16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// Expands with the high bits repeated into the low ones, so white stays 255.
+constexpr std::uint8_t red8(Pixel16 p) { return static_cast<std::uint8_t>(((p >> 11) << 3) | (p >> 13)); }
+constexpr std::uint8_t green8(Pixel16 p) {
+    return static_cast<std::uint8_t>((((p >> 5) & 0x3F) << 2) | ((p >> 9) & 0x3));
+}
+constexpr std::uint8_t blue8(Pixel16 p) { return static_cast<std::uint8_t>(((p & 0x1F) << 3) | ((p >> 2) & 0x7)); }
+
+// Half-open rectangle in pixels: left/top inclusive, right/bottom exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    constexpr int width() const { return right - left; }
+    constexpr int height() const { return bottom - top; }
+    constexpr bool empty() const { return right <= left || bottom <= top; }
+    constexpr bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    constexpr Rect intersect(const Rect& o) const {
+        Rect r{left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
+               bottom < o.bottom ? bottom : o.bottom};
+        if (r.empty()) {
+            return Rect{};
+        }
+        return r;
+    }
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A 16-bit RGB565 pixel surface: the 800 x 600 back surface and every picture in memory.
+class Surface16 {
+public:
+    Surface16() = default;
+    Surface16(int width, int height, Pixel16 fill = 0);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    Rect bounds() const { return Rect{0, 0, width_, height_}; }
+
+    Pixel16 pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    void setPixel(int x, int y, Pixel16 p) { pixels_[static_cast<std::size_t>(y) * width_ + x] = p; }
+    std::span<Pixel16> row(int y) { return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)}; }
+    std::span<const Pixel16> row(int y) const {
+        return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
+    }
+    std::span<Pixel16> pixels() { return pixels_; }
+    std::span<const Pixel16> pixels() const { return pixels_; }
+
+    // Fills the part of the rectangle that lies on the surface.
+    void fill(const Rect& area, Pixel16 colour);
+    void fill(Pixel16 colour) { fill(bounds(), colour); }
+
+    // When set, drawing is limited to this rectangle (intersected with the bounds).
+    void setClip(const Rect& clip) { clip_ = clip.intersect(bounds()); }
+    void resetClip() { clip_ = bounds(); }
+    const Rect& clip() const { return clip_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Pixel16> pixels_;
+    Rect clip_{};
+};
+
+}  // namespace zorbrix::platform
