@@ -45,6 +45,7 @@ struct Rect {
 class Surface16 {
 public:
     Surface16() = default;
+    // A width or height <= 0 gives an empty surface.
     Surface16(int width, int height, Pixel16 fill = 0);
 
     int width() const { return width_; }
@@ -61,7 +62,8 @@ public:
     std::span<Pixel16> pixels() { return pixels_; }
     std::span<const Pixel16> pixels() const { return pixels_; }
 
-    // Fills the part of the rectangle that lies on the surface.
+    // Fills the part of the rectangle that lies inside the clip rectangle (the whole surface
+    // unless setClip narrowed it).
     void fill(const Rect& area, Pixel16 colour);
     void fill(Pixel16 colour) { fill(bounds(), colour); }
 

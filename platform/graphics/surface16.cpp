@@ -1,0 +1,27 @@
+#include "platform/graphics/surface16.h"
+
+#include <algorithm>
+
+namespace zorbrix::platform {
+
+Surface16::Surface16(int width, int height, Pixel16 colour) {
+    if (width > 0 && height > 0) {
+        width_ = width;
+        height_ = height;
+        pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+    }
+    clip_ = bounds();
+}
+
+void Surface16::fill(const Rect& area, Pixel16 colour) {
+    const Rect r = area.intersect(clip_);
+    if (r.empty()) {
+        return;
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        auto line = row(y);
+        std::fill(line.begin() + r.left, line.begin() + r.right, colour);
+    }
+}
+
+}  // namespace zorbrix::platform
