@@ -1,0 +1,215 @@
+#include "server/game_server.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "server/request_checks.h"
+#include "server/score_store.h"
+#include "server/top_list_page.h"
+#include "server/update_catalog.h"
+
+namespace zorbrix::server {
+
+struct GameServer::Http {
+    httplib::Server server;
+};
+
+namespace {
+
+constexpr const char* kText = "text/plain; charset=utf-8";
+
+// A parameter that must appear at most once; repeated ones are refused so that a request
+// cannot carry two different values for one field.
+std::optional<std::string> single(const httplib::Request& req, const char* name, bool& repeated) {
+    std::size_t n = req.get_param_value_count(name);
+    if (n > 1) {
+        repeated = true;
+        return std::nullopt;
+    }
+    if (n == 0) {
+        return std::nullopt;
+    }
+    return req.get_param_value(name);
+}
+
+void refuse(httplib::Response& res, const std::string& why) {
+    res.set_content(resultLine(2, "refused", why), kText);
+}
+
+}  // namespace
+
+GameServer::GameServer(ServerSettings settings, std::function<void(const std::string&)> log)
+    : settings_(std::move(settings)), log_(std::move(log)), http_(std::make_unique<Http>()) {
+    if (!log_) {
+        log_ = [](const std::string&) {};
+    }
+    std::filesystem::create_directories(settings_.dataDir);
+    std::filesystem::create_directories(settings_.dataDir / "updates" / "files");
+    store_ = std::make_unique<ScoreStore>(settings_.dataDir / "results.sqlite3");
+    std::vector<std::string> problems;
+    catalog_ = std::make_unique<UpdateCatalog>(settings_.dataDir / "updates", &problems);
+    for (const auto& p : problems) {
+        log_("update catalog: " + p);
+    }
+    installRoutes();
+}
+
+GameServer::~GameServer() { stop(); }
+
+int GameServer::bind() {
+    auto& s = http_->server;
+    if (settings_.port == 0) {
+        port_ = s.bind_to_any_port(settings_.bindAddress);
+    } else {
+        port_ = s.bind_to_port(settings_.bindAddress, settings_.port) ? settings_.port : -1;
+    }
+    if (port_ <= 0) {
+        throw std::runtime_error("cannot listen on " + settings_.bindAddress + ":" + std::to_string(settings_.port));
+    }
+    if (settings_.publicHost.empty()) {
+        settings_.publicHost = settings_.bindAddress + ":" + std::to_string(port_);
+    }
+    return port_;
+}
+
+void GameServer::serve() { http_->server.listen_after_bind(); }
+
+void GameServer::stop() {
+    if (http_) {
+        http_->server.stop();
+    }
+}
+
+void GameServer::installRoutes() {
+    auto& s = http_->server;
+    s.set_tcp_nodelay(true);
+    s.set_read_timeout(10, 0);
+    s.set_write_timeout(10, 0);
+    s.set_payload_max_length(64 * 1024);
+
+    s.Get("/cgi-bin/check_internet.pl", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(resultLine(0, "0", "server ready"), kText);
+    });
+
+    s.Get("/cgi-bin/get_last.pl", [this](const httplib::Request& req, httplib::Response& res) {
+        bool repeated = false;
+        std::string hall = single(req, "hall", repeated).value_or(settings_.defaultHall);
+        if (repeated || hall.size() > TextLimits{}.hall || !isPlainName(hall)) {
+            res.status = 400;
+            res.set_content("bad hall\r\n", kText);
+            return;
+        }
+        res.set_content(std::to_string(store_->lowestEntering(hall, settings_.worldListSize)), kText);
+    });
+
+    s.Get("/cgi-bin/set_new.pl", [this](const httplib::Request& req, httplib::Response& res) {
+        TextLimits limits;
+        bool repeated = false;
+        auto eml = single(req, "eml", repeated);
+        auto sc = single(req, "sc", repeated);
+        auto lv = single(req, "lv", repeated);
+        auto rk = single(req, "rk", repeated);
+        auto ml = single(req, "ml", repeated);
+        auto tm = single(req, "tm", repeated);
+        auto hall = single(req, "hall", repeated);
+        if (repeated) {
+            return refuse(res, "a parameter was given twice");
+        }
+        auto score = parseScore(sc.value_or(""));
+        if (!score) {
+            return refuse(res, "bad score");
+        }
+        struct Field {
+            const std::optional<std::string>& value;
+            std::size_t limit;
+            const char* name;
+        };
+        const Field texts[] = {{eml, limits.email, "e-mail"},  {lv, limits.difficulty, "difficulty"},
+                               {rk, limits.rank, "rank"},      {ml, limits.medals, "medals"},
+                               {tm, limits.subject, "levels"}, {hall, limits.hall, "hall"}};
+        for (const auto& f : texts) {
+            const std::string& v = f.value ? *f.value : std::string();
+            if (v.size() > f.limit || !isCleanText(v)) {
+                return refuse(res, std::string("bad ") + f.name);
+            }
+        }
+        std::string hallName = hall.value_or(settings_.defaultHall);
+        if (!isPlainName(hallName)) {
+            return refuse(res, "bad hall");
+        }
+        ScoreEntry entry;
+        entry.email = eml.value_or("");
+        entry.score = *score;
+        entry.difficulty = lv.value_or("");
+        entry.rank = rk.value_or("");
+        entry.medals = ml.value_or("");
+        entry.subject = tm.value_or("");
+        entry.hall = hallName;
+        try {
+            std::int64_t place = store_->add(entry);
+            res.set_content(resultLine(0, std::to_string(place), "result stored"), kText);
+        } catch (const StoreError& e) {
+            log_(std::string("cannot store a result: ") + e.what());
+            res.status = 500;
+            res.set_content(resultLine(3, "failed", "not stored"), kText);
+        }
+    });
+
+    s.Get("/cgi-bin/get_top.pl", [this](const httplib::Request& req, httplib::Response& res) {
+        bool repeated = false;
+        std::string hall = single(req, "hall", repeated).value_or(settings_.defaultHall);
+        if (repeated || hall.size() > TextLimits{}.hall || !isPlainName(hall)) {
+            res.status = 400;
+            res.set_content("bad hall\r\n", kText);
+            return;
+        }
+        res.set_content(renderTopListPage(hall, store_->top(hall, settings_.worldListSize)),
+                        "text/html; charset=utf-8");
+    });
+
+    s.Get("/cgi-bin/get_updt.pl", [this](const httplib::Request& req, httplib::Response& res) {
+        TextLimits limits;
+        bool repeated = false;
+        std::string lng = single(req, "lng", repeated).value_or("");
+        std::string pr = single(req, "pr", repeated).value_or("");
+        std::string vr = single(req, "vr", repeated).value_or("");
+        if (repeated || lng.size() > limits.language || pr.size() > limits.product || vr.size() > limits.version ||
+            !isCleanText(lng) || !isCleanText(pr) || !isCleanText(vr)) {
+            res.status = 400;
+            res.set_content("bad query\r\n", kText);
+            return;
+        }
+        std::string body;
+        for (const auto& line : catalog_->linesFor(pr, vr, lng, settings_.publicHost)) {
+            body += line + "\r\n";
+        }
+        res.set_content(body, kText);
+    });
+
+    s.Get(R"(/updates/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string name = req.matches[1];
+        std::filesystem::path path = catalog_->filesDir() / name;
+        std::error_code ec;
+        if (!isServableFileName(name) || !std::filesystem::is_regular_file(path, ec)) {
+            res.status = 404;
+            res.set_content("not found\r\n", kText);
+            return;
+        }
+        auto size = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
+        auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
+        res.set_content_provider(size, "application/octet-stream",
+                                 [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     char buffer[16384];
+                                     file->seekg(static_cast<std::streamoff>(offset));
+                                     std::size_t chunk = length < sizeof buffer ? length : sizeof buffer;
+                                     file->read(buffer, static_cast<std::streamsize>(chunk));
+                                     auto got = static_cast<std::size_t>(file->gcount());
+                                     return got > 0 && sink.write(buffer, got);
+                                 });
+    });
+}
+
+}  // namespace zorbrix::server

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zorbrix::server {
+
+struct ServerSettings {
+    std::string bindAddress = "127.0.0.1";
+    int port = 8080;                 // 0 picks a free port
+    std::filesystem::path dataDir;   // results.sqlite3 and updates/
+    int worldListSize = 100;         // entries of the world list
+    std::string publicHost;          // host[:port] written into update locations; empty: bind address and port
+    std::string defaultHall = "rus"; // the hall the game posts to
+};
+
+class ScoreStore;
+class UpdateCatalog;
+
+// The game server: the scripts the game's internet library talks to, on one HTTP listener.
+//   /cgi-bin/check_internet.pl      reachability, answers a result line
+//   /cgi-bin/get_last.pl            the lowest score that still enters the world list (a bare number)
+//   /cgi-bin/set_new.pl?eml&sc&lv&rk&ml&tm&hall   stores a result, "result code 0 <place> ..."
+//   /cgi-bin/get_top.pl?hall        the world list as an HTML page
+//   /cgi-bin/get_updt.pl?lng&pr&vr  the update list lines for that product, version and language
+//   /updates/<file>                 the update files
+class GameServer {
+public:
+    explicit GameServer(ServerSettings settings, std::function<void(const std::string&)> log = {});
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds the listener; returns the port actually bound. Throws when it cannot.
+    int bind();
+    // Serves until stop() is called from another thread (or a signal handler's thread).
+    void serve();
+    void stop();
+    int port() const { return port_; }
+
+private:
+    struct Http;
+    void installRoutes();
+
+    ServerSettings settings_;
+    std::function<void(const std::string&)> log_;
+    std::unique_ptr<ScoreStore> store_;
+    std::unique_ptr<UpdateCatalog> catalog_;
+    std::unique_ptr<Http> http_;
+    int port_ = 0;
+};
+
+}  // namespace zorbrix::server
