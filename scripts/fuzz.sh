@@ -14,7 +14,7 @@ for fuzzer in build-fuzz/fuzz/*; do
     seeds="tests/fuzz/corpus/$name"
     [ -d "$seeds" ] || seeds=""
     log="build-fuzz/$name.log"
-    if ! "$fuzzer" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -max_len=65536 \
+    if ! "$fuzzer" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
             "$work" $seeds >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "fuzz target $name failed" >&2
