@@ -1,0 +1,135 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/video/main_thread_handover.h"
+#include "platform/video/timer_environment.h"
+
+namespace zorbrix {
+
+// The seven thread priorities of the original platform, lowest first.
+enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
+
+class TGPTimer;
+
+// The worker: sleeps until the next due time and hands each tick to the main thread.
+class TGPTimerThread {
+public:
+    explicit TGPTimerThread(TGPTimer& timer);
+    ~TGPTimerThread();
+    TGPTimerThread(const TGPTimerThread&) = delete;
+    TGPTimerThread& operator=(const TGPTimerThread&) = delete;
+
+    void terminate();  // ask the loop to end; the caller signals the event
+    void join();
+    void setPriority(ThreadPriority priority);
+    std::uint64_t tickCount() const { return ticks_.load(); }
+
+private:
+    void execute();
+    void loop();
+    void applyPriority();
+
+    TGPTimer& timer_;
+    std::atomic<bool> terminated_{false};
+    std::atomic<std::uint64_t> ticks_{0};
+    std::atomic<int> priority_{static_cast<int>(ThreadPriority::Normal)};
+    std::atomic<long> systemId_{0};
+    std::thread thread_;
+};
+
+// The game's frame timer. Fields change on the main thread; the worker reads them under one
+// lock, and every tick handler given with setOnTimer runs in the main thread when its loop calls
+// handover().runPending().
+class TGPTimer {
+public:
+    using Handler = std::function<void(TGPTimer& sender)>;
+    // Receives errors raised by the handlers (and the worker's fatal wait error), on the thread
+    // that raised them. Without one they are dropped.
+    using ExceptionHandler = std::function<void(std::exception_ptr error)>;
+
+    // Without an environment the timer uses the steady clock.
+    explicit TGPTimer(std::unique_ptr<platform::TimerEnvironment> environment = nullptr);
+    ~TGPTimer();
+    TGPTimer(const TGPTimer&) = delete;
+    TGPTimer& operator=(const TGPTimer&) = delete;
+
+    int interval() const;
+    // A negative interval is a range error (std::out_of_range).
+    void setInterval(int milliseconds);
+
+    void setOnTimer(Handler handler);
+    void setOnTimerInThread(Handler handler);
+
+    bool enabled() const;
+    // Set directly: no restart, no wake-up.
+    void setEnabled(bool value);
+
+    bool appActive() const;
+    void setAppActive(bool value);
+    bool activeOnly() const;
+    void setActiveOnly(bool value);
+
+    std::uint32_t startTime() const;
+    std::uint32_t nextDue() const;
+
+    void setOnActivate(Handler handler);
+    void setOnDeactivate(Handler handler);
+    void setExceptionHandler(ExceptionHandler handler);
+
+    void restart();
+    void setThreadPriority(ThreadPriority priority);
+
+    // The application gained (true) or lost (false) activation; the main loop calls this for
+    // each activation change of its window.
+    void activateApp(bool active);
+
+    platform::MainThreadHandover& handover() { return handover_; }
+    platform::TimerEnvironment& environment() { return *environment_; }
+
+    // The message of the error that ended the worker; empty while it runs.
+    std::string fatalError() const;
+    std::uint64_t tickCount() const { return thread_ ? thread_->tickCount() : 0; }
+
+private:
+    friend class TGPTimerThread;
+
+    struct Schedule {
+        bool ticking = false;  // a tick may come: enabled, active enough and a handler set
+        bool hasOnTimer = false;
+    };
+    // Worker side.
+    std::uint32_t computeWait();
+    bool onTimeout();  // false when the main thread refused the hand-over
+    void runOnTimerInMain();
+    void report(std::exception_ptr error);
+    void setFatalError(std::string message);
+
+    std::unique_ptr<platform::TimerEnvironment> environment_;
+    platform::MainThreadHandover handover_;
+
+    mutable std::mutex mutex_;
+    int interval_ = 20;
+    Handler onTimer_;
+    Handler onTimerInThread_;
+    bool enabled_ = false;
+    bool appActive_ = true;
+    bool activeOnly_ = true;
+    std::uint32_t startTime_ = 0;
+    std::uint32_t nextDue_ = 0;
+    Handler onActivate_;
+    Handler onDeactivate_;
+    ExceptionHandler onException_;
+    std::string fatalError_;
+
+    std::unique_ptr<TGPTimerThread> thread_;
+};
+
+}  // namespace zorbrix
