@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/stream/byte_reader.h"
+
+namespace zorbrix {
+
+// File open modes as the stored-format callers pass them (the low two bits choose read, write or
+// read-and-write; 0x10..0x40 are sharing requests; 0xFFFF creates or truncates).
+namespace FileMode {
+inline constexpr std::uint16_t fmOpenRead = 0x0000;
+inline constexpr std::uint16_t fmOpenWrite = 0x0001;
+inline constexpr std::uint16_t fmOpenReadWrite = 0x0002;
+inline constexpr std::uint16_t fmShareExclusive = 0x0010;
+inline constexpr std::uint16_t fmShareDenyWrite = 0x0020;
+inline constexpr std::uint16_t fmShareDenyNone = 0x0040;
+inline constexpr std::uint16_t fmCreate = 0xFFFF;
+}  // namespace FileMode
+
+// A file stream that also carries the format version of the stream it holds (record readers
+// consult it). The file's bytes are read once when it is opened and every write goes to the file
+// and to that copy alike, so readers get bounded ByteReaders over the contents without further
+// file access. Sharing requests have no meaning here and are ignored.
+class TMissionStream {
+public:
+    // Opens FileName with Mode; throws EFOpenError (or EFCreateError for fmCreate) on failure.
+    TMissionStream(std::string fileName, std::uint16_t mode);
+    virtual ~TMissionStream();
+    TMissionStream(const TMissionStream&) = delete;
+    TMissionStream& operator=(const TMissionStream&) = delete;
+
+    const std::string& FileName() const { return fileName_; }
+    std::uint16_t Mode() const { return mode_; }
+    bool Writable() const { return file_ != nullptr && writable_; }
+
+    std::size_t Size() const { return data_.size(); }
+    std::size_t Position() const { return position_; }
+    // Any position is allowed; reads past the end give nothing, writes past it fill with zeros.
+    void Seek(std::size_t position) { position_ = position; }
+
+    // Copies up to buffer.size() bytes from the position and moves past them; returns the count.
+    std::size_t Read(std::span<std::uint8_t> buffer);
+    // Writes at the position and moves past the bytes. Throws EWriteError when the stream is
+    // read-only or the file refuses the bytes.
+    void Write(std::span<const std::uint8_t> bytes);
+
+    // The whole contents, and readers over them: from the position, or from an absolute offset,
+    // always bounded by the end of the file. Offsets in messages are file offsets.
+    std::span<const std::uint8_t> Bytes() const { return data_; }
+    ByteReader Reader() const { return ReaderAt(position_); }
+    ByteReader ReaderAt(std::size_t offset) const;
+    // Moves the position past what a reader obtained from Reader()/ReaderAt() has consumed.
+    void SeekAfter(const ByteReader& reader) { position_ = reader.absolutePosition(); }
+
+    // The stream's format version (level and interface streams set it from their header).
+    std::int32_t Version = 0;
+
+private:
+    std::string fileName_;
+    std::uint16_t mode_;
+    bool writable_ = false;
+    std::FILE* file_ = nullptr;
+    std::vector<std::uint8_t> data_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace zorbrix

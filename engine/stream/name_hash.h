@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace zorbrix {
+
+// The archive's 16-bit hash: for each byte rotate left by 5 within 16 bits, then XOR the byte into
+// the low byte. Directory buckets use its low byte; the header and record checksums use all 16 bits.
+std::uint16_t NameHash(std::span<const std::uint8_t> bytes);
+std::uint16_t NameHash(std::string_view text);
+
+// Bucket of a name in a 256-bucket directory; the exact bytes count, letter case included.
+inline std::uint8_t NameBucket(std::string_view name) { return static_cast<std::uint8_t>(NameHash(name)); }
+
+}  // namespace zorbrix
