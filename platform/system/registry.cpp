@@ -1,0 +1,368 @@
+#include "platform/system/registry.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <tuple>
+
+namespace zorbrix::platform {
+
+namespace {
+
+// Far beyond any real store; a bigger file is treated as damage rather than read into memory.
+constexpr std::size_t kMaxFileSize = 64u << 20;
+
+std::string errnoText(std::string_view what, const std::filesystem::path& path) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() {
+        int f = fd_;
+        fd_ = -1;
+        return f;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+enum class ReadOutcome { Ok, Missing, TooLarge, Failed };
+
+ReadOutcome readWhole(const std::filesystem::path& path, std::string& out) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ReadOutcome::Failed;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > kMaxFileSize) return ReadOutcome::TooLarge;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return ReadOutcome::Ok;
+}
+
+bool makeFolders(const std::filesystem::path& folder, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    std::filesystem::path partial;
+    for (const auto& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (error) *error = errnoText("cannot create folder", partial);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Identity of one version of the file: a rename always brings a new inode and change time.
+using FileStamp = std::tuple<dev_t, ino_t, off_t, long, long>;
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+struct Registry::Shared {
+    std::mutex mutex;
+    WarningHandler onWarning;
+    std::optional<FileStamp> warnedStamp;
+};
+
+Registry::Registry(std::filesystem::path folder, WarningHandler onWarning)
+    : folder_(std::move(folder)), shared_(std::make_shared<Shared>()) {
+    shared_->onWarning = std::move(onWarning);
+}
+
+std::filesystem::path Registry::DefaultFolder() {
+    if (const char* dir = std::getenv("ZORBRIX_CONFIG_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / "zorbrix";
+    }
+    std::filesystem::path home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    } else {
+        home = "/tmp";
+    }
+    return home / ".config" / "zorbrix";
+}
+
+Registry Registry::CurrentUser(WarningHandler onWarning) { return Registry(DefaultFolder(), std::move(onWarning)); }
+
+void Registry::setWarningHandler(WarningHandler onWarning) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->onWarning = std::move(onWarning);
+}
+
+void Registry::warn(std::string_view message) const {
+    WarningHandler handler;
+    {
+        std::lock_guard lock(shared_->mutex);
+        handler = shared_->onWarning;
+    }
+    if (handler) {
+        handler(message);
+    } else {
+        std::fprintf(stderr, "registry: %.*s\n", static_cast<int>(message.size()), message.data());
+    }
+}
+
+RegistryTree Registry::readFile(bool warnAlways, std::string* rawText, bool* damaged) const {
+    const std::filesystem::path path = filePath();
+    std::string text;
+    ReadOutcome outcome = readWhole(path, text);
+    if (damaged) *damaged = false;
+    if (rawText) *rawText = text;
+    if (outcome == ReadOutcome::Missing) return {};
+
+    std::string problem;
+    RegistryTree tree;
+    if (outcome == ReadOutcome::Failed) {
+        problem = errnoText("cannot read", path);
+    } else if (outcome == ReadOutcome::TooLarge) {
+        problem = path.string() + " is larger than any store; its contents were dropped";
+    } else {
+        RegistryTree::ParseResult parsed = RegistryTree::parse(text);
+        tree = std::move(parsed.tree);
+        if (parsed.damaged()) {
+            problem = path.string() + " is damaged; kept what could be read (";
+            for (std::size_t i = 0; i < parsed.problems.size(); ++i) {
+                if (i) problem += "; ";
+                problem += parsed.problems[i];
+            }
+            problem += ")";
+        }
+    }
+    if (problem.empty()) return tree;
+    if (damaged) *damaged = outcome != ReadOutcome::Failed;
+
+    // Readers would otherwise repeat the same warning for every value until the next write.
+    bool report = warnAlways;
+    if (!report) {
+        std::optional<FileStamp> stamp = stampOf(path);
+        std::lock_guard lock(shared_->mutex);
+        report = !stamp || shared_->warnedStamp != stamp;
+        shared_->warnedStamp = stamp;
+    }
+    if (report) warn(problem);
+    return tree;
+}
+
+RegistryTree Registry::load() const { return readFile(false, nullptr, nullptr); }
+
+bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::string* error) {
+    std::string localError;
+    std::string& err = error ? *error : localError;
+    if (!makeFolders(folder_, &err)) return false;
+
+    const std::filesystem::path lockPath = folder_ / "registry.lock";
+    Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lockFd.valid()) {
+        err = errnoText("cannot open", lockPath);
+        return false;
+    }
+    while (::flock(lockFd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            err = errnoText("cannot lock", lockPath);
+            return false;
+        }
+    }
+
+    std::string before;
+    bool damaged = false;
+    RegistryTree tree = readFile(false, &before, &damaged);
+    if (!change(tree)) {
+        err = "change declined";
+        return false;
+    }
+    std::string after = tree.serialize();
+    if (!damaged && after == before) return true;
+
+    const std::filesystem::path path = filePath();
+    if (damaged) {
+        // Best effort only: the recovered store matters more than the copy of the damaged one.
+        const std::filesystem::path keep = folder_ / "registry.txt.damaged";
+        Fd keepFd(::open(keep.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (keepFd.valid()) (void)writeAll(keepFd.get(), before);
+    }
+
+    const std::filesystem::path temp = folder_ / "registry.txt.tmp";
+    Fd tempFd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!tempFd.valid()) {
+        err = errnoText("cannot create", temp);
+        return false;
+    }
+    if (!writeAll(tempFd.get(), after) || ::fsync(tempFd.get()) != 0) {
+        err = errnoText("cannot write", temp);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::close(tempFd.release()) != 0) {
+        err = errnoText("cannot write", temp);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        err = errnoText("cannot replace", path);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    Fd dirFd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.valid()) (void)::fsync(dirFd.get());
+    return true;
+}
+
+bool Registry::keyExists(std::string_view key) const { return load().find(key) != nullptr; }
+
+bool Registry::createKey(std::string_view key, std::string* error) {
+    return update([&](RegistryTree& t) { return t.findOrCreate(key) != nullptr; }, error);
+}
+
+bool Registry::deleteKey(std::string_view key, std::string* error) {
+    bool ran = false, found = false;
+    bool ok = update(
+        [&](RegistryTree& t) {
+            ran = true;
+            found = t.erase(key);
+            return found;
+        },
+        error);
+    if (ran && !found && error) *error = "key not found";
+    return ok;
+}
+
+std::vector<std::string> Registry::subKeys(std::string_view key) const {
+    RegistryTree t = load();
+    const RegistryKeyNode* node = t.find(key);
+    return node ? node->childNames() : std::vector<std::string>{};
+}
+
+std::vector<std::string> Registry::valueNames(std::string_view key) const {
+    RegistryTree t = load();
+    const RegistryKeyNode* node = t.find(key);
+    return node ? node->valueNames() : std::vector<std::string>{};
+}
+
+std::optional<RegistryValue> Registry::readValue(std::string_view key, std::string_view name) const {
+    RegistryTree t = load();
+    const RegistryKeyNode* node = t.find(key);
+    if (!node) return std::nullopt;
+    const RegistryValue* v = node->value(name);
+    if (!v) return std::nullopt;
+    return *v;
+}
+
+std::optional<std::string> Registry::readString(std::string_view key, std::string_view name) const {
+    auto v = readValue(key, name);
+    if (!v || v->type != RegistryValueType::String) return std::nullopt;
+    return std::move(v->text);
+}
+
+std::optional<std::int32_t> Registry::readInteger(std::string_view key, std::string_view name) const {
+    auto v = readValue(key, name);
+    if (!v || v->type != RegistryValueType::Integer) return std::nullopt;
+    return v->number;
+}
+
+bool Registry::valueExists(std::string_view key, std::string_view name) const {
+    return readValue(key, name).has_value();
+}
+
+bool Registry::writeValue(std::string_view key, std::string_view name, RegistryValue value, std::string* error) {
+    return update(
+        [&](RegistryTree& t) {
+            RegistryKeyNode* node = t.findOrCreate(key);
+            if (!node) return false;
+            node->setValue(name, std::move(value));
+            return true;
+        },
+        error);
+}
+
+bool Registry::writeString(std::string_view key, std::string_view name, std::string_view text, std::string* error) {
+    return writeValue(key, name, RegistryValue::String(text), error);
+}
+
+bool Registry::writeInteger(std::string_view key, std::string_view name, std::int32_t number, std::string* error) {
+    return writeValue(key, name, RegistryValue::Integer(number), error);
+}
+
+bool Registry::writeBinary(std::string_view key, std::string_view name, std::vector<std::uint8_t> bytes,
+                           std::string* error) {
+    return writeValue(key, name, RegistryValue::Binary(std::move(bytes)), error);
+}
+
+bool Registry::deleteValue(std::string_view key, std::string_view name, std::string* error) {
+    bool ran = false, found = false;
+    bool ok = update(
+        [&](RegistryTree& t) {
+            ran = true;
+            RegistryKeyNode* node = t.find(key);
+            found = node && node->deleteValue(name);
+            return found;
+        },
+        error);
+    if (ran && !found && error) *error = "value not found";
+    return ok;
+}
+
+std::optional<RegistryKey> Registry::openKey(std::string_view key, bool create, std::string* error) {
+    if (keyExists(key)) return RegistryKey(*this, std::string(key));
+    if (create) {
+        if (!createKey(key, error)) return std::nullopt;
+    } else {
+        if (error) *error = "key not found";
+        return std::nullopt;
+    }
+    return RegistryKey(*this, std::string(key));
+}
+
+std::string RegistryKey::subPath(std::string_view name) const {
+    std::string p = path_;
+    if (!p.empty() && p.back() != '\\') p += '\\';
+    p += name;
+    return p;
+}
+
+}  // namespace zorbrix::platform

@@ -1,0 +1,16 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/system/registry_tree.h"
+
+// Any file parses without harm, and what it recovers survives a write and a reread unchanged.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using zorbrix::platform::RegistryTree;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    RegistryTree::ParseResult first = RegistryTree::parse(text);
+    std::string written = first.tree.serialize();
+    RegistryTree::ParseResult second = RegistryTree::parse(written);
+    if (second.damaged() || !(second.tree == first.tree) || second.tree.serialize() != written) __builtin_trap();
+    return 0;
+}

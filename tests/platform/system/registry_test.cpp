@@ -1,0 +1,270 @@
+#include "platform/system/registry.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/system/registry_ini_file.h"
+#include "platform/system/temp_folder.h"
+
+namespace zorbrix::platform {
+namespace {
+
+using test::TempFolder;
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& p, std::string_view data) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+// Runs `body` in a child process and returns its exit status; the child never returns into
+// the test framework.
+template <typename Body>
+pid_t StartChild(Body body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    return pid;
+}
+
+int WaitChild(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Warnings {
+    std::vector<std::string> messages;
+    Registry::WarningHandler handler() {
+        return [this](std::string_view m) { messages.emplace_back(m); };
+    }
+};
+
+TEST(Registry, ValuesOfEveryTypeSurviveARestartOfTheProcess) {
+    TempFolder dir;
+    pid_t writer = StartChild([&] {
+        Registry r(dir.path() / "store");
+        bool ok = r.writeString("\\SOFTWARE\\Zorbrix\\Zorbrix2\\", "", "/opt/zorbrix/") &&
+                  r.writeInteger("Software\\Zorbrix\\Zorbrix2", "CheckInternet", -7) &&
+                  r.writeBinary("Software\\Zorbrix\\Zorbrix2", "Blob", {0, 255, 10}) &&
+                  r.createKey("Software\\Zorbrix\\Zorbrix2\\Local Top List");
+        return ok ? 0 : 3;
+    });
+    ASSERT_EQ(WaitChild(writer), 0);
+
+    Registry r(dir.path() / "store");
+    EXPECT_EQ(r.readString("software\\zorbrix\\zorbrix2", ""), "/opt/zorbrix/");
+    EXPECT_EQ(r.readInteger("Software\\Zorbrix\\Zorbrix2", "checkinternet"), -7);
+    EXPECT_EQ(r.readValue("Software\\Zorbrix\\Zorbrix2", "Blob"), RegistryValue::Binary({0, 255, 10}));
+    EXPECT_TRUE(r.keyExists("Software\\Zorbrix\\Zorbrix2\\Local Top List"));
+    EXPECT_EQ(r.subKeys("Software\\Zorbrix\\Zorbrix2"), std::vector<std::string>{"Local Top List"});
+    EXPECT_EQ(r.valueNames("Software\\Zorbrix\\Zorbrix2").size(), 3u);
+    // The type is kept: an integer is not a string.
+    EXPECT_EQ(r.readString("Software\\Zorbrix\\Zorbrix2", "CheckInternet"), std::nullopt);
+
+    // The child sees what the parent writes, too.
+    ASSERT_TRUE(r.writeString("Software\\Zorbrix\\Zorbrix2", "Bif", "Demo2.bif"));
+    pid_t reader = StartChild([&] {
+        Registry again(dir.path() / "store");
+        return again.readString("Software\\Zorbrix\\Zorbrix2", "BIF") == "Demo2.bif" ? 0 : 4;
+    });
+    EXPECT_EQ(WaitChild(reader), 0);
+}
+
+TEST(Registry, DeleteValueAndKeyTree) {
+    TempFolder dir;
+    Registry r(dir.path());
+    ASSERT_TRUE(r.writeInteger("A\\B\\C", "x", 1));
+    ASSERT_TRUE(r.writeInteger("A\\B", "y", 2));
+    std::string error;
+    EXPECT_FALSE(r.deleteValue("A\\B", "missing", &error));
+    EXPECT_EQ(error, "value not found");
+    EXPECT_TRUE(r.deleteValue("a\\b", "Y"));
+    EXPECT_FALSE(r.valueExists("A\\B", "y"));
+    EXPECT_TRUE(r.deleteKey("A\\B"));
+    EXPECT_FALSE(r.keyExists("A\\B\\C"));
+    EXPECT_TRUE(r.keyExists("A"));
+    EXPECT_FALSE(r.deleteKey("A\\B", &error));
+    EXPECT_EQ(error, "key not found");
+    EXPECT_EQ(r.openKey("A\\B", false), std::nullopt);
+    auto k = r.openKey("A\\New", true);
+    ASSERT_TRUE(k.has_value());
+    EXPECT_TRUE(k->writeString("n", "v"));
+    EXPECT_EQ(r.readString("A\\New", "n"), "v");
+    auto sub = k->openSubKey("Deeper", true);
+    ASSERT_TRUE(sub.has_value());
+    EXPECT_EQ(sub->path(), "A\\New\\Deeper");
+}
+
+TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
+    TempFolder dir;
+    constexpr int kPerProcess = 200;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    auto writer = [&](const char* prefix) {
+        return StartChild([&, prefix] {
+            ::close(go[1]);
+            char c;
+            if (::read(go[0], &c, 1) != 0) return 5;  // wait until the parent closes the pipe
+            Registry r(dir.path());
+            for (int i = 0; i < kPerProcess; ++i) {
+                if (!r.writeInteger("Software\\Race", std::string(prefix) + std::to_string(i), i)) return 6;
+            }
+            return 0;
+        });
+    };
+    pid_t a = writer("a");
+    pid_t b = writer("b");
+    ::close(go[0]);
+    ::close(go[1]);
+    EXPECT_EQ(WaitChild(a), 0);
+    EXPECT_EQ(WaitChild(b), 0);
+
+    Registry r(dir.path());
+    EXPECT_EQ(r.valueNames("Software\\Race").size(), 2u * kPerProcess);
+    for (int i = 0; i < kPerProcess; ++i) {
+        EXPECT_EQ(r.readInteger("Software\\Race", "a" + std::to_string(i)), i);
+        EXPECT_EQ(r.readInteger("Software\\Race", "b" + std::to_string(i)), i);
+    }
+}
+
+TEST(Registry, MissingStoreReadsEmptyWithoutWarning) {
+    TempFolder dir;
+    Warnings w;
+    Registry r(dir.path() / "not yet", w.handler());
+    EXPECT_FALSE(r.keyExists("Software"));
+    EXPECT_EQ(r.readString("Software", "x"), std::nullopt);
+    EXPECT_TRUE(w.messages.empty());
+}
+
+TEST(Registry, GarbageStoreIsReportedOnceAndReplacedByTheNextWrite) {
+    TempFolder dir;
+    const std::string garbage("\x89PNG\r\n\x1a\n\0\0garbage", 17);
+    WriteFile(dir / "registry.txt", garbage);
+    Warnings w;
+    Registry r(dir.path(), w.handler());
+    EXPECT_EQ(r.readString("Software", "x"), std::nullopt);
+    EXPECT_EQ(r.readString("Software", "y"), std::nullopt);
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_NE(w.messages[0].find("damaged"), std::string::npos);
+
+    ASSERT_TRUE(r.writeString("Software", "x", "after"));
+    EXPECT_EQ(ReadFile(dir / "registry.txt.damaged"), garbage);
+    EXPECT_FALSE(RegistryTree::parse(ReadFile(dir / "registry.txt")).damaged());
+    EXPECT_EQ(r.readString("Software", "x"), "after");
+    EXPECT_EQ(w.messages.size(), 1u);
+}
+
+TEST(Registry, TruncatedStoreKeepsWhatCanBeRead) {
+    TempFolder dir;
+    {
+        Registry r(dir.path());
+        ASSERT_TRUE(r.writeString("Software\\A", "first", "1"));
+        ASSERT_TRUE(r.writeString("Software\\B", "second", "2"));
+    }
+    std::string text = ReadFile(dir / "registry.txt");
+    std::size_t cut = text.find("second");
+    ASSERT_NE(cut, std::string::npos);
+    WriteFile(dir / "registry.txt", text.substr(0, cut));
+
+    Warnings w;
+    Registry r(dir.path(), w.handler());
+    EXPECT_EQ(r.readString("Software\\A", "first"), "1");
+    EXPECT_EQ(r.readString("Software\\B", "second"), std::nullopt);
+    EXPECT_EQ(w.messages.size(), 1u);
+    ASSERT_TRUE(r.writeString("Software\\B", "second", "again"));
+    EXPECT_EQ(r.readString("Software\\A", "first"), "1");
+    EXPECT_EQ(r.readString("Software\\B", "second"), "again");
+}
+
+TEST(Registry, UnwritableStoreReportsTheFailure) {
+    TempFolder dir;
+    WriteFile(dir / "plainfile", "not a folder");
+    Registry r(dir / "plainfile" / "store");
+    std::string error;
+    EXPECT_FALSE(r.writeString("Software", "x", "y", &error));
+    EXPECT_FALSE(error.empty());
+    RegistryIniFile ini(r, "\\SOFTWARE\\Orvane\\");
+    EXPECT_THROW(ini.WriteString("Zorbrix", "Bif", "Demo2.bif"), ERegistryException);
+    EXPECT_EQ(ini.ReadString("Zorbrix", "Bif", "Zorbrix2.bif"), "Zorbrix2.bif");
+}
+
+TEST(Registry, DefaultFolderFollowsTheEnvironment) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"ZORBRIX_CONFIG_DIR", {}}, {"XDG_CONFIG_HOME", {}}, {"HOME", {}}};
+    for (Saved& s : saved) {
+        if (const char* v = std::getenv(s.name)) s.value = v;
+    }
+    ::unsetenv("ZORBRIX_CONFIG_DIR");
+    ::setenv("XDG_CONFIG_HOME", "/xdg", 1);
+    ::setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(Registry::DefaultFolder(), "/xdg/zorbrix");
+    ::setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ(Registry::DefaultFolder(), "/home/player/.config/zorbrix");
+    ::setenv("ZORBRIX_CONFIG_DIR", "/override", 1);
+    EXPECT_EQ(Registry::DefaultFolder(), "/override");
+    for (Saved& s : saved) {
+        if (s.value) ::setenv(s.name, s.value->c_str(), 1);
+        else ::unsetenv(s.name);
+    }
+}
+
+TEST(RegistryIniFile, SectionsAreSubkeysAndReadsFallBackToDefaults) {
+    TempFolder dir;
+    Registry r(dir.path());
+    RegistryIniFile ini(r, "\\SOFTWARE\\Orvane\\");
+    EXPECT_EQ(ini.ReadString("Zorbrix", "Bif", "Zorbrix2.bif"), "Zorbrix2.bif");
+    EXPECT_EQ(ini.ReadInteger("Zorbrix", "PlayAVI", 1), 1);
+    EXPECT_FALSE(ini.SectionExists("Zorbrix"));
+
+    ini.WriteString("Zorbrix", "", "/opt/zorbrix/");
+    ini.WriteInteger("Zorbrix", "CheckInternet", 1);
+    ini.WriteBool("Zorbrix", "AutoUpDate", false);
+    ini.WriteString("Zorbrix", "Number", " 42 ");
+    ini.WriteString("Zorbrix", "Hex", "$FFFFFFFF");
+    ini.WriteString("Zorbrix", "Word", "yes");
+    r.writeBinary("SOFTWARE\\Orvane\\Zorbrix", "Blob", {1});
+
+    EXPECT_EQ(r.readString("Software\\Orvane\\Zorbrix", ""), "/opt/zorbrix/");
+    EXPECT_EQ(ini.ReadString("zorbrix", "", "-"), "/opt/zorbrix/");
+    EXPECT_EQ(ini.ReadString("Zorbrix", "CheckInternet", "-"), "1");
+    EXPECT_TRUE(ini.ReadBool("Zorbrix", "CheckInternet", false));
+    EXPECT_FALSE(ini.ReadBool("Zorbrix", "AutoUpDate", true));
+    EXPECT_EQ(ini.ReadInteger("Zorbrix", "Number", 0), 42);
+    EXPECT_EQ(ini.ReadInteger("Zorbrix", "Hex", 0), -1);
+    EXPECT_EQ(ini.ReadInteger("Zorbrix", "Word", 9), 9);
+    EXPECT_EQ(ini.ReadInteger("Zorbrix", "Blob", 9), 9);
+    EXPECT_EQ(ini.ReadString("Zorbrix", "Blob", "d"), "d");
+    EXPECT_TRUE(ini.ValueExists("Zorbrix", "Word"));
+    EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"Zorbrix"});
+    EXPECT_EQ(ini.ReadSection("Zorbrix").size(), 7u);
+
+    ini.DeleteKey("Zorbrix", "Word");
+    ini.DeleteKey("Zorbrix", "Word");  // already gone: no error
+    EXPECT_FALSE(ini.ValueExists("Zorbrix", "Word"));
+    ini.EraseSection("Zorbrix");
+    ini.EraseSection("Zorbrix");
+    EXPECT_FALSE(ini.SectionExists("Zorbrix"));
+}
+
+}  // namespace
+}  // namespace zorbrix::platform
