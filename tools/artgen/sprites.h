@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/graphics/image.h"
+
+namespace zorbrix::artgen {
+
+// The starter content's pictures. Sprites keep pure black as the transparent key and never use
+// it inside; frame grids run columns (variants) across and rows (animation frames) down.
+
+// A glossy gem brick of the given hue, one column per damage step, cracks growing to the right.
+platform::Image gemBrick(float hue, int damageColumns);
+// Brushed steel with rivets: the indestructible brick.
+platform::Image steelBrick();
+// Chrome capsule with an energy core: columns are the width steps, rows pulse the core.
+platform::Image chromePaddle(int columns, int rows, int minWidth, int step, int height);
+// A bright sphere with a glow; columns brighten the glow (power steps).
+platform::Image glowingBall(float hue, float saturation, int columns, int size);
+// Translucent capsule with an icon; rows sweep a shine across it. icon 0: widen, 1: three balls.
+platform::Image prizeCapsule(float hue, int icon, int rows);
+// A friendly blob with eyes; rows squash, stretch and blink.
+platform::Image friendlyBlob(float hue, int rows, int size);
+// The mouse pointer: a cyan-rimmed arrow, hot spot at the top left.
+platform::Image pointer();
+// Deep-space background with nebulae and stars (opaque).
+platform::Image deepSpace(int width, int height, unsigned seed, float hueShift);
+
+}  // namespace zorbrix::artgen
