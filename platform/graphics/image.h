@@ -18,8 +18,10 @@ struct Image {
     std::vector<std::uint32_t> palette;  // 0x00RRGGBB, empty for 16, 24 and 32 bits per pixel
     std::vector<std::uint8_t> indices;   // width * height palette indices, top row first
     std::vector<std::uint32_t> rgb;      // width * height 0x00RRGGBB, top row first, always set
+    std::vector<std::uint8_t> alpha;     // width * height opacities (PNG only), empty when opaque
 
     bool empty() const { return width <= 0 || height <= 0; }
+    bool hasPalette() const { return !palette.empty() && !indices.empty(); }
     std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
 };
 
@@ -28,5 +30,16 @@ class ImageFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Limits every decoder enforces before it allocates: no side longer than kMaxImageSide and no
+// more than kMaxImagePixels in all (the largest game picture is a few screens).
+inline constexpr int kMaxImageSide = 16384;
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{4096} * 4096;
+
+// Throws ImageFormatError naming `format` when width x height breaks the limits above.
+void checkImageSize(const char* format, std::int64_t width, std::int64_t height);
+
+// An opaque true-colour image of the given size, every pixel `colour` (0x00RRGGBB).
+Image makeImage(int width, int height, std::uint32_t colour = 0);
 
 }  // namespace zorbrix::platform

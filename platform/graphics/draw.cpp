@@ -1,0 +1,187 @@
+#include "platform/graphics/draw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace zorbrix::platform {
+namespace {
+
+// The part of the rectangle at (x, y) of size w x h that lies inside `clip`, computed wide so
+// that positions near the ends of int cannot overflow.
+Rect clipped(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const Rect& clip) {
+    const std::int64_t left = std::max<std::int64_t>(x, clip.left);
+    const std::int64_t top = std::max<std::int64_t>(y, clip.top);
+    const std::int64_t right = std::min<std::int64_t>(x + w, clip.right);
+    const std::int64_t bottom = std::min<std::int64_t>(y + h, clip.bottom);
+    if (right <= left || bottom <= top) {
+        return Rect{};
+    }
+    return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+}
+
+struct Source {
+    const Surface16& pixels;
+    Rect area;
+    bool keyed;
+    Pixel16 key;
+};
+
+void copyRow(Pixel16* dst, const Pixel16* src, int count, const Source& s, int weight) {
+    if (weight >= 32) {
+        if (!s.keyed) {
+            std::memcpy(dst, src, static_cast<std::size_t>(count) * sizeof(Pixel16));
+            return;
+        }
+        const Pixel16 key = s.key;
+        for (int i = 0; i < count; ++i) {
+            const Pixel16 p = src[i];
+            dst[i] = p != key ? p : dst[i];  // unconditional store: the loop vectorises
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Pixel16 p = src[i];
+        if (!s.keyed || p != s.key) {
+            dst[i] = blendWeighted(dst[i], p, weight);
+        }
+    }
+}
+
+// Draws s.area at (x, y) at its own size.
+void drawAt(Surface16& target, const Source& s, std::int64_t x, std::int64_t y, int weight) {
+    if (weight <= 0 || s.area.empty()) {
+        return;
+    }
+    const Rect dst = clipped(x, y, s.area.width(), s.area.height(), target.clip());
+    if (dst.empty()) {
+        return;
+    }
+    const int sx = s.area.left + static_cast<int>(dst.left - x);
+    const int sy = s.area.top + static_cast<int>(dst.top - y);
+    for (int row = 0; row < dst.height(); ++row) {
+        copyRow(target.row(dst.top + row).data() + dst.left, s.pixels.row(sy + row).data() + sx, dst.width(), s,
+                weight);
+    }
+}
+
+// Draws s.area scaled into `area`, nearest pixel.
+void drawScaled(Surface16& target, const Source& s, const Rect& area, int weight) {
+    if (weight <= 0 || s.area.empty() || area.empty()) {
+        return;
+    }
+    // Widths of outside rectangles are taken wide: a rectangle may span most of the int range.
+    const std::int64_t areaW = std::int64_t{area.right} - area.left;
+    const std::int64_t areaH = std::int64_t{area.bottom} - area.top;
+    if (areaW == s.area.width() && areaH == s.area.height()) {
+        drawAt(target, s, area.left, area.top, weight);
+        return;
+    }
+    const Rect dst = area.intersect(target.clip());
+    if (dst.empty()) {
+        return;
+    }
+    std::vector<int> columns(static_cast<std::size_t>(dst.width()));
+    for (int i = 0; i < dst.width(); ++i) {
+        columns[static_cast<std::size_t>(i)] =
+            s.area.left + static_cast<int>(((std::int64_t{dst.left} - area.left + i) * s.area.width()) / areaW);
+    }
+    for (int y = dst.top; y < dst.bottom; ++y) {
+        const int sy = s.area.top + static_cast<int>(((std::int64_t{y} - area.top) * s.area.height()) / areaH);
+        const Pixel16* src = s.pixels.row(sy).data();
+        Pixel16* out = target.row(y).data() + dst.left;
+        for (int i = 0; i < dst.width(); ++i) {
+            const Pixel16 p = src[columns[static_cast<std::size_t>(i)]];
+            if (!s.keyed || p != s.key) {
+                out[i] = weight >= 32 ? p : blendWeighted(out[i], p, weight);
+            }
+        }
+    }
+}
+
+Source patternOf(const Picture& picture, int index) {
+    return Source{picture.surface(), picture.patternRect(index), picture.transparent(), picture.colourKey()};
+}
+
+}  // namespace
+
+void drawPattern(Surface16& target, const Picture& picture, int index, int x, int y) {
+    drawAt(target, patternOf(picture, index), x, y, 32);
+}
+
+void drawPatternStretched(Surface16& target, const Picture& picture, int index, const Rect& area) {
+    drawScaled(target, patternOf(picture, index), area, 32);
+}
+
+void drawPatternBlended(Surface16& target, const Picture& picture, int index, const Rect& area, int alpha) {
+    drawScaled(target, patternOf(picture, index), area, blendWeight(alpha));
+}
+
+void blit(Surface16& target, const Surface16& source, const Rect& from, int x, int y) {
+    const Rect inside = from.intersect(source.bounds());
+    if (inside.empty()) {
+        return;
+    }
+    // Parts of `from` cut off by the source's edges shift the destination with them.
+    const std::int64_t dx = std::int64_t{x} + (std::int64_t{inside.left} - from.left);
+    const std::int64_t dy = std::int64_t{y} + (std::int64_t{inside.top} - from.top);
+    drawAt(target, Source{source, inside, false, 0}, dx, dy, 32);
+}
+
+void fillBlended(Surface16& target, const Rect& area, Pixel16 colour, int alpha) {
+    const int weight = blendWeight(alpha);
+    if (weight <= 0) {
+        return;
+    }
+    if (weight >= 32) {
+        target.fill(area, colour);
+        return;
+    }
+    const Rect dst = area.intersect(target.clip());
+    if (dst.empty()) {
+        return;
+    }
+    const auto w = static_cast<std::uint32_t>(weight);
+    const std::uint32_t over = ((colour | (std::uint32_t{colour} << 16)) & 0x07E0F81Fu) * w;
+    for (int y = dst.top; y < dst.bottom; ++y) {
+        Pixel16* out = target.row(y).data();
+        for (int x = dst.left; x < dst.right; ++x) {
+            const std::uint32_t u = (out[x] | (std::uint32_t{out[x]} << 16)) & 0x07E0F81Fu;
+            const std::uint32_t r = ((over + u * (32 - w)) >> 5) & 0x07E0F81Fu;
+            out[x] = static_cast<Pixel16>(r | (r >> 16));
+        }
+    }
+}
+
+void drawHorizontalLine(Surface16& target, int x, int y, int length, Pixel16 colour) {
+    if (length > 0) {
+        target.fill(clipped(x, y, length, 1, target.clip()), colour);
+    }
+}
+
+void drawVerticalLine(Surface16& target, int x, int y, int length, Pixel16 colour) {
+    if (length > 0) {
+        target.fill(clipped(x, y, 1, length, target.clip()), colour);
+    }
+}
+
+void drawFrame(Surface16& target, const Rect& area, Pixel16 colour) {
+    if (area.empty()) {
+        return;
+    }
+    const Rect& clip = target.clip();
+    const std::int64_t w = std::int64_t{area.right} - area.left;
+    const std::int64_t h = std::int64_t{area.bottom} - area.top;
+    target.fill(clipped(area.left, area.top, w, 1, clip), colour);
+    if (h > 1) {
+        target.fill(clipped(area.left, area.bottom - 1, w, 1, clip), colour);
+    }
+    if (h > 2) {
+        target.fill(clipped(area.left, std::int64_t{area.top} + 1, 1, h - 2, clip), colour);
+        if (w > 1) {
+            target.fill(clipped(area.right - 1, std::int64_t{area.top} + 1, 1, h - 2, clip), colour);
+        }
+    }
+}
+
+}  // namespace zorbrix::platform
