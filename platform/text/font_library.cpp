@@ -1,0 +1,343 @@
+#include "platform/text/font_library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text/codepage.h"
+#include "platform/text/face_store.h"
+#include "platform/text/font_resolver.h"
+#include "platform/text/glyph_blit.h"
+#include "platform/text/glyph_cache.h"
+#include "platform/text/text_layout.h"
+#include "platform/text/utf8.h"
+
+namespace zorbrix::platform {
+
+namespace {
+
+constexpr int kDefaultPixelHeight = 16;
+constexpr int kMaxPixelHeight = 1024;
+
+int effectiveHeight(int pixelHeight) {
+    if (pixelHeight <= 0) {
+        return kDefaultPixelHeight;
+    }
+    return std::min(pixelHeight, kMaxPixelHeight);
+}
+
+int normalisedRotation(int escapement) {
+    const int r = escapement % 3600;
+    return r < 0 ? r + 3600 : r;
+}
+
+void decodeText(EncodedText text, std::u32string& out) {
+    if (text.charset) {
+        out = decodeToUtf32(text.bytes, codePageForCharset(*text.charset));
+    } else {
+        out = decodeUtf8(text.bytes);
+    }
+}
+
+struct FaceChoice {
+    std::uint32_t face = 0;
+    std::uint8_t synthetic = 0;
+};
+
+}  // namespace
+
+int pixelHeightForPoints(int points) {
+    const long long scaled = static_cast<long long>(points) * 96;
+    return static_cast<int>(scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72));
+}
+
+struct FontLibrary::Impl {
+    FaceStore faces;
+    FontResolver resolver{faces.library()};
+    GlyphCache cache;
+    std::unordered_map<std::string, std::optional<FaceChoice>> choices;
+
+    // Scratch storage reused by every call, so steady per-frame text allocates little.
+    std::u32string decoded;
+    std::vector<LayoutChar> chars;
+    std::vector<std::uint32_t> glyphs;
+    TextLayout layout;
+
+    struct Prepared {
+        FaceChoice choice;
+        int height = 0;
+        const SizeMetrics* metrics = nullptr;
+        Rect box;  // laid-out lines in surface coordinates, unrotated
+    };
+
+    std::optional<FaceChoice> choose(const std::string& family, FontStyle style) {
+        std::string key = foldFamily(family);
+        key.push_back(static_cast<char>('0' + (style.bold ? 1 : 0) + (style.italic ? 2 : 0)));
+        if (const auto it = choices.find(key); it != choices.end()) {
+            return it->second;
+        }
+        std::optional<FaceChoice> choice;
+        if (const std::optional<ResolvedFont> resolved = resolver.resolve(family, style)) {
+            if (const std::optional<std::uint32_t> face = faces.open(resolved->path, resolved->faceIndex)) {
+                choice = FaceChoice{
+                    *face, static_cast<std::uint8_t>((resolved->syntheticBold ? kSyntheticBold : 0) |
+                                                     (resolved->syntheticItalic ? kSyntheticItalic : 0))};
+            }
+        }
+        choices.emplace(std::move(key), choice);
+        return choice;
+    }
+
+    // Decodes, measures and breaks the text into lines placed in rect; false when nothing can
+    // be drawn.
+    bool prepare(const Rect& rect, EncodedText text, const FontSpec& font, std::uint32_t flags,
+                 Prepared& out) {
+        const std::optional<FaceChoice> choice = choose(font.family, font.style);
+        if (!choice || text.bytes.empty()) {
+            return false;
+        }
+        out.choice = *choice;
+        out.height = effectiveHeight(font.pixelHeight);
+        out.metrics = faces.sizeMetrics(choice->face, out.height);
+        if (out.metrics == nullptr) {
+            return false;
+        }
+        decodeText(text, decoded);
+        if ((flags & kTextNoPrefix) != 0) {
+            withoutPrefixes(decoded, chars);
+        } else {
+            applyPrefixes(decoded, chars);
+        }
+        glyphs.resize(chars.size());
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            const char32_t ch = chars[i].ch == U'\t' ? U' ' : chars[i].ch;
+            glyphs[i] = faces.glyphIndex(choice->face, ch);
+            chars[i].advance = faces.advance(choice->face, out.height, glyphs[i], choice->synthetic);
+        }
+        LayoutParams params;
+        params.flags = flags;
+        params.width = rect.width();
+        params.tabWidth = 8 * out.metrics->averageCharWidth;
+        params.spaceAdvance =
+            faces.advance(choice->face, out.height, faces.glyphIndex(choice->face, U' '), choice->synthetic);
+        layoutText(chars, params, layout);
+
+        const int lineHeight = out.metrics->ascent + out.metrics->descent;
+        const int blockHeight = lineHeight * static_cast<int>(layout.lines.size());
+        int top = rect.top;
+        if ((flags & kTextSingleLine) != 0) {
+            if ((flags & kTextBottom) != 0) {
+                top = rect.bottom - blockHeight;
+            } else if ((flags & kTextVCenter) != 0) {
+                top = rect.top + (rect.height() - blockHeight) / 2;
+            }
+        }
+        out.box = Rect{rect.left, top, rect.left, top + blockHeight};
+        lineLefts.resize(layout.lines.size());
+        for (std::size_t l = 0; l < layout.lines.size(); ++l) {
+            const int w = layout.lines[l].width;
+            int left = rect.left;
+            if ((flags & kTextRight) != 0) {
+                left = rect.right - w;
+            } else if ((flags & kTextCenter) != 0) {
+                left = rect.left + (rect.width() - w) / 2;
+            }
+            lineLefts[l] = left;
+            if (l == 0 || left < out.box.left) {
+                out.box.left = left;
+            }
+            out.box.right = std::max(out.box.right, left + w);
+        }
+        return true;
+    }
+
+    std::vector<int> lineLefts;
+
+    const GlyphBitmap* glyphBitmap(const Prepared& p, int rotation, std::uint32_t glyph) {
+        const GlyphKey key{p.choice.face, glyph, static_cast<std::uint16_t>(p.height),
+                           static_cast<std::uint16_t>(rotation), p.choice.synthetic};
+        if (const GlyphBitmap* found = cache.find(key)) {
+            return found;
+        }
+        GlyphBitmap bitmap;
+        if (!faces.rasterise(p.choice.face, p.height, rotation, glyph, p.choice.synthetic, bitmap)) {
+            bitmap = GlyphBitmap{};
+        }
+        return &cache.insert(key, std::move(bitmap));
+    }
+
+    void draw(Surface16& target, const Rect& rect, const FontSpec& font, const TextPaint& paint,
+              const Prepared& p) {
+        const int rotation = normalisedRotation(font.escapement);
+        Rect clip = target.clip();
+        if (paint.clip) {
+            clip = clip.intersect(*paint.clip);
+        }
+        if (rotation == 0 && (paint.flags & kTextNoClip) == 0) {
+            clip = clip.intersect(rect);
+        }
+        if (clip.empty()) {
+            return;
+        }
+        const SizeMetrics& m = *p.metrics;
+        const int lineHeight = m.ascent + m.descent;
+
+        // Rotation turns every position about the centre of the layout rectangle.
+        const double angle = rotation / 10.0 * std::numbers::pi / 180.0;
+        const double cosA = std::cos(angle);
+        const double sinA = std::sin(angle);
+        const double cx = rect.left + rect.width() / 2.0;
+        const double cy = rect.top + rect.height() / 2.0;
+        const auto turn = [&](double x, double y) {
+            const double dx = x - cx;
+            const double dy = y - cy;
+            return PointF{cx + dx * cosA + dy * sinA, cy - dx * sinA + dy * cosA};
+        };
+        const auto fillBox = [&](const Rect& box, Pixel16 colour) {
+            if (box.empty()) {
+                return;
+            }
+            if (rotation == 0) {
+                fillClipped(target, box, colour, clip);
+                return;
+            }
+            const PointF corners[4] = {turn(box.left, box.top), turn(box.right, box.top),
+                                       turn(box.right, box.bottom), turn(box.left, box.bottom)};
+            fillQuad(target, corners, colour, clip);
+        };
+
+        if (paint.background) {
+            for (std::size_t l = 0; l < layout.lines.size(); ++l) {
+                const int top = p.box.top + static_cast<int>(l) * lineHeight;
+                fillBox(Rect{lineLefts[l], top, lineLefts[l] + layout.lines[l].width, top + lineHeight},
+                        *paint.background);
+            }
+        }
+        for (std::size_t l = 0; l < layout.lines.size(); ++l) {
+            const LayoutLine& line = layout.lines[l];
+            const int baseline = p.box.top + static_cast<int>(l) * lineHeight + m.ascent;
+            for (std::size_t i = line.begin; i < line.end; ++i) {
+                const int x = layout.x[i];
+                if (x < 0) {
+                    continue;
+                }
+                const char32_t ch = chars[i].ch;
+                const int penX = lineLefts[l] + x;
+                if (ch != U' ' && ch != U'\t') {
+                    const GlyphBitmap* glyph = glyphBitmap(p, rotation, glyphs[i]);
+                    if (glyph->width > 0) {
+                        int ox = penX;
+                        int oy = baseline;
+                        if (rotation != 0) {
+                            const PointF o = turn(penX, baseline);
+                            ox = static_cast<int>(std::lround(o.x));
+                            oy = static_cast<int>(std::lround(o.y));
+                        }
+                        blendGlyph(target, ox + glyph->left, oy - glyph->top, *glyph, paint.colour, clip);
+                    }
+                }
+                if (chars[i].underline) {
+                    const int uy = baseline + m.underlinePosition;
+                    fillBox(Rect{penX, uy, penX + chars[i].advance, uy + m.underlineThickness}, paint.colour);
+                }
+            }
+        }
+    }
+};
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
+
+FontLibrary::~FontLibrary() = default;
+
+bool FontLibrary::addFontFile(const std::string& path) {
+    if (!impl_->resolver.addFile(path)) {
+        return false;
+    }
+    impl_->choices.clear();
+    return true;
+}
+
+bool FontLibrary::removeFontFile(const std::string& path) {
+    if (!impl_->resolver.removeFile(path)) {
+        return false;
+    }
+    impl_->choices.clear();
+    return true;
+}
+
+int FontLibrary::addFontFolder(const std::string& folder) {
+    std::error_code error;
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error)) {
+            continue;
+        }
+        const std::string extension = foldFamily(entry.path().extension().string());
+        if (extension == ".ttf" || extension == ".otf" || extension == ".ttc" || extension == ".pfb") {
+            paths.push_back(entry.path().string());
+        }
+    }
+    // Directory order is arbitrary; sorting makes the first of two same-named faces predictable.
+    std::sort(paths.begin(), paths.end());
+    int added = 0;
+    for (const std::string& path : paths) {
+        added += addFontFile(path) ? 1 : 0;
+    }
+    return added;
+}
+
+std::optional<ResolvedFont> FontLibrary::resolve(std::string_view family, FontStyle style) {
+    return impl_->resolver.resolve(family, style);
+}
+
+Rect FontLibrary::drawText(Surface16& target, const Rect& rect, EncodedText text, const FontSpec& font,
+                           const TextPaint& paint) {
+    Impl::Prepared prepared;
+    if (target.empty() || !impl_->prepare(rect, text, font, paint.flags, prepared)) {
+        return Rect{};
+    }
+    impl_->draw(target, rect, font, paint, prepared);
+    return prepared.box;
+}
+
+Rect FontLibrary::measureText(const Rect& rect, EncodedText text, const FontSpec& font, std::uint32_t flags) {
+    Impl::Prepared prepared;
+    if (!impl_->prepare(rect, text, font, flags, prepared)) {
+        return Rect{};
+    }
+    return prepared.box;
+}
+
+TextExtent FontLibrary::textExtent(EncodedText text, const FontSpec& font) {
+    Impl::Prepared prepared;
+    if (!impl_->prepare(Rect{}, text, font, kTextSingleLine | kTextNoPrefix, prepared)) {
+        return TextExtent{};
+    }
+    return TextExtent{prepared.box.width(), prepared.box.height()};
+}
+
+std::optional<FontMetrics> FontLibrary::metrics(const FontSpec& font) {
+    const std::optional<FaceChoice> choice = impl_->choose(font.family, font.style);
+    if (!choice) {
+        return std::nullopt;
+    }
+    const SizeMetrics* m = impl_->faces.sizeMetrics(choice->face, effectiveHeight(font.pixelHeight));
+    if (m == nullptr) {
+        return std::nullopt;
+    }
+    return FontMetrics{m->ascent, m->descent, m->ascent + m->descent, m->averageCharWidth};
+}
+
+GlyphCacheStats FontLibrary::glyphCacheStats() const {
+    return GlyphCacheStats{impl_->cache.hits(), impl_->cache.misses(), impl_->cache.entries(),
+                           impl_->cache.bytes()};
+}
+
+void FontLibrary::clearGlyphCache() {
+    impl_->cache.clear();
+}
+
+}  // namespace zorbrix::platform

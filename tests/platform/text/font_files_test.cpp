@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/text/font_library.h"
+
+namespace zorbrix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private folder with a copy of one installed face, standing in for the game's fonts folder.
+class FontFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            fs::path(::testing::TempDir()) /
+            ("zorbrix_fonts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const std::optional<ResolvedFont> mono = fonts_.resolve("Liberation Mono");
+        ASSERT_TRUE(mono.has_value());
+        installed_ = mono->path;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string copyFace(const std::string& name) {
+        const fs::path target = folder_ / name;
+        fs::copy_file(installed_, target, fs::copy_options::overwrite_existing);
+        return target.string();
+    }
+    std::string writeFile(const std::string& name, const std::string& content) {
+        const fs::path target = folder_ / name;
+        std::ofstream(target, std::ios::binary) << content;
+        return target.string();
+    }
+
+    FontLibrary fonts_;
+    fs::path folder_;
+    std::string installed_;
+};
+
+TEST_F(FontFilesTest, AddedFileTakesPrecedenceAndCanBeRemoved) {
+    const std::string copy = copyFace("Game.ttf");
+    EXPECT_TRUE(fonts_.addFontFile(copy));
+    EXPECT_FALSE(fonts_.addFontFile(copy)) << "already added";
+
+    const std::optional<ResolvedFont> regular = fonts_.resolve("liberation mono");
+    ASSERT_TRUE(regular.has_value());
+    EXPECT_EQ(regular->path, copy);
+    EXPECT_FALSE(regular->syntheticItalic);
+
+    // The file only holds the upright face, so italic and bold are made from it.
+    const std::optional<ResolvedFont> italicBold = fonts_.resolve("Liberation Mono", FontStyle{true, true});
+    ASSERT_TRUE(italicBold.has_value());
+    EXPECT_EQ(italicBold->path, copy);
+    EXPECT_TRUE(italicBold->syntheticItalic);
+    EXPECT_TRUE(italicBold->syntheticBold);
+
+    // Synthetic styles change the drawing.
+    Surface16 upright(200, 60, 0);
+    Surface16 slanted(200, 60, 0);
+    FontSpec font{"Liberation Mono", 24, {}, 0};
+    fonts_.drawText(upright, upright.bounds(), EncodedText::utf8("Il"), font, TextPaint{0xFFFF});
+    font.style.italic = true;
+    fonts_.drawText(slanted, slanted.bounds(), EncodedText::utf8("Il"), font, TextPaint{0xFFFF});
+    EXPECT_FALSE(std::equal(upright.pixels().begin(), upright.pixels().end(), slanted.pixels().begin()));
+
+    EXPECT_TRUE(fonts_.removeFontFile(copy));
+    EXPECT_FALSE(fonts_.removeFontFile(copy));
+    const std::optional<ResolvedFont> after = fonts_.resolve("Liberation Mono");
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->path, installed_);
+}
+
+TEST_F(FontFilesTest, UnreadableFilesAreRefused) {
+    EXPECT_FALSE(fonts_.addFontFile((folder_ / "missing.ttf").string()));
+    EXPECT_FALSE(fonts_.addFontFile(writeFile("text.ttf", "not a font at all")));
+    EXPECT_FALSE(fonts_.addFontFile(writeFile("empty.ttf", "")));
+    EXPECT_FALSE(fonts_.addFontFile(folder_.string()));
+    std::string truncated(4096, '\0');
+    std::ifstream(installed_, std::ios::binary).read(truncated.data(), 4096);
+    const std::string cut = writeFile("cut.ttf", truncated);
+    // A cut file may open, but drawing from it must not crash.
+    if (fonts_.addFontFile(cut)) {
+        Surface16 s(100, 40, 0);
+        fonts_.drawText(s, s.bounds(), EncodedText::utf8("abc"), FontSpec{"Liberation Mono", 20, {}, 0},
+                        TextPaint{0xFFFF});
+    }
+}
+
+TEST_F(FontFilesTest, FolderAddsEveryFontFile) {
+    copyFace("a.ttf");
+    copyFace("b.TTF");
+    writeFile("readme.txt", "fonts for the game");
+    writeFile("bad.otf", "nope");
+    fs::create_directories(folder_ / "sub.ttf");
+    EXPECT_EQ(fonts_.addFontFolder(folder_.string()), 2);
+    EXPECT_EQ(fonts_.addFontFolder((folder_ / "absent").string()), 0);
+    const std::optional<ResolvedFont> mono = fonts_.resolve("Liberation Mono");
+    ASSERT_TRUE(mono.has_value());
+    EXPECT_EQ(fs::path(mono->path).filename(), "a.ttf") << "the first file in name order wins";
+}
+
+}  // namespace
+}  // namespace zorbrix::platform
