@@ -1,0 +1,252 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/sprite/property_stream.h"
+
+namespace zorbrix {
+
+// The inherited published properties of every definition component: `Name` (the component name
+// of the stream's header) and `Tag`. Definitions leave both unused.
+struct DefinitionComponent {
+    std::string Name;
+    std::int32_t Tag = 0;
+
+    bool operator==(const DefinitionComponent&) const = default;
+};
+
+enum class PropertyType { Integer, Byte, Word, Boolean, String, Real, Enumeration };
+
+struct PropertyInfo {
+    std::string_view name;
+    PropertyType type;
+    std::span<const std::string_view> enumNames;  // Enumeration only, ordinal order
+};
+
+// A definition record R declares its stored properties once, in declaration order:
+//
+//   static constexpr std::string_view ClassName = "TOneSlide";
+//   template <class V, class Self> static void Describe(V& v, Self& r) {
+//       v.integer("IDName", r.IDName); v.byte(...); v.enumeration("StyleHTicks", r.StyleHTicks, names); ...
+//   }
+//
+// The reader, the writer and the property list below all walk that one description.
+
+namespace definition_detail {
+
+[[noreturn]] void BadValue(std::string_view className, const Property& p, std::string_view wanted);
+std::int32_t IntegerOf(std::string_view className, const Property& p, std::int64_t lo, std::int64_t hi,
+                       std::string_view wanted);
+double RealOf(std::string_view className, const Property& p);
+const std::string& TextOf(std::string_view className, const Property& p);
+// A `Name` property: a String the stream's header can hold (up to 255 characters).
+const std::string& ComponentNameOf(std::string_view className, const Property& p);
+std::size_t OrdinalOf(std::string_view className, const Property& p, std::span<const std::string_view> names);
+void CheckFinite(std::string_view property, double v);
+
+extern const std::string_view kBooleanNames[2];
+
+// Sets the one field whose name matches the property.
+class ApplyVisitor {
+public:
+    ApplyVisitor(std::string_view className, const Property& p) : class_(className), p_(p) {}
+    bool found() const { return found_; }
+
+    void integer(std::string_view name, std::int32_t& f) {
+        if (match(name)) {
+            f = IntegerOf(class_, p_, std::numeric_limits<std::int32_t>::min(),
+                          std::numeric_limits<std::int32_t>::max(), "an Integer");
+        }
+    }
+    void byte(std::string_view name, std::uint8_t& f) {
+        if (match(name)) {
+            f = static_cast<std::uint8_t>(IntegerOf(class_, p_, 0, 255, "a Byte (0..255)"));
+        }
+    }
+    void word(std::string_view name, std::uint16_t& f) {
+        if (match(name)) {
+            f = static_cast<std::uint16_t>(IntegerOf(class_, p_, 0, 65535, "a Word (0..65535)"));
+        }
+    }
+    void boolean(std::string_view name, bool& f) {
+        if (match(name)) {
+            f = OrdinalOf(class_, p_, kBooleanNames) == 1;
+        }
+    }
+    void string(std::string_view name, std::string& f) {
+        if (match(name)) {
+            f = TextOf(class_, p_);
+        }
+    }
+    void real(std::string_view name, double& f) {
+        if (match(name)) {
+            f = RealOf(class_, p_);
+        }
+    }
+    template <class E>
+    void enumeration(std::string_view name, E& f, std::span<const std::string_view> names) {
+        if (match(name)) {
+            f = static_cast<E>(OrdinalOf(class_, p_, names));
+        }
+    }
+
+private:
+    bool match(std::string_view name) {
+        if (found_ || !SameName(name, p_.name)) {
+            return false;
+        }
+        found_ = true;
+        return true;
+    }
+    std::string_view class_;
+    const Property& p_;
+    bool found_ = false;
+};
+
+// Lists every stored property with its value, in declaration order.
+class CollectVisitor {
+public:
+    std::vector<Property> properties;
+
+    void integer(std::string_view name, const std::int32_t& f) { add(name, PropertyValue::Integer(f)); }
+    void byte(std::string_view name, const std::uint8_t& f) { add(name, PropertyValue::Integer(f)); }
+    void word(std::string_view name, const std::uint16_t& f) { add(name, PropertyValue::Integer(f)); }
+    void boolean(std::string_view name, const bool& f) { add(name, PropertyValue::Boolean(f)); }
+    void string(std::string_view name, const std::string& f) { add(name, PropertyValue::Text(f)); }
+    void real(std::string_view name, const double& f) {
+        CheckFinite(name, f);
+        add(name, PropertyValue::Real(f));
+    }
+    template <class E>
+    void enumeration(std::string_view name, const E& f, std::span<const std::string_view> names) {
+        auto ordinal = static_cast<std::size_t>(f);
+        if (ordinal >= names.size()) {
+            throw std::invalid_argument(std::string(name) + ": ordinal " + std::to_string(ordinal) +
+                                        " has no name");
+        }
+        add(name, PropertyValue::Identifier(std::string(names[ordinal])));
+    }
+
+private:
+    void add(std::string_view name, PropertyValue v) {
+        properties.push_back(Property{std::string(name), std::move(v), 0});
+    }
+};
+
+class InfoVisitor {
+public:
+    std::vector<PropertyInfo> properties;
+
+    template <class T>
+    void integer(std::string_view name, const T&) {
+        properties.push_back({name, PropertyType::Integer, {}});
+    }
+    template <class T>
+    void byte(std::string_view name, const T&) {
+        properties.push_back({name, PropertyType::Byte, {}});
+    }
+    template <class T>
+    void word(std::string_view name, const T&) {
+        properties.push_back({name, PropertyType::Word, {}});
+    }
+    template <class T>
+    void boolean(std::string_view name, const T&) {
+        properties.push_back({name, PropertyType::Boolean, {}});
+    }
+    template <class T>
+    void string(std::string_view name, const T&) {
+        properties.push_back({name, PropertyType::String, {}});
+    }
+    template <class T>
+    void real(std::string_view name, const T&) {
+        properties.push_back({name, PropertyType::Real, {}});
+    }
+    template <class E>
+    void enumeration(std::string_view name, const E&, std::span<const std::string_view> names) {
+        properties.push_back({name, PropertyType::Enumeration, names});
+    }
+};
+
+[[noreturn]] void UnknownProperty(std::string_view className, const Property& p);
+void CheckShape(std::string_view className, const PropertyComponent& c);
+
+}  // namespace definition_detail
+
+// The stored properties of R in declaration order (the inherited `Tag` first).
+template <class R>
+std::vector<PropertyInfo> PropertiesOf() {
+    definition_detail::InfoVisitor v;
+    v.integer("Tag", 0);
+    const R r{};
+    R::Describe(v, r);
+    return v.properties;
+}
+
+// Sets the properties of a component read from a stream on a record that holds its defaults.
+// The class name must be R's and there must be no child components. Throws EReadError for an
+// unknown property or a value that does not fit; the properties before it are already set.
+template <class R>
+void ApplyComponent(R& record, const PropertyComponent& c) {
+    definition_detail::CheckShape(R::ClassName, c);
+    record.Name = c.name;
+    for (const Property& p : c.properties) {
+        if (SameName(p.name, "Name")) {
+            record.Name = definition_detail::ComponentNameOf(R::ClassName, p);
+            continue;
+        }
+        if (SameName(p.name, "Tag")) {
+            record.Tag =
+                definition_detail::IntegerOf(R::ClassName, p, std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max(), "an Integer");
+            continue;
+        }
+        definition_detail::ApplyVisitor v(R::ClassName, p);
+        R::Describe(v, record);
+        if (!v.found()) {
+            definition_detail::UnknownProperty(R::ClassName, p);
+        }
+    }
+}
+
+enum class DefaultValues { Omit, Write };
+
+// The component of a record: its class name, `Name` as the component name, and each property in
+// declaration order (by default only those that differ from a freshly made record).
+template <class R>
+PropertyComponent ToComponent(const R& record, DefaultValues defaults = DefaultValues::Omit) {
+    definition_detail::CollectVisitor now;
+    definition_detail::CollectVisitor initial;
+    now.integer("Tag", record.Tag);
+    R::Describe(now, record);
+    const R fresh{};
+    initial.integer("Tag", fresh.Tag);
+    R::Describe(initial, fresh);
+
+    PropertyComponent c;
+    c.className = std::string(R::ClassName);
+    c.name = record.Name;
+    for (std::size_t i = 0; i < now.properties.size(); ++i) {
+        if (defaults == DefaultValues::Write || !(now.properties[i].value == initial.properties[i].value)) {
+            c.properties.push_back(std::move(now.properties[i]));
+        }
+    }
+    return c;
+}
+
+template <class R>
+void ReadRecord(ByteReader& reader, R& record) {
+    ApplyComponent(record, ReadComponent(reader));
+}
+
+template <class R>
+void WriteRecord(ByteWriter& writer, const R& record, DefaultValues defaults = DefaultValues::Omit) {
+    WriteComponent(writer, ToComponent(record, defaults));
+}
+
+}  // namespace zorbrix

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/sprite/definition_record.h"
+
+namespace zorbrix {
+
+// A mouse cursor: picture, frame strip along LinesWidth, hot spot, and the cursor it turns into
+// after TimeLifes frame changes.
+struct TOneCursor : DefinitionComponent {
+    static constexpr std::string_view ClassName = "TOneCursor";
+
+    std::int32_t IDName = 1;
+    std::string IDClasse = "No";
+    std::int32_t IDWav = -1;
+    std::int32_t PatternHeight = 0;
+    std::int32_t PatternWidth = 0;
+    std::int32_t LinesHeight = 0;
+    std::int32_t LinesWidth = 0;
+    std::uint8_t HTicksPerChange = 0;
+    std::uint8_t WTicksPerChange = 0;
+    std::uint8_t TimeLifes = 0;
+    std::int32_t RetIDName = 0;
+    std::int32_t OffsetX = 0;
+    std::int32_t OffsetY = 0;
+    std::int32_t fiInteger = 0;
+
+    // Run time only: the picture's index in the cursor registry, -1 until looked up.
+    std::int32_t PictureIndex = -1;
+
+    bool operator==(const TOneCursor&) const = default;
+
+    template <class V, class Self>
+    static void Describe(V& v, Self& r) {
+        v.integer("IDName", r.IDName);
+        v.string("IDClasse", r.IDClasse);
+        v.integer("IDWav", r.IDWav);
+        v.integer("PatternHeight", r.PatternHeight);
+        v.integer("PatternWidth", r.PatternWidth);
+        v.integer("LinesHeight", r.LinesHeight);
+        v.integer("LinesWidth", r.LinesWidth);
+        v.byte("HTicksPerChange", r.HTicksPerChange);
+        v.byte("WTicksPerChange", r.WTicksPerChange);
+        v.byte("TimeLifes", r.TimeLifes);
+        v.integer("RetIDName", r.RetIDName);
+        v.integer("OffsetX", r.OffsetX);
+        v.integer("OffsetY", r.OffsetY);
+        v.integer("fiInteger", r.fiInteger);
+    }
+};
+
+}  // namespace zorbrix
