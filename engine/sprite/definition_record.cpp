@@ -83,7 +83,7 @@ std::size_t OrdinalOf(std::string_view className, const Property& p,
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (SameName(names[i], ident)) {
+        if (SamePropertyName(names[i], ident)) {
             return i;
         }
     }
@@ -105,7 +105,7 @@ void UnknownProperty(std::string_view className, const Property& p) {
 }
 
 void CheckShape(std::string_view className, const PropertyComponent& c) {
-    if (!SameName(c.className, className)) {
+    if (!SamePropertyName(c.className, className)) {
         throw EReadError("Invalid stream format: class " + c.className + " where " + std::string(className) +
                          " was expected" + Where(className, c.offset));
     }

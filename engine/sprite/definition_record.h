@@ -98,7 +98,7 @@ public:
 
 private:
     bool match(std::string_view name) {
-        if (found_ || !SameName(name, p_.name)) {
+        if (found_ || !SamePropertyName(name, p_.name)) {
             return false;
         }
         found_ = true;
@@ -196,11 +196,11 @@ void ApplyComponent(R& record, const PropertyComponent& c) {
     definition_detail::CheckShape(R::ClassName, c);
     record.Name = c.name;
     for (const Property& p : c.properties) {
-        if (SameName(p.name, "Name")) {
+        if (SamePropertyName(p.name, "Name")) {
             record.Name = definition_detail::ComponentNameOf(R::ClassName, p);
             continue;
         }
-        if (SameName(p.name, "Tag")) {
+        if (SamePropertyName(p.name, "Tag")) {
             record.Tag =
                 definition_detail::IntegerOf(R::ClassName, p, std::numeric_limits<std::int32_t>::min(),
                                              std::numeric_limits<std::int32_t>::max(), "an Integer");

@@ -254,7 +254,7 @@ PropertyValue PropertyValue::Boolean(bool v) {
 
 const Property* PropertyComponent::find(std::string_view propertyName) const {
     for (const Property& p : properties) {
-        if (SameName(p.name, propertyName)) {
+        if (SamePropertyName(p.name, propertyName)) {
             return &p;
         }
     }
@@ -306,7 +306,7 @@ std::string DescribeValue(const PropertyValue& v) {
     return "value type " + std::to_string(static_cast<int>(v.tag));
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool SamePropertyName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }

@@ -96,6 +96,6 @@ void WriteComponent(ByteWriter& writer, const PropertyComponent& component);
 std::string DescribeValue(const PropertyValue& value);
 
 // ASCII comparison without regard to letter case, as property and enumeration names match.
-bool SameName(std::string_view a, std::string_view b);
+bool SamePropertyName(std::string_view a, std::string_view b);
 
 }  // namespace zorbrix

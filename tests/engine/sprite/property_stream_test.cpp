@@ -275,10 +275,10 @@ TEST(PropertyStream, ReaderOffsetsAreThoseOfTheEnclosingFile) {
 }
 
 TEST(PropertyStream, NamesMatchWithoutRegardToLetterCase) {
-    EXPECT_TRUE(SameName("IDName", "idname"));
-    EXPECT_TRUE(SameName("", ""));
-    EXPECT_FALSE(SameName("IDName", "IDNam"));
-    EXPECT_FALSE(SameName("a_b", "a-b"));
+    EXPECT_TRUE(SamePropertyName("IDName", "idname"));
+    EXPECT_TRUE(SamePropertyName("", ""));
+    EXPECT_FALSE(SamePropertyName("IDName", "IDNam"));
+    EXPECT_FALSE(SamePropertyName("a_b", "a-b"));
 }
 
 }  // namespace
