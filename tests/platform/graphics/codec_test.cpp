@@ -8,11 +8,13 @@
 #include "platform/graphics/jpeg.h"
 #include "platform/graphics/png.h"
 #include "platform/graphics/bmp_builder.h"
+#include "platform/graphics/png_builder.h"
 
 namespace zorbrix::platform {
 namespace {
 
 using testing::BmpBuilder;
+using testing::PngBuilder;
 using ::testing::HasSubstr;
 
 std::uint32_t gradient(int x, int y) {
@@ -398,6 +400,185 @@ TEST(Png, DamagedFilesAreErrors) {
         FAIL();
     } catch (const ImageFormatError& e) {
         EXPECT_THAT(e.what(), HasSubstr("signature"));
+    }
+}
+
+TEST(Png, ReadsEveryColourTypeDepthAndInterlacing) {
+    struct Case {
+        const char* name;
+        PngBuilder b;
+        std::function<std::uint32_t(int, int)> rgb;
+        std::function<int(int, int)> alpha;  // -1: no alpha expected
+        int bitsPerPixel;
+    };
+    auto grey = [](int x, int y) { return static_cast<std::uint32_t>((x * 40 + y * 90) & 0xFF) * 0x010101u; };
+    auto opaque = [](int, int) { return -1; };
+    std::vector<Case> cases;
+    {
+        PngBuilder b;
+        b.colourType = 0;
+        cases.push_back({"grey 8", b, grey, opaque, 24});
+    }
+    {
+        PngBuilder b;
+        b.width = 11;
+        b.colourType = 0;
+        b.bitDepth = 1;
+        b.sample = [](int x, int y, int) { return static_cast<std::uint32_t>((x + y) & 1); };
+        cases.push_back({"grey 1", b, [](int x, int y) { return (x + y) & 1 ? 0xFFFFFFu : 0u; }, opaque, 24});
+    }
+    {
+        PngBuilder b;
+        b.colourType = 0;
+        b.bitDepth = 16;
+        b.sample = [](int x, int y, int) { return static_cast<std::uint32_t>(x * 20000 + y * 7 + 0x80); };
+        cases.push_back({"grey 16", b, [](int x, int y) {
+                             return static_cast<std::uint32_t>(((x * 20000 + y * 7 + 0x80) >> 8) & 0xFF) * 0x010101u;
+                         }, opaque, 24});
+    }
+    {
+        PngBuilder b;
+        b.colourType = 0;
+        b.transparency = {0, 40};  // grey 40 is transparent: pixel (1, 0)
+        cases.push_back({"grey with a transparent value", b, grey, [](int x, int y) { return x == 1 && y == 0 ? 0 : 255; }, 32});
+    }
+    {
+        PngBuilder b;
+        b.colourType = 4;
+        b.sample = [](int x, int y, int c) { return static_cast<std::uint32_t>(c == 0 ? (x * 40 + y * 90) : x * 100 + y); };
+        cases.push_back({"grey + alpha", b, grey, [](int x, int y) { return x * 100 + y; }, 32});
+    }
+    {
+        PngBuilder b;
+        cases.push_back({"RGB 8", b, [](int x, int y) {
+                             auto s = [&](int c) { return static_cast<std::uint32_t>((x * 40 + y * 90 + c * 20) & 0xFF); };
+                             return (s(0) << 16) | (s(1) << 8) | s(2);
+                         }, opaque, 24});
+    }
+    {
+        PngBuilder b;
+        b.bitDepth = 16;
+        b.sample = [](int x, int y, int c) { return static_cast<std::uint32_t>((x * 90 + y * 30 + c) << 8 | 0x7F); };
+        cases.push_back({"RGB 16", b, [](int x, int y) {
+                             auto s = [&](int c) { return static_cast<std::uint32_t>((x * 90 + y * 30 + c) & 0xFF); };
+                             return (s(0) << 16) | (s(1) << 8) | s(2);
+                         }, opaque, 24});
+    }
+    {
+        PngBuilder b;
+        b.colourType = 6;
+        b.sample = [](int x, int y, int c) { return static_cast<std::uint32_t>(c == 3 ? 255 - x - y : 17 * c + x); };
+        cases.push_back({"RGBA 8", b, [](int x, int) {
+                             return static_cast<std::uint32_t>((x << 16) | ((17 + x) << 8) | (34 + x));
+                         }, [](int x, int y) { return 255 - x - y; }, 32});
+    }
+    for (int depth : {1, 2, 4, 8}) {
+        PngBuilder b;
+        b.width = 13;
+        b.colourType = 3;
+        b.bitDepth = depth;
+        const int entries = 1 << depth;
+        for (int i = 0; i < entries; ++i) {
+            b.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7});
+        }
+        b.sample = [entries](int x, int y, int) { return static_cast<std::uint32_t>((x * 3 + y) % entries); };
+        cases.push_back({"palette", b, [entries](int x, int y) {
+                             const auto i = static_cast<std::uint32_t>((x * 3 + y) % entries);
+                             return (i << 16) | ((255 - i) << 8) | 7;
+                         }, opaque, depth});
+    }
+    {
+        PngBuilder b;
+        b.colourType = 3;
+        b.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+        b.transparency = {0, 128};  // entry 2 keeps full opacity
+        b.sample = [](int x, int, int) { return static_cast<std::uint32_t>(x % 3); };
+        cases.push_back({"palette with tRNS", b, [](int x, int) {
+                             const std::uint32_t e[3] = {0x010203, 0x040506, 0x070809};
+                             return e[x % 3];
+                         }, [](int x, int) { return x % 3 == 0 ? 0 : (x % 3 == 1 ? 128 : 255); }, 8});
+    }
+    {
+        PngBuilder b;
+        b.width = 9;
+        b.height = 10;
+        b.interlace = 1;
+        cases.push_back({"RGB 8 interlaced", b, [](int x, int y) {
+                             auto s = [&](int c) { return static_cast<std::uint32_t>((x * 40 + y * 90 + c * 20) & 0xFF); };
+                             return (s(0) << 16) | (s(1) << 8) | s(2);
+                         }, opaque, 24});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.b.bitDepth));
+        const Image image = decodePng(c.b.build());
+        ASSERT_EQ(image.width, c.b.width);
+        ASSERT_EQ(image.height, c.b.height);
+        EXPECT_EQ(image.bitsPerPixel, c.bitsPerPixel);
+        EXPECT_EQ(image.hasPalette(), c.b.colourType == 3);
+        EXPECT_EQ(image.alpha.empty(), c.alpha(0, 0) < 0);
+        for (int y = 0; y < c.b.height; ++y) {
+            for (int x = 0; x < c.b.width; ++x) {
+                ASSERT_EQ(image.at(x, y), c.rgb(x, y)) << x << ", " << y;
+                if (!image.alpha.empty()) {
+                    ASSERT_EQ(image.alpha[static_cast<std::size_t>(y) * image.width + x], c.alpha(x, y)) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(Png, DamagedChunksAreErrors) {
+    auto with = [](auto change) {
+        PngBuilder b;
+        change(b);
+        return b.build();
+    };
+    auto flipped = [](std::vector<std::uint8_t> bytes, std::size_t at) {
+        bytes[at] ^= 0x01;
+        return bytes;
+    };
+    const auto good = PngBuilder{}.build();
+    // The same file with other IHDR dimensions and a CRC that matches them.
+    auto sized = [](std::vector<std::uint8_t> bytes, std::uint32_t width, std::uint32_t height) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+        }
+        const auto crc = PngBuilder::crc(bytes.data() + 12, 17);
+        for (int i = 0; i < 4; ++i) {
+            bytes[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"bit depth 3", with([](PngBuilder& b) { b.bitDepth = 3; }), "PNG: "},
+        {"RGB at 4 bits", with([](PngBuilder& b) { b.bitDepth = 4; }), "PNG: "},
+        {"colour type 5", with([](PngBuilder& b) { b.colourType = 5; }), "PNG: "},
+        {"interlace method 2", with([](PngBuilder& b) { b.interlace = 2; }), "PNG: "},
+        {"width 0", with([](PngBuilder& b) { b.width = 0; }), "PNG: "},
+        {"width past 2^31", with([](PngBuilder& b) { b.width = -5; }), "PNG: "},
+        {"width past the limit", with([](PngBuilder& b) { b.width = 20000; b.height = 1; }), "PNG: "},
+        {"area past the limit", sized(good, 10000, 10000), "larger than supported"},
+        {"rows missing", sized(good, 3, 40), "PNG: "},
+        {"palette picture without a palette", with([](PngBuilder& b) { b.colourType = 3; }), "PNG: "},
+        {"no image end", with([](PngBuilder& b) { b.writeImageEnd = false; }), "PNG: "},
+        {"bad header CRC", flipped(good, 29), "PNG: "},
+        {"bad data CRC", flipped(good, good.size() - 12 - 1), "PNG: "},
+        {"bad data byte", flipped(good, 33 + 8 + 3), "PNG: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            decodePng(c.bytes);
+            ADD_FAILURE() << "decoded";
+        } catch (const ImageFormatError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
     }
 }
 
