@@ -20,6 +20,7 @@ namespace zorbrix::platform {
 namespace {
 
 constexpr int kDefaultPixelHeight = 16;
+constexpr std::string_view kFallbackFamily = "Liberation Sans";
 constexpr int kMaxPixelHeight = 1024;
 
 int effectiveHeight(int pixelHeight) {
@@ -47,6 +48,17 @@ struct FaceChoice {
     std::uint8_t synthetic = 0;
 };
 
+struct CharGlyph {
+    FaceChoice face;
+    std::uint32_t glyph = 0;
+};
+
+// Characters below the space are layout controls or have no picture; they never send a
+// lookup to the fallback face.
+bool wantsFallback(char32_t ch) {
+    return ch >= 0x20 && ch != 0x7F;
+}
+
 }  // namespace
 
 int pixelHeightForPoints(int points) {
@@ -63,7 +75,7 @@ struct FontLibrary::Impl {
     // Scratch storage reused by every call, so steady per-frame text allocates little.
     std::u32string decoded;
     std::vector<LayoutChar> chars;
-    std::vector<std::uint32_t> glyphs;
+    std::vector<CharGlyph> glyphs;
     TextLayout layout;
 
     struct Prepared {
@@ -111,11 +123,27 @@ struct FontLibrary::Impl {
         } else {
             applyPrefixes(decoded, chars);
         }
+        // Characters the chosen face lacks come from the fallback face, as a text in a charset
+        // the face does not cover would still be drawn in some face that has it.
+        std::optional<FaceChoice> fallback;
+        bool fallbackChosen = false;
         glyphs.resize(chars.size());
         for (std::size_t i = 0; i < chars.size(); ++i) {
             const char32_t ch = chars[i].ch == U'\t' ? U' ' : chars[i].ch;
-            glyphs[i] = faces.glyphIndex(choice->face, ch);
-            chars[i].advance = faces.advance(choice->face, out.height, glyphs[i], choice->synthetic);
+            CharGlyph g{*choice, faces.glyphIndex(choice->face, ch)};
+            if (g.glyph == 0 && wantsFallback(ch)) {
+                if (!fallbackChosen) {
+                    fallback = choose(std::string(kFallbackFamily), font.style);
+                    fallbackChosen = true;
+                }
+                if (fallback && fallback->face != choice->face) {
+                    if (const std::uint32_t other = faces.glyphIndex(fallback->face, ch); other != 0) {
+                        g = CharGlyph{*fallback, other};
+                    }
+                }
+            }
+            glyphs[i] = g;
+            chars[i].advance = faces.advance(g.face.face, out.height, g.glyph, g.face.synthetic);
         }
         LayoutParams params;
         params.flags = flags;
@@ -156,14 +184,14 @@ struct FontLibrary::Impl {
 
     std::vector<int> lineLefts;
 
-    const GlyphBitmap* glyphBitmap(const Prepared& p, int rotation, std::uint32_t glyph) {
-        const GlyphKey key{p.choice.face, glyph, static_cast<std::uint16_t>(p.height),
-                           static_cast<std::uint16_t>(rotation), p.choice.synthetic};
+    const GlyphBitmap* glyphBitmap(const Prepared& p, int rotation, const CharGlyph& g) {
+        const GlyphKey key{g.face.face, g.glyph, static_cast<std::uint16_t>(p.height),
+                           static_cast<std::uint16_t>(rotation), g.face.synthetic};
         if (const GlyphBitmap* found = cache.find(key)) {
             return found;
         }
         GlyphBitmap bitmap;
-        if (!faces.rasterise(p.choice.face, p.height, rotation, glyph, p.choice.synthetic, bitmap)) {
+        if (!faces.rasterise(g.face.face, p.height, rotation, g.glyph, g.face.synthetic, bitmap)) {
             bitmap = GlyphBitmap{};
         }
         return &cache.insert(key, std::move(bitmap));

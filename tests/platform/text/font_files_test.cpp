@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/text/font_library.h"
+#include "tests/platform/text/truetype_builder.h"
 
 namespace zorbrix::platform {
 namespace {
@@ -73,6 +74,72 @@ TEST_F(FontFilesTest, AddedFileTakesPrecedenceAndCanBeRemoved) {
     const std::optional<ResolvedFont> after = fonts_.resolve("Liberation Mono");
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->path, installed_);
+}
+
+Rect inkBox(const Surface16& s, Pixel16 background) {
+    Rect box{s.width(), s.height(), 0, 0};
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) {
+            if (s.pixel(x, y) != background) {
+                box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+            }
+        }
+    }
+    return box.empty() ? Rect{} : box;
+}
+
+TEST_F(FontFilesTest, GameFontIsFoundByItsFamilyAndDrawsItsOwnGlyphs) {
+    const std::string path = writeFile(
+        "boxes.ttf", testing::TrueTypeBuilder("Zorbrix Boxes").glyph(U'A').glyph(U'B', 300).build());
+    ASSERT_TRUE(fonts_.addFontFile(path));
+    const std::optional<ResolvedFont> face = fonts_.resolve("ZORBRIX BOXES");
+    ASSERT_TRUE(face.has_value());
+    EXPECT_EQ(face->family, "Zorbrix Boxes");
+    EXPECT_EQ(face->path, path);
+
+    // At 100 pixels per em an "A" box covers x 50..550 and y 0..700 font units above the
+    // baseline, which lies at the 800-unit ascent.
+    Surface16 s(300, 120, 0);
+    const FontSpec font{"Zorbrix Boxes", 100, {}, 0};
+    const Rect box = fonts_.drawText(s, s.bounds(), EncodedText::utf8("AB"), font, TextPaint{0xFFFF});
+    EXPECT_EQ(box, (Rect{0, 0, 90, 100}));
+    EXPECT_EQ(inkBox(s, 0), (Rect{5, 10, 85, 80}));
+    EXPECT_EQ(s.pixel(30, 40), 0xFFFF);
+    EXPECT_EQ(s.pixel(57, 40), 0) << "the gap between the boxes";
+    EXPECT_EQ(s.pixel(70, 40), 0xFFFF);
+}
+
+TEST_F(FontFilesTest, MissingCharactersComeFromTheFallbackFace) {
+    ASSERT_TRUE(fonts_.addFontFile(
+        writeFile("boxes.ttf", testing::TrueTypeBuilder("Zorbrix Boxes").glyph(U'A').build())));
+    const FontSpec font{"Zorbrix Boxes", 100, {}, 0};
+    Surface16 mixed(400, 120, 0);
+    fonts_.drawText(mixed, mixed.bounds(), EncodedText::ansi("A\xC6", 204), font, TextPaint{0xFFFF});
+    const Rect ink = inkBox(mixed, 0);
+    EXPECT_GT(ink.right, 100) << "the Cyrillic letter is drawn after the box";
+
+    // Neither face has this one: only the empty placeholder of the game font is drawn.
+    Surface16 none(400, 120, 0);
+    fonts_.drawText(none, none.bounds(), EncodedText::utf8("\xE6\x97\xA5"), font, TextPaint{0xFFFF});
+    EXPECT_TRUE(inkBox(none, 0).empty());
+}
+
+TEST_F(FontFilesTest, BoldFileOfTheSameFamilyServesBoldRequests) {
+    const std::string regular =
+        writeFile("r.ttf", testing::TrueTypeBuilder("Zorbrix Boxes").glyph(U'A').build());
+    const std::string bold =
+        writeFile("b.ttf", testing::TrueTypeBuilder("Zorbrix Boxes").glyph(U'A', 900).bold().build());
+    ASSERT_TRUE(fonts_.addFontFile(regular));
+    ASSERT_TRUE(fonts_.addFontFile(bold));
+    EXPECT_EQ(fonts_.resolve("Zorbrix Boxes", FontStyle{false, false})->path, regular);
+    const std::optional<ResolvedFont> heavy = fonts_.resolve("Zorbrix Boxes", FontStyle{true, false});
+    EXPECT_EQ(heavy->path, bold);
+    EXPECT_FALSE(heavy->syntheticBold);
+    EXPECT_TRUE(fonts_.resolve("Zorbrix Boxes", FontStyle{true, true})->syntheticItalic);
+    EXPECT_EQ(
+        fonts_.textExtent(EncodedText::utf8("A"), FontSpec{"Zorbrix Boxes", 100, {true, false}, 0}).width,
+        90);
 }
 
 TEST_F(FontFilesTest, UnreadableFilesAreRefused) {
