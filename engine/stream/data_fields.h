@@ -56,7 +56,7 @@ protected:
 // 0..255 among them) with a changed flag for the widgets that show it.
 class TGPField {
 public:
-    TGPField(TGPFieldBinding* widget, TGPFieldType type) : BoundWidget(widget), fieldType_(type) {}
+    TGPField(TGPFieldBinding* widget, TGPFieldType type);
 
     TGPFieldBinding* BoundWidget = nullptr;
     TGPFieldType FieldType() const { return fieldType_; }

@@ -42,6 +42,9 @@ private:
     explicit TGPHashCollectionItem(TGPHashCollection* owner) : owner_(owner) {}
 
     std::string name_;
+    // Hash of the name with ASCII letters upper-cased: names equal without regard to case have
+    // equal values, so most entries of a chain are passed over without a text comparison.
+    std::uint16_t foldedHash_ = 0;
     std::uint8_t bucket_ = 0;
     std::size_t index_ = 0;
     TGPHashCollectionItem* prev_ = nullptr;

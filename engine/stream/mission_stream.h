@@ -32,6 +32,8 @@ class TMissionStream {
 public:
     // Opens FileName with Mode; throws EFOpenError (or EFCreateError for fmCreate) on failure.
     TMissionStream(std::string fileName, std::uint16_t mode);
+    // A read-only stream over bytes already in memory; Name stands in for the file name.
+    TMissionStream(std::string name, std::vector<std::uint8_t> contents);
     virtual ~TMissionStream();
     TMissionStream(const TMissionStream&) = delete;
     TMissionStream& operator=(const TMissionStream&) = delete;
@@ -48,7 +50,8 @@ public:
     // Copies up to buffer.size() bytes from the position and moves past them; returns the count.
     std::size_t Read(std::span<std::uint8_t> buffer);
     // Writes at the position and moves past the bytes. Throws EWriteError when the stream is
-    // read-only or the file refuses the bytes.
+    // read-only or the file refuses the bytes. Writing past the end moves the contents, so
+    // readers and spans taken earlier must not be used afterwards.
     void Write(std::span<const std::uint8_t> bytes);
 
     // The whole contents, and readers over them: from the position, or from an absolute offset,

@@ -41,6 +41,8 @@ public:
     // Opens FileName with Mode and reads the directory. Throws EFOpenError/EFCreateError when the
     // file cannot be opened or created; every format problem shows in ReadStatus instead.
     TGPResource(std::string fileName, std::uint16_t mode);
+    // A read-only archive over bytes in memory.
+    TGPResource(std::string name, std::vector<std::uint8_t> contents);
     ~TGPResource() override;
 
     // 0 usable; 1 the directory runs to the end of the file (no item data: callers reject it);

@@ -1,0 +1,508 @@
+#include "engine/stream/interface_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/stream/byte_writer.h"
+#include "engine/stream/framework_errors.h"
+#include "engine/stream/stream_errors.h"
+#include "engine/stream/value_text.h"
+
+namespace zorbrix {
+
+namespace {
+
+// Smallest widget record: three empty long strings.
+constexpr std::size_t kMinWidgetRecord = 12;
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Position of a property in its class's table, for keeping settings in stored order.
+std::size_t rankIn(const WidgetClassSpec* cls, std::string_view property) {
+    if (cls == nullptr) {
+        return SIZE_MAX;
+    }
+    for (std::size_t i = 0; i < cls->properties.size(); ++i) {
+        if (cls->properties[i].name == property) {
+            return i;
+        }
+    }
+    return SIZE_MAX;
+}
+
+template <typename T, typename NameOf>
+void putInOrder(std::vector<T>& list, T item, const WidgetClassSpec* cls, NameOf nameOf) {
+    auto same = std::find_if(list.begin(), list.end(), [&](const T& x) { return nameOf(x) == nameOf(item); });
+    if (same != list.end()) {
+        *same = std::move(item);
+        return;
+    }
+    const std::size_t rank = rankIn(cls, nameOf(item));
+    auto at = std::find_if(list.begin(), list.end(), [&](const T& x) { return rankIn(cls, nameOf(x)) > rank; });
+    list.insert(at, std::move(item));
+}
+
+std::string settingText(const PropertySpec& spec, const PropertySetting& s) {
+    switch (spec.kind) {
+        case PropertyKind::Integer:
+            return std::to_string(s.integer);
+        case PropertyKind::Enumeration:
+            return std::string(EnumValueNames(spec.enumType)[static_cast<std::size_t>(s.integer)]);
+        case PropertyKind::Float:
+            return FloatToText(s.real);
+        case PropertyKind::Text:
+            return s.text;
+        case PropertyKind::Event:
+        case PropertyKind::Object:
+            break;
+    }
+    return {};
+}
+
+class StreamReader {
+public:
+    StreamReader(ByteReader& in, std::string_view fileName) : in_(in), fileName_(fileName) {}
+
+    InterfaceStream read(const TStreamHeader& expected) {
+        InterfaceStream out;
+        const std::size_t start = in_.absolutePosition();
+        auto header = TStreamHeader::ReadFrom(in_);
+        if (!header || !header->SignatureMatches(expected) || header->Version() != kInterfaceStreamVersion) {
+            throw DetailedError<EFLReadHeder>(HeaderErrorMessage(std::string(fileName_)),
+                                              "offset " + std::to_string(start) +
+                                                  ": not an interface stream header of version 1");
+        }
+        out.header = *header;
+        const std::int32_t names = count("name count", 4);
+        out.names.reserve(static_cast<std::size_t>(names));
+        for (std::int32_t i = 0; i < names; ++i) {
+            out.names.push_back(longString("name"));
+        }
+        const std::int32_t widgets = count("widget count", kMinWidgetRecord);
+        WidgetNameScope kernel;
+        for (std::int32_t i = 0; i < widgets; ++i) {
+            out.widgets.push_back(widget(kernel, 1));
+        }
+        return out;
+    }
+
+private:
+    std::string where() const { return "offset " + std::to_string(in_.absolutePosition()) + ": "; }
+
+    [[noreturn]] void readError() {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage, in_.error());
+    }
+    [[noreturn]] void formatError(const std::string& why, std::size_t at) {
+        throw DetailedError<EFLReadHeder>(HeaderErrorMessage(std::string(fileName_)),
+                                          "offset " + std::to_string(at) + ": " + why);
+    }
+
+    std::string longString(std::string_view field) {
+        std::string s = in_.string(field);
+        if (in_.failed()) {
+            readError();
+        }
+        return s;
+    }
+
+    std::int32_t count(std::string_view field, std::size_t minBytesEach) {
+        const std::size_t at = in_.absolutePosition();
+        const std::int32_t n = in_.i32(field);
+        if (in_.failed()) {
+            readError();
+        }
+        if (n < 0) {
+            formatError("negative " + std::string(field) + " " + std::to_string(n), at);
+        }
+        if (static_cast<std::uint64_t>(n) * minBytesEach > in_.remaining()) {
+            throw DetailedError<EReadError>(kStreamReadErrorMessage,
+                                            "offset " + std::to_string(at) + ": " + std::string(field) + " " +
+                                                std::to_string(n) + " cannot fit in the " +
+                                                std::to_string(in_.remaining()) + " bytes left");
+        }
+        return n;
+    }
+
+    InterfaceWidget widget(WidgetNameScope& container, std::size_t depth) {
+        const std::size_t start = in_.absolutePosition();
+        if (depth > kMaxWidgetDepth) {
+            formatError("widgets nested deeper than " + std::to_string(kMaxWidgetDepth), start);
+        }
+        InterfaceWidget w;
+        w.unused1 = longString("unused text");
+        w.unused2 = longString("unused text");
+        w.className = longString("class name");
+        const WidgetClassSpec* cls = FindWidgetClass(w.className);
+        if (cls == nullptr) {
+            formatError("unknown widget class \"" + w.className + "\"", start);
+        }
+        const std::size_t index = container.Count();
+        if (!insert(container, w.className)) {
+            throw DetailedError<EComponentError>(
+                DuplicateComponentMessage(w.className + std::to_string(index)),
+                "offset " + std::to_string(start) + ": default label name already used");
+        }
+
+        for (const PropertySpec& spec : cls->properties) {
+            const std::size_t at = in_.absolutePosition();
+            std::string name = longString("property name");
+            std::string value = longString("property value");
+            if (spec.kind == PropertyKind::Event) {
+                // The pair binds the event it names, whatever event stands at this position.
+                const PropertySpec* named = cls->find(name);
+                if (!value.empty() && named != nullptr && named->kind == PropertyKind::Event) {
+                    w.bind(name, value);
+                }
+                continue;
+            }
+            if (spec.kind == PropertyKind::Object || name != spec.name) {
+                continue;
+            }
+            switch (spec.kind) {
+                case PropertyKind::Integer: {
+                    const auto v = ParseIntegerText(value);
+                    if (!v) {
+                        throw DetailedError<EConvertError>(
+                            InvalidIntegerMessage(value),
+                            "offset " + std::to_string(at) + ": property " + std::string(spec.name));
+                    }
+                    w.set(PropertySetting::Integer(spec.name, NarrowToWidth(*v, spec.width)));
+                    break;
+                }
+                case PropertyKind::Enumeration: {
+                    const std::int32_t ordinal = EnumOrdinal(spec.enumType, value);
+                    if (ordinal >= 0) {
+                        w.set(PropertySetting::Ordinal(spec.name, ordinal));
+                    }
+                    break;
+                }
+                case PropertyKind::Float:
+                    if (const auto v = ParseFloatText(value)) {
+                        w.set(PropertySetting::Real(spec.name, *v));
+                    }
+                    break;
+                case PropertyKind::Text:
+                    if (spec.name == "Name") {
+                        try {
+                            container.Rename(index, value);
+                        } catch (const EComponentError& e) {
+                            throw DetailedError<EComponentError>(e.what(), "offset " + std::to_string(at) +
+                                                                                ": property Name");
+                        }
+                    }
+                    w.set(PropertySetting::Text(spec.name, value));
+                    break;
+                case PropertyKind::Event:
+                case PropertyKind::Object:
+                    break;
+            }
+        }
+
+        const std::int32_t children = count("child count", kMinWidgetRecord);
+        WidgetNameScope inner;
+        for (std::int32_t i = 0; i < children; ++i) {
+            w.children.push_back(widget(inner, depth + 1));
+        }
+        return w;
+    }
+
+    static bool insert(WidgetNameScope& container, std::string_view className) {
+        try {
+            container.Insert(className);
+            return true;
+        } catch (const EComponentError&) {
+            return false;
+        }
+    }
+
+    ByteReader& in_;
+    std::string_view fileName_;
+};
+
+[[noreturn]] void refuse(const InterfaceWidget& w, const std::string& why) {
+    throw std::invalid_argument(w.className + (w.name().empty() ? "" : " \"" + w.name() + "\"") + ": " + why);
+}
+
+void checkWidget(const InterfaceWidget& w, WidgetNameScope& container, std::size_t depth) {
+    if (depth > kMaxWidgetDepth) {
+        refuse(w, "nested deeper than " + std::to_string(kMaxWidgetDepth));
+    }
+    const WidgetClassSpec* cls = FindWidgetClass(w.className);
+    if (cls == nullptr) {
+        refuse(w, "not a widget class of the interface stream");
+    }
+    std::size_t index = 0;
+    try {
+        index = container.Insert(w.className);
+        if (const auto name = w.text("Name")) {
+            container.Rename(index, *name);
+        }
+    } catch (const EComponentError& e) {
+        refuse(w, e.what());
+    }
+    for (std::size_t i = 0; i < w.properties.size(); ++i) {
+        const PropertySetting& s = w.properties[i];
+        const PropertySpec* spec = cls->find(s.name);
+        if (spec == nullptr || spec->kind == PropertyKind::Event || spec->kind == PropertyKind::Object) {
+            refuse(w, "no settable property " + s.name);
+        }
+        if (spec->kind != s.kind) {
+            refuse(w, "property " + s.name + " given a value of another kind");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (w.properties[j].name == s.name) {
+                refuse(w, "property " + s.name + " set twice");
+            }
+        }
+        if (s.kind == PropertyKind::Integer && !FitsWidth(s.integer, spec->width)) {
+            refuse(w, "value " + std::to_string(s.integer) + " does not fit property " + s.name);
+        }
+        if (s.kind == PropertyKind::Enumeration &&
+            (s.integer < 0 || static_cast<std::size_t>(s.integer) >= EnumValueNames(spec->enumType).size())) {
+            refuse(w, "ordinal " + std::to_string(s.integer) + " outside the values of " + s.name);
+        }
+        if (s.kind == PropertyKind::Float && !std::isfinite(s.real)) {
+            refuse(w, "property " + s.name + " is not a finite number");
+        }
+    }
+    for (std::size_t i = 0; i < w.events.size(); ++i) {
+        const EventBinding& e = w.events[i];
+        const PropertySpec* spec = cls->find(e.event);
+        if (spec == nullptr || spec->kind != PropertyKind::Event) {
+            refuse(w, "no event " + e.event);
+        }
+        if (e.handler.empty()) {
+            refuse(w, "event " + e.event + " bound to an empty handler name");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (w.events[j].event == e.event) {
+                refuse(w, "event " + e.event + " bound twice");
+            }
+        }
+    }
+    WidgetNameScope inner;
+    for (const InterfaceWidget& c : w.children) {
+        checkWidget(c, inner, depth + 1);
+    }
+}
+
+void writeWidget(const InterfaceWidget& w, ByteWriter& out) {
+    const WidgetClassSpec* cls = FindWidgetClass(w.className);
+    out.string(w.unused1);
+    out.string(w.unused2);
+    out.string(w.className);
+    for (const PropertySpec& spec : cls->properties) {
+        std::string name;
+        std::string value;
+        if (spec.kind == PropertyKind::Event) {
+            if (std::string handler = w.handler(spec.name); !handler.empty()) {
+                name = spec.name;
+                value = std::move(handler);
+            }
+        } else if (const PropertySetting* s = w.property(spec.name)) {
+            name = spec.name;
+            value = settingText(spec, *s);
+        }
+        out.string(name);
+        out.string(value);
+    }
+    out.i32(static_cast<std::int32_t>(w.children.size()));
+    for (const InterfaceWidget& c : w.children) {
+        writeWidget(c, out);
+    }
+}
+
+void dumpWidget(const InterfaceWidget& w, std::size_t depth, std::string& text) {
+    const std::string indent(2 * depth, ' ');
+    text += indent + w.className;
+    if (!w.name().empty()) {
+        text += " \"" + w.name() + "\"";
+    }
+    text += "\n";
+    const WidgetClassSpec* cls = FindWidgetClass(w.className);
+    for (const PropertySetting& s : w.properties) {
+        const PropertySpec* spec = cls != nullptr ? cls->find(s.name) : nullptr;
+        text += indent + "  " + s.name + " = " + (spec != nullptr ? settingText(*spec, s) : s.text) + "\n";
+    }
+    for (const EventBinding& e : w.events) {
+        text += indent + "  " + e.event + " -> " + e.handler + "\n";
+    }
+    for (const InterfaceWidget& c : w.children) {
+        dumpWidget(c, depth + 1, text);
+    }
+}
+
+}  // namespace
+
+const PropertySetting* InterfaceWidget::property(std::string_view n) const {
+    for (const PropertySetting& s : properties) {
+        if (s.name == n) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::int32_t> InterfaceWidget::integer(std::string_view n) const {
+    const PropertySetting* s = property(n);
+    if (s == nullptr || (s->kind != PropertyKind::Integer && s->kind != PropertyKind::Enumeration)) {
+        return std::nullopt;
+    }
+    return s->integer;
+}
+
+std::optional<std::string> InterfaceWidget::text(std::string_view n) const {
+    const PropertySetting* s = property(n);
+    if (s == nullptr || s->kind != PropertyKind::Text) {
+        return std::nullopt;
+    }
+    return s->text;
+}
+
+std::optional<double> InterfaceWidget::real(std::string_view n) const {
+    const PropertySetting* s = property(n);
+    if (s == nullptr || s->kind != PropertyKind::Float) {
+        return std::nullopt;
+    }
+    return s->real;
+}
+
+std::optional<std::string> InterfaceWidget::enumName(std::string_view n) const {
+    const PropertySetting* s = property(n);
+    const WidgetClassSpec* cls = FindWidgetClass(className);
+    const PropertySpec* spec = cls != nullptr ? cls->find(n) : nullptr;
+    if (s == nullptr || spec == nullptr || s->kind != PropertyKind::Enumeration) {
+        return std::nullopt;
+    }
+    const auto names = EnumValueNames(spec->enumType);
+    if (s->integer < 0 || static_cast<std::size_t>(s->integer) >= names.size()) {
+        return std::nullopt;
+    }
+    return std::string(names[static_cast<std::size_t>(s->integer)]);
+}
+
+std::string InterfaceWidget::handler(std::string_view event) const {
+    for (const EventBinding& e : events) {
+        if (e.event == event) {
+            return e.handler;
+        }
+    }
+    return {};
+}
+
+std::string InterfaceWidget::name() const { return text("Name").value_or(std::string()); }
+
+const InterfaceWidget* InterfaceWidget::child(std::string_view n) const {
+    if (n.empty()) {
+        return nullptr;
+    }
+    for (const InterfaceWidget& c : children) {
+        if (sameText(c.name(), n)) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+InterfaceWidget& InterfaceWidget::set(PropertySetting setting) {
+    putInOrder(properties, std::move(setting), FindWidgetClass(className),
+               [](const PropertySetting& s) -> const std::string& { return s.name; });
+    return *this;
+}
+
+InterfaceWidget& InterfaceWidget::bind(std::string_view event, std::string_view handlerName) {
+    putInOrder(events, EventBinding{std::string(event), std::string(handlerName)}, FindWidgetClass(className),
+               [](const EventBinding& e) -> const std::string& { return e.event; });
+    return *this;
+}
+
+const InterfaceWidget* InterfaceStream::widget(std::string_view n) const {
+    if (n.empty()) {
+        return nullptr;
+    }
+    for (const InterfaceWidget& w : widgets) {
+        if (sameText(w.name(), n)) {
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
+bool WidgetNameScope::taken(std::string_view name, std::size_t except) const {
+    if (name.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (i != except && sameText(names_[i], name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t WidgetNameScope::Insert(std::string_view className) {
+    std::string initial = className == "TGPLabel" ? std::string(className) + std::to_string(names_.size()) : "";
+    if (taken(initial, SIZE_MAX)) {
+        throw EComponentError(DuplicateComponentMessage(initial));
+    }
+    names_.push_back(std::move(initial));
+    return names_.size() - 1;
+}
+
+void WidgetNameScope::Rename(std::size_t index, std::string_view name) {
+    std::string& current = names_.at(index);
+    if (!sameText(current, name) && taken(name, index)) {
+        throw EComponentError(DuplicateComponentMessage(name));
+    }
+    current = std::string(name);
+}
+
+InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected, std::string_view fileName) {
+    return StreamReader(in, fileName).read(expected);
+}
+
+InterfaceStream ReadInterfaceStream(std::span<const std::uint8_t> data, std::string_view fileName) {
+    ByteReader in(data);
+    return ReadInterfaceStream(in, TStreamHeader::Make(kInterfaceStreamVersion), fileName);
+}
+
+std::vector<std::uint8_t> WriteInterfaceStream(const InterfaceStream& stream) {
+    if (!stream.header.SignatureMatches(TStreamHeader::Make(kInterfaceStreamVersion)) ||
+        stream.header.Version() != kInterfaceStreamVersion) {
+        throw std::invalid_argument("interface stream header without the signature or version 1");
+    }
+    WidgetNameScope kernel;
+    for (const InterfaceWidget& w : stream.widgets) {
+        checkWidget(w, kernel, 1);
+    }
+    ByteWriter out;
+    stream.header.WriteTo(out);
+    out.i32(static_cast<std::int32_t>(stream.names.size()));
+    for (const std::string& n : stream.names) {
+        out.string(n);
+    }
+    out.i32(static_cast<std::int32_t>(stream.widgets.size()));
+    for (const InterfaceWidget& w : stream.widgets) {
+        writeWidget(w, out);
+    }
+    return out.take();
+}
+
+std::string DumpInterfaceStream(const InterfaceStream& stream) {
+    std::string text;
+    for (const std::string& n : stream.names) {
+        text += "name " + n + "\n";
+    }
+    for (const InterfaceWidget& w : stream.widgets) {
+        dumpWidget(w, 0, text);
+    }
+    return text;
+}
+
+}  // namespace zorbrix

@@ -1,0 +1,292 @@
+#include "engine/stream/resource.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/stream/name_hash.h"
+#include "engine/stream/stream_utils.h"
+#include "platform/graphics/bmp.h"
+
+namespace zorbrix {
+
+namespace {
+
+// Directories shorter than this are checked against the stored checksum when opened; longer
+// ones never are, so archives made by other tools open whatever their checksum field holds.
+constexpr std::int32_t kCheckedDirectoryLength = 32;
+
+}  // namespace
+
+void ArchiveHeader::WriteTo(ByteWriter& out) const {
+    out.i32(HeaderSize);
+    out.bytes(Signature);
+    out.i32(DirectoryLength);
+    out.i32(DirectoryChecksum);
+}
+
+ArchiveHeader ArchiveHeader::ReadFrom(ByteReader& in) {
+    ArchiveHeader h;
+    h.HeaderSize = in.i32("header size");
+    auto sig = in.bytes(4, "signature");
+    h.Signature = {};
+    std::copy(sig.begin(), sig.end(), h.Signature.begin());
+    h.DirectoryLength = in.i32("directory length");
+    h.DirectoryChecksum = in.i32("directory checksum");
+    return h;
+}
+
+TGPResource::TGPResource(std::string fileName, std::uint16_t mode) : TMissionStream(std::move(fileName), mode) {
+    OpenDirectory();
+}
+
+TGPResource::TGPResource(std::string name, std::vector<std::uint8_t> contents)
+    : TMissionStream(std::move(name), std::move(contents)) {
+    OpenDirectory();
+}
+
+TGPResource::~TGPResource() = default;
+
+void TGPResource::OpenDirectory() {
+    readStatus_ = 0;
+    root_.Clear();
+    if (Mode() == FileMode::fmCreate) {
+        created_ = true;
+        header_ = ArchiveHeader{};
+        ByteWriter w;
+        header_.WriteTo(w);
+        Seek(0);
+        Write(w.data());
+        return;
+    }
+    ByteReader in = ReaderAt(0);
+    header_ = ArchiveHeader::ReadFrom(in);
+    if (in.failed() || header_.Signature != ArchiveHeader::kSignature) {
+        readStatus_ = -1;
+        return;
+    }
+    if (header_.DirectoryLength < kCheckedDirectoryLength) {
+        std::size_t length = header_.DirectoryLength < 0 ? 0 : static_cast<std::size_t>(header_.DirectoryLength);
+        std::size_t available = Size() - ArchiveHeader::kSize;
+        auto dir = Bytes().subspan(ArchiveHeader::kSize, std::min(length, available));
+        if (static_cast<std::int32_t>(NameHash(dir)) != header_.DirectoryChecksum) {
+            readStatus_ = -1;
+            return;
+        }
+    }
+    ByteReader dir = ReaderAt(ArchiveHeader::kSize);
+    readStatus_ = root_.ReadFrom(dir);
+    SeekAfter(dir);
+}
+
+TGPHashCollection* TGPResource::FindSection(std::string_view section) {
+    TGPHashCollectionItem* entry = root_.FindItem(section);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    if (entry->SubDirectory() != nullptr) {
+        return entry->SubDirectory();
+    }
+    TGPHashCollection& sub = entry->CreateSubDirectory();
+    if (entry->Offset < 0 || static_cast<std::size_t>(entry->Offset) > Size()) {
+        // A section pointing outside the file has no items.
+        sub.ReadStatus = -1;
+    } else {
+        ByteReader in = ReaderAt(static_cast<std::size_t>(entry->Offset));
+        sub.ReadFrom(in);
+    }
+    entry->ReadStatus = sub.ReadStatus;
+    return &sub;
+}
+
+TGPHashCollectionItem* TGPResource::FindItem(std::string_view section, std::string_view item) {
+    TGPHashCollection* sub = FindSection(section);
+    return sub != nullptr ? sub->FindItem(item) : nullptr;
+}
+
+TGPHashCollectionItem* TGPResource::findItemAt(std::string_view section, std::string_view item,
+                                               std::size_t& offset) {
+    TGPHashCollectionItem* e = FindItem(section, item);
+    if (e == nullptr || e->Offset < 0 || static_cast<std::size_t>(e->Offset) > Size()) {
+        return nullptr;
+    }
+    offset = static_cast<std::size_t>(e->Offset);
+    return e;
+}
+
+bool TGPResource::SeekItem(std::string_view section, std::string_view item) {
+    std::size_t offset = 0;
+    if (findItemAt(section, item, offset) == nullptr) {
+        return false;
+    }
+    Seek(offset);
+    return true;
+}
+
+std::optional<ByteReader> TGPResource::ItemReader(std::string_view section, std::string_view item) {
+    TGPHashCollectionItem* e = FindItem(section, item);
+    if (e == nullptr) {
+        return std::nullopt;
+    }
+    if (e->Offset < 0) {
+        ByteReader r;
+        r.fail("item offset", "offset outside the file");
+        return r;
+    }
+    return ReaderAt(static_cast<std::size_t>(e->Offset));
+}
+
+std::string TGPResource::ReadString(std::string_view section, std::string_view item) {
+    auto in = ItemReader(section, item);
+    if (!in) {
+        return {};
+    }
+    std::string text = ReadLongString(*in);
+    SeekAfter(*in);
+    return text;
+}
+
+std::int32_t TGPResource::ReadInteger(std::string_view section, std::string_view item) {
+    auto in = ItemReader(section, item);
+    if (!in) {
+        return 0;
+    }
+    std::int32_t v = in->i32("integer");
+    SeekAfter(*in);
+    return v;
+}
+
+bool TGPResource::ReadBuffer(std::string_view section, std::string_view item, std::span<std::uint8_t> buffer) {
+    auto in = ItemReader(section, item);
+    if (!in) {
+        return false;
+    }
+    auto bytes = in->bytes(buffer.size(), "buffer");
+    if (in->failed()) {
+        return false;
+    }
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
+    SeekAfter(*in);
+    return true;
+}
+
+bool TGPResource::ReadStringList(std::string_view section, std::string_view item, std::vector<std::string>& list) {
+    auto in = ItemReader(section, item);
+    if (!in) {
+        return false;
+    }
+    zorbrix::ReadStringList(*in, list);
+    SeekAfter(*in);
+    return true;
+}
+
+bool TGPResource::ReadTextBlock(std::string_view section, std::string_view item, std::vector<std::string>& list) {
+    auto in = ItemReader(section, item);
+    if (!in) {
+        return false;
+    }
+    zorbrix::ReadTextBlock(*in, list);
+    SeekAfter(*in);
+    return true;
+}
+
+ImageKind TGPResource::ReadBitmap(std::string_view section, std::string_view item,
+                                  std::unique_ptr<TGPBitmap>& bitmap) {
+    auto in = ItemReader(section, item);
+    if (!in) {
+        return ImageKind::Unknown;
+    }
+    if (!bitmap) {
+        bitmap = std::make_unique<TGPBitmap>();
+    }
+    try {
+        return bitmap->LoadFromBytes(in->data(), true);
+    } catch (const platform::ImageFormatError&) {
+        bitmap.reset();
+        return ImageKind::Unknown;
+    }
+}
+
+bool TGPResource::WriteBitmap(std::string_view section, std::string_view item, const TGPBitmap& bitmap) {
+    std::size_t offset = 0;
+    if (!Writable() || bitmap.Empty() || findItemAt(section, item, offset) == nullptr) {
+        return false;
+    }
+    ByteReader in = ReaderAt(offset);
+    auto magic = in.bytes(2, "BMP signature");
+    std::uint32_t storedSize = in.u32("BMP file size");
+    if (in.failed() || magic[0] != 'B' || magic[1] != 'M' || storedSize > Size() - offset) {
+        return false;
+    }
+    std::vector<std::uint8_t> encoded = platform::encodeBmp(bitmap.Image);
+    // A different size would overwrite the next item or leave a stale tail behind.
+    if (encoded.size() != storedSize) {
+        return false;
+    }
+    Seek(offset);
+    Write(encoded);
+    return true;
+}
+
+bool TGPResource::ReadSaveRecord(std::string_view section, std::string_view item,
+                                 std::span<std::uint8_t, kSaveRecordSize> buffer) {
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    auto in = ItemReader(section, item);
+    if (!in) {
+        return false;
+    }
+    auto bytes = in->bytes(kSaveRecordSize, "save record");
+    if (in->failed()) {
+        return false;
+    }
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
+    SeekAfter(*in);
+    return true;
+}
+
+bool TGPResource::WriteSaveRecord(std::string_view section, std::string_view item,
+                                  std::span<const std::uint8_t, kSaveRecordSize> buffer) {
+    if (!Writable() || !SeekItem(section, item)) {
+        return false;
+    }
+    Write(buffer);
+    return true;
+}
+
+bool TGPResource::WriteDirectory() {
+    // A section never looked at would otherwise be written without its items.
+    for (std::size_t i = 0; i < root_.ItemCount(); ++i) {
+        FindSection(root_.Item(i).Name());
+    }
+    std::size_t rootSize = root_.StoredSize();
+    std::size_t end = LayoutSubDirectories(root_, ArchiveHeader::kSize + rootSize);
+    std::size_t length = end - ArchiveHeader::kSize;
+    std::size_t reserved = header_.DirectoryLength < 0 ? 0 : static_cast<std::size_t>(header_.DirectoryLength);
+    if (!Writable() || (length > reserved && Size() > ArchiveHeader::kSize + reserved)) {
+        return false;
+    }
+    ByteWriter w;
+    WriteDirectoryTree(root_, w);
+    Seek(ArchiveHeader::kSize);
+    Write(w.data());
+    if (length > reserved) {
+        // Nothing followed the directory yet (a new archive): the longer one is now reserved.
+        header_.DirectoryLength = static_cast<std::int32_t>(length);
+    }
+    return true;
+}
+
+bool TGPResource::Commit() {
+    if (!WriteDirectory()) {
+        return false;
+    }
+    std::size_t length = Position() - ArchiveHeader::kSize;
+    header_.DirectoryLength = static_cast<std::int32_t>(length);
+    header_.DirectoryChecksum = NameHash(Bytes().subspan(ArchiveHeader::kSize, length));
+    ByteWriter w;
+    header_.WriteTo(w);
+    Seek(0);
+    Write(w.data());
+    return true;
+}
+
+}  // namespace zorbrix
