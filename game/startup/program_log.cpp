@@ -1,0 +1,108 @@
+#include "game/startup/program_log.h"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/system/program_folders.h"
+
+namespace zorbrix {
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+ProgramLog::ProgramLog(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+ProgramLog ProgramLog::InProgramFolder() { return ProgramLog(platform::ProgramFoldersOfExecutable().ProgramDir); }
+
+void ProgramLog::WriteLog(std::string_view text, std::string_view message) {
+    if (!enabled_) return;
+    const std::filesystem::path file = path();
+    struct stat st {};
+    const bool exists = ::stat(file.c_str(), &st) == 0;
+    int flags = O_RDWR | O_CLOEXEC;
+    if (!exists || logSize_ >= kSizeLimit) flags |= O_CREAT | O_TRUNC;
+    Fd fd(::open(file.c_str(), flags, 0644));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        enabled_ = false;
+        return;
+    }
+    logSize_ = static_cast<std::uint64_t>(st.st_size);
+    std::string line = "Class ";
+    line += text;
+    line += " with message '";
+    line += message;
+    line += "'.\r\n";
+    if (::lseek(fd.get(), 0, SEEK_END) < 0 || !writeAll(fd.get(), line)) enabled_ = false;
+}
+
+void ProgramLog::LogException(std::string_view className, std::string_view message) {
+    WriteLog(className, "Losing Message " + std::string(message) + ".");
+}
+
+void ProgramLog::LogException(const std::exception& e) { LogException(ExceptionClassName(e), e.what()); }
+
+std::string FormatStepFailure(std::string_view className, std::string_view message) {
+    return std::string(className) + ":" + std::string(message);
+}
+
+std::string FormatStepFailure(const std::exception& e) { return FormatStepFailure(ExceptionClassName(e), e.what()); }
+
+std::string ExceptionClassName(const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    // Short class names, as the log has always shown them ("EFLReadHeder", "runtime_error").
+    if (name.find('<') == std::string::npos) {
+        std::size_t cut = name.rfind("::");
+        if (cut != std::string::npos) name.erase(0, cut + 2);
+    }
+    return name;
+}
+
+std::string SessionDateTime(std::chrono::system_clock::time_point when) {
+    std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
+}  // namespace zorbrix
