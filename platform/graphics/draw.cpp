@@ -33,10 +33,32 @@ void copyRow(Pixel16* dst, const Pixel16* src, int count, const Source& s, int w
             std::memcpy(dst, src, static_cast<std::size_t>(count) * sizeof(Pixel16));
             return;
         }
+        // Four pixels at a time in one 64-bit word: a lane's top bit ends up set exactly when
+        // the lane differs from the key, and that bit is spread into a 16-bit select mask.
         const Pixel16 key = s.key;
-        for (int i = 0; i < count; ++i) {
-            const Pixel16 p = src[i];
-            dst[i] = p != key ? p : dst[i];  // unconditional store: the loop vectorises
+        const std::uint64_t keys = std::uint64_t{key} * 0x0001000100010001ull;
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            std::uint64_t over;
+            std::uint64_t under;
+            std::memcpy(&over, src + i, sizeof over);
+            const std::uint64_t x = over ^ keys;
+            const std::uint64_t drawn =
+                ((((x & 0x7FFF7FFF7FFF7FFFull) + 0x7FFF7FFF7FFF7FFFull) | x) & 0x8000800080008000ull) >> 15;
+            if (drawn == 0) {
+                continue;
+            }
+            const std::uint64_t mask = drawn * 0xFFFF;
+            if (mask != ~std::uint64_t{0}) {
+                std::memcpy(&under, dst + i, sizeof under);
+                over = (over & mask) | (under & ~mask);
+            }
+            std::memcpy(dst + i, &over, sizeof over);
+        }
+        for (; i < count; ++i) {
+            if (src[i] != key) {
+                dst[i] = src[i];
+            }
         }
         return;
     }

@@ -92,6 +92,30 @@ TEST(DrawPattern, ClipsAtEveryEdgeAndAtTheClipRectangle) {
     }
 }
 
+TEST(DrawPattern, WideKeyedRowsMatchThePixelRule) {
+    // Rows long enough for the word-at-a-time path, with key runs of every length and phase.
+    Surface16 s(37, 6);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const bool key = ((seed >> 16) % 3) == 0;
+            s.setPixel(x, y, key ? Pixel16{0xF81F} : static_cast<Pixel16>(seed >> 8));
+        }
+    }
+    s.setPixel(0, 0, 0x781F);  // differs from the key only in the top bit of red
+    s.setPixel(1, 0, 0xF81E);  // ... and only in the lowest bit
+    Picture picture(std::move(s), 37, 6);
+    picture.setColourKey(0xF81F);
+    for (int x : {-5, -1, 0, 1, 2, 3, 20, 40}) {
+        SCOPED_TRACE(x);
+        Surface16 target(48, 8, kMarker);
+        const Surface16 expected = reference(target, picture, 0, x, 1);
+        drawPattern(target, picture, 0, x, 1);
+        ASSERT_EQ(pixelsOf(target), pixelsOf(expected));
+    }
+}
+
 TEST(DrawPattern, IndexOutsideThePictureDrawsNothing) {
     const Picture picture = testPicture();
     Surface16 target(8, 8, kMarker);
