@@ -26,7 +26,9 @@ TGPTimerThread::~TGPTimerThread() {
     join();
 }
 
-void TGPTimerThread::terminate() { terminated_ = true; }
+void TGPTimerThread::terminate() {
+    terminated_ = true;
+}
 
 void TGPTimerThread::join() {
     if (thread_.joinable()) {
@@ -85,7 +87,8 @@ void TGPTimerThread::loop() {
 }
 
 TGPTimer::TGPTimer(std::unique_ptr<platform::TimerEnvironment> environment)
-    : environment_(environment ? std::move(environment) : std::make_unique<platform::SteadyTimerEnvironment>()) {
+    : environment_(environment ? std::move(environment)
+                               : std::make_unique<platform::SteadyTimerEnvironment>()) {
     thread_ = std::make_unique<TGPTimerThread>(*this);
     thread_->setPriority(ThreadPriority::Lower);
 }
@@ -210,7 +213,9 @@ void TGPTimer::restart() {
     environment_->signal();
 }
 
-void TGPTimer::setThreadPriority(ThreadPriority priority) { thread_->setPriority(priority); }
+void TGPTimer::setThreadPriority(ThreadPriority priority) {
+    thread_->setPriority(priority);
+}
 
 void TGPTimer::activateApp(bool active) {
     bool follow = false;

@@ -1,0 +1,74 @@
+#include "platform/video/headless_video.h"
+
+#include <algorithm>
+
+namespace zorbrix::platform {
+
+HeadlessVideo::HeadlessVideo(const VideoOptions& options)
+    : width_(options.surfaceWidth),
+      height_(options.surfaceHeight),
+      desktop_{options.headlessDesktopWidth, options.headlessDesktopHeight},
+      fullScreen_(options.fullScreen) {
+    if (width_ <= 0 || height_ <= 0) {
+        throw VideoError("headless video: bad surface size");
+    }
+}
+
+void HeadlessVideo::present(const Surface16& surface) {
+    if (surface.width() != width_ || surface.height() != height_) {
+        throw VideoError("present: surface of " + std::to_string(surface.width()) + " x " +
+                         std::to_string(surface.height()) + " pixels, expected " + std::to_string(width_) +
+                         " x " + std::to_string(height_));
+    }
+    if (frame_.width() != width_ || frame_.height() != height_) {
+        frame_ = Surface16(width_, height_);
+    }
+    std::copy(surface.pixels().begin(), surface.pixels().end(), frame_.pixels().begin());
+    ++frames_;
+}
+
+void HeadlessVideo::pollEvents(PlatformEvents& out) {
+    std::lock_guard lock(mutex_);
+    out.input.insert(out.input.end(), queued_.input.begin(), queued_.input.end());
+    out.window.insert(out.window.end(), queued_.window.begin(), queued_.window.end());
+    queued_.clear();
+    woken_ = false;
+}
+
+void HeadlessVideo::waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) {
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, timeout, [this] { return woken_ || !queued_.empty(); });
+    }
+    pollEvents(out);
+}
+
+void HeadlessVideo::wakeUp() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
+void HeadlessVideo::warpMouse(int x, int y) {
+    injectInput(InputEvent::mouseMove(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)));
+}
+
+void HeadlessVideo::injectInput(const InputEvent& event) {
+    {
+        std::lock_guard lock(mutex_);
+        queued_.input.push_back(event);
+    }
+    wake_.notify_all();
+}
+
+void HeadlessVideo::injectWindowEvent(WindowEvent event) {
+    {
+        std::lock_guard lock(mutex_);
+        queued_.window.push_back(event);
+    }
+    wake_.notify_all();
+}
+
+}  // namespace zorbrix::platform

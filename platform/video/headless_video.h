@@ -1,0 +1,52 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/video/video_backend.h"
+
+namespace zorbrix::platform {
+
+// No window: frames are kept (for snapshots and checks) and events come only from inject*,
+// which tests and the scripted runs use.
+class HeadlessVideo final : public VideoBackend {
+public:
+    explicit HeadlessVideo(const VideoOptions& options);
+
+    std::string_view name() const override { return "headless"; }
+    void present(const Surface16& surface) override;
+    const Surface16& lastFrame() const override { return frame_; }
+    std::uint64_t framesPresented() const override { return frames_; }
+
+    void pollEvents(PlatformEvents& out) override;
+    void waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) override;
+    void wakeUp() override;
+
+    DisplaySize desktopSize() const override { return desktop_; }
+    bool fullScreen() const override { return fullScreen_; }
+    void setFullScreen(bool value) override { fullScreen_ = value; }
+
+    void warpMouse(int x, int y) override;
+    void setSystemCursorVisible(bool visible) override { cursorVisible_ = visible; }
+    bool systemCursorVisible() const { return cursorVisible_; }
+
+    // Callable from any thread.
+    void injectInput(const InputEvent& event);
+    void injectWindowEvent(WindowEvent event);
+
+private:
+    int width_;
+    int height_;
+    DisplaySize desktop_;
+    bool fullScreen_;
+    bool cursorVisible_ = true;
+    Surface16 frame_;
+    std::uint64_t frames_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    PlatformEvents queued_;
+    bool woken_ = false;
+};
+
+}  // namespace zorbrix::platform

@@ -1,0 +1,187 @@
+#include "platform/video/sdl_keymap.h"
+
+#include <SDL.h>
+
+#include "platform/video/input_event.h"
+#include "platform/video/virtual_keys.h"
+
+namespace zorbrix::platform {
+
+int virtualKeyFromSdl(std::int32_t key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return vk::LetterA + (key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return vk::Digit0 + (key - SDLK_0);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return vk::F1 + (key - SDLK_F1);
+    }
+    if (key >= SDLK_F13 && key <= SDLK_F24) {
+        return vk::F1 + 12 + (key - SDLK_F13);
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return vk::Numpad0 + 1 + (key - SDLK_KP_1);
+    }
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return vk::Back;
+        case SDLK_TAB:
+            return vk::Tab;
+        case SDLK_RETURN:
+            return vk::Return;
+        case SDLK_KP_ENTER:
+            return vk::Return;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return vk::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return vk::Control;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return vk::Menu;
+        case SDLK_PAUSE:
+            return vk::Pause;
+        case SDLK_CAPSLOCK:
+            return vk::Capital;
+        case SDLK_ESCAPE:
+            return vk::Escape;
+        case SDLK_SPACE:
+            return vk::Space;
+        case SDLK_PAGEUP:
+            return vk::Prior;
+        case SDLK_PAGEDOWN:
+            return vk::Next;
+        case SDLK_END:
+            return vk::End;
+        case SDLK_HOME:
+            return vk::Home;
+        case SDLK_LEFT:
+            return vk::Left;
+        case SDLK_UP:
+            return vk::Up;
+        case SDLK_RIGHT:
+            return vk::Right;
+        case SDLK_DOWN:
+            return vk::Down;
+        case SDLK_PRINTSCREEN:
+            return vk::Snapshot;
+        case SDLK_INSERT:
+            return vk::Insert;
+        case SDLK_DELETE:
+            return vk::Delete;
+        case SDLK_LGUI:
+            return vk::LWin;
+        case SDLK_RGUI:
+            return vk::RWin;
+        case SDLK_APPLICATION:
+            return vk::Apps;
+        case SDLK_KP_0:
+            return vk::Numpad0;
+        case SDLK_KP_MULTIPLY:
+            return vk::Multiply;
+        case SDLK_KP_PLUS:
+            return vk::Add;
+        case SDLK_KP_MINUS:
+            return vk::Subtract;
+        case SDLK_KP_PERIOD:
+            return vk::Decimal;
+        case SDLK_KP_DIVIDE:
+            return vk::Divide;
+        case SDLK_NUMLOCKCLEAR:
+            return vk::NumLock;
+        case SDLK_SCROLLLOCK:
+            return vk::Scroll;
+        case SDLK_SEMICOLON:
+            return vk::OemSemicolon;
+        case SDLK_EQUALS:
+            return vk::OemPlus;
+        case SDLK_COMMA:
+            return vk::OemComma;
+        case SDLK_MINUS:
+            return vk::OemMinus;
+        case SDLK_PERIOD:
+            return vk::OemPeriod;
+        case SDLK_SLASH:
+            return vk::OemSlash;
+        case SDLK_BACKQUOTE:
+            return vk::OemTilde;
+        case SDLK_LEFTBRACKET:
+            return vk::OemOpenBracket;
+        case SDLK_BACKSLASH:
+            return vk::OemBackslash;
+        case SDLK_RIGHTBRACKET:
+            return vk::OemCloseBracket;
+        case SDLK_QUOTE:
+            return vk::OemQuote;
+        default:
+            return 0;
+    }
+}
+
+int modifiersFromSdl(int mods) {
+    int out = 0;
+    if ((mods & KMOD_SHIFT) != 0)
+        out |= kModShift;
+    if ((mods & KMOD_ALT) != 0)
+        out |= kModAlt;
+    if ((mods & KMOD_CTRL) != 0)
+        out |= kModCtrl;
+    return out;
+}
+
+std::uint32_t typedCharacterFromSdl(std::int32_t key, int mods) {
+    const bool shift = (mods & KMOD_SHIFT) != 0;
+    if ((mods & (KMOD_CTRL | KMOD_ALT)) != 0) {
+        return 0;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) {
+        const bool upper = shift != ((mods & KMOD_CAPS) != 0);
+        return static_cast<std::uint32_t>(upper ? 'A' + (key - SDLK_a) : key);
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return static_cast<std::uint32_t>('1' + (key - SDLK_KP_1));
+    }
+    switch (key) {
+        case SDLK_KP_0:
+            return '0';
+        case SDLK_KP_MULTIPLY:
+            return '*';
+        case SDLK_KP_PLUS:
+            return '+';
+        case SDLK_KP_MINUS:
+            return '-';
+        case SDLK_KP_PERIOD:
+            return '.';
+        case SDLK_KP_DIVIDE:
+            return '/';
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return '\r';
+        case SDLK_BACKSPACE:
+            return '\b';
+        case SDLK_TAB:
+            return '\t';
+        case SDLK_ESCAPE:
+            return 27;
+        default:
+            break;
+    }
+    if (key < 32 || key > 126) {
+        return 0;
+    }
+    if (!shift) {
+        return static_cast<std::uint32_t>(key);
+    }
+    static constexpr char kPlain[] = "1234567890-=[]\\;',./`";
+    static constexpr char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
+    for (int i = 0; kPlain[i] != 0; ++i) {
+        if (kPlain[i] == key) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(kShifted[i]));
+        }
+    }
+    return static_cast<std::uint32_t>(key);
+}
+
+}  // namespace zorbrix::platform

@@ -1,0 +1,361 @@
+#include "platform/video/sdl_video.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/video/sdl_keymap.h"
+#include "platform/video/virtual_keys.h"
+
+namespace zorbrix::platform {
+
+namespace {
+
+std::string sdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo(const VideoOptions& options)
+    : width_(options.surfaceWidth), height_(options.surfaceHeight), fullScreen_(options.fullScreen) {
+    if (width_ <= 0 || height_ <= 0) {
+        throw VideoError("sdl video: bad surface size");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw VideoError(sdlError("SDL video"));
+    }
+    // Without joystick support the game still runs on keyboard and mouse.
+    joysticks_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The game keeps ticking when focus moves between its own windows; minimising on focus
+    // loss would fight the activation handling of the frame timer.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                               height_, flags);
+    if (window_ == nullptr) {
+        const std::string message = sdlError("SDL window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (joysticks_) {
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+        }
+        throw VideoError(message);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ != nullptr) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_,
+                                     height_);
+    }
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (renderer_ == nullptr || texture_ == nullptr || wakeEvent_ == static_cast<std::uint32_t>(-1)) {
+        const std::string message = sdlError("SDL renderer");
+        release();
+        throw VideoError(message);
+    }
+    frame_ = Surface16(width_, height_);
+}
+
+SdlVideo::~SdlVideo() {
+    release();
+}
+
+void SdlVideo::release() {
+    for (Stick& s : sticks_) {
+        if (s.controller != nullptr) {
+            SDL_GameControllerClose(s.controller);
+        } else if (s.joystick != nullptr) {
+            SDL_JoystickClose(s.joystick);
+        }
+        s = Stick{};
+    }
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (joysticks_) {
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+            joysticks_ = false;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+Letterbox SdlVideo::letterbox() const {
+    int w = width_;
+    int h = height_;
+    SDL_GetWindowSize(window_, &w, &h);
+    return Letterbox::fit(width_, height_, w, h);
+}
+
+void SdlVideo::present(const Surface16& surface) {
+    if (surface.width() != width_ || surface.height() != height_) {
+        throw VideoError("present: surface of " + std::to_string(surface.width()) + " x " +
+                         std::to_string(surface.height()) + " pixels, expected " + std::to_string(width_) +
+                         " x " + std::to_string(height_));
+    }
+    std::copy(surface.pixels().begin(), surface.pixels().end(), frame_.pixels().begin());
+    SDL_UpdateTexture(texture_, nullptr, surface.pixels().data(), width_ * static_cast<int>(sizeof(Pixel16)));
+    int outW = width_;
+    int outH = height_;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const Letterbox box = Letterbox::fit(width_, height_, outW, outH);
+    const SDL_Rect dst{box.destination.left, box.destination.top, box.destination.width(),
+                       box.destination.height()};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    ++frames_;
+}
+
+void SdlVideo::pollEvents(PlatformEvents& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        translate(event, out);
+    }
+}
+
+void SdlVideo::waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) {
+    SDL_Event event;
+    const int ms = static_cast<int>(std::clamp<long long>(timeout.count(), 0, 1 << 30));
+    if (SDL_WaitEventTimeout(&event, ms) != 0) {
+        translate(event, out);
+    }
+    pollEvents(out);
+}
+
+void SdlVideo::wakeUp() {
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+}
+
+DisplaySize SdlVideo::desktopSize() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0) {
+        display = 0;
+    }
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+        return {};
+    }
+    return {mode.w, mode.h};
+}
+
+void SdlVideo::setFullScreen(bool value) {
+    if (SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        fullScreen_ = value;
+        if (!value) {
+            SDL_SetWindowSize(window_, width_, height_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+}
+
+void SdlVideo::warpMouse(int x, int y) {
+    int wx = 0;
+    int wy = 0;
+    letterbox().toWindow(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1), wx, wy);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+void SdlVideo::setSystemCursorVisible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlVideo::addMouseMove(int windowX, int windowY, PlatformEvents& out) {
+    int x = 0;
+    int y = 0;
+    letterbox().toSurface(windowX, windowY, x, y);
+    if (x != lastMouseX_ || y != lastMouseY_) {
+        lastMouseX_ = x;
+        lastMouseY_ = y;
+        out.input.push_back(InputEvent::mouseMove(x, y));
+    }
+}
+
+int SdlVideo::slotOf(std::int32_t instance) const {
+    for (int i = 0; i < kMaxJoysticks; ++i) {
+        if ((sticks_[static_cast<std::size_t>(i)].joystick != nullptr ||
+             sticks_[static_cast<std::size_t>(i)].controller != nullptr) &&
+            sticks_[static_cast<std::size_t>(i)].instance == instance) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool SdlVideo::isController(std::int32_t instance) const {
+    const int slot = slotOf(instance);
+    return slot >= 0 && sticks_[static_cast<std::size_t>(slot)].controller != nullptr;
+}
+
+void SdlVideo::openStick(int deviceIndex, PlatformEvents& out) {
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (instance < 0 || slotOf(instance) >= 0) {
+        return;
+    }
+    auto free = std::find_if(sticks_.begin(), sticks_.end(),
+                             [](const Stick& s) { return s.joystick == nullptr && s.controller == nullptr; });
+    if (free == sticks_.end()) {
+        return;  // more sticks than the game reads
+    }
+    Stick stick;
+    if (SDL_IsGameController(deviceIndex)) {
+        stick.controller = SDL_GameControllerOpen(deviceIndex);
+        if (stick.controller != nullptr) {
+            stick.joystick = SDL_GameControllerGetJoystick(stick.controller);
+        }
+    }
+    if (stick.controller == nullptr) {
+        stick.joystick = SDL_JoystickOpen(deviceIndex);
+    }
+    if (stick.joystick == nullptr) {
+        return;
+    }
+    stick.instance = SDL_JoystickInstanceID(stick.joystick);
+    *free = stick;
+    out.input.push_back(InputEvent::joyPlug(static_cast<int>(free - sticks_.begin()), true));
+}
+
+void SdlVideo::closeStick(std::int32_t instance, PlatformEvents& out) {
+    const int slot = slotOf(instance);
+    if (slot < 0) {
+        return;
+    }
+    Stick& s = sticks_[static_cast<std::size_t>(slot)];
+    if (s.controller != nullptr) {
+        SDL_GameControllerClose(s.controller);
+    } else {
+        SDL_JoystickClose(s.joystick);
+    }
+    s = Stick{};
+    out.input.push_back(InputEvent::joyPlug(slot, false));
+}
+
+void SdlVideo::translateKey(const SDL_Event& event, PlatformEvents& out) {
+    const SDL_Keysym& key = event.key.keysym;
+    const int code = virtualKeyFromSdl(key.sym);
+    if (code == 0) {
+        return;
+    }
+    if (event.type == SDL_KEYDOWN) {
+        // Auto-repeat is left out: the key table sees a held key either way, and replays must
+        // not depend on the desktop's repeat rate.
+        if (event.key.repeat != 0) {
+            return;
+        }
+        if (code == vk::Return && (key.mod & KMOD_ALT) != 0) {
+            swallowedKeys_.insert(code);
+            setFullScreen(!fullScreen_);
+            return;
+        }
+        out.input.push_back(
+            InputEvent::keyDown(code, modifiersFromSdl(key.mod), typedCharacterFromSdl(key.sym, key.mod)));
+    } else {
+        if (swallowedKeys_.erase(code) != 0) {
+            return;
+        }
+        out.input.push_back(InputEvent::keyUp(code));
+    }
+}
+
+void SdlVideo::translate(const SDL_Event& event, PlatformEvents& out) {
+    if (event.type == wakeEvent_) {
+        return;
+    }
+    switch (event.type) {
+        case SDL_QUIT:
+            out.window.push_back(WindowEvent::Quit);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.window.push_back(WindowEvent::Quit);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.window.push_back(WindowEvent::Activated);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out.window.push_back(WindowEvent::Deactivated);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            translateKey(event, out);
+            break;
+        case SDL_MOUSEMOTION:
+            addMouseMove(event.motion.x, event.motion.y, out);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            MouseButton button;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                button = MouseButton::Left;
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                button = MouseButton::Right;
+            } else if (event.button.button == SDL_BUTTON_MIDDLE) {
+                button = MouseButton::Middle;
+            } else {
+                break;
+            }
+            addMouseMove(event.button.x, event.button.y, out);
+            out.input.push_back(InputEvent::mouseButton(event.type == SDL_MOUSEBUTTONDOWN, button));
+            break;
+        }
+        case SDL_JOYDEVICEADDED:
+            openStick(event.jdevice.which, out);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            closeStick(event.jdevice.which, out);
+            break;
+        case SDL_JOYAXISMOTION:
+            if (!isController(event.jaxis.which) && slotOf(event.jaxis.which) >= 0 &&
+                event.jaxis.axis < kMaxJoystickAxes) {
+                out.input.push_back(
+                    InputEvent::joyAxis(slotOf(event.jaxis.which), event.jaxis.axis, event.jaxis.value));
+            }
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            if (!isController(event.jbutton.which) && slotOf(event.jbutton.which) >= 0 &&
+                event.jbutton.button < kMaxJoystickButtons) {
+                out.input.push_back(InputEvent::joyButton(slotOf(event.jbutton.which), event.jbutton.button,
+                                                          event.type == SDL_JOYBUTTONDOWN));
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (isController(event.caxis.which) && event.caxis.axis < kMaxJoystickAxes) {
+                out.input.push_back(
+                    InputEvent::joyAxis(slotOf(event.caxis.which), event.caxis.axis, event.caxis.value));
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (isController(event.cbutton.which) && event.cbutton.button < kMaxJoystickButtons) {
+                out.input.push_back(InputEvent::joyButton(slotOf(event.cbutton.which), event.cbutton.button,
+                                                          event.type == SDL_CONTROLLERBUTTONDOWN));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace zorbrix::platform

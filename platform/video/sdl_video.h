@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <set>
+
+#include "platform/video/letterbox.h"
+#include "platform/video/video_backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _SDL_Joystick;
+struct _SDL_GameController;
+union SDL_Event;
+
+namespace zorbrix::platform {
+
+// A real window through SDL2: an RGB565 streaming texture scaled into the window with the
+// aspect kept, keyboard, mouse, joysticks and game controllers (plugged in at any time).
+// Alt+Enter switches between full screen and a window.
+class SdlVideo final : public VideoBackend {
+public:
+    explicit SdlVideo(const VideoOptions& options);
+    ~SdlVideo() override;
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    std::string_view name() const override { return "sdl"; }
+    void present(const Surface16& surface) override;
+    const Surface16& lastFrame() const override { return frame_; }
+    std::uint64_t framesPresented() const override { return frames_; }
+
+    void pollEvents(PlatformEvents& out) override;
+    void waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) override;
+    void wakeUp() override;
+
+    DisplaySize desktopSize() const override;
+    bool fullScreen() const override { return fullScreen_; }
+    void setFullScreen(bool value) override;
+
+    void warpMouse(int x, int y) override;
+    void setSystemCursorVisible(bool visible) override;
+
+    // The letterbox for the window's current size.
+    Letterbox letterbox() const;
+
+private:
+    struct Stick {
+        _SDL_Joystick* joystick = nullptr;
+        _SDL_GameController* controller = nullptr;
+        std::int32_t instance = -1;
+    };
+
+    void release();
+    void translate(const SDL_Event& event, PlatformEvents& out);
+    void translateKey(const SDL_Event& event, PlatformEvents& out);
+    void addMouseMove(int windowX, int windowY, PlatformEvents& out);
+    int slotOf(std::int32_t instance) const;
+    bool isController(std::int32_t instance) const;
+    void openStick(int deviceIndex, PlatformEvents& out);
+    void closeStick(std::int32_t instance, PlatformEvents& out);
+
+    int width_;
+    int height_;
+    bool fullScreen_;
+    bool joysticks_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::uint32_t wakeEvent_ = 0;
+    Surface16 frame_;
+    std::uint64_t frames_ = 0;
+    int lastMouseX_ = -1;
+    int lastMouseY_ = -1;
+    std::set<int> swallowedKeys_;  // keys whose press the backend kept for itself
+    std::array<Stick, kMaxJoysticks> sticks_{};
+};
+
+}  // namespace zorbrix::platform

@@ -1,0 +1,190 @@
+#include "platform/video/video_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/graphics/png.h"
+#include "platform/video/headless_video.h"
+#include "platform/video/sdl_video.h"
+#include "platform/video/virtual_keys.h"
+
+namespace zorbrix::platform {
+namespace {
+
+Surface16 testCard() {
+    Surface16 s(800, 600, rgb565(8, 8, 40));
+    s.fill(Rect{100, 100, 300, 200}, rgb565(255, 0, 0));
+    s.fill(Rect{0, 0, 1, 1}, rgb565(255, 255, 255));
+    return s;
+}
+
+VideoOptions headless() {
+    VideoOptions o;
+    o.backend = VideoOptions::Backend::Headless;
+    return o;
+}
+
+TEST(HeadlessVideo, KeepsTheLastFrameAndWritesItAsPng) {
+    auto video = createVideoBackend(headless());
+    EXPECT_EQ(video->name(), "headless");
+    const std::string path = ::testing::TempDir() + "headless_snapshot.png";
+    EXPECT_FALSE(writeSnapshot(*video, path));  // nothing shown yet
+    video->present(testCard());
+    EXPECT_EQ(video->framesPresented(), 1u);
+    EXPECT_EQ(video->lastFrame().pixel(150, 150), rgb565(255, 0, 0));
+    ASSERT_TRUE(writeSnapshot(*video, path));
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    const Image image = decodePng(bytes);
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+    EXPECT_EQ(image.at(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(image.at(150, 150), 0xFF0000u);
+    std::remove(path.c_str());
+
+    EXPECT_THROW(video->present(Surface16(640, 480)), VideoError);
+    EXPECT_FALSE(writeSnapshot(*video, "/nonexistent-folder/x.png"));
+}
+
+TEST(HeadlessVideo, DeliversInjectedEventsAndWakesFromAnotherThread) {
+    VideoOptions options = headless();
+    options.headlessDesktopWidth = 640;
+    options.headlessDesktopHeight = 480;
+    HeadlessVideo video(options);
+    EXPECT_EQ(video.desktopSize().width, 640);
+    EXPECT_TRUE(video.fullScreen());
+    video.setFullScreen(false);
+    EXPECT_FALSE(video.fullScreen());
+
+    video.injectInput(InputEvent::keyDown(vk::Escape));
+    video.injectWindowEvent(WindowEvent::Deactivated);
+    video.warpMouse(900, -3);
+    PlatformEvents events;
+    video.waitEvents(events, std::chrono::seconds(10));
+    ASSERT_EQ(events.input.size(), 2u);
+    EXPECT_EQ(events.input[0], InputEvent::keyDown(vk::Escape));
+    EXPECT_EQ(events.input[1], InputEvent::mouseMove(799, 0));
+    ASSERT_EQ(events.window.size(), 1u);
+
+    events.clear();
+    std::thread waker([&] { video.wakeUp(); });
+    video.waitEvents(events, std::chrono::seconds(30));  // returns on the wake-up, with nothing
+    waker.join();
+    EXPECT_TRUE(events.empty());
+}
+
+// The dummy driver of the test environment: a window that nobody sees, with the real renderer,
+// texture upload and event translation.
+class SdlVideoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VideoOptions options;
+        options.fullScreen = false;
+        try {
+            video_ = std::make_unique<SdlVideo>(options);
+        } catch (const VideoError& e) {
+            GTEST_SKIP() << "no SDL video driver: " << e.what();
+        }
+        PlatformEvents startup;
+        video_->pollEvents(startup);
+    }
+    PlatformEvents pushAndPoll(SDL_Event event) {
+        SDL_PushEvent(&event);
+        PlatformEvents out;
+        video_->pollEvents(out);
+        return out;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        return e;
+    }
+    std::unique_ptr<SdlVideo> video_;
+};
+
+TEST_F(SdlVideoTest, PresentsAndKeepsTheFrame) {
+    EXPECT_EQ(video_->name(), "sdl");
+    video_->present(testCard());
+    EXPECT_EQ(video_->framesPresented(), 1u);
+    EXPECT_EQ(video_->lastFrame().pixel(150, 150), rgb565(255, 0, 0));
+    EXPECT_THROW(video_->present(Surface16(10, 10)), VideoError);
+    EXPECT_GT(video_->desktopSize().width, 0);
+}
+
+TEST_F(SdlVideoTest, TranslatesKeysToVirtualKeyCodes) {
+    auto down = pushAndPoll(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT));
+    ASSERT_EQ(down.input.size(), 1u);
+    EXPECT_EQ(down.input[0], InputEvent::keyDown(65, kModShift, 'A'));
+    EXPECT_TRUE(pushAndPoll(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT, 1)).input.empty());  // auto-repeat
+    auto up = pushAndPoll(key(SDL_KEYUP, SDLK_a));
+    ASSERT_EQ(up.input.size(), 1u);
+    EXPECT_EQ(up.input[0], InputEvent::keyUp(65));
+    EXPECT_TRUE(pushAndPoll(key(SDL_KEYDOWN, SDLK_VOLUMEUP)).input.empty());
+}
+
+TEST_F(SdlVideoTest, AltEnterTogglesFullScreenAndIsNotReported) {
+    ASSERT_FALSE(video_->fullScreen());
+    EXPECT_TRUE(pushAndPoll(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)).input.empty());
+    EXPECT_TRUE(video_->fullScreen());
+    EXPECT_TRUE(pushAndPoll(key(SDL_KEYUP, SDLK_RETURN)).input.empty());
+    EXPECT_TRUE(pushAndPoll(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)).input.empty());
+    EXPECT_FALSE(video_->fullScreen());
+    EXPECT_TRUE(pushAndPoll(key(SDL_KEYUP, SDLK_RETURN)).input.empty());
+    auto plain = pushAndPoll(key(SDL_KEYDOWN, SDLK_RETURN));
+    ASSERT_EQ(plain.input.size(), 1u);
+    EXPECT_EQ(plain.input[0].code, vk::Return);
+}
+
+TEST_F(SdlVideoTest, MouseInSurfacePixelsAndWindowEvents) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 123;
+    motion.motion.y = 456;
+    auto moved = pushAndPoll(motion);
+    ASSERT_EQ(moved.input.size(), 1u);
+    EXPECT_EQ(moved.input[0], InputEvent::mouseMove(123, 456));
+
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_RIGHT;
+    button.button.x = 123;
+    button.button.y = 456;
+    auto pressed = pushAndPoll(button);
+    ASSERT_EQ(pressed.input.size(), 1u);  // same place: no new move
+    EXPECT_EQ(pressed.input[0], InputEvent::mouseButton(true, MouseButton::Right));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    auto closing = pushAndPoll(quit);
+    ASSERT_EQ(closing.window.size(), 1u);
+    EXPECT_EQ(closing.window[0], WindowEvent::Quit);
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    auto lost = pushAndPoll(focus);
+    ASSERT_EQ(lost.window.size(), 1u);
+    EXPECT_EQ(lost.window[0], WindowEvent::Deactivated);
+}
+
+TEST_F(SdlVideoTest, WakeUpEndsTheWaitFromAnotherThread) {
+    PlatformEvents events;
+    std::thread waker([&] { video_->wakeUp(); });
+    video_->waitEvents(events, std::chrono::seconds(30));
+    waker.join();
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+}  // namespace zorbrix::platform
