@@ -7,7 +7,9 @@
 namespace zorbrix::platform {
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw ImageFormatError("BMP: " + what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw ImageFormatError("BMP: " + what);
+}
 
 // Reads little-endian fields at fixed offsets, naming the field when the file ends first.
 class Fields {
@@ -16,7 +18,8 @@ public:
 
     std::uint32_t u32(std::size_t offset, const char* field) const {
         need(offset, 4, field);
-        return static_cast<std::uint32_t>(bytes_[offset]) | (static_cast<std::uint32_t>(bytes_[offset + 1]) << 8) |
+        return static_cast<std::uint32_t>(bytes_[offset]) |
+               (static_cast<std::uint32_t>(bytes_[offset + 1]) << 8) |
                (static_cast<std::uint32_t>(bytes_[offset + 2]) << 16) |
                (static_cast<std::uint32_t>(bytes_[offset + 3]) << 24);
     }
@@ -31,8 +34,8 @@ public:
 private:
     void need(std::size_t offset, std::size_t count, const char* field) const {
         if (offset > bytes_.size() || bytes_.size() - offset < count) {
-            fail(std::string("file ends inside the ") + field + " (offset " + std::to_string(offset) + ", size " +
-                 std::to_string(bytes_.size()) + ")");
+            fail(std::string("file ends inside the ") + field + " (offset " + std::to_string(offset) +
+                 ", size " + std::to_string(bytes_.size()) + ")");
         }
     }
     std::span<const std::uint8_t> bytes_;
@@ -125,7 +128,8 @@ Image decodeBmp(std::span<const std::uint8_t> bytes) {
         fail("picture size " + std::to_string(width) + " x " + std::to_string(height) + " is empty");
     }
     checkImageSize("BMP", width, height);
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) {
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32) {
         fail("unsupported bit count " + std::to_string(bitCount));
     }
 
@@ -169,7 +173,8 @@ Image decodeBmp(std::span<const std::uint8_t> bytes) {
                  ") are not supported");
         case kBiJpeg:
         case kBiPng:
-            fail("embedded JPEG or PNG data (compression " + std::to_string(compression) + ") is not supported");
+            fail("embedded JPEG or PNG data (compression " + std::to_string(compression) +
+                 ") is not supported");
         default:
             fail("unknown compression " + std::to_string(compression));
     }
@@ -191,8 +196,8 @@ Image decodeBmp(std::span<const std::uint8_t> bytes) {
     if (bitCount <= 8) {
         const std::uint32_t maxEntries = std::uint32_t{1} << bitCount;
         if (paletteUsed > maxEntries) {
-            fail("palette count " + std::to_string(paletteUsed) + " is more than " + std::to_string(bitCount) +
-                 " bits per pixel can address");
+            fail("palette count " + std::to_string(paletteUsed) + " is more than " +
+                 std::to_string(bitCount) + " bits per pixel can address");
         }
         const std::size_t entrySize = core ? 3 : 4;
         const std::size_t declared = paletteUsed != 0 ? paletteUsed : maxEntries;
@@ -206,7 +211,8 @@ Image decodeBmp(std::span<const std::uint8_t> bytes) {
         image.palette.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = headersEnd + i * entrySize;
-            image.palette[i] = (std::uint32_t{bytes[at + 2]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at];
+            image.palette[i] =
+                (std::uint32_t{bytes[at + 2]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at];
         }
     }
 

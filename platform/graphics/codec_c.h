@@ -19,8 +19,8 @@ typedef struct ZxDecoded {
     int width;
     int height;
     int channels;
-    int bitDepth;               /* as stored (PNG palette pictures: 1, 2, 4 or 8) */
-    int paletteSize;            /* entries in palette, 0 without one */
+    int bitDepth;    /* as stored (PNG palette pictures: 1, 2, 4 or 8) */
+    int paletteSize; /* entries in palette, 0 without one */
     unsigned char palette[256 * 3];
     unsigned char paletteAlpha[256];
     int hasPaletteAlpha;
@@ -45,8 +45,8 @@ int zx_jpeg_decode(const unsigned char* data, size_t size, int toPalette, ZxLimi
 int zx_jpeg_encode(const unsigned char* rgb, int width, int height, int quality, ZxBuffer* out);
 int zx_png_decode(const unsigned char* data, size_t size, ZxLimits limits, ZxDecoded* out);
 /* channels 1 (indices into palette), 3 (RGB) or 4 (RGBA). */
-int zx_png_encode(const unsigned char* pixels, int width, int height, int channels, const unsigned char* palette,
-                  int paletteSize, ZxBuffer* out);
+int zx_png_encode(const unsigned char* pixels, int width, int height, int channels,
+                  const unsigned char* palette, int paletteSize, ZxBuffer* out);
 
 void zx_free_decoded(ZxDecoded* decoded);
 void zx_free_buffer(ZxBuffer* buffer);

@@ -9,7 +9,8 @@ Image imageFromDecoded(ZxDecoded& decoded) {
     Image image;
     image.width = decoded.width;
     image.height = decoded.height;
-    const std::size_t count = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height);
+    const std::size_t count =
+        static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height);
     const unsigned char* p = decoded.pixels;
     image.rgb.resize(count);
     if (decoded.channels == 1) {

@@ -5,7 +5,9 @@
 
 namespace zorbrix::platform::detail {
 
-inline ZxLimits codecLimits() { return ZxLimits{kMaxImageSide, kMaxImagePixels}; }
+inline ZxLimits codecLimits() {
+    return ZxLimits{kMaxImageSide, kMaxImagePixels};
+}
 
 // Moves a picture decoded by the C codecs into an Image; releases the C buffer in any case.
 Image imageFromDecoded(ZxDecoded& decoded);

@@ -17,7 +17,8 @@ Rect clipped(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, con
     if (right <= left || bottom <= top) {
         return Rect{};
     }
-    return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+    return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                static_cast<int>(bottom)};
 }
 
 struct Source {
@@ -82,8 +83,8 @@ void drawAt(Surface16& target, const Source& s, std::int64_t x, std::int64_t y, 
     const int sx = s.area.left + static_cast<int>(dst.left - x);
     const int sy = s.area.top + static_cast<int>(dst.top - y);
     for (int row = 0; row < dst.height(); ++row) {
-        copyRow(target.row(dst.top + row).data() + dst.left, s.pixels.row(sy + row).data() + sx, dst.width(), s,
-                weight);
+        copyRow(target.row(dst.top + row).data() + dst.left, s.pixels.row(sy + row).data() + sx, dst.width(),
+                s, weight);
     }
 }
 
@@ -106,10 +107,12 @@ void drawScaled(Surface16& target, const Source& s, const Rect& area, int weight
     std::vector<int> columns(static_cast<std::size_t>(dst.width()));
     for (int i = 0; i < dst.width(); ++i) {
         columns[static_cast<std::size_t>(i)] =
-            s.area.left + static_cast<int>(((std::int64_t{dst.left} - area.left + i) * s.area.width()) / areaW);
+            s.area.left +
+            static_cast<int>(((std::int64_t{dst.left} - area.left + i) * s.area.width()) / areaW);
     }
     for (int y = dst.top; y < dst.bottom; ++y) {
-        const int sy = s.area.top + static_cast<int>(((std::int64_t{y} - area.top) * s.area.height()) / areaH);
+        const int sy =
+            s.area.top + static_cast<int>(((std::int64_t{y} - area.top) * s.area.height()) / areaH);
         const Pixel16* src = s.pixels.row(sy).data();
         Pixel16* out = target.row(y).data() + dst.left;
         for (int i = 0; i < dst.width(); ++i) {

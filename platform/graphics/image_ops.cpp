@@ -13,7 +13,9 @@ bool wellFormed(const Image& image) {
            image.rgb.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
 }
 
-int channel(std::uint32_t c, int which) { return static_cast<int>((c >> (16 - 8 * which)) & 0xFF); }
+int channel(std::uint32_t c, int which) {
+    return static_cast<int>((c >> (16 - 8 * which)) & 0xFF);
+}
 
 // A box of the 15-bit colour histogram for median cut.
 struct Box {
@@ -145,8 +147,9 @@ Image toPalettized(const Image& image, int colours) {
         int range = 0;
         const int axis = widestAxis(box, range);
         const int shift = 10 - 5 * axis;
-        std::sort(box.bins.begin(), box.bins.end(),
-                  [shift](std::uint16_t a, std::uint16_t b) { return ((a >> shift) & 31) < ((b >> shift) & 31); });
+        std::sort(box.bins.begin(), box.bins.end(), [shift](std::uint16_t a, std::uint16_t b) {
+            return ((a >> shift) & 31) < ((b >> shift) & 31);
+        });
         std::uint64_t half = 0;
         std::size_t cut = 0;
         while (cut + 1 < box.bins.size() && half + histogram[box.bins[cut]] <= box.weight / 2) {
@@ -174,8 +177,8 @@ Image toPalettized(const Image& image, int colours) {
             }
         }
         const std::uint64_t n = box.weight;
-        out.palette.push_back(static_cast<std::uint32_t>((((total[0] + n / 2) / n) << 16) |
-                                                         (((total[1] + n / 2) / n) << 8) | ((total[2] + n / 2) / n)));
+        out.palette.push_back(static_cast<std::uint32_t>(
+            (((total[0] + n / 2) / n) << 16) | (((total[1] + n / 2) / n) << 8) | ((total[2] + n / 2) / n)));
     }
     // Every used bin maps to the nearest palette entry.
     std::vector<std::uint8_t> nearest(32768, 0);

@@ -8,8 +8,8 @@ namespace zorbrix::platform {
 
 Image decodeJpeg(std::span<const std::uint8_t> bytes, JpegColours colours) {
     ZxDecoded decoded;
-    if (!zx_jpeg_decode(bytes.data(), bytes.size(), colours == JpegColours::Palette8 ? 1 : 0, detail::codecLimits(),
-                        &decoded)) {
+    if (!zx_jpeg_decode(bytes.data(), bytes.size(), colours == JpegColours::Palette8 ? 1 : 0,
+                        detail::codecLimits(), &decoded)) {
         throw ImageFormatError(decoded.message);
     }
     return detail::imageFromDecoded(decoded);

@@ -42,7 +42,9 @@ static void on_message(j_common_ptr cinfo, int level) {
     }
 }
 
-static void on_output(j_common_ptr cinfo) { (void)cinfo; }
+static void on_output(j_common_ptr cinfo) {
+    (void)cinfo;
+}
 
 static void on_progress(j_common_ptr cinfo) {
     ScanGuard* guard = (ScanGuard*)cinfo->progress;

@@ -26,14 +26,16 @@ constexpr auto kDither5 = makeDitherTable<31>();
 constexpr auto kDither6 = makeDitherTable<63>();
 
 Pixel16 narrow(std::uint32_t c) {
-    return rgb565(static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c));
+    return rgb565(static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                  static_cast<std::uint8_t>(c));
 }
 
 Pixel16 narrowDithered(std::uint32_t c, int x, int y) {
     const int t = kBayer4[static_cast<std::size_t>(((y & 3) << 2) | (x & 3))];
     const auto& five = kDither5[static_cast<std::size_t>(t)];
     const auto& six = kDither6[static_cast<std::size_t>(t)];
-    return static_cast<Pixel16>((five[(c >> 16) & 0xFF] << 11) | (six[(c >> 8) & 0xFF] << 5) | five[c & 0xFF]);
+    return static_cast<Pixel16>((five[(c >> 16) & 0xFF] << 11) | (six[(c >> 8) & 0xFF] << 5) |
+                                five[c & 0xFF]);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ std::vector<std::uint8_t> encodePng(const Surface16& surface) {
 std::vector<std::uint8_t> encodePng(const Image& image) {
     checkImageSize("PNG", image.width, image.height);
     const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    if (image.hasPalette() && image.palette.size() <= 256 && image.indices.size() == count && image.alpha.empty()) {
+    if (image.hasPalette() && image.palette.size() <= 256 && image.indices.size() == count &&
+        image.alpha.empty()) {
         std::vector<unsigned char> palette(image.palette.size() * 3);
         for (std::size_t i = 0; i < image.palette.size(); ++i) {
             palette[i * 3] = static_cast<unsigned char>(image.palette[i] >> 16);

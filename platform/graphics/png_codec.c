@@ -64,7 +64,9 @@ static void write_bytes(png_structp png, png_bytep bytes, size_t count) {
     out->size += count;
 }
 
-static void flush_bytes(png_structp png) { (void)png; }
+static void flush_bytes(png_structp png) {
+    (void)png;
+}
 
 /* Everything that must survive a longjmp lives behind this pointer, outside the frame that
    called setjmp. */
@@ -249,8 +251,8 @@ static int write_png(WriteState* state, WriteSink* sink, const unsigned char* pi
     return 1;
 }
 
-int zx_png_encode(const unsigned char* pixels, int width, int height, int channels, const unsigned char* palette,
-                  int paletteSize, ZxBuffer* out) {
+int zx_png_encode(const unsigned char* pixels, int width, int height, int channels,
+                  const unsigned char* palette, int paletteSize, ZxBuffer* out) {
     WriteState state;
     WriteSink sink;
     int ok;
@@ -270,7 +272,8 @@ int zx_png_encode(const unsigned char* pixels, int width, int height, int channe
         return 0;
     }
     state.info = png_create_info_struct(state.png);
-    ok = state.info != NULL && write_png(&state, &sink, pixels, width, height, channels, palette, paletteSize);
+    ok =
+        state.info != NULL && write_png(&state, &sink, pixels, width, height, channels, palette, paletteSize);
     png_destroy_write_struct(&state.png, state.info ? &state.info : NULL);
     free(state.rows);
     if (!ok) {

@@ -13,11 +13,15 @@ constexpr Pixel16 rgb565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 
 // Expands with the high bits repeated into the low ones, so white stays 255.
-constexpr std::uint8_t red8(Pixel16 p) { return static_cast<std::uint8_t>(((p >> 11) << 3) | (p >> 13)); }
+constexpr std::uint8_t red8(Pixel16 p) {
+    return static_cast<std::uint8_t>(((p >> 11) << 3) | (p >> 13));
+}
 constexpr std::uint8_t green8(Pixel16 p) {
     return static_cast<std::uint8_t>((((p >> 5) & 0x3F) << 2) | ((p >> 9) & 0x3));
 }
-constexpr std::uint8_t blue8(Pixel16 p) { return static_cast<std::uint8_t>(((p & 0x1F) << 3) | ((p >> 2) & 0x7)); }
+constexpr std::uint8_t blue8(Pixel16 p) {
+    return static_cast<std::uint8_t>(((p & 0x1F) << 3) | ((p >> 2) & 0x7));
+}
 
 // Half-open rectangle in pixels: left/top inclusive, right/bottom exclusive.
 struct Rect {
@@ -55,7 +59,9 @@ public:
 
     Pixel16 pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
     void setPixel(int x, int y, Pixel16 p) { pixels_[static_cast<std::size_t>(y) * width_ + x] = p; }
-    std::span<Pixel16> row(int y) { return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)}; }
+    std::span<Pixel16> row(int y) {
+        return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
+    }
     std::span<const Pixel16> row(int y) const {
         return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
     }

@@ -20,7 +20,9 @@ struct BmpBuilder {
     std::optional<std::uint32_t> pixelOffsetField;
     bool padLastRow = true;
     // Value of pixel (x, y), y from the top: a palette index, a 16- or 32-bit word, or 0x00RRGGBB.
-    std::function<std::uint32_t(int, int)> pixel = [](int x, int y) { return static_cast<std::uint32_t>(x + y); };
+    std::function<std::uint32_t(int, int)> pixel = [](int x, int y) {
+        return static_cast<std::uint32_t>(x + y);
+    };
 
     std::vector<std::uint8_t> build() const {
         std::vector<std::uint8_t> out;
@@ -94,7 +96,8 @@ struct BmpBuilder {
                     case 8: {
                         const int perByte = 8 / bitCount;
                         const int shift = 8 - bitCount * (x % perByte + 1);
-                        line[x / perByte] = static_cast<std::uint8_t>(line[x / perByte] | ((v & ((1u << bitCount) - 1)) << shift));
+                        line[x / perByte] = static_cast<std::uint8_t>(
+                            line[x / perByte] | ((v & ((1u << bitCount) - 1)) << shift));
                         break;
                     }
                     case 16:

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "platform/graphics/bmp.h"
+#include "platform/graphics/bmp_builder.h"
 #include "platform/graphics/jpeg.h"
 #include "platform/graphics/png.h"
-#include "platform/graphics/bmp_builder.h"
 #include "platform/graphics/png_builder.h"
 
 namespace zorbrix::platform {
 namespace {
 
 using testing::BmpBuilder;
-using testing::PngBuilder;
 using ::testing::HasSubstr;
+using testing::PngBuilder;
 
 std::uint32_t gradient(int x, int y) {
-    return (static_cast<std::uint32_t>(x * 37 & 0xFF) << 16) | (static_cast<std::uint32_t>(y * 53 & 0xFF) << 8) |
-           static_cast<std::uint32_t>((x + y) * 11 & 0xFF);
+    return (static_cast<std::uint32_t>(x * 37 & 0xFF) << 16) |
+           (static_cast<std::uint32_t>(y * 53 & 0xFF) << 8) | static_cast<std::uint32_t>((x + y) * 11 & 0xFF);
 }
 
 Image gradientImage(int width, int height) {
@@ -145,7 +145,8 @@ TEST(BmpDecode, ReadsEveryBitDepthAndRowOrder) {
         b.masks = {0xF800, 0x07E0, 0x001F};
         b.pixel = [](int x, int y) { return static_cast<std::uint32_t>((31 << 11) | ((x * 20) << 5) | y); };
         cases.push_back({"16 bits 565 bit fields", b, [](int x, int y) {
-                             return (255u << 16) | (((x * 20) * 255u + 31) / 63 << 8) | ((y * 255u + 15) / 31);
+                             return (255u << 16) | (((x * 20) * 255u + 31) / 63 << 8) |
+                                    ((y * 255u + 15) / 31);
                          }});
     }
     {
@@ -243,9 +244,12 @@ TEST(BmpDecode, DamagedFilesAreErrors) {
         {"empty", {}, "signature"},
         {"one byte", {'B'}, "signature"},
         {"wrong signature", patched(good, 0, 0x0000514D), "signature is not"},
-        {"ends in the pixel offset", std::vector<std::uint8_t>(good.begin(), good.begin() + 12), "pixel data offset"},
-        {"ends in the header size", std::vector<std::uint8_t>(good.begin(), good.begin() + 16), "info header size"},
-        {"ends in the info header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30), "info header"},
+        {"ends in the pixel offset", std::vector<std::uint8_t>(good.begin(), good.begin() + 12),
+         "pixel data offset"},
+        {"ends in the header size", std::vector<std::uint8_t>(good.begin(), good.begin() + 16),
+         "info header size"},
+        {"ends in the info header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30),
+         "info header"},
         {"header size 0", patched(good, 14, 0), "header size 0"},
         {"header size huge", patched(good, 14, 0x7FFFFFFF), "header size"},
         {"width 0", with(good8, [](BmpBuilder& b) { b.width = 0; }), "empty"},
@@ -261,18 +265,32 @@ TEST(BmpDecode, DamagedFilesAreErrors) {
         {"bit count 64", with(good8, [](BmpBuilder& b) { b.bitCount = 64; }), "bit count 64"},
         {"palette count past the bit depth", with(good8, [](BmpBuilder& b) { b.paletteCountField = 257; }),
          "palette count 257"},
-        {"palette count huge", with(good8, [](BmpBuilder& b) { b.paletteCountField = 0xFFFFFFFF; }), "palette count"},
+        {"palette count huge", with(good8, [](BmpBuilder& b) { b.paletteCountField = 0xFFFFFFFF; }),
+         "palette count"},
         {"no palette", with(good8, [](BmpBuilder& b) { b.palette.clear(); }), "palette is missing"},
         {"pixel offset inside the headers", patched(good, 10, 20), "inside the headers"},
         {"pixel offset past the end", patched(good, 10, 100000), "past the end"},
         {"pixel offset wraps", patched(good, 10, 0xFFFFFFF0), "past the end"},
         {"run-length 8", with(good8, [](BmpBuilder& b) { b.compression = 1; }), "run-length"},
-        {"run-length 4", with(good8, [](BmpBuilder& b) { b.bitCount = 4; b.compression = 2; }), "run-length"},
+        {"run-length 4",
+         with(good8,
+              [](BmpBuilder& b) {
+                  b.bitCount = 4;
+                  b.compression = 2;
+              }),
+         "run-length"},
         {"embedded JPEG", with(good8, [](BmpBuilder& b) { b.compression = 4; }), "embedded"},
-        {"unknown compression", with(good8, [](BmpBuilder& b) { b.compression = 99; }), "unknown compression"},
-        {"bit fields at 8 bits", with(good8, [](BmpBuilder& b) { b.compression = 3; b.masks = {1, 2, 4}; }),
+        {"unknown compression", with(good8, [](BmpBuilder& b) { b.compression = 99; }),
+         "unknown compression"},
+        {"bit fields at 8 bits",
+         with(good8,
+              [](BmpBuilder& b) {
+                  b.compression = 3;
+                  b.masks = {1, 2, 4};
+              }),
          "bit masks need"},
-        {"bit fields cut off", [&] {
+        {"bit fields cut off",
+         [&] {
              BmpBuilder b;
              b.bitCount = 16;
              b.compression = 3;
@@ -281,12 +299,14 @@ TEST(BmpDecode, DamagedFilesAreErrors) {
              return bytes;
          }(),
          "bit mask"},
-        {"bit mask with a gap", with(good8, [](BmpBuilder& b) {
-             b.bitCount = 32;
-             b.palette.clear();
-             b.compression = 3;
-             b.masks = {0x00FF00FF, 0x0000FF00, 0x000000FF};
-         }),
+        {"bit mask with a gap",
+         with(good8,
+              [](BmpBuilder& b) {
+                  b.bitCount = 32;
+                  b.palette.clear();
+                  b.compression = 3;
+                  b.masks = {0x00FF00FF, 0x0000FF00, 0x000000FF};
+              }),
          "one run of bits"},
     };
     for (const auto& c : cases) {
@@ -380,7 +400,8 @@ TEST(Png, SurfaceSnapshotWidensEachChannel) {
     EXPECT_EQ(back.at(0, 0), 0x000000u);
     EXPECT_EQ(back.at(1, 0), 0xFF0000u);
     EXPECT_EQ(back.at(0, 1), 0xFFFFFFu);
-    EXPECT_EQ(back.at(2, 1), (std::uint32_t{red8(0x0841)} << 16) | (std::uint32_t{green8(0x0841)} << 8) | blue8(0x0841));
+    EXPECT_EQ(back.at(2, 1),
+              (std::uint32_t{red8(0x0841)} << 16) | (std::uint32_t{green8(0x0841)} << 8) | blue8(0x0841));
 }
 
 TEST(Png, DamagedFilesAreErrors) {
@@ -432,45 +453,64 @@ TEST(Png, ReadsEveryColourTypeDepthAndInterlacing) {
         b.colourType = 0;
         b.bitDepth = 16;
         b.sample = [](int x, int y, int) { return static_cast<std::uint32_t>(x * 20000 + y * 7 + 0x80); };
-        cases.push_back({"grey 16", b, [](int x, int y) {
-                             return static_cast<std::uint32_t>(((x * 20000 + y * 7 + 0x80) >> 8) & 0xFF) * 0x010101u;
-                         }, opaque, 24});
+        cases.push_back({"grey 16", b,
+                         [](int x, int y) {
+                             return static_cast<std::uint32_t>(((x * 20000 + y * 7 + 0x80) >> 8) & 0xFF) *
+                                    0x010101u;
+                         },
+                         opaque, 24});
     }
     {
         PngBuilder b;
         b.colourType = 0;
         b.transparency = {0, 40};  // grey 40 is transparent: pixel (1, 0)
-        cases.push_back({"grey with a transparent value", b, grey, [](int x, int y) { return x == 1 && y == 0 ? 0 : 255; }, 32});
+        cases.push_back({"grey with a transparent value", b, grey,
+                         [](int x, int y) { return x == 1 && y == 0 ? 0 : 255; }, 32});
     }
     {
         PngBuilder b;
         b.colourType = 4;
-        b.sample = [](int x, int y, int c) { return static_cast<std::uint32_t>(c == 0 ? (x * 40 + y * 90) : x * 100 + y); };
+        b.sample = [](int x, int y, int c) {
+            return static_cast<std::uint32_t>(c == 0 ? (x * 40 + y * 90) : x * 100 + y);
+        };
         cases.push_back({"grey + alpha", b, grey, [](int x, int y) { return x * 100 + y; }, 32});
     }
     {
         PngBuilder b;
-        cases.push_back({"RGB 8", b, [](int x, int y) {
-                             auto s = [&](int c) { return static_cast<std::uint32_t>((x * 40 + y * 90 + c * 20) & 0xFF); };
+        cases.push_back({"RGB 8", b,
+                         [](int x, int y) {
+                             auto s = [&](int c) {
+                                 return static_cast<std::uint32_t>((x * 40 + y * 90 + c * 20) & 0xFF);
+                             };
                              return (s(0) << 16) | (s(1) << 8) | s(2);
-                         }, opaque, 24});
+                         },
+                         opaque, 24});
     }
     {
         PngBuilder b;
         b.bitDepth = 16;
-        b.sample = [](int x, int y, int c) { return static_cast<std::uint32_t>((x * 90 + y * 30 + c) << 8 | 0x7F); };
-        cases.push_back({"RGB 16", b, [](int x, int y) {
-                             auto s = [&](int c) { return static_cast<std::uint32_t>((x * 90 + y * 30 + c) & 0xFF); };
+        b.sample = [](int x, int y, int c) {
+            return static_cast<std::uint32_t>((x * 90 + y * 30 + c) << 8 | 0x7F);
+        };
+        cases.push_back({"RGB 16", b,
+                         [](int x, int y) {
+                             auto s = [&](int c) {
+                                 return static_cast<std::uint32_t>((x * 90 + y * 30 + c) & 0xFF);
+                             };
                              return (s(0) << 16) | (s(1) << 8) | s(2);
-                         }, opaque, 24});
+                         },
+                         opaque, 24});
     }
     {
         PngBuilder b;
         b.colourType = 6;
-        b.sample = [](int x, int y, int c) { return static_cast<std::uint32_t>(c == 3 ? 255 - x - y : 17 * c + x); };
-        cases.push_back({"RGBA 8", b, [](int x, int) {
-                             return static_cast<std::uint32_t>((x << 16) | ((17 + x) << 8) | (34 + x));
-                         }, [](int x, int y) { return 255 - x - y; }, 32});
+        b.sample = [](int x, int y, int c) {
+            return static_cast<std::uint32_t>(c == 3 ? 255 - x - y : 17 * c + x);
+        };
+        cases.push_back(
+            {"RGBA 8", b,
+             [](int x, int) { return static_cast<std::uint32_t>((x << 16) | ((17 + x) << 8) | (34 + x)); },
+             [](int x, int y) { return 255 - x - y; }, 32});
     }
     for (int depth : {1, 2, 4, 8}) {
         PngBuilder b;
@@ -482,10 +522,12 @@ TEST(Png, ReadsEveryColourTypeDepthAndInterlacing) {
             b.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7});
         }
         b.sample = [entries](int x, int y, int) { return static_cast<std::uint32_t>((x * 3 + y) % entries); };
-        cases.push_back({"palette", b, [entries](int x, int y) {
+        cases.push_back({"palette", b,
+                         [entries](int x, int y) {
                              const auto i = static_cast<std::uint32_t>((x * 3 + y) % entries);
                              return (i << 16) | ((255 - i) << 8) | 7;
-                         }, opaque, depth});
+                         },
+                         opaque, depth});
     }
     {
         PngBuilder b;
@@ -493,20 +535,26 @@ TEST(Png, ReadsEveryColourTypeDepthAndInterlacing) {
         b.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
         b.transparency = {0, 128};  // entry 2 keeps full opacity
         b.sample = [](int x, int, int) { return static_cast<std::uint32_t>(x % 3); };
-        cases.push_back({"palette with tRNS", b, [](int x, int) {
+        cases.push_back({"palette with tRNS", b,
+                         [](int x, int) {
                              const std::uint32_t e[3] = {0x010203, 0x040506, 0x070809};
                              return e[x % 3];
-                         }, [](int x, int) { return x % 3 == 0 ? 0 : (x % 3 == 1 ? 128 : 255); }, 8});
+                         },
+                         [](int x, int) { return x % 3 == 0 ? 0 : (x % 3 == 1 ? 128 : 255); }, 8});
     }
     {
         PngBuilder b;
         b.width = 9;
         b.height = 10;
         b.interlace = 1;
-        cases.push_back({"RGB 8 interlaced", b, [](int x, int y) {
-                             auto s = [&](int c) { return static_cast<std::uint32_t>((x * 40 + y * 90 + c * 20) & 0xFF); };
+        cases.push_back({"RGB 8 interlaced", b,
+                         [](int x, int y) {
+                             auto s = [&](int c) {
+                                 return static_cast<std::uint32_t>((x * 40 + y * 90 + c * 20) & 0xFF);
+                             };
                              return (s(0) << 16) | (s(1) << 8) | s(2);
-                         }, opaque, 24});
+                         },
+                         opaque, 24});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.b.bitDepth));
@@ -520,7 +568,8 @@ TEST(Png, ReadsEveryColourTypeDepthAndInterlacing) {
             for (int x = 0; x < c.b.width; ++x) {
                 ASSERT_EQ(image.at(x, y), c.rgb(x, y)) << x << ", " << y;
                 if (!image.alpha.empty()) {
-                    ASSERT_EQ(image.alpha[static_cast<std::size_t>(y) * image.width + x], c.alpha(x, y)) << x << ", " << y;
+                    ASSERT_EQ(image.alpha[static_cast<std::size_t>(y) * image.width + x], c.alpha(x, y))
+                        << x << ", " << y;
                 }
             }
         }
@@ -562,7 +611,11 @@ TEST(Png, DamagedChunksAreErrors) {
         {"interlace method 2", with([](PngBuilder& b) { b.interlace = 2; }), "PNG: "},
         {"width 0", with([](PngBuilder& b) { b.width = 0; }), "PNG: "},
         {"width past 2^31", with([](PngBuilder& b) { b.width = -5; }), "PNG: "},
-        {"width past the limit", with([](PngBuilder& b) { b.width = 20000; b.height = 1; }), "PNG: "},
+        {"width past the limit", with([](PngBuilder& b) {
+             b.width = 20000;
+             b.height = 1;
+         }),
+         "PNG: "},
         {"area past the limit", sized(good, 10000, 10000), "larger than supported"},
         {"rows missing", sized(good, 3, 40), "PNG: "},
         {"palette picture without a palette", with([](PngBuilder& b) { b.colourType = 3; }), "PNG: "},
@@ -587,8 +640,9 @@ TEST(Jpeg, TrueColourAndPaletteDecodes) {
         Image image = makeImage(32, 24);
         for (int y = 0; y < 24; ++y) {
             for (int x = 0; x < 32; ++x) {
-                image.rgb[static_cast<std::size_t>(y) * 32 + x] =
-                    (static_cast<std::uint32_t>(x * 8) << 16) | (static_cast<std::uint32_t>(y * 10) << 8) | 0x80;
+                image.rgb[static_cast<std::size_t>(y) * 32 + x] = (static_cast<std::uint32_t>(x * 8) << 16) |
+                                                                  (static_cast<std::uint32_t>(y * 10) << 8) |
+                                                                  0x80;
             }
         }
         return image;

@@ -20,12 +20,16 @@ Picture spriteSheet() {
         for (int x = 0; x < 256; ++x) {
             const int px = x % 64;
             const int py = y % 32;
-            const bool hole = (px < 8 && py < 8) || (px >= 56 && py >= 24) || (px >= 24 && px < 40 && py >= 8 && py < 24);
+            const bool hole =
+                (px < 8 && py < 8) || (px >= 56 && py >= 24) || (px >= 24 && px < 40 && py >= 8 && py < 24);
             image.rgb[static_cast<std::size_t>(y) * 256 + x] =
-                hole ? 0 : (static_cast<std::uint32_t>(x) << 16) | (static_cast<std::uint32_t>(y * 4) << 8) | 0x40;
+                hole
+                    ? 0
+                    : (static_cast<std::uint32_t>(x) << 16) | (static_cast<std::uint32_t>(y * 4) << 8) | 0x40;
         }
     }
-    return Picture::fromImage(image, {.patternWidth = 64, .patternHeight = 32, .transparent = true, .dither = true});
+    return Picture::fromImage(image,
+                              {.patternWidth = 64, .patternHeight = 32, .transparent = true, .dither = true});
 }
 
 Image background() {
@@ -33,8 +37,8 @@ Image background() {
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) {
             image.rgb[static_cast<std::size_t>(y) * 800 + x] =
-                (static_cast<std::uint32_t>(x * 255 / 800) << 16) | (static_cast<std::uint32_t>(y * 255 / 600) << 8) |
-                static_cast<std::uint32_t>((x ^ y) & 0x3F);
+                (static_cast<std::uint32_t>(x * 255 / 800) << 16) |
+                (static_cast<std::uint32_t>(y * 255 / 600) << 8) | static_cast<std::uint32_t>((x ^ y) & 0x3F);
         }
     }
     return image;
@@ -69,8 +73,8 @@ void BM_KeyedPatternBlit(benchmark::State& state) {
         drawPattern(target, sheet, p.index, p.x, p.y);
         benchmark::DoNotOptimize(target.pixels().data());
     }
-    state.counters["pixels"] = benchmark::Counter(static_cast<double>(state.iterations()) * 64 * 32,
-                                                  benchmark::Counter::kIsRate);
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 64 * 32, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_KeyedPatternBlit);
 
@@ -85,8 +89,8 @@ void BM_OpaquePatternBlit(benchmark::State& state) {
         drawPattern(target, sheet, p.index, p.x, p.y);
         benchmark::DoNotOptimize(target.pixels().data());
     }
-    state.counters["pixels"] = benchmark::Counter(static_cast<double>(state.iterations()) * 64 * 32,
-                                                  benchmark::Counter::kIsRate);
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 64 * 32, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OpaquePatternBlit);
 
@@ -103,7 +107,8 @@ void BM_ComposeFrame(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(target.pixels().data());
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
 

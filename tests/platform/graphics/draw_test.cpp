@@ -50,7 +50,9 @@ Surface16 reference(Surface16 target, const Picture& picture, int index, int x, 
     return target;
 }
 
-std::vector<Pixel16> pixelsOf(const Surface16& s) { return {s.pixels().begin(), s.pixels().end()}; }
+std::vector<Pixel16> pixelsOf(const Surface16& s) {
+    return {s.pixels().begin(), s.pixels().end()};
+}
 
 TEST(DrawPattern, ColourKeyLeavesThoseTargetPixelsAlone) {
     const Picture picture = testPicture();
@@ -73,15 +75,17 @@ TEST(DrawPattern, ClipsAtEveryEdgeAndAtTheClipRectangle) {
         int x;
         int y;
     };
-    const Case cases[] = {{0, 0},   {-2, 1},  {-3, 1}, {6, 2},   {8, 2},       {3, -3}, {3, -4},
-                          {3, 7},   {3, 10},  {-1, -1}, {7, 9},  {-2, 9},      {7, -3}, {INT_MIN, 0},
-                          {INT_MAX, INT_MAX}, {INT_MAX - 1, 0}, {0, INT_MIN + 1}};
+    const Case cases[] = {{0, 0},           {-2, 1},         {-3, 1}, {6, 2},       {8, 2},
+                          {3, -3},          {3, -4},         {3, 7},  {3, 10},      {-1, -1},
+                          {7, 9},           {-2, 9},         {7, -3}, {INT_MIN, 0}, {INT_MAX, INT_MAX},
+                          {INT_MAX - 1, 0}, {0, INT_MIN + 1}};
     const Rect clips[] = {Rect{0, 0, 9, 11}, Rect{2, 3, 6, 7}, Rect{-5, -5, 100, 100}, Rect{4, 4, 4, 9}};
     for (const Rect& clip : clips) {
         for (int index : {0, 1}) {
             for (const auto& c : cases) {
-                SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " pattern " + std::to_string(index) +
-                             " clip " + std::to_string(clip.left) + "," + std::to_string(clip.top));
+                SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " pattern " +
+                             std::to_string(index) + " clip " + std::to_string(clip.left) + "," +
+                             std::to_string(clip.top));
                 Surface16 target(9, 11, kMarker);
                 target.setClip(clip);
                 const Surface16 expected = reference(target, picture, index, c.x, c.y);

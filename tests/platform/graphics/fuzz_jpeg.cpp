@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto colours = (data[0] & 1) != 0 ? JpegColours::Palette8 : JpegColours::TrueColour;
     try {
         const Image image = decodeJpeg(std::span(data + 1, size - 1), colours);
-        if (image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+        if (image.rgb.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
             __builtin_trap();
         }
         if (colours == JpegColours::Palette8 && (image.palette.empty() || image.palette.size() > 256)) {

@@ -20,8 +20,8 @@ TEST(ScaleImage, ShrinkAveragesAndGrowRepeats) {
     Image two = makeImage(2, 1);
     two.rgb = {0x112233, 0x445566};
     const Image grown = scaleImage(two, 4, 2);
-    EXPECT_EQ(grown.rgb, (std::vector<std::uint32_t>{0x112233, 0x112233, 0x445566, 0x445566, 0x112233, 0x112233,
-                                                     0x445566, 0x445566}));
+    EXPECT_EQ(grown.rgb, (std::vector<std::uint32_t>{0x112233, 0x112233, 0x445566, 0x445566, 0x112233,
+                                                     0x112233, 0x445566, 0x445566}));
     EXPECT_THROW(scaleImage(Image{}, 4, 4), ImageFormatError);
     EXPECT_THROW(scaleImage(two, 0, 4), ImageFormatError);
 }
@@ -52,7 +52,8 @@ TEST(ToPalettized, ManyColoursGetACloseMedianCutPalette) {
     for (std::size_t i = 0; i < p.rgb.size(); ++i) {
         ASSERT_EQ(p.rgb[i], p.palette[p.indices[i]]);
         for (int shift : {0, 8, 16}) {
-            error += std::abs(static_cast<int>((p.rgb[i] >> shift) & 0xFF) - static_cast<int>((image.rgb[i] >> shift) & 0xFF));
+            error += std::abs(static_cast<int>((p.rgb[i] >> shift) & 0xFF) -
+                              static_cast<int>((image.rgb[i] >> shift) & 0xFF));
         }
     }
     EXPECT_LT(error / (3.0 * static_cast<double>(p.rgb.size())), 8.0);

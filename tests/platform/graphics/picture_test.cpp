@@ -7,7 +7,9 @@
 namespace zorbrix::platform {
 namespace {
 
-Image solid(int width, int height, std::uint32_t colour) { return makeImage(width, height, colour); }
+Image solid(int width, int height, std::uint32_t colour) {
+    return makeImage(width, height, colour);
+}
 
 TEST(Picture, CutsTheGridLeftToRightThenTopToBottom) {
     const Picture p = Picture::fromImage(solid(64, 32, 0x808080), {.patternWidth = 16, .patternHeight = 16});
@@ -30,8 +32,8 @@ TEST(Picture, PatternSizesThatDoNotFitMakeOneFrame) {
         int count;
     };
     const Case cases[] = {
-        {0, 0, 64, 32, 1},    {-1, 16, 64, 32, 1}, {16, 0, 64, 32, 1}, {65, 16, 64, 32, 1},
-        {16, 33, 64, 32, 1},  {64, 32, 64, 32, 1}, {48, 16, 48, 16, 2},  // the leftover strip is no frame
+        {0, 0, 64, 32, 1},     {-1, 16, 64, 32, 1}, {16, 0, 64, 32, 1},  {65, 16, 64, 32, 1},
+        {16, 33, 64, 32, 1},   {64, 32, 64, 32, 1}, {48, 16, 48, 16, 2},  // the leftover strip is no frame
         {1, 1, 1, 1, 64 * 32},
     };
     for (const auto& c : cases) {
@@ -52,11 +54,12 @@ TEST(Picture, TransparencyFollowsTheDecodedColour) {
     image.rgb = {0x000000, 0x080808, 0x030303, 0xFF00FF};
     for (bool dither : {false, true}) {
         SCOPED_TRACE(dither);
-        const Picture keyed = Picture::fromImage(image, {.transparent = true, .transparentColour = 0, .dither = dither});
+        const Picture keyed =
+            Picture::fromImage(image, {.transparent = true, .transparentColour = 0, .dither = dither});
         ASSERT_TRUE(keyed.transparent());
         EXPECT_EQ(keyed.colourKey(), 0);
-        EXPECT_EQ(keyed.surface().pixel(0, 0), 0);  // the key
-        EXPECT_NE(keyed.surface().pixel(1, 0), 0);  // darkest allowed tone
+        EXPECT_EQ(keyed.surface().pixel(0, 0), 0);       // the key
+        EXPECT_NE(keyed.surface().pixel(1, 0), 0);       // darkest allowed tone
         EXPECT_EQ(keyed.surface().pixel(2, 0), 0x0001);  // narrows to black, moved off the key
         EXPECT_EQ(keyed.surface().pixel(3, 0), rgb565(255, 0, 255));
 

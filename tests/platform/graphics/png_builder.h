@@ -83,7 +83,8 @@ private:
         }
     }
 
-    static void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body) {
+    static void chunk(std::vector<std::uint8_t>& out, const char* type,
+                      const std::vector<std::uint8_t>& body) {
         put32(out, static_cast<std::uint32_t>(body.size()));
         const std::size_t start = out.size();
         out.insert(out.end(), type, type + 4);
@@ -92,7 +93,8 @@ private:
     }
 
     // Rows of the given pixels, filter 0, samples packed big-endian at bitDepth bits.
-    void appendRows(std::vector<std::uint8_t>& out, const std::vector<int>& xs, const std::vector<int>& ys) const {
+    void appendRows(std::vector<std::uint8_t>& out, const std::vector<int>& xs,
+                    const std::vector<int>& ys) const {
         if (xs.empty()) {
             return;
         }
