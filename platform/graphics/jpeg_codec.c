@@ -16,7 +16,6 @@ typedef struct ErrorTrap {
     struct jpeg_error_mgr pub;
     jmp_buf jump;
     char* message;
-    int truncated;
 } ErrorTrap;
 
 typedef struct ScanGuard {
@@ -36,8 +35,10 @@ static void on_message(j_common_ptr cinfo, int level) {
     ErrorTrap* trap = (ErrorTrap*)cinfo->err;
     if (level < 0) {
         trap->pub.num_warnings++;
+        /* libjpeg would go on and fill the missing rows with grey; stop at once instead */
         if (cinfo->err->msg_code == JWRN_JPEG_EOF) {
-            trap->truncated = 1;
+            snprintf(trap->message, ZX_CODEC_MESSAGE_SIZE, "JPEG: data ends before the picture is complete");
+            longjmp(trap->jump, 1);
         }
     }
 }
@@ -144,12 +145,6 @@ int zx_jpeg_decode(const unsigned char* data, size_t size, int toPalette, ZxLimi
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    if (trap.truncated) {
-        snprintf(out->message, ZX_CODEC_MESSAGE_SIZE, "JPEG: data ends before the picture is complete");
-        free(out->pixels);
-        out->pixels = NULL;
-        return 0;
-    }
     return 1;
 }
 

@@ -687,6 +687,12 @@ TEST(Jpeg, DamagedFilesAreErrors) {
         EXPECT_THROW(decodeJpeg(std::span(good.data(), size)), ImageFormatError);
         EXPECT_THROW(decodeJpeg(std::span(good.data(), size), JpegColours::Palette8), ImageFormatError);
     }
+    try {
+        decodeJpeg(std::span(good.data(), good.size() - 40));
+        FAIL();
+    } catch (const ImageFormatError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("ends before the picture is complete"));
+    }
     // Start-of-frame with a width of 60000 pixels: refused before any pixel is allocated.
     auto huge = good;
     for (std::size_t i = 2; i + 8 < huge.size(); ++i) {
