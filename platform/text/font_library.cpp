@@ -30,6 +30,19 @@ int effectiveHeight(int pixelHeight) {
     return std::min(pixelHeight, kMaxPixelHeight);
 }
 
+// Rectangles from data may be anywhere; keeping coordinates within this range keeps every sum
+// of a coordinate and a line width or block height inside int.
+constexpr int kCoordinateLimit = 1 << 26;
+
+int clampCoordinate(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, -kCoordinateLimit, kCoordinateLimit));
+}
+
+Rect clampRect(const Rect& r) {
+    return Rect{clampCoordinate(r.left), clampCoordinate(r.top), clampCoordinate(r.right),
+                clampCoordinate(r.bottom)};
+}
+
 int normalisedRotation(int escapement) {
     const int r = escapement % 3600;
     return r < 0 ? r + 3600 : r;
@@ -154,7 +167,8 @@ struct FontLibrary::Impl {
         layoutText(chars, params, layout);
 
         const int lineHeight = out.metrics->ascent + out.metrics->descent;
-        const int blockHeight = lineHeight * static_cast<int>(layout.lines.size());
+        const int blockHeight =
+            clampCoordinate(static_cast<long long>(lineHeight) * static_cast<long long>(layout.lines.size()));
         int top = rect.top;
         if ((flags & kTextSingleLine) != 0) {
             if ((flags & kTextBottom) != 0) {
@@ -237,16 +251,30 @@ struct FontLibrary::Impl {
             fillQuad(target, corners, colour, clip);
         };
 
+        const auto lineTop = [&](std::size_t l) {
+            return clampCoordinate(p.box.top + static_cast<long long>(l) * lineHeight);
+        };
+        // Unrotated lines and glyphs wholly outside the clip are skipped before anything is
+        // rasterised; a margin of one em covers overhanging italic and bold strokes.
+        const int margin = p.height;
+        const auto lineVisible = [&](int top) {
+            return rotation != 0 || (top + lineHeight + margin > clip.top && top - margin < clip.bottom);
+        };
+
         if (paint.background) {
             for (std::size_t l = 0; l < layout.lines.size(); ++l) {
-                const int top = p.box.top + static_cast<int>(l) * lineHeight;
+                const int top = lineTop(l);
                 fillBox(Rect{lineLefts[l], top, lineLefts[l] + layout.lines[l].width, top + lineHeight},
                         *paint.background);
             }
         }
         for (std::size_t l = 0; l < layout.lines.size(); ++l) {
             const LayoutLine& line = layout.lines[l];
-            const int baseline = p.box.top + static_cast<int>(l) * lineHeight + m.ascent;
+            const int top = lineTop(l);
+            if (!lineVisible(top)) {
+                continue;
+            }
+            const int baseline = top + m.ascent;
             for (std::size_t i = line.begin; i < line.end; ++i) {
                 const int x = layout.x[i];
                 if (x < 0) {
@@ -254,6 +282,10 @@ struct FontLibrary::Impl {
                 }
                 const char32_t ch = chars[i].ch;
                 const int penX = lineLefts[l] + x;
+                if (rotation == 0 &&
+                    (penX + chars[i].advance + margin <= clip.left || penX - margin >= clip.right)) {
+                    continue;
+                }
                 if (ch != U' ' && ch != U'\t') {
                     const GlyphBitmap* glyph = glyphBitmap(p, rotation, glyphs[i]);
                     if (glyph->width > 0) {
@@ -261,8 +293,8 @@ struct FontLibrary::Impl {
                         int oy = baseline;
                         if (rotation != 0) {
                             const PointF o = turn(penX, baseline);
-                            ox = static_cast<int>(std::lround(o.x));
-                            oy = static_cast<int>(std::lround(o.y));
+                            ox = clampCoordinate(std::llround(std::clamp(o.x, -1e9, 1e9)));
+                            oy = clampCoordinate(std::llround(std::clamp(o.y, -1e9, 1e9)));
                         }
                         blendGlyph(target, ox + glyph->left, oy - glyph->top, *glyph, paint.colour, clip);
                     }
@@ -324,16 +356,17 @@ std::optional<ResolvedFont> FontLibrary::resolve(std::string_view family, FontSt
 Rect FontLibrary::drawText(Surface16& target, const Rect& rect, EncodedText text, const FontSpec& font,
                            const TextPaint& paint) {
     Impl::Prepared prepared;
-    if (target.empty() || !impl_->prepare(rect, text, font, paint.flags, prepared)) {
+    const Rect area = clampRect(rect);
+    if (target.empty() || !impl_->prepare(area, text, font, paint.flags, prepared)) {
         return Rect{};
     }
-    impl_->draw(target, rect, font, paint, prepared);
+    impl_->draw(target, area, font, paint, prepared);
     return prepared.box;
 }
 
 Rect FontLibrary::measureText(const Rect& rect, EncodedText text, const FontSpec& font, std::uint32_t flags) {
     Impl::Prepared prepared;
-    if (!impl_->prepare(rect, text, font, flags, prepared)) {
+    if (!impl_->prepare(clampRect(rect), text, font, flags, prepared)) {
         return Rect{};
     }
     return prepared.box;

@@ -1,5 +1,7 @@
 #include "platform/text/text_layout.h"
 
+#include <algorithm>
+
 #include "platform/text/text_style.h"
 
 namespace zorbrix::platform {
@@ -117,7 +119,7 @@ void layoutText(std::span<const LayoutChar> chars, const LayoutParams& params, T
                 }
             }
             out.x[j] = pen;
-            pen += advance;
+            pen = std::min(pen + std::max(advance, 0), kMaxLineWidth);
             ++j;
         }
         if (!lineDone) {

@@ -10,6 +10,9 @@ namespace zorbrix::platform {
 
 // Line breaking and placement in whole pixels, independent of any font machinery.
 
+// Pens stop here: far beyond any surface, and far from overflowing when positions are added.
+inline constexpr int kMaxLineWidth = 1 << 26;
+
 struct LayoutChar {
     char32_t ch = 0;
     int advance = 0;         // pixels; ignored for tabs and line breaks

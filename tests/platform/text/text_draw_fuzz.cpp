@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,10 @@ FontLibrary& library() {
 }  // namespace
 
 // Texts, sizes, angles and flags all come from level and interface data: any of them must draw
-// without crashing or writing outside the surface. Layout of the input: 8 bytes of parameters,
+// without crashing or writing outside the surface. Layout of the input: 12 bytes of parameters,
 // then the text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 8) {
+    if (size < 12) {
         return 0;
     }
     static const char* const kFamilies[] = {"Arial", "Times New Roman", "Courier New", "", "Unknown"};
@@ -34,9 +35,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[2] & 4) != 0) {
         paint.background = 0x1234;
     }
-    const int w = data[7] % 120;
-    const Rect rect{-20 + (data[7] & 0x0F), -10 + (data[6] >> 4), -20 + w * 2, 40 + w};
-    const std::string_view text(reinterpret_cast<const char*>(data + 8), size - 8);
+    // Mostly small rectangles around the surface, sometimes the extremes of int.
+    const auto coordinate = [](std::uint8_t b) {
+        switch (b) {
+            case 0xFF:
+                return std::numeric_limits<int>::max();
+            case 0xFE:
+                return std::numeric_limits<int>::min();
+            case 0xFD:
+                return 1 << 30;
+            default:
+                return static_cast<int>(b) - 40;
+        }
+    };
+    const Rect rect{coordinate(data[8]), coordinate(data[9]), coordinate(data[10]), coordinate(data[11])};
+    if ((data[7] & 1) != 0) {
+        paint.clip =
+            Rect{coordinate(data[11]), coordinate(data[10]), coordinate(data[9]), coordinate(data[8])};
+    }
+    const std::string_view text(reinterpret_cast<const char*>(data + 12), size - 12);
     const EncodedText encoded =
         (data[2] & 8) != 0 ? EncodedText::utf8(text) : EncodedText::ansi(text, data[0]);
 
