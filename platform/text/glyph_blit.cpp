@@ -7,12 +7,18 @@ namespace zorbrix::platform {
 
 namespace {
 
+// x / 255 without a division; exact for every x below 65535, and blending never exceeds
+// 63 * 255 + 127.
+constexpr unsigned div255(unsigned x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
 // Per channel in RGB565 units; the +127 rounds instead of darkening every edge a little.
 Pixel16 blend(Pixel16 dst, Pixel16 src, unsigned alpha) {
     const unsigned inv = 255 - alpha;
-    const unsigned r = ((src >> 11) * alpha + (dst >> 11) * inv + 127) / 255;
-    const unsigned g = (((src >> 5) & 0x3F) * alpha + ((dst >> 5) & 0x3F) * inv + 127) / 255;
-    const unsigned b = ((src & 0x1F) * alpha + (dst & 0x1F) * inv + 127) / 255;
+    const unsigned r = div255((src >> 11) * alpha + (dst >> 11) * inv + 127);
+    const unsigned g = div255(((src >> 5) & 0x3F) * alpha + ((dst >> 5) & 0x3F) * inv + 127);
+    const unsigned b = div255((src & 0x1F) * alpha + (dst & 0x1F) * inv + 127);
     return static_cast<Pixel16>((r << 11) | (g << 5) | b);
 }
 
