@@ -53,8 +53,8 @@ void drawPatternBlended(Surface16& target, const Picture& picture, int index, co
 // Plain copy of the part `from` of `source` (clipped to the source) to (x, y).
 void blit(Surface16& target, const Surface16& source, const Rect& from, int x, int y);
 
-// Solid fill: Surface16::fill. A translucent fill with an opacity 0..255 (dimmed backgrounds,
-// panels):
+// Translucent fill with an opacity 0..255 (dimmed backgrounds, panels); solid fills are
+// Surface16::fill.
 void fillBlended(Surface16& target, const Rect& area, Pixel16 colour, int alpha);
 
 // One-pixel lines from (x, y) to the right or downwards; a length <= 0 draws nothing.
