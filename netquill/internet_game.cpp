@@ -293,7 +293,7 @@ HRESULT TInternetGame::GetCurrentDownloadStatus(TCurrentDownloadStatus* status) 
             r.FileSize = clamp(u.FileSize);
             r.FileReceived = clamp(u.FileReceived);
             r.TotalSize = clamp(u.TotalSize);
-            r.TotalReceived = clamp(u.CompletedBytes + u.FileReceived);
+            r.TotalReceived = clamp(u.TotalReceived());
             r.DoneCount = u.DoneCount;
         }
         try {

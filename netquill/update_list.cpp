@@ -61,11 +61,11 @@ bool TUpdateList::find(Match match) {
     return false;
 }
 
-bool TUpdateList::FindByDisplayName(std::string_view text) {
+bool TUpdateList::FindByDisplayName(std::string text) {
     return find([&](const TUpdateFile& f) { return f.DisplayName == text; });
 }
 
-bool TUpdateList::FindByFileName(std::string_view text) {
+bool TUpdateList::FindByFileName(std::string text) {
     return find([&](const TUpdateFile& f) { return equalsIgnoringCase(f.FileName, text); });
 }
 

@@ -76,10 +76,10 @@ protected:
 // `TUpdateList`: the entries of the last good update query.
 class TUpdateList : public TLineList<TUpdateFile> {
 public:
-    // Exact comparison of the display name.
-    bool FindByDisplayName(std::string_view text);
+    // Exact comparison of the display name. Searching moves Current, so the text is a copy.
+    bool FindByDisplayName(std::string text);
     // Comparison of the file name ignoring letter case.
-    bool FindByFileName(std::string_view text);
+    bool FindByFileName(std::string text);
 
 private:
     template <typename Match>

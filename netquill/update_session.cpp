@@ -224,7 +224,10 @@ bool TUpdateSession::DownloadFiles(const std::vector<std::string>& displayNames)
             break;
         }
         FileReceived = 0;
-        if (DownloadFile(CurrentFile)) {
+        FileInProgress = true;
+        bool ok = DownloadFile(CurrentFile);
+        FileInProgress = false;
+        if (ok) {
             ++DoneCount;
             DoneList.push_back(CurrentFile);
             CompletedBytes += FileReceived;

@@ -35,6 +35,10 @@ public:
     int FileIndex = 0, FileCount = 0;
     std::int64_t FileSize = 0, FileReceived = 0, TotalSize = 0, CompletedBytes = 0;
     int DoneCount = 0;
+    // While a file is being received; its bytes count towards the run's total only then, so
+    // the total never counts a finished file twice.
+    bool FileInProgress = false;
+    std::int64_t TotalReceived() const { return CompletedBytes + (FileInProgress ? FileReceived : 0); }
     std::vector<std::string> DoneList, FailedList;
     std::string Product;
     bool UseProxy = false;

@@ -77,6 +77,8 @@ int GameServer::bind() {
 
 void GameServer::serve() { http_->server.listen_after_bind(); }
 
+bool GameServer::running() const { return http_ && http_->server.is_running(); }
+
 void GameServer::stop() {
     if (http_) {
         http_->server.stop();

@@ -40,6 +40,8 @@ public:
     // Serves until stop() is called from another thread (or a signal handler's thread).
     void serve();
     void stop();
+    // True once serve() accepts connections; stop() has no effect before that.
+    bool running() const;
     int port() const { return port_; }
 
 private:

@@ -38,6 +38,9 @@ public:
         server_ = std::make_unique<GameServer>(std::move(settings));
         port_ = server_->bind();
         thread_ = std::thread([this] { server_->serve(); });
+        while (!server_->running()) {
+            std::this_thread::yield();
+        }
     }
     ~RunningServer() {
         server_->stop();

@@ -1,0 +1,453 @@
+// The library loaded for real: registered and created by class identifier through the component
+// layer, talking over loopback to the real game server and to misbehaving local listeners.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "netquill/internet_game_interface.h"
+#include "platform/system/class_registration.h"
+#include "platform/system/component_server.h"
+#include "server/game_server.h"
+#include "server/score_store.h"
+#include "temp_folder.h"
+
+namespace zorbrix::netquill {
+namespace {
+
+using platform::BstrFromUtf8;
+using platform::ComPtr;
+using platform::S_OK;
+using platform::UniqueBstr;
+using platform::Utf8FromBstr;
+using testing::TempFolder;
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A server of any kind on a free loopback port, on its own thread.
+class Listener {
+public:
+    explicit Listener(std::function<void(httplib::Server&)> routes) {
+        routes(server_);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) {
+            std::this_thread::yield();
+        }
+    }
+    ~Listener() {
+        server_.stop();
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+class RealGameServer {
+public:
+    explicit RealGameServer(const std::filesystem::path& data) {
+        server::ServerSettings s;
+        s.dataDir = data;
+        s.port = 0;
+        s.worldListSize = 2;
+        server_ = std::make_unique<server::GameServer>(s);
+        port_ = server_->bind();
+        thread_ = std::thread([this] { server_->serve(); });
+        while (!server_->running()) {
+            std::this_thread::yield();
+        }
+    }
+    ~RealGameServer() {
+        server_->stop();
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    std::unique_ptr<server::GameServer> server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+struct Player {
+    TPlayer record{};
+    Player(const char* name, const char* score, const char* rank, const char* medals) {
+        record.Date = BstrFromUtf8("");
+        record.Name = BstrFromUtf8(name);
+        record.Difficulty = BstrFromUtf8("Normal");
+        record.Score = BstrFromUtf8(score);
+        record.Rank = BstrFromUtf8(rank);
+        record.Medals = BstrFromUtf8(medals);
+        record.Subject = BstrFromUtf8("Starter Pack");
+    }
+    ~Player() { FreeRecord(record); }
+};
+
+std::string errorOf(IInternetGame* game) {
+    ComPtr<IErrorInfo> info;
+    if (game->QueryInterface(IID_IErrorInfo, info.out()) != S_OK) {
+        return "no error info";
+    }
+    UniqueBstr text;
+    info->GetDescription(text.out());
+    return text.utf8();
+}
+
+// One configuration folder, opener and registration for the whole process: the library keeps
+// its state once per load, as it does in the game.
+class NetquillComponent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home = std::make_unique<TempFolder>("netquill-home");
+        ::setenv("ZORBRIX_CONFIG_DIR", (home->path() / "config").c_str(), 1);
+        for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY"}) {
+            ::unsetenv(v);
+        }
+        opened = home->path() / "opened.txt";
+        auto opener = home->path() / "opener.sh";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        ::setenv("ZORBRIX_OPENER", opener.c_str(), 1);
+
+        library = std::filesystem::path(std::getenv("ZORBRIX_BIN_DIR")) / "libNetquill.so";
+        std::string error;
+        ASSERT_EQ(platform::RegisterServer(library, &error), S_OK) << error;
+    }
+    static void TearDownTestSuite() { home.reset(); }
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_EQ(platform::CreateInstance(CLSID_InternetGame, IID_IInternetGame, game.out(), &error), S_OK) << error;
+    }
+
+    // Points the library at a server on loopback.
+    void useServer(int port, int timeOutMs = 5000) {
+        TInternetSetup s{};
+        ASSERT_EQ(game->GetInternetSetup(&s), S_OK);
+        platform::SysFreeString(s.Host);
+        s.Host = BstrFromUtf8("127.0.0.1");
+        s.Port = port;
+        s.TimeOut = timeOutMs;
+        platform::SysFreeString(s.DownloadDir);
+        s.DownloadDir = BstrFromUtf8((home->path() / "downloads").string());
+        platform::SysFreeString(s.Project);
+        s.Project = BstrFromUtf8("Zorbrix Rus");
+        EXPECT_EQ(game->SetInternetSetup(&s), S_OK) << errorOf(game.get());
+        FreeRecord(s);
+    }
+
+    static std::string waitForOpened() {
+        for (int i = 0; i < 500; ++i) {
+            std::string text = readFile(opened);
+            if (!text.empty()) {
+                return text;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {};
+    }
+
+    ComPtr<IInternetGame> game;
+    static inline std::unique_ptr<TempFolder> home;
+    static inline std::filesystem::path library;
+    static inline std::filesystem::path opened;
+};
+
+TEST_F(NetquillComponent, IsRegisteredUnderItsIdentifiersAndReportsItsVersion) {
+    platform::Registry registry = platform::Registry::CurrentUser();
+    auto path = platform::FindInprocServer(registry, CLSID_InternetGame);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, std::filesystem::canonical(library));
+    EXPECT_EQ(platform::ClsidFromProgId(registry, kInternetGameProgId), CLSID_InternetGame);
+    UniqueBstr version;
+    ASSERT_EQ(game->GetVersion(version.out()), S_OK);
+    EXPECT_EQ(version.utf8(), "1.1");
+    ComPtr<platform::IUnknown> unknown;
+    EXPECT_EQ(game->QueryInterface(platform::IID_IUnknown, unknown.out()), S_OK);
+    EXPECT_EQ(game->QueryInterface(platform::IID_IClassFactory, unknown.out()), platform::E_NOINTERFACE);
+}
+
+TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
+    TempFolder data("netquill-server");
+    std::filesystem::create_directories(data.path() / "updates" / "files");
+    std::ofstream(data.path() / "updates" / "files" / "ice.ig", std::ios::binary) << std::string(200000, 'i');
+    std::ofstream(data.path() / "updates" / "files" / "wind.ig", std::ios::binary) << std::string(3000, 'w');
+    std::ofstream(data.path() / "updates" / "files" / "fire.ig", std::ios::binary) << "fire";
+    std::ofstream(data.path() / "updates" / "catalog.txt")
+        << "zorbrix_rus||*||eng||ice.ig||Ice Levels||IcePack||1.0||free||0.00||\n"
+           "zorbrix_rus||1.00||*||wind.ig||Wind Levels||WindPack||2.0||shareware||1.50||\n"
+           "zorbrix_rus||*||*||fire.ig||Fire Levels||FirePack||1.1||paid||4.99||\n";
+    RealGameServer server(data.path());
+
+    std::int32_t score = 0;
+    ASSERT_EQ(game->GetLastWorldScore(&score), S_OK);
+    WordBool online = 0;
+    ASSERT_EQ(game->Initialize(&online), S_OK) << errorOf(game.get());
+    EXPECT_TRUE(online);
+    useServer(server.port());
+
+    // A second instance shares the library's setup.
+    ComPtr<IInternetGame> other;
+    ASSERT_EQ(platform::CreateInstance(CLSID_InternetGame, IID_IInternetGame, other.out()), S_OK);
+    TInternetSetup seen{};
+    ASSERT_EQ(other->GetInternetSetup(&seen), S_OK);
+    EXPECT_EQ(seen.Port, server.port());
+    EXPECT_EQ(Utf8FromBstr(seen.RegistryKey), "SOFTWARE\\Orvane\\zorbrixrus");
+    FreeRecord(seen);
+
+    WordBool answers = 0;
+    ASSERT_EQ(game->CheckInternet(&answers), S_OK);
+    EXPECT_TRUE(answers);
+
+    platform::Registry::CurrentUser().writeString("SOFTWARE\\Orvane\\zorbrixrus", "PlayerEmail", "ann@example.org");
+    std::int32_t place = 0;
+    Player first("Ann", "1500", "Captain", "  Gold,  Silver ");
+    Player second("Bob", "900", "Pilot", "");
+    Player third("Cid", "1200", "Major", "Gold");
+    ASSERT_EQ(game->PostScore(&first.record, &place), S_OK);
+    EXPECT_EQ(place, 1);
+    ASSERT_EQ(game->PostScore(&second.record, &place), S_OK);
+    EXPECT_EQ(place, 2);
+    ASSERT_EQ(game->PostScore(&third.record, &place), S_OK);
+    EXPECT_EQ(place, 2);
+    ASSERT_EQ(game->GetLastWorldScore(&score), S_OK);
+    EXPECT_EQ(score, 1200);
+    {
+        server::ScoreStore store(data.path() / "results.sqlite3");
+        auto top = store.top("rus", 3);
+        ASSERT_EQ(top.size(), 3u);
+        EXPECT_EQ(top[0].email, "ann@example.org");  // the e-mail from the registry, never the name
+        EXPECT_EQ(top[0].medals, "Gold, Silver");    // trimmed and squeezed
+        EXPECT_EQ(top[0].subject, "Starter Pack");
+    }
+
+    // The local top list page, written and opened.
+    TLocalTopListSetup local{};
+    ASSERT_EQ(game->GetLocalTopListSetup(&local), S_OK);
+    FreeRecord(local);
+    std::filesystem::create_directories(home->path() / "html");
+    local.HTMLDir = BstrFromUtf8((home->path() / "html").string());
+    local.FileName = BstrFromUtf8("toplist.html");
+    local.MaxCount = BstrFromUtf8("3");
+    ASSERT_EQ(game->SetLocalTopListSetup(&local), S_OK);
+    FreeRecord(local);
+    ASSERT_EQ(game->AddLocalPlayer(&first.record), S_OK) << errorOf(game.get());
+    ASSERT_EQ(game->AddLocalPlayer(&third.record), S_OK);
+    std::int32_t count = 0;
+    ASSERT_EQ(game->GetLocalTopListCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    TPlayer best{};
+    WordBool found = 0;
+    ASSERT_EQ(game->GetLocalBestPlayer(&best, &found), S_OK);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Utf8FromBstr(best.Name), "Ann");
+    FreeRecord(best);
+    ASSERT_EQ(game->ShowLocalTopList(), S_OK);
+    EXPECT_EQ(waitForOpened(), (home->path() / "html" / "toplist.html").string() + "\n");
+    EXPECT_NE(readFile(home->path() / "html" / "toplist.html").find("Cid"), std::string::npos);
+
+    // Updates: the list, then two files with progress.
+    std::int32_t offered = 0;
+    ASSERT_EQ(game->CheckForUpdates(&offered), S_OK);
+    EXPECT_EQ(offered, 3);
+    UniqueBstr lines;
+    ASSERT_EQ(game->GetUpdateList(TUpdateFilter{0, -1, -1, -1, -1}, lines.out(), &count), S_OK);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(lines.utf8(), "Ice Levels (Free)\r\nWind Levels (1.50 $)\r\nFire Levels (4.99 $)");
+
+    struct Progress {
+        IInternetGame* game;
+        std::int32_t lastReceived = 0;
+        int calls = 0;
+    } progress{game.get()};
+    game->SetIdleHandler(
+        [](void* context) {
+            auto* p = static_cast<Progress*>(context);
+            TCurrentDownloadStatus s{};
+            if (p->game->GetCurrentDownloadStatus(&s) == S_OK) {
+                p->lastReceived = s.TotalReceived;
+                ++p->calls;
+                FreeRecord(s);
+            }
+        },
+        &progress);
+    std::int32_t done = 0;
+    UniqueBstr wanted(BstrFromUtf8("Ice Levels\r\nWind Levels"));
+    ASSERT_EQ(game->DownloadUpdates(wanted.get(), &done), S_OK);
+    game->SetIdleHandler(nullptr, nullptr);
+    EXPECT_EQ(done, 2);
+    EXPECT_GT(progress.calls, 0);
+    EXPECT_GT(progress.lastReceived, 0);
+    TCurrentDownloadStatus status{};
+    ASSERT_EQ(game->GetCurrentDownloadStatus(&status), S_OK);
+    EXPECT_EQ(status.FileCount, 2);
+    EXPECT_EQ(status.DoneCount, 2);
+    EXPECT_EQ(status.TotalSize, 203000);
+    EXPECT_EQ(status.TotalReceived, 203000);
+    EXPECT_EQ(Utf8FromBstr(status.DoneFiles), "ice.ig\r\nwind.ig");
+    FreeRecord(status);
+    EXPECT_EQ(readFile(home->path() / "downloads" / "ice.ig"), std::string(200000, 'i'));
+    EXPECT_EQ(readFile(home->path() / "downloads" / "wind.ig"), std::string(3000, 'w'));
+
+    // Installed components are skipped when asked.
+    UniqueBstr name(BstrFromUtf8("IcePack")), ver(BstrFromUtf8("1.0"));
+    ASSERT_EQ(game->AddExistComponent(name.get(), ver.get()), S_OK);
+    ASSERT_EQ(game->GetUpdateList(TUpdateFilter{-1, 0, -1, -1, 0}, lines.out(), &count), S_OK);
+    EXPECT_EQ(lines.utf8(), "Wind Levels");
+    UniqueBstr names, versions;
+    ASSERT_EQ(game->GetExistList(names.out(), versions.out()), S_OK);
+    EXPECT_EQ(names.utf8(), "IcePack");
+    EXPECT_EQ(versions.utf8(), "1.0");
+    game->Finalize();
+}
+
+TEST_F(NetquillComponent, AbortDuringTheSecondOfThreeFilesEndsTheRun) {
+    std::string big(400000, 'b');
+    Listener listener([&](httplib::Server& s) {
+        s.Get("/cgi-bin/get_updt.pl", [&](const httplib::Request& req, httplib::Response& res) {
+            std::string host = "127.0.0.1:" + req.get_header_value("Host").substr(req.get_header_value("Host").find(':') + 1);
+            res.set_content("a.ig||A||A||1||free||0.00||" + host + "/f/||4||\r\n" + "b.ig||B||B||1||free||0.00||" +
+                                host + "/f/||400000||\r\n" + "c.ig||C||C||1||free||0.00||" + host + "/f/||4||\r\n",
+                            "text/plain");
+        });
+        s.Get("/f/a.ig", [](const httplib::Request&, httplib::Response& res) { res.set_content("aaaa", "x/y"); });
+        s.Get("/f/c.ig", [](const httplib::Request&, httplib::Response& res) { res.set_content("cccc", "x/y"); });
+        s.Get("/f/b.ig", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("x/y", [&](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= big.size()) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                sink.write(big.data() + offset, 4096);
+                return true;
+            });
+        });
+    });
+    WordBool online = 0;
+    ASSERT_EQ(game->Initialize(&online), S_OK);
+    useServer(listener.port());
+    std::int32_t offered = 0;
+    ASSERT_EQ(game->CheckForUpdates(&offered), S_OK);
+    ASSERT_EQ(offered, 3);
+
+    struct Abort {
+        IInternetGame* game;
+    } ctx{game.get()};
+    game->SetIdleHandler(
+        [](void* context) {
+            auto* a = static_cast<Abort*>(context);
+            TCurrentDownloadStatus s{};
+            a->game->GetCurrentDownloadStatus(&s);
+            if (s.FileIndex == 2 && s.FileReceived > 0) {
+                a->game->AbortDownload(-1);
+            }
+            FreeRecord(s);
+        },
+        &ctx);
+    std::int32_t done = 0;
+    UniqueBstr wanted(BstrFromUtf8("A\r\nB\r\nC"));
+    ASSERT_EQ(game->DownloadUpdates(wanted.get(), &done), S_OK);
+    game->SetIdleHandler(nullptr, nullptr);
+    EXPECT_EQ(done, 1);
+    TCurrentDownloadStatus status{};
+    ASSERT_EQ(game->GetCurrentDownloadStatus(&status), S_OK);
+    EXPECT_EQ(status.FileIndex, 3);
+    EXPECT_EQ(Utf8FromBstr(status.FileName), "c.ig");
+    EXPECT_EQ(Utf8FromBstr(status.DoneFiles), "a.ig");
+    EXPECT_EQ(Utf8FromBstr(status.FailedFiles), "b.ig");
+    FreeRecord(status);
+    // The aborted file leaves nothing behind, not even its partial download.
+    for (const auto& entry : std::filesystem::directory_iterator(home->path() / "downloads")) {
+        EXPECT_EQ(entry.path().filename().string().find("b.ig"), std::string::npos) << entry.path();
+    }
+    game->Finalize();
+}
+
+TEST_F(NetquillComponent, MisbehavingServersGiveTheFailureValues) {
+    Listener listener([](httplib::Server& s) {
+        s.Get("/cgi-bin/check_internet.pl",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>hello</html>", "text/html"); });
+        s.Get("/cgi-bin/get_last.pl", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_content("100", "text/plain");
+        });
+        s.Get("/cgi-bin/set_new.pl", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("result code 0 1 oops", "text/plain");
+        });
+        s.Get("/cgi-bin/get_updt.pl", [](const httplib::Request& req, httplib::Response& res) {
+            std::string host = req.get_header_value("Host");
+            res.set_content("../evil.ig||Evil||E||1||free||0.00||" + host + "/f/||4||\r\n" + "sub/evil.ig||Sub||S||1||free||0.00||" +
+                                host + "/f/||4||\r\n" + "gone.ig||Gone||G||1||free||0.00||" + host + "/f/||4||\r\n" +
+                                "garbage line\r\n",
+                            "text/plain");
+        });
+    });
+    WordBool online = 0;
+    ASSERT_EQ(game->Initialize(&online), S_OK);
+    useServer(listener.port(), 300);
+    WordBool answers = -1;
+    ASSERT_EQ(game->CheckInternet(&answers), S_OK);
+    EXPECT_FALSE(answers);
+    std::int32_t value = 0;
+    ASSERT_EQ(game->GetLastWorldScore(&value), S_OK);  // stalls past the time-out
+    EXPECT_EQ(value, -1);
+    Player p("Ann", "10", "Pilot", "");
+    ASSERT_EQ(game->PostScore(&p.record, &value), S_OK);
+    EXPECT_EQ(value, -1);
+    ASSERT_EQ(game->CheckForUpdates(&value), S_OK);
+    EXPECT_EQ(value, 3);
+    UniqueBstr wanted(BstrFromUtf8("Evil\r\nSub\r\nGone"));
+    ASSERT_EQ(game->DownloadUpdates(wanted.get(), &value), S_OK);
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(std::filesystem::exists(home->path() / "evil.ig"));
+    EXPECT_FALSE(std::filesystem::exists(home->path() / "downloads" / "sub"));
+    EXPECT_FALSE(std::filesystem::exists(home->path() / "downloads" / "gone.ig"));  // a 404 is a failure
+
+    // Nobody listening at all.
+    int closedPort = listener.port();
+    {
+        Listener probe([](httplib::Server&) {});
+        closedPort = probe.port();
+    }
+    useServer(closedPort, 300);
+    ASSERT_EQ(game->CheckInternet(&answers), S_OK);
+    EXPECT_FALSE(answers);
+
+    // A failure inside a guarded operation comes back as a status with its message.
+    TInternetSetup s{};
+    ASSERT_EQ(game->GetInternetSetup(&s), S_OK);
+    std::ofstream(home->path() / "a-file") << "x";
+    platform::SysFreeString(s.DownloadDir);
+    s.DownloadDir = BstrFromUtf8((home->path() / "a-file" / "below").string());
+    EXPECT_EQ(game->SetInternetSetup(&s), platform::E_FAIL);
+    EXPECT_NE(errorOf(game.get()).find("a-file"), std::string::npos);
+    FreeRecord(s);
+    game->Finalize();
+}
+
+TEST_F(NetquillComponent, NetworkOperationsAnswerOfflineValuesAfterFinalize) {
+    game->Finalize();
+    std::int32_t value = 0;
+    ASSERT_EQ(game->CheckForUpdates(&value), S_OK);
+    EXPECT_EQ(value, -1);
+    ASSERT_EQ(game->DownloadOfferedUpdates(0, &value), S_OK);
+    EXPECT_EQ(value, 0);
+}
+
+}  // namespace
+}  // namespace zorbrix::netquill
