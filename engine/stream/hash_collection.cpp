@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/stream/mission_stream.h"
 #include "engine/stream/name_hash.h"
 
 namespace zorbrix {
@@ -162,6 +163,15 @@ bool TGPHashCollection::SetItemOffset(std::string_view name, std::int32_t offset
         return false;
     }
     e->Offset = offset;
+    return true;
+}
+
+bool TGPHashCollection::Seek(std::string_view name, TMissionStream& stream) const {
+    const TGPHashCollectionItem* e = FindItem(name);
+    if (e == nullptr || e->Offset < 0) {
+        return false;
+    }
+    stream.Seek(static_cast<std::size_t>(e->Offset));
     return true;
 }
 

@@ -14,6 +14,7 @@
 namespace zorbrix {
 
 class TGPHashCollection;
+class TMissionStream;
 
 // One directory entry: a section of the root directory (with its sub-directory) or an item of a
 // section (with the absolute offset of its first byte).
@@ -87,6 +88,9 @@ public:
     std::int32_t ItemOffset(std::string_view name) const;
     // False (and nothing changed) when missing.
     bool SetItemOffset(std::string_view name, std::int32_t offset);
+    // Positions Stream at the entry's offset; false (position unchanged) when missing or when the
+    // offset is negative.
+    bool Seek(std::string_view name, TMissionStream& stream) const;
 
     // Bytes this directory occupies: 4 + the sum over the entries of (name length + 12).
     std::size_t StoredSize() const;

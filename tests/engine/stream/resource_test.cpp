@@ -113,7 +113,10 @@ TEST_F(ArchiveTest, MissingSectionsAndItemsGiveEmptyResultsAndKeepThePosition) {
     EXPECT_FALSE(a.ReadTextBlock("Strings", "B", list));
     EXPECT_EQ(list, std::vector<std::string>{"kept"});
     EXPECT_FALSE(a.ItemReader("Strings", "B").has_value());
+    EXPECT_FALSE(a.FindSection("Strings")->Seek("B", a));
     EXPECT_EQ(a.Position(), 5u);
+    EXPECT_TRUE(a.FindSection("Strings")->Seek("A", a));
+    EXPECT_EQ(a.Position(), static_cast<std::size_t>(a.FindItem("Strings", "A")->Offset));
 }
 
 TEST_F(ArchiveTest, EmptyArchiveHasAFourByteDirectoryAndReadsBackAsEndOfFile) {
