@@ -50,6 +50,9 @@ ComposedMessage SystemMessageTable::compose(int index, std::string_view paramete
 }
 
 std::optional<std::string> FormatWithText(std::string_view format, std::string_view argument) {
+    // Formats come from archive data; widths repeated through "%0:s" must not make a text of
+    // many megabytes.
+    constexpr std::size_t kMaxText = 64 * 1024;
     std::string out;
     bool used = false;
     std::size_t i = 0;
@@ -69,7 +72,7 @@ std::optional<std::string> FormatWithText(std::string_view format, std::string_v
             value = 0;
             while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
                 value = value * 10 + static_cast<std::size_t>(format[i] - '0');
-                if (value > 100000) return false;  // no sane width; refuse rather than allocate
+                if (value > 100000) return false;  // no sane width
                 ++i;
             }
             return i > start;
@@ -104,6 +107,7 @@ std::optional<std::string> FormatWithText(std::string_view format, std::string_v
         used = true;
         std::string_view text = argument.substr(0, precision);
         std::string pad(width > text.size() ? width - text.size() : 0, ' ');
+        if (out.size() + pad.size() + text.size() > kMaxText) return std::nullopt;
         if (left) {
             out += text;
             out += pad;
@@ -112,6 +116,7 @@ std::optional<std::string> FormatWithText(std::string_view format, std::string_v
             out += text;
         }
     }
+    if (out.size() > kMaxText) return std::nullopt;
     return out;
 }
 

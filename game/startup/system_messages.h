@@ -40,7 +40,8 @@ private:
 
 // The text formatter's rules for a format with one text argument: "%s" (any letter case,
 // with optional "-", width, ".precision" and "0:" index) takes the argument and "%%" is a
-// percent sign; any other directive, or a second argument asked for, fails with nullopt.
+// percent sign; any other directive, a second argument asked for, or a text longer than
+// 64 KiB fails with nullopt.
 std::optional<std::string> FormatWithText(std::string_view format, std::string_view argument);
 
 }  // namespace zorbrix

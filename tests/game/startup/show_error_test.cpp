@@ -34,6 +34,12 @@ TEST(FormatWithText, DirectiveTable) {
         {"%99999999999s", "x", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatWithText(c.format, c.argument), c.result) << c.format;
+
+    // A text of many megabytes asked for through a repeated width.
+    std::string repeated;
+    for (int i = 0; i < 100; ++i) repeated += "%0:1000s";
+    EXPECT_EQ(FormatWithText(repeated, "x"), std::nullopt);
+    EXPECT_EQ(FormatWithText("%0:1000s", "x")->size(), 1000u);
 }
 
 TEST(SystemMessageTable, NumbersOutsideTheTableAndBrokenFormats) {
