@@ -194,6 +194,7 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
 
     std::int32_t score = 0;
     ASSERT_EQ(game->GetLastWorldScore(&score), S_OK);
+    EXPECT_EQ(score, -1);  // not initialised yet: offline
     WordBool online = 0;
     ASSERT_EQ(game->Initialize(&online), S_OK) << errorOf(game.get());
     EXPECT_TRUE(online);
