@@ -1,0 +1,221 @@
+#include "game/demo/demo_app.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "game/demo/demo_scene.h"
+#include "platform/text/font_library.h"
+#include "platform/video/gp_timer.h"
+#include "platform/video/input_journal.h"
+#include "platform/video/video_backend.h"
+#include "platform/video/virtual_keys.h"
+
+namespace zorbrix::demo {
+
+namespace {
+
+std::uint32_t parseCount(const std::string& option, const std::string& text, std::uint32_t min,
+                         std::uint32_t max) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
+        value > max) {
+        throw UsageError(option + " needs a number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+}  // namespace
+
+DemoOptions parseDemoOptions(const std::vector<std::string>& args) {
+    DemoOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw UsageError(a + " needs a value");
+            }
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--window") {
+            o.fullScreen = false;
+        } else if (a == "--fullscreen") {
+            o.fullScreen = true;
+        } else if (a == "--ticks") {
+            o.ticks = parseCount(a, value(), 1, 100000000);
+        } else if (a == "--stop-at-tick") {
+            o.stopAtTick = parseCount(a, value(), 1, 100000000);
+        } else if (a == "--interval") {
+            o.interval = static_cast<int>(parseCount(a, value(), 1, 1000));
+        } else if (a == "--snapshot") {
+            o.snapshot = value();
+        } else if (a == "--input-script") {
+            o.inputScript = value();
+        } else if (a == "--record") {
+            o.record = value();
+        } else if (a == "--ready-file") {
+            o.readyFile = value();
+        } else {
+            throw UsageError("unknown option '" + a + "'");
+        }
+    }
+    if (!o.inputScript.empty() && !o.headless) {
+        throw UsageError("--input-script is for --headless runs");
+    }
+    if (o.headless && !o.ticks) {
+        o.ticks = 100;
+    }
+    return o;
+}
+
+int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* ticksRun) {
+    platform::VideoOptions videoOptions;
+    videoOptions.backend =
+        options.headless ? platform::VideoOptions::Backend::Headless : platform::VideoOptions::Backend::Sdl;
+    videoOptions.fullScreen = options.fullScreen;
+    std::unique_ptr<platform::VideoBackend> video;
+    try {
+        video = platform::createVideoBackend(videoOptions);
+    } catch (const platform::VideoError& e) {
+        errors << "zorbrix: cannot start the display: " << e.what() << "\n";
+        return 1;
+    }
+    video->setSystemCursorVisible(false);
+
+    platform::InputJournal journal;
+    if (!options.inputScript.empty()) {
+        try {
+            journal.startReplay(platform::readInputScriptFile(options.inputScript));
+        } catch (const platform::InputScriptError& e) {
+            errors << "zorbrix: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (!options.record.empty()) {
+        auto out = std::make_unique<std::ofstream>(options.record, std::ios::trunc);
+        if (!*out) {
+            errors << "zorbrix: cannot write '" << options.record << "'\n";
+            return 1;
+        }
+        journal.startRecording(std::move(out));
+    }
+
+    std::unique_ptr<platform::FontLibrary> fonts;
+    try {
+        fonts = std::make_unique<platform::FontLibrary>();
+    } catch (const std::exception& e) {
+        errors << "zorbrix: no fonts, drawing without texts: " << e.what() << "\n";
+    }
+    DemoScene scene(fonts.get());
+    platform::Surface16 surface(videoOptions.surfaceWidth, videoOptions.surfaceHeight);
+
+    // Headless runs take their ticks back to back on virtual time; a window ticks on the clock.
+    std::unique_ptr<platform::TimerEnvironment> clock;
+    if (options.headless) {
+        clock = std::make_unique<platform::BackToBackTimerEnvironment>();
+    }
+    TGPTimer timer(std::move(clock));
+    timer.handover().setWakeCallback([&video] { video->wakeUp(); });
+
+    bool quit = false;
+    int exitCode = 0;
+    std::uint32_t tick = 0;
+    std::uint32_t sceneTick = 0;
+    DemoInput sceneInput;
+    bool readyWritten = false;
+    timer.setExceptionHandler([&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            errors << "zorbrix: " << e.what() << "\n";
+        }
+        exitCode = 1;
+        quit = true;
+    });
+
+    timer.setInterval(options.interval);
+    timer.setOnTimer([&](TGPTimer&) {
+        ++tick;
+        for (const platform::InputEvent& e : journal.beginTick(tick)) {
+            if (e.kind == platform::InputEvent::Kind::KeyDown && e.code == platform::vk::Escape) {
+                quit = true;
+            }
+        }
+        const bool still = options.stopAtTick && tick > *options.stopAtTick;
+        if (!still) {
+            sceneTick = tick;
+            sceneInput = DemoInput::from(journal.state());
+        }
+        scene.draw(surface, sceneTick, sceneInput);
+        video->present(surface);
+        if (!readyWritten && !options.readyFile.empty() && options.stopAtTick &&
+            tick >= *options.stopAtTick) {
+            std::ofstream(options.readyFile) << sceneTick << "\n";
+            readyWritten = true;
+        }
+        if (options.ticks && tick >= *options.ticks) {
+            quit = true;
+        }
+    });
+    timer.setEnabled(true);
+    timer.restart();
+
+    platform::PlatformEvents events;
+    while (!quit) {
+        events.clear();
+        video->waitEvents(events, std::chrono::milliseconds(100));
+        for (platform::WindowEvent w : events.window) {
+            switch (w) {
+                case platform::WindowEvent::Quit:
+                    quit = true;
+                    break;
+                case platform::WindowEvent::Activated:
+                    timer.activateApp(true);
+                    break;
+                case platform::WindowEvent::Deactivated:
+                    timer.activateApp(false);
+                    break;
+            }
+        }
+        for (const platform::InputEvent& e : events.input) {
+            journal.submit(e);
+        }
+        if (!quit) {
+            timer.handover().runPending();
+        }
+    }
+    timer.setEnabled(false);
+    timer.setOnTimer(nullptr);
+    if (ticksRun != nullptr) {
+        *ticksRun = tick;
+    }
+
+    if (!options.snapshot.empty() && !platform::writeSnapshot(*video, options.snapshot)) {
+        errors << "zorbrix: cannot write the snapshot '" << options.snapshot << "'\n";
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+int demoMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    DemoOptions options;
+    try {
+        options = parseDemoOptions(args);
+    } catch (const UsageError& e) {
+        std::cerr << "zorbrix: " << e.what() << "\n"
+                  << "usage: zorbrix [--window | --fullscreen] [--record FILE] [--snapshot FILE]\n"
+                  << "               [--stop-at-tick N] [--ready-file FILE] [--interval MS]\n"
+                  << "       zorbrix --headless [--ticks N] [--snapshot FILE] [--input-script FILE]\n"
+                  << "               [--record FILE] [--stop-at-tick N]\n";
+        return 2;
+    }
+    return runDemo(options, std::cerr);
+}
+
+}  // namespace zorbrix::demo
