@@ -36,7 +36,9 @@ void ArchiveBuilder::AddSection(std::string_view section) {
     }
 }
 
-bool ArchiveBuilder::HasSection(std::string_view section) const { return findSection(section) != nullptr; }
+bool ArchiveBuilder::HasSection(std::string_view section) const {
+    return findSection(section) != nullptr;
+}
 
 bool ArchiveBuilder::HasItem(std::string_view section, std::string_view item) const {
     const Section* s = findSection(section);
@@ -62,7 +64,8 @@ void ArchiveBuilder::addItem(std::string_view section, std::string_view item, It
     findSection(section)->items.push_back(items_.size() - 1);
 }
 
-void ArchiveBuilder::AddItem(std::string_view section, std::string_view item, std::vector<std::uint8_t> bytes) {
+void ArchiveBuilder::AddItem(std::string_view section, std::string_view item,
+                             std::vector<std::uint8_t> bytes) {
     addItem(section, item, Item{{}, std::move(bytes), {}});
 }
 

@@ -40,20 +40,26 @@ public:
         raw(b, 2, field);
         return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
     }
-    std::int16_t i16(std::string_view field = "16-bit integer") { return static_cast<std::int16_t>(u16(field)); }
+    std::int16_t i16(std::string_view field = "16-bit integer") {
+        return static_cast<std::int16_t>(u16(field));
+    }
     std::uint32_t u32(std::string_view field = "32-bit integer") {
         std::uint8_t b[4] = {};
         raw(b, 4, field);
         return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
                (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
     }
-    std::int32_t i32(std::string_view field = "32-bit integer") { return static_cast<std::int32_t>(u32(field)); }
+    std::int32_t i32(std::string_view field = "32-bit integer") {
+        return static_cast<std::int32_t>(u32(field));
+    }
     std::uint64_t u64(std::string_view field = "64-bit integer") {
         std::uint64_t lo = u32(field);
         std::uint64_t hi = u32(field);
         return lo | (hi << 32);
     }
-    std::int64_t i64(std::string_view field = "64-bit integer") { return static_cast<std::int64_t>(u64(field)); }
+    std::int64_t i64(std::string_view field = "64-bit integer") {
+        return static_cast<std::int64_t>(u64(field));
+    }
     float f32(std::string_view field = "single float") {
         std::uint32_t bits = u32(field);
         float v;

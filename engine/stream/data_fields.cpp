@@ -224,8 +224,9 @@ Variant GetValue(TGPField* field) {
         case TGPFieldType::ftBoolean:
             return field->buffer_[0] != 0;
         case TGPFieldType::ftFloat: {
-            std::uint64_t bits = static_cast<std::uint32_t>(get32(field->buffer_, 0)) |
-                                 (static_cast<std::uint64_t>(static_cast<std::uint32_t>(get32(field->buffer_, 4))) << 32);
+            std::uint64_t bits =
+                static_cast<std::uint32_t>(get32(field->buffer_, 0)) |
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(get32(field->buffer_, 4))) << 32);
             double d;
             std::memcpy(&d, &bits, sizeof d);
             return d;
@@ -286,7 +287,8 @@ void GetValueSet(TGPField* field, std::array<std::uint8_t, 32>& set) {
 }
 
 bool InValueSet(const std::array<std::uint8_t, 32>& set, int value) {
-    return value >= 0 && value <= 255 && (set[static_cast<std::size_t>(value) / 8] & (1u << (value % 8))) != 0;
+    return value >= 0 && value <= 255 &&
+           (set[static_cast<std::size_t>(value) / 8] & (1u << (value % 8))) != 0;
 }
 
 void AsText(TGPField* field, std::string& text) {
@@ -313,7 +315,9 @@ TGPFieldVariables& GameFields() {
     return fields;
 }
 
-TGPData::~TGPData() { Clear(); }
+TGPData::~TGPData() {
+    Clear();
+}
 
 std::int32_t TGPData::AddField(TGPFieldBinding* widget, TGPFieldType type, TGPField*& field) {
     fields_.push_back(std::make_unique<TGPField>(widget, type));
@@ -336,8 +340,9 @@ TGPField* TGPData::Get(std::int32_t index) const {
 
 void TGPData::Clear() {
     TGPFieldVariables& vars = GameFields();
-    TGPField** all[] = {&vars.fd_Level,   &vars.fd_Count, &vars.fd_Life,   &vars.fd_Difficulty, &vars.fd_Prizes,
-                        &vars.fd_Count_1, &vars.fd_FPS,   &vars.fd_Medals, &vars.fd_Rank};
+    TGPField** all[] = {&vars.fd_Level,      &vars.fd_Count,  &vars.fd_Life,
+                        &vars.fd_Difficulty, &vars.fd_Prizes, &vars.fd_Count_1,
+                        &vars.fd_FPS,        &vars.fd_Medals, &vars.fd_Rank};
     while (!fields_.empty()) {
         std::unique_ptr<TGPField> field = std::move(fields_.front());
         fields_.erase(fields_.begin());

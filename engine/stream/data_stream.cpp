@@ -9,12 +9,14 @@
 namespace zorbrix {
 
 std::int32_t TDataStreamHeader::First() const {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bytes[0]) | (static_cast<std::uint32_t>(Bytes[1]) << 8) |
-                                     (static_cast<std::uint32_t>(Bytes[2]) << 16) |
-                                     (static_cast<std::uint32_t>(Bytes[3]) << 24));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(Bytes[0]) | (static_cast<std::uint32_t>(Bytes[1]) << 8) |
+        (static_cast<std::uint32_t>(Bytes[2]) << 16) | (static_cast<std::uint32_t>(Bytes[3]) << 24));
 }
 
-void TDataStreamHeader::WriteTo(ByteWriter& out) const { out.bytes(Bytes); }
+void TDataStreamHeader::WriteTo(ByteWriter& out) const {
+    out.bytes(Bytes);
+}
 
 TDataRecordHeader TDataRecordHeader::For(std::span<const std::uint8_t> body, bool checksummed) {
     TDataRecordHeader h;
@@ -110,7 +112,8 @@ std::int32_t TDataStream::ReadRecordData(std::span<std::uint8_t> buffer) {
     }
     ByteReader in = stream_->Reader();
     auto body = in.bytes(static_cast<std::size_t>(last_.BodySize), "record body");
-    if (in.failed() || (last_.ChecksumFlag != 0 && static_cast<std::int32_t>(NameHash(body)) != last_.Checksum)) {
+    if (in.failed() ||
+        (last_.ChecksumFlag != 0 && static_cast<std::int32_t>(NameHash(body)) != last_.Checksum)) {
         fail();
         return -1;
     }
@@ -148,8 +151,7 @@ std::int32_t TDataStream::RewriteRecord(std::span<const std::uint8_t> body, TDat
     ByteReader in = stream_->Reader();
     TDataRecordHeader stored = TDataRecordHeader::ReadFrom(in);
     if (in.failed() || stored.HeaderSize != static_cast<std::int32_t>(TDataRecordHeader::kSize) ||
-        stored.BodySize != static_cast<std::int32_t>(body.size()) ||
-        in.remaining() < body.size()) {
+        stored.BodySize != static_cast<std::int32_t>(body.size()) || in.remaining() < body.size()) {
         return -1;
     }
     return WriteRecord(body, header);

@@ -9,7 +9,9 @@ namespace zorbrix {
 
 namespace {
 
-char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char foldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // One stored entry: name length, name, offset, and the follower count (or an ignored int32).
 struct StoredEntry {
@@ -22,12 +24,15 @@ std::uint16_t foldedHash(std::string_view name) {
     std::uint16_t h = 0;
     for (char c : name) {
         h = static_cast<std::uint16_t>((h << 5) | (h >> 11));
-        h = static_cast<std::uint16_t>((h & 0xFF00u) | ((h & 0x00FFu) ^ static_cast<std::uint8_t>(foldAscii(c))));
+        h = static_cast<std::uint16_t>((h & 0xFF00u) |
+                                       ((h & 0x00FFu) ^ static_cast<std::uint8_t>(foldAscii(c))));
     }
     return h;
 }
 
-bool atEnd(const ByteReader& in) { return in.failed() || in.remaining() == 0; }
+bool atEnd(const ByteReader& in) {
+    return in.failed() || in.remaining() == 0;
+}
 
 StoredEntry readEntry(ByteReader& in) {
     StoredEntry e;
@@ -80,8 +85,8 @@ TGPHashCollection& TGPHashCollectionItem::CreateSubDirectory() {
 TGPHashCollection::~TGPHashCollection() = default;
 
 std::int32_t TGPHashCollection::Count() const {
-    return static_cast<std::int32_t>(
-        std::count_if(heads_.begin(), heads_.end(), [](const TGPHashCollectionItem* h) { return h != nullptr; }));
+    return static_cast<std::int32_t>(std::count_if(
+        heads_.begin(), heads_.end(), [](const TGPHashCollectionItem* h) { return h != nullptr; }));
 }
 
 void TGPHashCollection::link(TGPHashCollectionItem& item) {

@@ -145,7 +145,8 @@ void LayoutPanel(IO& io, Panel& p, int depth) {
     io.I32(p.IDClass, "panel class");
     io.UnusedBytes(6 * 4, "panel");
     io.UnusedText("panel text");
-    Sequence(io, p.SubPanels, kPanelMinSize, "sub-panel count", [&](auto& child) { LayoutPanel(io, child, depth + 1); });
+    Sequence(io, p.SubPanels, kPanelMinSize, "sub-panel count",
+             [&](auto& child) { LayoutPanel(io, child, depth + 1); });
 }
 
 template <class IO, class Game>

@@ -5,7 +5,8 @@
 
 namespace zorbrix {
 
-TLevelStream::TLevelStream(std::string fileName, std::uint16_t mode, TStreamHeader& header, TMissionStream* archive)
+TLevelStream::TLevelStream(std::string fileName, std::uint16_t mode, TStreamHeader& header,
+                           TMissionStream* archive)
     : fileName_(std::move(fileName)), mode_(mode) {
     if (archive != nullptr) {
         stream_ = archive;

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> WriteLevelStream(const TLevelStreamContent& content, s
     std::size_t at = base + out.size() + 4 + level_layout::kIndexEntrySize * content.Levels.size();
     out.i32(static_cast<std::int32_t>(content.Levels.size()));
     for (std::size_t i = 0; i < content.Levels.size(); ++i) {
-        TTableIndexEntry entry{content.Levels[i].Key, content.Levels[i].LevelFlag, static_cast<std::int32_t>(at)};
+        TTableIndexEntry entry{content.Levels[i].Key, content.Levels[i].LevelFlag,
+                               static_cast<std::int32_t>(at)};
         level_layout::LayoutIndexEntry(io, entry);
         at += records[i].size();
     }

@@ -10,7 +10,9 @@ namespace zorbrix {
 
 namespace {
 
-std::string reason() { return std::strerror(errno); }
+std::string reason() {
+    return std::strerror(errno);
+}
 
 bool readAll(std::FILE* f, std::vector<std::uint8_t>& out) {
     if (std::fseek(f, 0, SEEK_END) != 0) {

@@ -12,7 +12,8 @@ std::uint16_t NameHash(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint16_t NameHash(std::string_view text) {
-    return NameHash(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return NameHash(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace zorbrix

@@ -12,6 +12,8 @@ std::uint16_t NameHash(std::span<const std::uint8_t> bytes);
 std::uint16_t NameHash(std::string_view text);
 
 // Bucket of a name in a 256-bucket directory; the exact bytes count, letter case included.
-inline std::uint8_t NameBucket(std::string_view name) { return static_cast<std::uint8_t>(NameHash(name)); }
+inline std::uint8_t NameBucket(std::string_view name) {
+    return static_cast<std::uint8_t>(NameHash(name));
+}
 
 }  // namespace zorbrix

@@ -35,7 +35,8 @@ ArchiveHeader ArchiveHeader::ReadFrom(ByteReader& in) {
     return h;
 }
 
-TGPResource::TGPResource(std::string fileName, std::uint16_t mode) : TMissionStream(std::move(fileName), mode) {
+TGPResource::TGPResource(std::string fileName, std::uint16_t mode)
+    : TMissionStream(std::move(fileName), mode) {
     OpenDirectory();
 }
 
@@ -65,7 +66,8 @@ void TGPResource::OpenDirectory() {
         return;
     }
     if (header_.DirectoryLength < kCheckedDirectoryLength) {
-        std::size_t length = header_.DirectoryLength < 0 ? 0 : static_cast<std::size_t>(header_.DirectoryLength);
+        std::size_t length =
+            header_.DirectoryLength < 0 ? 0 : static_cast<std::size_t>(header_.DirectoryLength);
         std::size_t available = Size() - ArchiveHeader::kSize;
         auto dir = Bytes().subspan(ArchiveHeader::kSize, std::min(length, available));
         if (static_cast<std::int32_t>(NameHash(dir)) != header_.DirectoryChecksum) {
@@ -155,7 +157,8 @@ std::int32_t TGPResource::ReadInteger(std::string_view section, std::string_view
     return v;
 }
 
-bool TGPResource::ReadBuffer(std::string_view section, std::string_view item, std::span<std::uint8_t> buffer) {
+bool TGPResource::ReadBuffer(std::string_view section, std::string_view item,
+                             std::span<std::uint8_t> buffer) {
     auto in = ItemReader(section, item);
     if (!in) {
         return false;
@@ -169,7 +172,8 @@ bool TGPResource::ReadBuffer(std::string_view section, std::string_view item, st
     return true;
 }
 
-bool TGPResource::ReadStringList(std::string_view section, std::string_view item, std::vector<std::string>& list) {
+bool TGPResource::ReadStringList(std::string_view section, std::string_view item,
+                                 std::vector<std::string>& list) {
     auto in = ItemReader(section, item);
     if (!in) {
         return false;
@@ -179,7 +183,8 @@ bool TGPResource::ReadStringList(std::string_view section, std::string_view item
     return true;
 }
 
-bool TGPResource::ReadTextBlock(std::string_view section, std::string_view item, std::vector<std::string>& list) {
+bool TGPResource::ReadTextBlock(std::string_view section, std::string_view item,
+                                std::vector<std::string>& list) {
     auto in = ItemReader(section, item);
     if (!in) {
         return false;
@@ -260,7 +265,8 @@ bool TGPResource::WriteDirectory() {
     std::size_t rootSize = root_.StoredSize();
     std::size_t end = LayoutSubDirectories(root_, ArchiveHeader::kSize + rootSize);
     std::size_t length = end - ArchiveHeader::kSize;
-    std::size_t reserved = header_.DirectoryLength < 0 ? 0 : static_cast<std::size_t>(header_.DirectoryLength);
+    std::size_t reserved =
+        header_.DirectoryLength < 0 ? 0 : static_cast<std::size_t>(header_.DirectoryLength);
     if (!Writable() || (length > reserved && Size() > ArchiveHeader::kSize + reserved)) {
         return false;
     }

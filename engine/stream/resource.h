@@ -82,7 +82,8 @@ public:
 
     // 144-byte save records: the read zero-fills first (false when missing or short, buffer then
     // zero); the write overwrites the 144 bytes at the item.
-    bool ReadSaveRecord(std::string_view section, std::string_view item, std::span<std::uint8_t, kSaveRecordSize> buffer);
+    bool ReadSaveRecord(std::string_view section, std::string_view item,
+                        std::span<std::uint8_t, kSaveRecordSize> buffer);
     bool WriteSaveRecord(std::string_view section, std::string_view item,
                          std::span<const std::uint8_t, kSaveRecordSize> buffer);
 

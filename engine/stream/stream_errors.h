@@ -13,11 +13,11 @@ public:
     virtual const char* ClassName() const noexcept { return "Exception"; }
 };
 
-#define ZORBRIX_EXCEPTION_CLASS(Name, Base)                                  \
-    class Name : public Base {                                               \
-    public:                                                                  \
-        using Base::Base;                                                    \
-        const char* ClassName() const noexcept override { return #Name; }    \
+#define ZORBRIX_EXCEPTION_CLASS(Name, Base)                               \
+    class Name : public Base {                                            \
+    public:                                                               \
+        using Base::Base;                                                 \
+        const char* ClassName() const noexcept override { return #Name; } \
     }
 
 // Stream errors: files that cannot be opened or created, reads that run out of data, bad formats.

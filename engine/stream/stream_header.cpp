@@ -59,6 +59,8 @@ std::optional<TStreamHeader> TStreamHeader::ReadFrom(ByteReader& in) {
     return h;
 }
 
-void TStreamHeader::WriteTo(ByteWriter& out) const { out.bytes(Bytes); }
+void TStreamHeader::WriteTo(ByteWriter& out) const {
+    out.bytes(Bytes);
+}
 
 }  // namespace zorbrix

@@ -27,7 +27,8 @@ public:
     // Zero bytes.
     TStreamHeader() = default;
     // Signature, size 136, Version; titles empty. Callers prepare the header they expect this way.
-    static TStreamHeader Make(std::int32_t version, std::string_view title = {}, std::string_view picture = {});
+    static TStreamHeader Make(std::int32_t version, std::string_view title = {},
+                              std::string_view picture = {});
 
     std::array<std::uint8_t, kSize> Bytes{};
 

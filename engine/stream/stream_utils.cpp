@@ -55,9 +55,13 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
     return lines;
 }
 
-void ReadTextBlock(ByteReader& in, std::vector<std::string>& list) { list = SplitTextLines(ReadLongString(in)); }
+void ReadTextBlock(ByteReader& in, std::vector<std::string>& list) {
+    list = SplitTextLines(ReadLongString(in));
+}
 
-void WriteLongString(ByteWriter& out, std::string_view text) { out.string(text); }
+void WriteLongString(ByteWriter& out, std::string_view text) {
+    out.string(text);
+}
 
 void WriteStringList(ByteWriter& out, const std::vector<std::string>& list) {
     out.i32(static_cast<std::int32_t>(list.size()));

@@ -26,7 +26,9 @@ platform::Image palettized(int w, int h, std::uint32_t colour) {
     return image;
 }
 
-std::string slot(int n) { return "Save_" + std::to_string(n); }
+std::string slot(int n) {
+    return "Save_" + std::to_string(n);
+}
 
 class ArchiveWriteTest : public ::testing::Test {
 protected:
@@ -172,7 +174,8 @@ TEST_F(ArchiveWriteTest, CommitRewritesTheDirectoryAndChecksum) {
     EXPECT_EQ(a.FindSection("Cfg")->ItemOffset("GPCfg"), msgPos);
     EXPECT_NE(a.FindItem("Strings", "Title"), nullptr);
     const auto& h = a.Header();
-    EXPECT_EQ(h.DirectoryChecksum, NameHash(a.Bytes().subspan(16, static_cast<std::size_t>(h.DirectoryLength))));
+    EXPECT_EQ(h.DirectoryChecksum,
+              NameHash(a.Bytes().subspan(16, static_cast<std::size_t>(h.DirectoryLength))));
 }
 
 TEST_F(ArchiveWriteTest, ADirectoryThatNoLongerFitsIsNotWritten) {
@@ -222,7 +225,8 @@ TEST_F(BitmapTest, KindsAndDecodeFailures) {
     b.AddItem("BMP", "gif", test::Bytes({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}));
     b.AddItem("BMP", "other", test::Bytes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     b.AddItem("BMP", "broken", brokenBmp);
-    b.AddItem("BMP", "cutjpeg", prefixed(std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 40), 1 << 30));
+    b.AddItem("BMP", "cutjpeg",
+              prefixed(std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 40), 1 << 30));
     TGPResource a(dir.Write("p.bif", b.Build()), FileMode::fmOpenRead);
     ASSERT_EQ(a.ReadStatus(), 0);
 

@@ -96,7 +96,9 @@ std::vector<BadRecord> badRecords() {
         b[at] = v;
         return b;
     };
-    auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };
+    auto cut = [&](std::size_t n) {
+        return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+    };
     ByteWriter negative;
     negative.i32(24);
     negative.i32(-1);
@@ -143,7 +145,8 @@ TEST_F(DataStreamTest, BadStreamHeaderOrMissingFileSetsTheFlag) {
     header[0] = 17;
     TDataStream wrong(dir.Write("w.dat", header), FileMode::fmOpenRead, TDataStreamHeader{}, nullptr);
     EXPECT_TRUE(wrong.Failed());
-    TDataStream shortFile(dir.Write("s.dat", test::Bytes({16, 0})), FileMode::fmOpenRead, TDataStreamHeader{}, nullptr);
+    TDataStream shortFile(dir.Write("s.dat", test::Bytes({16, 0})), FileMode::fmOpenRead, TDataStreamHeader{},
+                          nullptr);
     EXPECT_TRUE(shortFile.Failed());
     TDataStream missing(dir.File("none.dat"), FileMode::fmOpenRead, TDataStreamHeader{}, nullptr);
     EXPECT_TRUE(missing.Failed());

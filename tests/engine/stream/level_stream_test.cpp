@@ -149,7 +149,9 @@ void expectSameLevel(const TStructureOfLevel_1& a, const TStructureOfLevel_1& b)
 }
 
 // The header the game prepares: signature, 136 and 2.
-TStreamHeader callerHeader() { return TStreamHeader::Make(2); }
+TStreamHeader callerHeader() {
+    return TStreamHeader::Make(2);
+}
 
 class LevelStreamTest : public ::testing::Test {
 protected:
@@ -266,10 +268,15 @@ TEST_F(LevelStreamTest, HeaderSignatureAndVersion) {
         std::int32_t error;
     };
     const Case cases[] = {
-        {"good", 0, 3, 0},          {"version 10", 8, 10, -1}, {"version 12", 8, 12, -1},
-        {"first byte 4", 0, 4, -1}, {"first byte 2", 0, 2, -1}, {"signature KLB", 3, 'B', -1},
+        {"good", 0, 3, 0},
+        {"version 10", 8, 10, -1},
+        {"version 12", 8, 12, -1},
+        {"first byte 4", 0, 4, -1},
+        {"first byte 2", 0, 2, -1},
+        {"signature KLB", 3, 'B', -1},
         // Only the signature and the version are compared.
-        {"header size", 4, 0, 0},   {"title bytes", 40, 0xFF, 0},
+        {"header size", 4, 0, 0},
+        {"title bytes", 40, 0xFF, 0},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -341,25 +348,25 @@ TEST_F(LevelStreamTest, PlacementsOutliveTheirLevelWhileAttached) {
 // Stored order of a placement, written out field by field.
 TEST(PlacementLayout, FieldOrderEndsWithKeepAndMinSpeed) {
     ByteWriter w;
-    w.i32(101);                               // IDClass
-    w.bytes(test::Bytes({1, 2, 3, 4}));       // Media, CPBMoving, TicksPerRotate, ProcessingEvents
-    w.string("mdl");                          // MDName
-    w.i32(102);                               // MaxSpeed
-    w.f64(2.5);                               // MaxSpeedUp
-    w.u8(1);                                  // ConnectWeapon
-    w.i32(103);                               // CurrentWeapon
-    w.i32(104);                               // SizeWeapon
-    w.string("8");                            // IDWeapon
-    w.u8(5);                                  // DefaultSlide
-    w.i32(105);                               // Toughness
-    w.u8(6);                                  // Rotate
-    for (int v = 106; v <= 119; ++v) {        // PriceForDeath .. the second unused value after OrderType
+    w.i32(101);                          // IDClass
+    w.bytes(test::Bytes({1, 2, 3, 4}));  // Media, CPBMoving, TicksPerRotate, ProcessingEvents
+    w.string("mdl");                     // MDName
+    w.i32(102);                          // MaxSpeed
+    w.f64(2.5);                          // MaxSpeedUp
+    w.u8(1);                             // ConnectWeapon
+    w.i32(103);                          // CurrentWeapon
+    w.i32(104);                          // SizeWeapon
+    w.string("8");                       // IDWeapon
+    w.u8(5);                             // DefaultSlide
+    w.i32(105);                          // Toughness
+    w.u8(6);                             // Rotate
+    for (int v = 106; v <= 119; ++v) {   // PriceForDeath .. the second unused value after OrderType
         w.i32(v);
     }
-    w.i32(120);                               // OrderParam
-    w.i32(121);                               // Weight
-    w.u8(1);                                  // Keep
-    w.i32(122);                               // MinSpeed
+    w.i32(120);  // OrderParam
+    w.i32(121);  // Weight
+    w.u8(1);     // Keep
+    w.i32(122);  // MinSpeed
     ASSERT_EQ(w.size(), 112u + 3 + 1);
 
     TGPGObj_1 p;
@@ -422,16 +429,20 @@ TEST_F(LevelStreamTest, TruncatedStreams) {
     for (std::size_t n = 0; n < indexEnd; ++n) {
         SCOPED_TRACE(n);
         TStreamHeader header = callerHeader();
-        TLevelStream s(dir.Write("cut.lvl", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n))),
-                       FileMode::fmOpenRead, header, nullptr);
+        TLevelStream s(
+            dir.Write("cut.lvl", std::vector<std::uint8_t>(bytes.begin(),
+                                                           bytes.begin() + static_cast<std::ptrdiff_t>(n))),
+            FileMode::fmOpenRead, header, nullptr);
         EXPECT_EQ(s.ErrorCode(), -1);
         EXPECT_EQ(s.LevelCount(), 0);
     }
     for (std::size_t n = lastLevel; n < bytes.size(); ++n) {
         SCOPED_TRACE(n);
         TStreamHeader header = callerHeader();
-        TLevelStream s(dir.Write("cut.lvl", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n))),
-                       FileMode::fmOpenRead, header, nullptr);
+        TLevelStream s(
+            dir.Write("cut.lvl", std::vector<std::uint8_t>(bytes.begin(),
+                                                           bytes.begin() + static_cast<std::ptrdiff_t>(n))),
+            FileMode::fmOpenRead, header, nullptr);
         ASSERT_EQ(s.ErrorCode(), 0);
         EXPECT_NO_THROW(s.LoadLevel(0));
         EXPECT_THROW(s.LoadLevel(1), EReadError);

@@ -27,8 +27,8 @@ std::vector<std::uint8_t> int32Item(std::int32_t v) {
 }
 
 // A header over the given directory bytes (checksum right unless told otherwise), then Tail.
-std::vector<std::uint8_t> rawArchive(const std::vector<std::uint8_t>& directory, std::vector<std::uint8_t> tail,
-                                     bool rightChecksum = true) {
+std::vector<std::uint8_t> rawArchive(const std::vector<std::uint8_t>& directory,
+                                     std::vector<std::uint8_t> tail, bool rightChecksum = true) {
     ByteWriter w;
     w.i32(16);
     w.bytes(test::Bytes({3, 'G', 'P', 'R'}));
@@ -243,7 +243,9 @@ std::vector<BadArchive> badArchives() {
         b.AddItem("Strings", "Title", longString("text"));
         good = b.Build();
     }
-    auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };
+    auto cut = [&](std::size_t n) {
+        return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+    };
     auto withByte = [&](std::size_t at, std::uint8_t v) {
         auto b = good;
         b[at] = v;
@@ -302,12 +304,14 @@ std::vector<BadArchive> badArchives() {
     {
         ByteWriter d;
         d.i32(0);
-        cases.push_back({"short directory, wrong checksum", rawArchive(d.data(), test::Bytes({1}), false), -1});
+        cases.push_back(
+            {"short directory, wrong checksum", rawArchive(d.data(), test::Bytes({1}), false), -1});
         cases.push_back({"short directory, right checksum", rawArchive(d.data(), test::Bytes({1}), true), 0});
     }
     {
         auto dirBytes = oneSectionDirectory(16 + 4 + 13, 16 + 4 + 13 + 4 + 13);
-        cases.push_back({"long directory, wrong checksum", rawArchive(dirBytes, test::Bytes({1, 2, 3, 4}), false), 0});
+        cases.push_back(
+            {"long directory, wrong checksum", rawArchive(dirBytes, test::Bytes({1, 2, 3, 4}), false), 0});
     }
     return cases;
 }
