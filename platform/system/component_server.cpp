@@ -19,8 +19,10 @@ struct LoadedLibraries {
 };
 
 LoadedLibraries& loaded() {
-    static LoadedLibraries libraries;
-    return libraries;
+    // Never destroyed: unloading the libraries at exit would pull their code from under objects
+    // that other static destructors release later.
+    static LoadedLibraries* const libraries = new LoadedLibraries;
+    return *libraries;
 }
 
 void setError(std::string* error, std::string text) {
