@@ -1,9 +1,14 @@
 #include "engine/sprite/definition_context.h"
 
+#include "engine/stream/pixset_names.h"
 #include "engine/stream/resource.h"
 #include "platform/system/utilities.h"
 
 namespace zorbrix {
+
+ClassNameTables ClassNameTablesOf(const PixSetNames& names) {
+    return ClassNameTables{names.Table(1), names.Table(2), names.Table(3), names.Table(4), names.Table(5)};
+}
 
 std::string_view TableEntry(std::span<const std::string> table, int id) {
     if (id < 1 || static_cast<std::size_t>(id) > table.size()) {

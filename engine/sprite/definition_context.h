@@ -11,6 +11,7 @@
 
 namespace zorbrix {
 
+class PixSetNames;
 class TGPResource;
 
 // The class-name tables that translate class identifiers into entry names (filled at start-up and
@@ -22,6 +23,10 @@ struct ClassNameTables {
     std::span<const std::string> effects;     // 35 effect classes
     std::span<const std::string> interfaces;  // 120 HUD interface classes
 };
+
+// The tables of a PixSetNames (the program's own are GlobalPixSetNames()); they must outlive
+// the result.
+ClassNameTables ClassNameTablesOf(const PixSetNames& names);
 
 // What the definition loaders take from the kernel: the open level pack (none without a kernel
 // or a pack), the content archive, the name tables and the resource folder for loose files.

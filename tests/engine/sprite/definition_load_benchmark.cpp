@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -14,8 +15,8 @@
 #include "engine/sprite/gp_general_objects.h"
 #include "engine/sprite/gp_weapon_structure.h"
 #include "engine/stream/archive_builder.h"
+#include "engine/stream/pixset_names.h"
 #include "engine/stream/resource.h"
-#include "platform/system/utilities.h"
 
 namespace zorbrix {
 namespace {
@@ -188,45 +189,36 @@ void BM_LoadGeneratedPack(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGeneratedPack)->Unit(benchmark::kMillisecond);
 
-// The content compiler's starter pack, when a build has made it.
+// The content compiler's starter pack and content archive, when the build has made them.
 void BM_LoadStarterPack(benchmark::State& state) {
     const char* bin = std::getenv("ZORBRIX_BIN_DIR");
-    std::vector<std::string> packs;
     std::string resource = bin != nullptr ? std::string(bin) + "/Resource/" : std::string();
     std::error_code ec;
-    if (!resource.empty()) {
-        for (fs::directory_iterator it(resource, ec), end; !ec && it != end; it.increment(ec)) {
-            if (platform::MatchesMask(it->path().filename().string(), "*.ig")) {
-                packs.push_back(it->path().string());
-            }
-        }
-    }
-    if (packs.empty()) {
-        state.SkipWithError("no level pack in $ZORBRIX_BIN_DIR/Resource");
+    if (resource.empty() || !fs::exists(resource + "Starter.ig", ec) ||
+        !fs::exists(resource + "Demo2.bif", ec)) {
+        state.SkipWithError("no Starter.ig and Demo2.bif in $ZORBRIX_BIN_DIR/Resource");
         return;
     }
-    TGPResource archive(packs.front(), FileMode::fmShareDenyNone);
-    std::array<std::vector<std::string>, 5> names;
-    // Item names in directory order stand in for the pack's name tables.
-    const char* sections[5] = {"Classes_Unit", "Classes_MapElement", "Cursors", "Classes_Effects",
-                               "Classes_Interface"};
-    for (int s = 0; s < 5; ++s) {
-        if (TGPHashCollection* section = archive.FindSection(sections[s])) {
-            for (std::size_t i = 0; i < section->ItemCount(); ++i) {
-                names[static_cast<std::size_t>(s)].push_back(section->Item(i).Name());
-            }
-        }
+    TGPResource pack(resource + "Starter.ig", FileMode::fmShareDenyNone);
+    TGPResource content(resource + "Demo2.bif", FileMode::fmShareDenyNone);
+    PixSetNames names;
+    auto tables = pack.ItemReader("Strings", "PixSetGP");
+    if (pack.ReadStatus() != 0 || content.ReadStatus() != 0 || !tables ||
+        ReadPixSet(*tables, kPixSetMaskLevelPack, names) != kPixSetOk) {
+        state.SkipWithError("the starter pack or its name tables cannot be read");
+        return;
     }
     DefinitionContext ctx;
-    ctx.levelArchive = &archive;
-    ctx.contentArchive = &archive;
-    ctx.names = ClassNameTables{names[0], names[1], names[2], names[3], names[4]};
+    ctx.levelArchive = &pack;
+    ctx.contentArchive = &content;
+    ctx.names = ClassNameTablesOf(names);
     std::size_t loaded = 0;
     for (auto _ : state) {
         loaded = LoadEverything(ctx);
         benchmark::DoNotOptimize(loaded);
     }
     state.counters["definitions"] = static_cast<double>(loaded);
+    state.counters["pack_bytes"] = static_cast<double>(pack.Size());
 }
 BENCHMARK(BM_LoadStarterPack)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "engine/sprite/gp_weapon_structure.h"
 #include "engine/sprite/stream_bytes.h"
 #include "engine/stream/archive_builder.h"
+#include "engine/stream/pixset_names.h"
 #include "engine/stream/resource.h"
 
 namespace zorbrix {
@@ -423,6 +424,20 @@ TEST_F(DefinitionLoaders, WeaponDefinitionsNeverThrow) {
     EXPECT_EQ(kept, Weapon(44));
     // Missing entry.
     EXPECT_EQ(LoadWeaponDefinition(ctx, kept, 8), nullptr);
+}
+
+TEST_F(DefinitionLoaders, NamesFromThePictureNameTables) {
+    PixSetNames names;
+    names.SetName(1, 62, "Ball");
+    names.SetName(3, 4, "Wait");
+    names.SetName(5, 120, "Lives");
+    DefinitionContext ctx = WithArchives();
+    ctx.names = ClassNameTablesOf(names);
+    AnimationCaches caches;
+    ASSERT_NE(caches.Objects.FindOrLoad(ctx, 62), nullptr);
+    ASSERT_NE(caches.Cursors.FindOrLoad(ctx, 4), nullptr);
+    ASSERT_NE(caches.Interfaces.FindOrLoadInterface(ctx, 120), nullptr);
+    EXPECT_EQ(caches.Objects.FindOrLoad(ctx, 1), nullptr);
 }
 
 TEST_F(DefinitionLoaders, IndexedGettersReportTheBadIndex) {
