@@ -67,9 +67,8 @@ struct TKeyAssignTable {
 };
 
 // The first key of each state in the default table.
-inline constexpr std::array<std::int32_t, 23> kDefaultFirstKeys = {38, 40, 37,  39, 32, 16,  80, 119,
-                                                                   121, 123, 120, 0,  0,  118, 27, 112,
-                                                                   13, 49, 0,   0,  56, 57,  55};
+inline constexpr std::array<std::int32_t, 23> kDefaultFirstKeys = {
+    38, 40, 37, 39, 32, 16, 80, 119, 121, 123, 120, 0, 0, 118, 27, 112, 13, 49, 0, 0, 56, 57, 55};
 
 // "KeyChange_Mouse" and "KeyChange_Joystick": 36 reserved bytes, by default 0, 1, ..., 35.
 struct TKeyChange {

@@ -34,7 +34,8 @@ public:
 template <class Base>
 class DetailedError : public Base {
 public:
-    DetailedError(const std::string& message, std::string detail) : Base(message), detail_(std::move(detail)) {}
+    DetailedError(const std::string& message, std::string detail)
+        : Base(message), detail_(std::move(detail)) {}
     const std::string& Detail() const { return detail_; }
 
 private:

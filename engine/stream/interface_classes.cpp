@@ -11,12 +11,24 @@ using K = PropertyKind;
 using W = IntegerWidth;
 using E = EnumType;
 
-constexpr PropertySpec event(std::string_view n) { return {n, K::Event}; }
-constexpr PropertySpec integer(std::string_view n, W w = W::Int32) { return {n, K::Integer, w}; }
-constexpr PropertySpec text(std::string_view n) { return {n, K::Text}; }
-constexpr PropertySpec enumeration(std::string_view n, E e) { return {n, K::Enumeration, W::Int32, e}; }
-constexpr PropertySpec real(std::string_view n) { return {n, K::Float}; }
-constexpr PropertySpec object(std::string_view n) { return {n, K::Object}; }
+constexpr PropertySpec event(std::string_view n) {
+    return {n, K::Event};
+}
+constexpr PropertySpec integer(std::string_view n, W w = W::Int32) {
+    return {n, K::Integer, w};
+}
+constexpr PropertySpec text(std::string_view n) {
+    return {n, K::Text};
+}
+constexpr PropertySpec enumeration(std::string_view n, E e) {
+    return {n, K::Enumeration, W::Int32, e};
+}
+constexpr PropertySpec real(std::string_view n) {
+    return {n, K::Float};
+}
+constexpr PropertySpec object(std::string_view n) {
+    return {n, K::Object};
+}
 
 // Structure events, TGPInterface, TGPBaseInterface: the prefix every class shares.
 constexpr std::array kCommon = {
@@ -115,7 +127,7 @@ constexpr std::array kSlideShow = {
 };
 
 constexpr std::array kLogo = {
-    integer("StepUp"), integer("StepDown"),  integer("Stand"),
+    integer("StepUp"),     integer("StepDown"), integer("Stand"),
     event("OnBeginStand"), event("OnEndStand"), event("OnGPHide"),
 };
 
@@ -159,7 +171,8 @@ const Tables& tables() {
 }
 
 constexpr std::array<std::string_view, 2> kBoolean = {"False", "True"};
-constexpr std::array<std::string_view, 4> kAlignment = {"gaNo", "gaLeftJustify", "gaRightJustify", "gaCenter"};
+constexpr std::array<std::string_view, 4> kAlignment = {"gaNo", "gaLeftJustify", "gaRightJustify",
+                                                        "gaCenter"};
 constexpr std::array<std::string_view, 6> kCondition = {"ck_Play",      "ck_EndLife",       "ck_Designer",
                                                         "ck_Interface", "ck_MainInterface", "ck_EndGames"};
 constexpr std::array<std::string_view, 2> kCopiesDirection = {"cdDown", "cdUp"};
@@ -175,7 +188,9 @@ const PropertySpec* WidgetClassSpec::find(std::string_view property) const {
     return nullptr;
 }
 
-std::span<const WidgetClassSpec> WidgetClasses() { return tables().classes; }
+std::span<const WidgetClassSpec> WidgetClasses() {
+    return tables().classes;
+}
 
 const WidgetClassSpec* FindWidgetClass(std::string_view className) {
     for (const WidgetClassSpec& c : tables().classes) {
@@ -227,6 +242,8 @@ std::int32_t NarrowToWidth(std::int32_t value, IntegerWidth width) {
     return value;
 }
 
-bool FitsWidth(std::int32_t value, IntegerWidth width) { return NarrowToWidth(value, width) == value; }
+bool FitsWidth(std::int32_t value, IntegerWidth width) {
+    return NarrowToWidth(value, width) == value;
+}
 
 }  // namespace zorbrix

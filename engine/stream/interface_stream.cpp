@@ -6,6 +6,7 @@
 
 #include "engine/stream/byte_writer.h"
 #include "engine/stream/framework_errors.h"
+#include "engine/stream/resource.h"
 #include "engine/stream/stream_errors.h"
 #include "engine/stream/value_text.h"
 
@@ -16,7 +17,9 @@ namespace {
 // Smallest widget record: three empty long strings.
 constexpr std::size_t kMinWidgetRecord = 12;
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
@@ -44,7 +47,8 @@ void putInOrder(std::vector<T>& list, T item, const WidgetClassSpec* cls, NameOf
         return;
     }
     const std::size_t rank = rankIn(cls, nameOf(item));
-    auto at = std::find_if(list.begin(), list.end(), [&](const T& x) { return rankIn(cls, nameOf(x)) > rank; });
+    auto at =
+        std::find_if(list.begin(), list.end(), [&](const T& x) { return rankIn(cls, nameOf(x)) > rank; });
     list.insert(at, std::move(item));
 }
 
@@ -74,9 +78,9 @@ public:
         const std::size_t start = in_.absolutePosition();
         auto header = TStreamHeader::ReadFrom(in_);
         if (!header || !header->SignatureMatches(expected) || header->Version() != kInterfaceStreamVersion) {
-            throw DetailedError<EFLReadHeder>(HeaderErrorMessage(std::string(fileName_)),
-                                              "offset " + std::to_string(start) +
-                                                  ": not an interface stream header of version 1");
+            throw DetailedError<EFLReadHeder>(
+                HeaderErrorMessage(std::string(fileName_)),
+                "offset " + std::to_string(start) + ": not an interface stream header of version 1");
         }
         out.header = *header;
         const std::int32_t names = count("name count", 4);
@@ -95,9 +99,7 @@ public:
 private:
     std::string where() const { return "offset " + std::to_string(in_.absolutePosition()) + ": "; }
 
-    [[noreturn]] void readError() {
-        throw DetailedError<EReadError>(kStreamReadErrorMessage, in_.error());
-    }
+    [[noreturn]] void readError() { throw DetailedError<EReadError>(kStreamReadErrorMessage, in_.error()); }
     [[noreturn]] void formatError(const std::string& why, std::size_t at) {
         throw DetailedError<EFLReadHeder>(HeaderErrorMessage(std::string(fileName_)),
                                           "offset " + std::to_string(at) + ": " + why);
@@ -192,8 +194,8 @@ private:
                         try {
                             container.Rename(index, value);
                         } catch (const EComponentError& e) {
-                            throw DetailedError<EComponentError>(e.what(), "offset " + std::to_string(at) +
-                                                                                ": property Name");
+                            throw DetailedError<EComponentError>(
+                                e.what(), "offset " + std::to_string(at) + ": property Name");
                         }
                     }
                     w.set(PropertySetting::Text(spec.name, value));
@@ -396,7 +398,9 @@ std::string InterfaceWidget::handler(std::string_view event) const {
     return {};
 }
 
-std::string InterfaceWidget::name() const { return text("Name").value_or(std::string()); }
+std::string InterfaceWidget::name() const {
+    return text("Name").value_or(std::string());
+}
 
 const InterfaceWidget* InterfaceWidget::child(std::string_view n) const {
     if (n.empty()) {
@@ -447,7 +451,8 @@ bool WidgetNameScope::taken(std::string_view name, std::size_t except) const {
 }
 
 std::size_t WidgetNameScope::Insert(std::string_view className) {
-    std::string initial = className == "TGPLabel" ? std::string(className) + std::to_string(names_.size()) : "";
+    std::string initial =
+        className == "TGPLabel" ? std::string(className) + std::to_string(names_.size()) : "";
     if (taken(initial, SIZE_MAX)) {
         throw EComponentError(DuplicateComponentMessage(initial));
     }
@@ -463,13 +468,24 @@ void WidgetNameScope::Rename(std::size_t index, std::string_view name) {
     current = std::string(name);
 }
 
-InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected, std::string_view fileName) {
+InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected,
+                                    std::string_view fileName) {
     return StreamReader(in, fileName).read(expected);
 }
 
 InterfaceStream ReadInterfaceStream(std::span<const std::uint8_t> data, std::string_view fileName) {
     ByteReader in(data);
     return ReadInterfaceStream(in, TStreamHeader::Make(kInterfaceStreamVersion), fileName);
+}
+
+std::optional<InterfaceStream> LoadInterfaceStream(TGPResource& archive, const TStreamHeader& expected) {
+    auto in = archive.ItemReader("Forms", "GPInterface");
+    if (!in) {
+        return std::nullopt;
+    }
+    InterfaceStream stream = ReadInterfaceStream(*in, expected);
+    archive.SeekAfter(*in);
+    return stream;
 }
 
 std::vector<std::uint8_t> WriteInterfaceStream(const InterfaceStream& stream) {

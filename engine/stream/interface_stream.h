@@ -14,6 +14,8 @@
 
 namespace zorbrix {
 
+class TGPResource;
+
 // The interface stream ("Forms"/"GPInterface"): a 136-byte stream header of version 1, a name
 // list, and the widget records of the menus, each with one (property name, value text) pair per
 // published property of its class and its children. This is the plain data both the content
@@ -32,10 +34,18 @@ struct PropertySetting {
     double real = 0;
     std::string text;
 
-    static PropertySetting Integer(std::string_view name, std::int32_t v) { return {std::string(name), PropertyKind::Integer, v, 0, {}}; }
-    static PropertySetting Ordinal(std::string_view name, std::int32_t v) { return {std::string(name), PropertyKind::Enumeration, v, 0, {}}; }
-    static PropertySetting Real(std::string_view name, double v) { return {std::string(name), PropertyKind::Float, 0, v, {}}; }
-    static PropertySetting Text(std::string_view name, std::string_view v) { return {std::string(name), PropertyKind::Text, 0, 0, std::string(v)}; }
+    static PropertySetting Integer(std::string_view name, std::int32_t v) {
+        return {std::string(name), PropertyKind::Integer, v, 0, {}};
+    }
+    static PropertySetting Ordinal(std::string_view name, std::int32_t v) {
+        return {std::string(name), PropertyKind::Enumeration, v, 0, {}};
+    }
+    static PropertySetting Real(std::string_view name, double v) {
+        return {std::string(name), PropertyKind::Float, 0, v, {}};
+    }
+    static PropertySetting Text(std::string_view name, std::string_view v) {
+        return {std::string(name), PropertyKind::Text, 0, 0, std::string(v)};
+    }
     bool operator==(const PropertySetting&) const = default;
 };
 
@@ -114,8 +124,13 @@ private:
 //   EComponentError for a duplicate name in one container.
 // Each is a DetailedError<...> that also says where. A float that is not a number and an
 // enumeration value that is not a value name leave the property unset.
-InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected, std::string_view fileName = {});
+InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected,
+                                    std::string_view fileName = {});
 InterfaceStream ReadInterfaceStream(std::span<const std::uint8_t> data, std::string_view fileName = {});
+
+// "Forms"/"GPInterface" of the archive, read as ReadInterfaceStream does with an empty file name;
+// nullopt when the item is missing.
+std::optional<InterfaceStream> LoadInterfaceStream(TGPResource& archive, const TStreamHeader& expected);
 
 // The stored form. Properties without a setting and events without a binding are written as
 // empty pairs, which the reader consumes and ignores. Throws std::invalid_argument for what the

@@ -99,9 +99,9 @@ std::int32_t ReadPixSetFile(ByteReader& in, PixSetFile& file) {
                 continue;
             }
             if (read.runs[t].size() == kPixSetTableSizes[t]) {
-                throw DetailedError<ERangeError>(kRangeErrorMessage,
-                                                 "offset " + std::to_string(at) + ": table " + std::to_string(t + 1) +
-                                                     " has only " + std::to_string(kPixSetTableSizes[t]) + " entries");
+                throw DetailedError<ERangeError>(
+                    kRangeErrorMessage, "offset " + std::to_string(at) + ": table " + std::to_string(t + 1) +
+                                            " has only " + std::to_string(kPixSetTableSizes[t]) + " entries");
             }
             const auto bytes = in.bytes(static_cast<std::size_t>(n), "name");
             if (in.failed()) {

@@ -27,8 +27,8 @@ inline constexpr std::uint32_t kPixSetMaskContent = 0x1E;
 inline constexpr std::uint32_t kPixSetMaskLevelPack = 0x3E;
 
 // The fixed names of the seven animation states 1..7.
-inline constexpr std::array<std::string_view, 7> kAnimationStateNames = {"Birth",  "Quietness", "Work", "Move",
-                                                                         "Attack", "Death",     "Sail"};
+inline constexpr std::array<std::string_view, 7> kAnimationStateNames = {
+    "Birth", "Quietness", "Work", "Move", "Attack", "Death", "Sail"};
 // The state name of state 1..7, or empty.
 std::string_view AnimationStateName(std::int32_t state);
 

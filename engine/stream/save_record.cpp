@@ -41,7 +41,9 @@ std::uint32_t u32At(std::span<const std::uint8_t> b, std::size_t at) {
            (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-std::int32_t i32At(std::span<const std::uint8_t> b, std::size_t at) { return static_cast<std::int32_t>(u32At(b, at)); }
+std::int32_t i32At(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::int32_t>(u32At(b, at));
+}
 
 void putU32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) {
     for (std::size_t i = 0; i < 4; ++i) {
@@ -49,8 +51,8 @@ void putU32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) {
     }
 }
 
-std::vector<std::uint8_t> members(const std::array<std::uint8_t, TSaveRecord::kListField>& list, std::uint8_t lo,
-                                  std::uint8_t hi) {
+std::vector<std::uint8_t> members(const std::array<std::uint8_t, TSaveRecord::kListField>& list,
+                                  std::uint8_t lo, std::uint8_t hi) {
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; i < TSaveRecord::kListEntriesRead; ++i) {
         if (list[i] >= lo && list[i] <= hi) {
@@ -115,9 +117,17 @@ std::array<std::uint8_t, TSaveRecord::kSize> TSaveRecord::Write() const {
     return out;
 }
 
-std::vector<std::uint8_t> TSaveRecord::Medals() const { return members(MedalList, 1, 10); }
-std::vector<std::uint8_t> TSaveRecord::Letters() const { return members(LetterList, 0, 6); }
-void TSaveRecord::SetMedals(const std::vector<std::uint8_t>& medals) { fill(MedalList, medals); }
-void TSaveRecord::SetLetters(const std::vector<std::uint8_t>& letters) { fill(LetterList, letters); }
+std::vector<std::uint8_t> TSaveRecord::Medals() const {
+    return members(MedalList, 1, 10);
+}
+std::vector<std::uint8_t> TSaveRecord::Letters() const {
+    return members(LetterList, 0, 6);
+}
+void TSaveRecord::SetMedals(const std::vector<std::uint8_t>& medals) {
+    fill(MedalList, medals);
+}
+void TSaveRecord::SetLetters(const std::vector<std::uint8_t>& letters) {
+    fill(LetterList, letters);
+}
 
 }  // namespace zorbrix

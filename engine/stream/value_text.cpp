@@ -9,7 +9,9 @@ namespace zorbrix {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -99,8 +101,8 @@ std::optional<double> ParseFloatText(std::string_view text) {
         return std::nullopt;
     }
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + end, value,
-                                           std::chars_format::general);
+    const auto [ptr, ec] =
+        std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::general);
     if (ec != std::errc() || ptr != text.data() + end || !std::isfinite(value)) {
         return std::nullopt;
     }
