@@ -1,7 +1,7 @@
 # Shared build settings and the helpers every folder uses to declare its
 # tests, fuzz targets and benchmarks.
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-unused-parameter)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 if(ZORBRIX_WERROR)
     add_compile_options(-Werror)
 endif()
