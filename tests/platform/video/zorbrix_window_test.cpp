@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "png_file.h"
+
+// The real window: zorbrix on an X server of its own (Xvfb), driven by real key presses
+// (xdotool) and photographed from outside (ImageMagick's import).
+
+namespace zorbrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFileBytes;
+using testing::readPng;
+
+std::string readFirstLine(const fs::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Polls for a file with content; the limit only keeps a broken run from hanging the suite.
+bool waitForFile(const fs::path& path, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        std::error_code ec;
+        if (fs::exists(path, ec) && fs::file_size(path, ec) > 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool toolExists(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+// Processes this test started, ended by their ids when the test is over.
+struct StartedProcesses {
+    std::vector<fs::path> pidFiles;
+    void endAll() {
+        for (const fs::path& file : pidFiles) {
+            const std::string pid = readFirstLine(file);
+            if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos) {
+                ::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
+            }
+        }
+        pidFiles.clear();
+    }
+    ~StartedProcesses() { endAll(); }
+};
+
+class ZorbrixWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            ASSERT_TRUE(toolExists(tool)) << tool << " is missing: run scripts/setup.sh";
+        }
+        const char* bin = std::getenv("ZORBRIX_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        exe_ = fs::path(bin) / "zorbrix";
+        dir_ = fs::path(::testing::TempDir()) / ("zorbrix_window_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+
+        // -displayfd lets the server pick a free display and tell us which.
+        processes_.pidFiles.push_back(dir_ / "xvfb.pid");
+        std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" +
+                     (dir_ / "display").string() + "' >'" + (dir_ / "xvfb.log").string() +
+                     "' 2>&1 & echo $! >'" + (dir_ / "xvfb.pid").string() + "'")
+                        .c_str());
+        ASSERT_TRUE(waitForFile(dir_ / "display", std::chrono::seconds(20))) << "Xvfb did not start";
+        display_ = ":" + readFirstLine(dir_ / "display");
+    }
+
+    void TearDown() override {
+        processes_.endAll();
+        if (!HasFailure()) {
+            fs::remove_all(dir_);
+        }
+    }
+
+    std::string x(const std::string& command) const { return "DISPLAY=" + display_ + " " + command; }
+
+    fs::path exe_;
+    fs::path dir_;
+    std::string display_;
+    StartedProcesses processes_;
+};
+
+TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
+    constexpr int kStillTick = 30;
+    const fs::path ready = dir_ / "ready";
+    const fs::path record = dir_ / "record.txt";
+    const fs::path own = dir_ / "window-snapshot.png";
+    const fs::path rc = dir_ / "rc";
+    processes_.pidFiles.push_back(dir_ / "zorbrix.pid");
+    std::system(("(" +
+                 x("SDL_VIDEODRIVER=x11 '" + exe_.string() + "' --window --stop-at-tick " +
+                   std::to_string(kStillTick) + " --ready-file '" + ready.string() + "' --record '" +
+                   record.string() + "' --snapshot '" + own.string() + "'") +
+                 " >'" + (dir_ / "zorbrix.log").string() + "' 2>&1 & echo $! >'" +
+                 (dir_ / "zorbrix.pid").string() + "'; wait $!; echo $? >'" + rc.string() + "') &")
+                    .c_str());
+    ASSERT_TRUE(waitForFile(ready, std::chrono::seconds(30))) << readFirstLine(dir_ / "zorbrix.log");
+    EXPECT_EQ(readFirstLine(ready), std::to_string(kStillTick));
+
+    const std::string window = run(x("timeout 20 xdotool search --sync --name '^Zorbrix$' | head -n 1"));
+    ASSERT_FALSE(window.empty()) << "no window named Zorbrix";
+    const fs::path shot = dir_ / "screen.png";
+    ASSERT_EQ(std::system(x("import -window " + window + " '" + shot.string() + "'").c_str()), 0);
+
+    ASSERT_EQ(std::system(x("timeout 20 xdotool windowfocus --sync " + window + " key Escape").c_str()), 0);
+    ASSERT_TRUE(waitForFile(rc, std::chrono::seconds(20))) << "zorbrix did not quit on Escape";
+    EXPECT_EQ(readFirstLine(rc), "0");
+
+    // The same tick headless, fed with what the window recorded (the pointer's position as the
+    // window appeared under it, the focus, the Escape after the still tick).
+    const fs::path headless = dir_ / "headless.png";
+    ASSERT_EQ(std::system(("'" + exe_.string() + "' --headless --ticks " + std::to_string(kStillTick) +
+                           " --input-script '" + record.string() + "' --snapshot '" + headless.string() + "'")
+                              .c_str()),
+              0);
+    EXPECT_EQ(readFileBytes(own), readFileBytes(headless)) << "the replay drew another frame";
+
+    // What reached the screen: RGB565 widened to 24 bits by the server's path, so each channel
+    // may differ by the rounding of that widening, never by more.
+    const platform::Image screen = readPng(shot.string());
+    const platform::Image expected = readPng(headless.string());
+    ASSERT_EQ(screen.width, 800);
+    ASSERT_EQ(screen.height, 600);
+    int worst = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int px = 0; px < 800; ++px) {
+            const std::uint32_t a = screen.at(px, y);
+            const std::uint32_t b = expected.at(px, y);
+            for (int shift : {0, 8, 16}) {
+                worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                 static_cast<int>((b >> shift) & 0xFF)));
+            }
+        }
+    }
+    EXPECT_LE(worst, 8);
+}
+
+}  // namespace
+}  // namespace zorbrix
