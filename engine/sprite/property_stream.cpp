@@ -194,6 +194,10 @@ void WriteComponentAt(ByteWriter& writer, const PropertyComponent& c, int depth)
     if (c.className.empty()) {
         throw std::invalid_argument("component without a class name");
     }
+    // A length byte with its upper four bits set would be read back as the prefix.
+    if (!c.flags && c.className.size() >= 0xF0) {
+        throw std::invalid_argument("a class name of 240 characters or more needs the prefix");
+    }
     WriteShort(writer, c.className, "class name");
     WriteShort(writer, c.name, "component name");
     for (const Property& p : c.properties) {

@@ -88,7 +88,8 @@ inline constexpr int kMaxComponentDepth = 16;
 PropertyComponent ReadComponent(ByteReader& reader);
 
 // Writes one component; the prefix only when `flags` holds a value. Throws std::invalid_argument
-// for what the stream cannot hold (a name over 255 characters, an integer outside its tag).
+// for what the stream cannot hold (a name over 255 characters, an integer outside its tag, a
+// class name of 240 characters or more without the prefix).
 void WriteComponent(ByteWriter& writer, const PropertyComponent& component);
 
 // Text of a value for dumps and messages: `int8 5`, `extended 0.5`, `string "No"`,

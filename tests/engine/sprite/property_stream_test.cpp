@@ -162,6 +162,11 @@ TEST(PropertyStream, WriterRefusesWhatTheStreamCannotHold) {
     PropertyComponent longName = with(PropertyValue::Integer(1));
     longName.name = std::string(256, 'n');
     EXPECT_THROW(Write(longName), std::invalid_argument);
+    PropertyComponent longClass = with(PropertyValue::Integer(1));
+    longClass.className = std::string(240, 'T');
+    EXPECT_THROW(Write(longClass), std::invalid_argument);
+    longClass.flags = 0;
+    EXPECT_EQ(Read(Write(longClass)), longClass);
     PropertyComponent noPropertyName = with(PropertyValue::Integer(1));
     noPropertyName.properties[0].name.clear();
     EXPECT_THROW(Write(noPropertyName), std::invalid_argument);
