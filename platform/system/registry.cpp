@@ -233,7 +233,7 @@ bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::str
         err = errnoText("cannot create", temp);
         return false;
     }
-    if (!writeAll(tempFd.get(), after) || ::fsync(tempFd.get()) != 0) {
+    if (!writeAll(tempFd.get(), after) || ::fdatasync(tempFd.get()) != 0) {
         err = errnoText("cannot write", temp);
         ::unlink(temp.c_str());
         return false;
