@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/artgen/jpeg_writer.h"
 #include "tools/artgen/midi_tune.h"
 #include "tools/artgen/png_writer.h"
 #include "tools/artgen/sound_synth.h"
 #include "tools/artgen/sprites.h"
+#include "platform/graphics/jpeg.h"
 
 namespace fs = std::filesystem;
 using namespace zorbrix;
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     png("prize_multi", artgen::prizeCapsule(205, 1, 4));
     png("monster_blob", artgen::friendlyBlob(290, 4, 32));
     png("cursor", artgen::pointer());
-    ok = writeFile(out / "art" / "space.jpg", artgen::encodeJpeg(artgen::deepSpace(576, 512, 2026, 0), 88)) && ok;
-    ok = writeFile(out / "art" / "space_teal.jpg", artgen::encodeJpeg(artgen::deepSpace(576, 512, 7, -60), 88)) && ok;
+    ok = writeFile(out / "art" / "space.jpg", platform::encodeJpeg(artgen::deepSpace(576, 512, 2026, 0), 88)) && ok;
+    ok = writeFile(out / "art" / "space_teal.jpg", platform::encodeJpeg(artgen::deepSpace(576, 512, 7, -60), 88)) && ok;
     for (const std::string& name : artgen::soundNames()) {
         ok = writeFile(out / "sound" / (name + ".wav"), artgen::encodeWave(artgen::synthesize(name))) && ok;
     }

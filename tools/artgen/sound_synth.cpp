@@ -23,8 +23,15 @@ std::vector<float> render(double seconds, const std::function<double(double t, d
     return out;
 }
 
-// Short fades at both ends so no effect starts or stops with a click.
+// Short fades at both ends so no effect starts or stops with a click, then every effect is
+// scaled to the same peak.
 void normalise(std::vector<float>& s, float peak) {
+    std::size_t fade = std::min<std::size_t>(s.size() / 4, 22);
+    for (std::size_t i = 0; i < fade; ++i) {
+        float g = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] *= g;
+        s[s.size() - 1 - i] *= g;
+    }
     float m = 0;
     for (float v : s) {
         m = std::max(m, std::fabs(v));
@@ -32,16 +39,8 @@ void normalise(std::vector<float>& s, float peak) {
     if (m <= 0) {
         return;
     }
-    std::size_t fade = std::min<std::size_t>(s.size() / 4, 44);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        float g = peak / m;
-        if (i < fade) {
-            g *= static_cast<float>(i) / fade;
-        }
-        if (s.size() - i <= fade) {
-            g *= static_cast<float>(s.size() - i) / fade;
-        }
-        s[i] *= g;
+    for (float& v : s) {
+        v *= peak / m;
     }
 }
 

@@ -78,7 +78,7 @@ platform::Image gemBrick(float hue, int damageColumns) {
                [](float, float) { return Colour{1, 1, 1}; }, 0.55f);
         c.fill([=](float x, float y) { return circle(x, y, ox + 9, 5.5f, 1.6f); },
                [](float, float) { return Colour{1, 1, 1}; }, 0.9f);
-        drawCracks(c, ox + 4, 3, w - 8, h - 6, col, 77u + static_cast<unsigned>(hue));
+        drawCracks(c, ox + 4, 3, w - 8, h - 6, damageColumns - 1 - col, 77u + static_cast<unsigned>(hue));
     }
     return c.toSprite();
 }

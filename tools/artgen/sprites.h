@@ -9,7 +9,8 @@ namespace zorbrix::artgen {
 // The starter content's pictures. Sprites keep pure black as the transparent key and never use
 // it inside; frame grids run columns (variants) across and rows (animation frames) down.
 
-// A glossy gem brick of the given hue, one column per damage step, cracks growing to the right.
+// A glossy gem brick of the given hue, one column per damage step. A hit lowers a brick's
+// column, so the last column is the whole gem and column 0 the most cracked.
 platform::Image gemBrick(float hue, int damageColumns);
 // Brushed steel with rivets: the indestructible brick.
 platform::Image steelBrick();

@@ -1,0 +1,37 @@
+# Russian texts, the language the game shows. Keys are stored with "_419"; texts are encoded in
+# code page 1251.
+language 419 {
+    text Message_2 "Игра окончена. Ракетка покинула поле."
+    text Message_3 "%S\n\nУровень 1: %S"
+    text Message_4 "Следующий уровень: %S"
+    text Message_9 "Выйти из игры в меню?"
+    text Message_10 "Закрыть Zorbrix?"
+    text Title_Message_3 "Добро пожаловать"
+    text Title_Message_9 "Выход из игры"
+    text Title_Message_10 "Выход"
+    text Subject "Набор уровней"
+    text Player "Игрок"
+    text Difficulty "Сложность"
+    text TL_MsgSubject "Выберите набор уровней"
+    text Count "Очки: %D"
+    text Level "Уровень %D"
+    list Title_Key {
+        line "Помощь"
+        line "-"
+        line "-"
+        line "Настройки"
+        line "Выход из игры"
+        line "-"
+        line "Пауза"
+        line "Снимок экрана"
+        line "Закрыть программу"
+        line "Выход из игры"
+        line "Подтвердить"
+        line "Помощь"
+        line "-"
+        line "-"
+        line "Настройки"
+        line "Выход из игры"
+        line "Снимок экрана"
+    }
+}

@@ -1,0 +1,5 @@
+script Steel {
+    section ONCOLLISION {
+        sound SELF 2 0 0
+    }
+}

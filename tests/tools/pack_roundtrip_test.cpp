@@ -1,0 +1,403 @@
+// Trees that use every kind of statement: what they build reads back through the engine's own
+// readers, and build -> unpack -> build gives the same bytes.
+#include <gtest/gtest.h>
+
+#include "engine/script/code_unit_io.h"
+#include "engine/sprite/gp_general_object.h"
+#include "engine/sprite/one_slide.h"
+#include "engine/stream/interface_stream.h"
+#include "engine/stream/level_stream.h"
+#include "engine/stream/resource.h"
+#include "engine/stream/sound_list.h"
+#include "platform/graphics/bmp.h"
+#include "platform/graphics/jpeg.h"
+#include "tests/tools/pack_test_tree.h"
+#include "tools/artgen/png_writer.h"
+#include "tools/artgen/sound_synth.h"
+#include "tools/pack/dumper.h"
+
+namespace zorbrix::pack::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+platform::Image checker(int w, int h) {
+    platform::Image img;
+    img.width = w;
+    img.height = h;
+    img.bitsPerPixel = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // a black (transparent) border around a gradient
+            bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            img.rgb.push_back(edge ? 0 : static_cast<std::uint32_t>((x * 255 / w) << 16 | (y * 255 / h) << 8 | 0x40));
+        }
+    }
+    return img;
+}
+
+const char* kContent = R"(cursor 1 Arrow {
+    picture "art/a.png"
+    PatternWidth 8
+    PatternHeight 8
+    OffsetX 1
+}
+effect 2 Spark {
+    picture "art/a.png"
+    StyleImposition siStandart
+    fiReal 0.25
+}
+sounds {
+    base widgets 0
+    base balls 2
+    line Click
+    line Click
+    line Bounce
+}
+wave Click "snd/click.wav"
+wave Bounce "snd/click.wav"
+picture BMP Menu "art/menu.png"
+picture BMP Back "art/back.jpg"
+language 419 {
+    text Hello "Привет, %S"
+    list Title_Key {
+        line "Помощь"
+        line "-"
+    }
+}
+language 409 {
+    text Hello "Hello, %S"
+}
+strings {
+    text Name_Rank_1 "Private"
+}
+defaults {
+    SizeLevel 12
+    SpeedDifficulty 8 30 12 30 16 30
+    SuperSpeedup 1.1 1.3 1.5
+}
+item Extra Blob file "raw/blob.bin"
+item Extra Number int -5
+form Main {
+    Paint "Menu"
+    PatternWidth 16
+    PatternHeight 16
+    Condition ck_MainInterface
+    Cursor 1
+    Visible False
+    OnGPShow On_Link_MainPanel_Show
+    TGPButton Start {
+        Left 10
+        Top 20
+        Paint "Menu"
+        OnGPMouseDown On_Link_NewGame_Show
+        OnGPEnter On_Link_Enter_Button
+    }
+    TGPLabel Title {
+        Text "Zorbrix"
+        FontDX 1.5
+        Alignment gaCenter
+        PaintAlways True
+    }
+}
+)";
+
+const char* kPack = R"ZS(pack {
+    title "Round Trip"
+    preview "RT"
+    TypeIG 989898
+    Field 34 48 576 512
+    panel 1
+    panel 2 {
+        panel 7
+    }
+    font "Arial"
+}
+music "Theme.mid"
+hud {
+    line "TGPCount.Create(OwnerClass=2,IDClass=18,Field=fd_Life,Left=18,Top=16)"
+    line "; a comment line"
+}
+element 1 Sky {
+    picture "art/back.jpg"
+    PatternWidth 16
+}
+interface 1 MainPanel {
+    picture "art/a.png"
+    Left 610
+}
+weapon 2 {
+    MaxDamage 2
+    IDFlyClass 4
+    TimeOfDelays 30
+}
+class 1 Paddle {
+    picture "art/a.png"
+    definition {
+        DefaultSlide 1
+        MaxSpeedUp 1.5
+        IDWeapon "2\r\n8"
+    }
+    slide {
+        PatternWidth 16
+        LinesWidth 2
+    }
+    state Birth {
+        Ord_Default 1
+        Type_Ord_Default 11
+    }
+    state Move {
+        picture "art/b.png"
+        Type_Ord_Default 3
+        StyleAniSprite swSize
+    }
+}
+class 12 Brick {
+    definition {
+        DefaultSlide 2
+        Toughness 3
+        ProcessingEvents True
+        MDName "Brick.cpc"
+    }
+    state Quietness {
+        DefaultAniSprite 2
+    }
+}
+script Brick {
+    section VAR {
+        var FX TGPPHANTOM
+        var Count INTEGER
+    }
+    section ONCOLLISION {
+        phantom-bind FX MAP 2
+        phantom-set FX 7 SELF.X
+        phantom-attach FX SELF 0
+        sound SELF 0 0 1
+        splinter SELF 3 157 -1
+        skip 42
+    }
+}
+level 10 "Second" {
+    group bricks {
+        place Brick 48 0
+    }
+}
+level 5 "First" {
+    LevelFlag 3
+    SpeedFactors 1.5 2 2.5
+    PrizePercent 12
+    Elements Sky 4
+    group paddle {
+        place Paddle 200 470 {
+            Keep False
+        }
+    }
+    group bricks {
+        grid 0 24 48 24 {
+            key B Brick
+            key T Brick {
+                Toughness 256
+                Column 0
+            }
+            row "B.T"
+            row " BB"
+        }
+    }
+}
+)ZS";
+
+class RoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto png = artgen::encodePngRgb(checker(16, 8));
+        auto png2 = artgen::encodePngRgb(checker(32, 8));
+        tree_.binary("D.bif/art/a.png", png).binary("P.ig/art/a.png", png).binary("P.ig/art/b.png", png2);
+        tree_.binary("D.bif/art/menu.png", png2);
+        auto jpg = platform::encodeJpeg(checker(16, 16), 80);
+        tree_.binary("D.bif/art/back.jpg", jpg).binary("P.ig/art/back.jpg", jpg);
+        tree_.binary("D.bif/snd/click.wav", artgen::encodeWave(artgen::synthesize("Menu_Click")));
+        tree_.binary("D.bif/raw/blob.bin", {1, 2, 3, 4, 5});
+        tree_.binary("music/theme.mid", {'M', 'T', 'h', 'd'});
+        tree_.file("loose.zs", "midi \"Theme.mid\" \"music/theme.mid\"\n");
+        tree_.file("D.bif/all.zs", kContent).file("P.ig/all.zs", kPack);
+        ASSERT_EQ(tree_.build(), std::vector<std::string>{});
+    }
+    fs::path out(const char* name) const { return tree_.out() / name; }
+    TestTree tree_;
+};
+
+TEST_F(RoundTrip, BuildUnpackBuildGivesTheSameBytes) {
+    TestTree second;
+    ASSERT_NO_THROW(unpackArchive(ArchiveView::open(out("D.bif")), second.src()));
+    ASSERT_NO_THROW(unpackArchive(ArchiveView::open(out("P.ig")), second.src()));
+    ASSERT_EQ(second.build(), std::vector<std::string>{});
+    for (const char* a : {"D.bif", "P.ig"}) {
+        EXPECT_EQ(readBinaryFile(out(a)), readBinaryFile(second.out() / a)) << a;
+    }
+    EXPECT_EQ(readBinaryFile(out("MIDI/Theme.mid")), readBinaryFile(second.out() / "MIDI/Theme.mid"));
+}
+
+TEST_F(RoundTrip, BuildingTwiceGivesTheSameBytes) {
+    auto first = readBinaryFile(out("P.ig"));
+    ASSERT_EQ(tree_.build(), std::vector<std::string>{});
+    EXPECT_EQ(first, readBinaryFile(out("P.ig")));
+}
+
+TEST_F(RoundTrip, TextsAreStoredInTheirLanguagesCodePage) {
+    TGPResource res(out("D.bif").string(), FileMode::fmOpenRead);
+    ASSERT_EQ(res.ReadStatus(), 0);
+    EXPECT_EQ(res.ReadString("Strings", "Hello_419"), "\xCF\xF0\xE8\xE2\xE5\xF2, %S");
+    EXPECT_EQ(res.ReadString("Strings", "Hello_409"), "Hello, %S");
+    EXPECT_EQ(res.ReadString("Strings", "Name_Rank_1"), "Private");
+    std::vector<std::string> keys;
+    ASSERT_TRUE(res.ReadStringList("Strings", "Title_Key_419", keys));
+    EXPECT_EQ(keys, (std::vector<std::string>{"\xCF\xEE\xEC\xEE\xF9\xFC", "-"}));
+    EXPECT_EQ(res.ReadInteger("Default", "SizeLevel"), 12);
+    EXPECT_EQ(res.ReadInteger("Extra", "Number"), -5);
+    auto list = LoadSoundList(res);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->names, (std::vector<std::string>{"Click", "Click", "Bounce"}));
+    EXPECT_EQ(list->bases[4], 2);
+}
+
+TEST_F(RoundTrip, PicturesAreStoredAsTheGameReadsThem) {
+    ArchiveView v = ArchiveView::open(out("D.bif"));
+    auto menu = v.bytes("BMP", "Menu");
+    platform::Image img = platform::decodeBmp(menu);
+    EXPECT_EQ(img.width, 32);
+    EXPECT_EQ(img.at(0, 0), 0u) << "the transparent key stays pure black";
+    for (int x = 1; x < 31; ++x) {
+        EXPECT_NE(img.at(x, 4), 0u);
+        // narrowed to RGB565: the low bits of each channel repeat the high ones
+        std::uint32_t p = img.at(x, 4);
+        EXPECT_EQ((p >> 16) & 0xFF, (((p >> 19) & 0x1F) << 3) | (((p >> 19) & 0x1F) >> 2));
+    }
+    auto back = v.bytes("BMP", "Back");
+    std::uint32_t n = back[0] | back[1] << 8 | back[2] << 16 | static_cast<std::uint32_t>(back[3]) << 24;
+    ASSERT_LE(n + 4, back.size());
+    EXPECT_EQ(std::string(back.begin() + 10, back.begin() + 14), "JFIF");
+    TGPResource res(out("D.bif").string(), FileMode::fmOpenRead);
+    std::unique_ptr<TGPBitmap> bitmap;
+    EXPECT_EQ(res.ReadBitmap("BMP", "Back", bitmap), ImageKind::Jpeg);
+    EXPECT_EQ(res.ReadBitmap("BMP", "Menu", bitmap), ImageKind::Bmp);
+}
+
+TEST_F(RoundTrip, LevelsPlacementsAndClassesReadBack) {
+    TGPResource res(out("P.ig").string(), FileMode::fmOpenRead);
+    ASSERT_EQ(res.ReadStatus(), 0);
+    ASSERT_TRUE(res.SeekItem("Subjects", "Subject"));
+    TStreamHeader header = TStreamHeader::Make(2);
+    TLevelStream stream("", 0, header, &res);
+    ASSERT_EQ(stream.ErrorCode(), 0);
+    EXPECT_EQ(header.Title(), "Round Trip");
+    EXPECT_EQ(header.PictureName(), "RT");
+    ASSERT_NE(stream.GameRecord(), nullptr);
+    EXPECT_EQ(stream.GameRecord()->PixSetName, "P.pix");
+    ASSERT_EQ(stream.GameRecord()->Panels.size(), 2u);
+    EXPECT_EQ(stream.GameRecord()->Panels[1].SubPanels.at(0).IDClass, 7);
+    ASSERT_EQ(stream.LevelCount(), 2);
+    EXPECT_EQ(stream.LevelIndex()->Entry(0).Key, 10) << "levels keep their source order";
+    auto first = stream.LoadLevel(1);
+    EXPECT_EQ(first->LevelName, "First");
+    EXPECT_EQ(first->LevelFlag, 3);
+    EXPECT_EQ(first->SpeedFactors[1], 2.0);
+    EXPECT_EQ(first->PaddleLine, 490);
+    ASSERT_TRUE(first->Elements);
+    EXPECT_EQ((*first->Elements)[0].IDClass, 1);
+    EXPECT_EQ((*first->Elements)[1].IDClass, 4);
+    const TStructurNation_1& paddle = first->Groups.Group(0);
+    EXPECT_EQ(paddle.Key, 3);
+    const TGPGObj_1& p = *paddle.Placements.at(0);
+    EXPECT_EQ(p.IDClass, 1);
+    EXPECT_FALSE(p.Keep);
+    EXPECT_EQ(p.OrderType, 11) << "the class's start state behaviour";
+    EXPECT_EQ(p.MaxSpeedUp, 1.5);
+    EXPECT_EQ(p.IDWeapon, "2\r\n8");
+    const auto& bricks = first->Groups.Group(1).Placements;
+    ASSERT_EQ(bricks.size(), 4u);
+    EXPECT_EQ(bricks[0]->X, 0);
+    EXPECT_EQ(bricks[0]->Toughness, 3);
+    EXPECT_EQ(bricks[0]->Column, 2) << "the start state's column";
+    EXPECT_EQ(bricks[1]->X, 96);
+    EXPECT_EQ(bricks[1]->Toughness, 256);
+    EXPECT_EQ(bricks[1]->Column, 0);
+    EXPECT_EQ(bricks[2]->X, 48);
+    EXPECT_EQ(bricks[2]->Y, 48);
+    EXPECT_EQ(bricks[0]->MDName, "Brick.cpc");
+
+    ArchiveView v = ArchiveView::open(out("P.ig"));
+    auto slides = v.bytes("Classes_Unit", "Paddle");
+    ByteReader r(slides);
+    std::array<TOneSlide, 7> s;
+    for (auto& slide : s) {
+        ReadRecord(r, slide);
+    }
+    EXPECT_EQ(s[0].IDSlide, "Paddle_Birth");
+    EXPECT_EQ(s[3].IDSlide, "Paddle_Move");
+    EXPECT_EQ(s[3].IDCondition, 4);
+    EXPECT_EQ(s[3].LinesWidth, 2);
+    EXPECT_EQ(s[3].StyleAniSprite, TStyleAniSprite::swSize);
+    EXPECT_EQ(platform::decodeBmp(v.bytes("BMP_Unit", "Paddle_Move")).width, 32);
+    EXPECT_EQ(platform::decodeBmp(v.bytes("BMP_Unit", "Paddle_Sail")).width, 16);
+    EXPECT_FALSE(v.find("BMP_Unit", "Brick_Work")) << "a class without pictures stores none";
+    auto unit = readCodeUnit(v.bytes("Code_Unit", "Brick"));
+    EXPECT_NE(unit.find("ONCOLLISION"), nullptr);
+    EXPECT_NE(dumpItem(v, "Code_Unit", "Brick").find("phantom-set FX 7 SELF.X"), std::string::npos);
+    std::vector<std::string> music;
+    ASSERT_TRUE(res.ReadStringList("Strings", "MIDI_List", music));
+    EXPECT_EQ(music, std::vector<std::string>{"Theme.mid"});
+    EXPECT_EQ(res.ReadInteger("Default", "TypeIG"), 989898);
+}
+
+TEST_F(RoundTrip, FormsAreOneInterfaceStream) {
+    ArchiveView v = ArchiveView::open(out("D.bif"));
+    InterfaceStream s = ReadInterfaceStream(v.bytes("Forms", "GPInterface"));
+    const InterfaceWidget* main = s.widget("Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->className, "TGPForm");
+    EXPECT_EQ(main->handler("OnGPShow"), "On_Link_MainPanel_Show");
+    EXPECT_EQ(main->enumName("Condition"), "ck_MainInterface");
+    const InterfaceWidget* start = main->child("Start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->integer("Top"), 20);
+    EXPECT_EQ(start->handler("OnGPEnter"), "On_Link_Enter_Button");
+    EXPECT_EQ(main->child("Title")->real("FontDX"), 1.5);
+}
+
+TEST_F(RoundTrip, DumpPrintsItemsInTheNotation) {
+    ArchiveView p = ArchiveView::open(out("P.ig"));
+    std::string level = dumpItem(p, "Subjects", "Subject");
+    EXPECT_NE(level.find("level 5 \"First\" {"), std::string::npos) << level;
+    EXPECT_NE(level.find("        place Brick 96 24 {\n            Toughness 256\n            Column 0\n        }"),
+              std::string::npos)
+        << level;
+    EXPECT_NE(level.find("        place Paddle 200 470 {\n            Keep False\n        }"), std::string::npos) << level;
+    EXPECT_NE(dumpItem(p, "GeneralObject_Unit", "Brick").find("MDName \"Brick.cpc\""), std::string::npos);
+    EXPECT_NE(dumpItem(p, "Classes_Weapons", "Fire_Bal").find("weapon 2 {"), std::string::npos);
+    ArchiveView d = ArchiveView::open(out("D.bif"));
+    EXPECT_EQ(dumpItem(d, "Strings", "Hello_419"), "language 419 {\n    text Hello \"Привет, %S\"\n}\n");
+    EXPECT_NE(dumpItem(d, "Strings", "ListWave").find("    base balls 2\n"), std::string::npos);
+    EXPECT_NE(dumpItem(d, "Forms", "GPInterface").find("    TGPButton Start {\n"), std::string::npos);
+    EXPECT_NE(dumpItem(d, "Strings", "PixSetGP").find("name cursors 1 Arrow"), std::string::npos);
+    EXPECT_THROW(dumpItem(d, "Strings", "Missing"), PackError);
+    EXPECT_NE(listArchive(d).find("Forms/GPInterface  offset "), std::string::npos);
+}
+
+TEST_F(RoundTrip, ExtractWritesEveryItem) {
+    ArchiveView v = ArchiveView::open(out("D.bif"));
+    fs::path dir = tree_.root() / "x";
+    extractArchive(v, dir);
+    for (const auto& e : v.entries()) {
+        EXPECT_EQ(readBinaryFile(dir / e.section / e.item), v.bytes(e)) << e.section << "/" << e.item;
+    }
+}
+
+TEST(RoundTripErrors, NotAnArchive) {
+    TestTree t;
+    t.binary("junk.bif", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
+    EXPECT_THROW(ArchiveView::open(t.src() / "junk.bif"), PackError);
+    EXPECT_THROW(ArchiveView::open(t.src() / "missing.bif"), PackError);
+}
+
+}  // namespace
+}  // namespace zorbrix::pack::testing

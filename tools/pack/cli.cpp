@@ -1,0 +1,97 @@
+#include "tools/pack/cli.h"
+
+#include <filesystem>
+
+#include "tools/pack/archive_compiler.h"
+#include "tools/pack/dumper.h"
+
+namespace fs = std::filesystem;
+
+namespace zorbrix::pack {
+
+namespace {
+
+const char* const kUsage =
+    "usage:\n"
+    "  zorbrix-pack build CONTENT_DIR -o RESOURCE_DIR [-I ASSET_DIR]...\n"
+    "  zorbrix-pack list ARCHIVE\n"
+    "  zorbrix-pack extract ARCHIVE DIR\n"
+    "  zorbrix-pack dump ARCHIVE SECTION/ITEM\n"
+    "  zorbrix-pack unpack ARCHIVE... -o CONTENT_DIR\n";
+
+int usage(std::ostream& err) {
+    err << kUsage;
+    return 2;
+}
+
+int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    BuildOptions o;
+    std::vector<std::string> positional;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if ((args[i] == "-o" || args[i] == "-I") && i + 1 < args.size()) {
+            (args[i] == "-o" ? o.outDir : o.assetDirs.emplace_back()) = args[i + 1];
+            ++i;
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 1 || o.outDir.empty()) {
+        return usage(err);
+    }
+    o.contentDir = positional[0];
+    fs::create_directories(o.outDir);
+    Diagnostics diag;
+    std::vector<std::string> written;
+    bool ok = buildContent(o, diag, &written);
+    for (const std::string& m : diag.messages()) {
+        err << m << "\n";
+    }
+    if (!ok) {
+        err << "zorbrix-pack: " << diag.messages().size() << " error(s); nothing written\n";
+        return 1;
+    }
+    out << "zorbrix-pack: wrote " << written.size() << " files into " << o.outDir.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        return usage(err);
+    }
+    const std::string& cmd = args[0];
+    try {
+        if (cmd == "build") {
+            return build(args, out, err);
+        }
+        if (cmd == "list" && args.size() == 2) {
+            out << listArchive(ArchiveView::open(args[1]));
+            return 0;
+        }
+        if (cmd == "extract" && args.size() == 3) {
+            extractArchive(ArchiveView::open(args[1]), args[2]);
+            return 0;
+        }
+        if (cmd == "dump" && args.size() == 3) {
+            auto slash = args[2].find('/');
+            if (slash == std::string::npos) {
+                return usage(err);
+            }
+            out << dumpItem(ArchiveView::open(args[1]), args[2].substr(0, slash), args[2].substr(slash + 1));
+            return 0;
+        }
+        if (cmd == "unpack" && args.size() >= 4 && args[args.size() - 2] == "-o") {
+            for (std::size_t i = 1; i + 2 < args.size(); ++i) {
+                unpackArchive(ArchiveView::open(args[i]), args.back());
+            }
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        err << "zorbrix-pack: " << e.what() << "\n";
+        return 1;
+    }
+    return usage(err);
+}
+
+}  // namespace zorbrix::pack

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/pack/archive_compiler.h"
+#include "tools/pack/content_tree.h"
+#include "tools/pack/item_table.h"
+#include "tools/pack/unit_classes.h"
+
+namespace zorbrix::pack {
+
+// A statement together with the file it stands in (for file references and messages).
+struct Statement {
+    const Node* node;
+    const SourceFile* file;
+};
+
+// Everything one archive's compilation gathers before the items are written.
+struct CompileContext {
+    CompileContext(const ArchiveSource& s, const AssetResolver& a, Diagnostics& d) : source(s), assets(a), diag(d) {}
+
+    const ArchiveSource& source;
+    const AssetResolver& assets;
+    Diagnostics& diag;
+    ItemTable items;
+
+    NameTables tables;
+    std::array<std::map<std::int32_t, SourceLocation>, kNameTableCount> tableAt;
+    std::map<std::string, UnitClass> units;
+    std::map<std::int32_t, std::string> unitById;
+
+    // Set for level packs: what the content archive built before them declares.
+    const NameTables* contentTables = nullptr;
+    const std::set<std::string>* looseMidi = nullptr;
+
+    bool isPack() const { return source.kind == ArchiveKind::LevelPack; }
+
+    // The asset a statement names, or nullopt after an error at the statement.
+    std::optional<std::filesystem::path> resolve(const Statement& st, const std::string& name) const;
+    // Adds a picture file as an image item; false after an error at the statement.
+    bool addPicture(const Statement& st, const std::string& section, const std::string& item, const std::string& file);
+    // Records name `name` for entry `id` of a name table; an entry named twice differently is an error.
+    bool nameEntry(int table, std::int32_t id, const std::string& name, const SourceLocation& at);
+
+    // A unit class by name or by number ("62"); nullptr when the pack declares none.
+    const UnitClass* findUnit(const std::string& nameOrId) const;
+};
+
+// Statement handlers, one per kind of source statement.
+void compileUnitClass(CompileContext& ctx, const Statement& st);
+void compileElement(CompileContext& ctx, const Statement& st);
+void compileEffect(CompileContext& ctx, const Statement& st, bool interfaceClass);
+void compileCursor(CompileContext& ctx, const Statement& st);
+void compileWeapon(CompileContext& ctx, const Statement& st);
+void compileScript(CompileContext& ctx, const Statement& st);
+void compileLanguage(CompileContext& ctx, const Statement& st);
+void compileStrings(CompileContext& ctx, const Statement& st);
+void compileDefaults(CompileContext& ctx, const Statement& st);
+void compileGenericItem(CompileContext& ctx, const Statement& st);
+void compileNames(CompileContext& ctx, const Statement& st);
+// Level pack: the pack header and game record with every level of the pack in one stream.
+void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs, const std::vector<Statement>& levels);
+void compileMusicList(CompileContext& ctx, const std::vector<Statement>& music);
+void compileHudScript(CompileContext& ctx, const std::vector<Statement>& huds);
+// Content archive records.
+void compileSoundList(CompileContext& ctx, const std::vector<Statement>& lists);
+void compileForms(CompileContext& ctx, const std::vector<Statement>& forms);
+void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs);
+void compileNameTables(CompileContext& ctx);
+
+}  // namespace zorbrix::pack

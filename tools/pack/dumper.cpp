@@ -1,0 +1,925 @@
+#include "tools/pack/dumper.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/script/code_instruction.h"
+#include "engine/script/code_unit_io.h"
+#include "engine/sprite/gp_general_object.h"
+#include "engine/sprite/gp_weapon_structure.h"
+#include "engine/sprite/one_slide.h"
+#include "engine/sprite/property_stream.h"
+#include "engine/stream/interface_classes.h"
+#include "engine/stream/interface_stream.h"
+#include "engine/stream/level_stream.h"
+#include "engine/stream/pixset_names.h"
+#include "engine/stream/resource.h"
+#include "engine/stream/sound_list.h"
+#include "platform/text/codepage.h"
+#include "tools/pack/archive_compiler.h"
+#include "tools/pack/content_tree.h"
+#include "tools/pack/definitions.h"
+#include "tools/pack/pictures.h"
+#include "tools/pack/source_parser.h"
+#include "tools/pack/unit_classes.h"
+
+namespace fs = std::filesystem;
+
+namespace zorbrix::pack {
+
+// ---------------------------------------------------------------------------------------------
+// Archive view
+
+ArchiveView ArchiveView::open(const fs::path& path) {
+    ArchiveView v;
+    v.path_ = path;
+    v.data_ = readBinaryFile(path);
+    std::unique_ptr<TGPResource> res;
+    try {
+        res = std::make_unique<TGPResource>(path.string(), FileMode::fmOpenRead | FileMode::fmShareDenyNone);
+    } catch (const std::exception& e) {
+        throw PackError(path.string() + ": " + e.what());
+    }
+    if (res->ReadStatus() != 0) {
+        throw PackError(path.string() + ": not a readable archive (status " + std::to_string(res->ReadStatus()) + ")");
+    }
+    TGPHashCollection& root = res->Root();
+    std::vector<std::string> sections;
+    for (std::size_t i = 0; i < root.ItemCount(); ++i) {
+        sections.push_back(root.Item(i).Name());
+    }
+    for (const std::string& s : sections) {
+        TGPHashCollection* sub = res->FindSection(s);
+        if (!sub) {
+            continue;
+        }
+        for (std::size_t i = 0; i < sub->ItemCount(); ++i) {
+            const TGPHashCollectionItem& it = sub->Item(i);
+            v.entries_.push_back({s, it.Name(), static_cast<std::size_t>(std::max(0, it.Offset)), 0});
+        }
+    }
+    std::vector<std::size_t> offsets;
+    for (const Entry& e : v.entries_) {
+        offsets.push_back(e.offset);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    for (Entry& e : v.entries_) {
+        auto next = std::upper_bound(offsets.begin(), offsets.end(), e.offset);
+        std::size_t end = next == offsets.end() ? v.data_.size() : *next;
+        end = std::min(end, v.data_.size());
+        e.size = e.offset < end ? end - e.offset : 0;
+    }
+    std::stable_sort(v.entries_.begin(), v.entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    return v;
+}
+
+const ArchiveView::Entry* ArchiveView::find(const std::string& section, const std::string& item) const {
+    for (const Entry& e : entries_) {
+        if (e.section == section && e.item == item) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::uint8_t> ArchiveView::bytes(const Entry& e) const {
+    return std::vector<std::uint8_t>(data_.begin() + static_cast<std::ptrdiff_t>(e.offset),
+                                     data_.begin() + static_cast<std::ptrdiff_t>(e.offset + e.size));
+}
+
+std::vector<std::uint8_t> ArchiveView::bytes(const std::string& section, const std::string& item) const {
+    const Entry* e = find(section, item);
+    if (!e) {
+        throw PackError(path_.string() + ": no item " + section + "/" + item);
+    }
+    return bytes(*e);
+}
+
+std::vector<std::string> ArchiveView::itemsOf(const std::string& section) const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_) {
+        if (e.section == section) {
+            out.push_back(e.item);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string listArchive(const ArchiveView& view) {
+    std::ostringstream out;
+    std::map<std::string, std::size_t> counts;
+    for (const auto& e : view.entries()) {
+        ++counts[e.section];
+    }
+    out << view.path().filename().string() << ": " << view.file().size() << " bytes, " << counts.size()
+        << " sections, " << view.entries().size() << " items\n";
+    for (const auto& [s, n] : counts) {
+        out << "section " << s << " (" << n << " items)\n";
+    }
+    for (const auto& e : view.entries()) {
+        out << e.section << "/" << e.item << "  offset " << e.offset << "  size " << e.size << "\n";
+    }
+    return out.str();
+}
+
+void extractArchive(const ArchiveView& view, const fs::path& dir) {
+    for (const auto& e : view.entries()) {
+        if (e.section.find_first_of("/\\") != std::string::npos || e.item.find_first_of("/\\") != std::string::npos ||
+            e.section == ".." || e.item == ".." || e.section == "." || e.item == "." || e.section.empty() ||
+            e.item.empty()) {
+            throw PackError("item name " + e.section + "/" + e.item + " cannot be a file name");
+        }
+        writeBinaryFile(dir / e.section / e.item, view.bytes(e));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing items back in the notation
+
+namespace {
+
+std::string realText(double v) {
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, p);
+    if (s.find_first_of(".eE") == std::string::npos && s.find("inf") == std::string::npos) {
+        s += ".0";
+    }
+    return s;
+}
+
+std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+std::string languageOf(const std::string& key, std::string& base) {
+    for (const char* code : {"409", "407", "40C", "40c", "419"}) {
+        std::string suffix = std::string("_") + code;
+        if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            base = key.substr(0, key.size() - suffix.size());
+            return code;
+        }
+    }
+    base = key;
+    return "";
+}
+
+platform::CodePage pageOf(const std::string& language) {
+    auto e = platform::languageEncoding(language);
+    return e ? e->codePage : platform::CodePage::Western;
+}
+
+// Reads a long string that fills the item exactly, or a string list that does.
+enum class TextShape { Text, List, Neither };
+TextShape textShape(const std::vector<std::uint8_t>& b, std::vector<std::string>& out) {
+    out.clear();
+    if (b.size() < 4) {
+        return TextShape::Neither;
+    }
+    std::int64_t n = static_cast<std::int32_t>(u32At(b, 0));
+    if (n >= 0 && static_cast<std::size_t>(n) + 4 == b.size()) {
+        out.emplace_back(b.begin() + 4, b.end());
+        return TextShape::Text;
+    }
+    ByteReader r(b);
+    std::int32_t count = r.i32();
+    if (count >= 0 && static_cast<std::size_t>(count) <= b.size() / 4) {
+        for (std::int32_t i = 0; i < count && r.ok(); ++i) {
+            out.push_back(r.string());
+        }
+        if (r.ok() && r.remaining() == 0) {
+            return TextShape::List;
+        }
+    }
+    // Not filling its range: the first long string, as the game reads it.
+    ByteReader s(b);
+    std::string first = s.string();
+    out.assign(1, first);
+    return s.ok() ? TextShape::Text : TextShape::Neither;
+}
+
+class Dumper {
+public:
+    // `assetPath` turns (section, item) into the file a statement names for that picture or wave.
+    Dumper(const ArchiveView& view, std::function<std::string(const std::string&, const std::string&)> assetPath)
+        : view_(view), assetPath_(std::move(assetPath)) {
+        if (view_.find("Strings", "PixSetGP")) {
+            auto b = view_.bytes("Strings", "PixSetGP");
+            ByteReader r(b);
+            PixSetFile f;
+            try {
+                if (ReadPixSetFile(r, f) == kPixSetOk) {
+                    tables_ = f;
+                }
+            } catch (const std::exception&) {
+            }
+        }
+    }
+
+    std::string item(const std::string& section, const std::string& item) {
+        const ArchiveView::Entry* e = view_.find(section, item);
+        if (!e) {
+            throw PackError(view_.path().string() + ": no item " + section + "/" + item);
+        }
+        try {
+            return dispatch(section, item, view_.bytes(*e));
+        } catch (const PackError&) {
+            throw;
+        } catch (const std::exception& ex) {
+            throw PackError(section + "/" + item + ": " + ex.what());
+        }
+    }
+
+    std::int32_t tableId(int table, const std::string& name) const {
+        const auto& run = tables_.runs[static_cast<std::size_t>(table)];
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (run[i] == name) {
+                return static_cast<std::int32_t>(i + 1);
+            }
+        }
+        return 0;
+    }
+    const PixSetFile& tables() const { return tables_; }
+
+    std::string names() const {
+        std::string out;
+        for (int t = 0; t < kNameTableCount; ++t) {
+            const auto& run = tables_.runs[static_cast<std::size_t>(t)];
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                out += std::string("name ") + nameTableKeyword(t) + " " + std::to_string(i + 1) + " " + word(run[i]) + "\n";
+            }
+        }
+        return out;
+    }
+
+    std::string textItems(const std::vector<std::string>& keys) const {
+        std::map<std::string, std::string> byLanguage;
+        for (const std::string& key : keys) {
+            std::string base;
+            std::string lang = languageOf(key, base);
+            platform::CodePage page = pageOf(lang);
+            std::vector<std::string> parts;
+            TextShape shape = textShape(view_.bytes("Strings", key), parts);
+            std::string& out = byLanguage[lang];
+            if (shape == TextShape::List) {
+                out += "    list " + word(base) + " {\n";
+                for (const std::string& p : parts) {
+                    out += "        line " + quote(platform::decodeToUtf8(p, page)) + "\n";
+                }
+                out += "    }\n";
+            } else if (shape == TextShape::Text) {
+                out += "    text " + word(base) + " " + quote(platform::decodeToUtf8(parts[0], page)) + "\n";
+            } else {
+                throw PackError("Strings/" + key + " is neither a text nor a list");
+            }
+        }
+        std::string out;
+        for (const auto& [lang, body] : byLanguage) {
+            out += (lang.empty() ? std::string("strings {\n") : "language " + lang + " {\n") + body + "}\n";
+        }
+        return out;
+    }
+
+    std::string unitClass(const std::string& name) {
+        std::int32_t id = tableId(0, name);
+        std::string out = "class " + std::to_string(id) + " " + word(name) + " {\n";
+        if (view_.find("GeneralObject_Unit", name)) {
+            auto b = view_.bytes("GeneralObject_Unit", name);
+            ByteReader r(b);
+            PropertyComponent c = ReadComponent(r);
+            out += "    definition {\n" + propertyLines(c.properties, "        ") + "    }\n";
+        }
+        if (view_.find("Classes_Unit", name)) {
+            auto b = view_.bytes("Classes_Unit", name);
+            ByteReader r(b);
+            for (int k = 0; k < kUnitStateCount; ++k) {
+                PropertyComponent c = ReadComponent(r);
+                std::string state(kStateNames[k]);
+                out += "    state " + state + " {\n";
+                std::string picture = name + "_" + state;
+                if (view_.find("BMP_Unit", picture)) {
+                    out += "        picture " + quote(assetPath_("BMP_Unit", picture)) + "\n";
+                }
+                out += propertyLines(c.properties, "        ") + "    }\n";
+            }
+        }
+        return out + "}\n";
+    }
+
+    // Cursors, effects, HUD classes, map elements and weapons: one component each.
+    std::string single(const std::string& keyword, const std::string& section, const std::string& name,
+                       const std::string& pictureSection, int table) {
+        auto b = view_.bytes(section, name);
+        ByteReader r(b);
+        PropertyComponent c = ReadComponent(r);
+        std::string out;
+        if (table >= 0) {
+            out = keyword + " " + std::to_string(tableId(table, name)) + " " + word(name) + " {\n";
+        } else {
+            std::int32_t id = 0;
+            for (int w = 1; w <= kWeaponClassCount; ++w) {
+                if (WeaponClassName(w) == name) {
+                    id = w;
+                }
+            }
+            if (id == 0) {
+                throw PackError("Classes_Weapons/" + name + " is not a weapon class name");
+            }
+            out = keyword + " " + std::to_string(id) + " {\n";
+        }
+        if (!pictureSection.empty()) {
+            std::string pictureName = name;
+            if (const Property* p = c.find("IDClasse"); p && p->value.isText()) {
+                pictureName = p->value.text;
+            }
+            if (keyword == "element") {
+                pictureName = name;
+            }
+            if (view_.find(pictureSection, pictureName)) {
+                out += "    picture " + quote(assetPath_(pictureSection, pictureName)) + "\n";
+                consumed_.insert({pictureSection, pictureName});
+            }
+        }
+        return out + propertyLines(c.properties, "    ") + "}\n";
+    }
+
+    std::string script(const std::string& name) {
+        auto b = view_.bytes("Code_Unit", name);
+        CodeUnit unit = readCodeUnit(b);
+        std::map<std::int32_t, std::string> vars = {{0, "SELF"}, {1, "KERNEL"}, {2, "MYNATION"}, {3, "MAP"}};
+        std::set<std::string> used = {"SELF", "KERNEL", "MYNATION", "MAP"};
+        std::int32_t next = kPredeclaredVariables;
+        for (const char* s : {"VAR", "ONCREATE"}) {
+            if (const CodeSection* sec = unit.find(s)) {
+                for (const CodeInstruction& in : decodeSection(sec->words)) {
+                    if (in.op == CodeOp::DeclareVar) {
+                        const std::string& vn = in.operands[0].name;
+                        bool plain = !vn.empty() && word(vn) == vn && vn.find('.') == std::string::npos &&
+                                     vn[0] != '@' && !parseInteger(vn) && used.insert(vn).second;
+                        vars[next] = plain ? vn : "@" + std::to_string(next);
+                        ++next;
+                    }
+                }
+            }
+        }
+        auto varName = [&](std::int32_t i) {
+            auto it = vars.find(i);
+            return it != vars.end() ? it->second : "@" + std::to_string(i);
+        };
+        std::string out = "script " + word(name) + " {\n";
+        for (const CodeSection& sec : unit.sections) {
+            out += "    section " + std::string(codeSectionName(sec.number)) + " {\n";
+            for (const CodeInstruction& in : decodeSection(sec.words)) {
+                out += "        " + instruction(in, varName) + "\n";
+            }
+            out += "    }\n";
+        }
+        return out + "}\n";
+    }
+
+    std::string soundList() {
+        auto b = view_.bytes("Strings", "ListWave");
+        ByteReader r(b);
+        SoundList list = ReadSoundList(r);
+        static const char* const groups[] = {"paddles", "bricks", "monsters", "prizes", "balls", "shots", "widgets"};
+        std::string out = "sounds {\n";
+        for (std::size_t g = 0; g < kSoundGroupCount; ++g) {
+            out += std::string("    base ") + groups[g] + " " + std::to_string(list.bases[g]) + "\n";
+        }
+        for (const std::string& n : list.names) {
+            out += "    line " + word(n) + "\n";
+        }
+        return out + "}\n";
+    }
+
+    std::string defaults(const std::vector<std::string>& names) {
+        std::string out = "defaults {\n";
+        for (const std::string& n : names) {
+            auto b = view_.bytes("Default", n);
+            ByteReader r(b);
+            if (n == "SpeedDifficulty") {
+                out += "    SpeedDifficulty";
+                for (int i = 0; i < 6; ++i) {
+                    out += " " + std::to_string(r.i32());
+                }
+            } else if (n == "SuperSpeedup") {
+                out += "    SuperSpeedup";
+                for (int i = 0; i < 3; ++i) {
+                    out += " " + realText(r.f64());
+                }
+            } else {
+                out += "    " + n + " " + std::to_string(r.i32());
+            }
+            if (!r.ok()) {
+                throw PackError("Default/" + n + " is shorter than its value");
+            }
+            out += "\n";
+        }
+        return out + "}\n";
+    }
+
+    std::string forms() {
+        auto b = view_.bytes("Forms", "GPInterface");
+        InterfaceStream s = ReadInterfaceStream(b);
+        std::string out;
+        for (const InterfaceWidget& w : s.widgets) {
+            out += widget(w, "", true) + "\n";
+        }
+        return out;
+    }
+    std::vector<std::string> formTexts() {
+        auto b = view_.bytes("Forms", "GPInterface");
+        InterfaceStream s = ReadInterfaceStream(b);
+        std::vector<std::string> out;
+        for (const InterfaceWidget& w : s.widgets) {
+            out.push_back(widget(w, "", true));
+        }
+        return out;
+    }
+
+    // The pack statement and the levels, each level text separately.
+    std::pair<std::string, std::vector<std::string>> levelStream() {
+        TGPResource res(view_.path().string(), FileMode::fmOpenRead | FileMode::fmShareDenyNone);
+        if (!res.SeekItem("Subjects", "Subject")) {
+            throw PackError("no Subjects/Subject");
+        }
+        TStreamHeader header = TStreamHeader::Make(2);
+        TLevelStream stream("", 0, header, &res);
+        if (stream.ErrorCode() != 0 || !stream.GameRecord()) {
+            throw PackError("Subjects/Subject is not a level stream of version 11");
+        }
+        const TRecordInterfaceGame& g = *stream.GameRecord();
+        std::string pack = "pack {\n";
+        pack += "    title " + quote(stream.Header().Title()) + "\n";
+        pack += "    preview " + quote(stream.Header().PictureName()) + "\n";
+        pack += "    PixSetName " + quote(g.PixSetName) + "\n";
+        pack += std::string("    UseInterfaceScript ") + (g.UseInterfaceScript ? "True" : "False") + "\n";
+        pack += "    Field " + std::to_string(g.FieldLeft) + " " + std::to_string(g.FieldTop) + " " +
+                std::to_string(g.FieldWidth) + " " + std::to_string(g.FieldHeight) + "\n";
+        std::function<void(const THierarchyOfInterface&, const std::string&)> panel =
+            [&](const THierarchyOfInterface& p, const std::string& indent) {
+                pack += indent + "panel " + std::to_string(p.IDClass) + (p.SubPanels.empty() ? "\n" : " {\n");
+                for (const auto& sp : p.SubPanels) {
+                    panel(sp, indent + "    ");
+                }
+                if (!p.SubPanels.empty()) {
+                    pack += indent + "}\n";
+                }
+            };
+        for (const auto& p : g.Panels) {
+            panel(p, "    ");
+        }
+        if (g.Fonts) {
+            for (const auto& f : *g.Fonts) {
+                pack += "    font " + quote(f) + "\n";
+            }
+        }
+        pack += "}\n";
+        std::vector<std::string> levels;
+        const TTableIndex* index = stream.LevelIndex();
+        for (std::int32_t i = 0; i < stream.LevelCount(); ++i) {
+            auto level = stream.LoadLevel(i);
+            levels.push_back(levelText(index->Entry(static_cast<std::size_t>(i)), *level));
+        }
+        return {pack, levels};
+    }
+
+    const std::set<std::pair<std::string, std::string>>& consumed() const { return consumed_; }
+    void consume(const std::string& s, const std::string& i) { consumed_.insert({s, i}); }
+
+private:
+    std::string dispatch(const std::string& section, const std::string& item, const std::vector<std::uint8_t>& b) {
+        if (section == "Strings") {
+            if (item == "PixSetGP") {
+                return names();
+            }
+            if (item == "ListWave") {
+                return soundList();
+            }
+            if (item == "MIDI_List" || item == "Script_Interface") {
+                std::vector<std::string> parts;
+                TextShape shape = textShape(b, parts);
+                if (item == "MIDI_List") {
+                    std::string out;
+                    for (const auto& p : parts) {
+                        out += "music " + quote(p) + "\n";
+                    }
+                    return shape == TextShape::List ? out : textItems({item});
+                }
+                std::string out = "hud {\n";
+                std::string all = parts.empty() ? "" : parts[0];
+                std::size_t pos = 0;
+                while (shape == TextShape::Text && pos <= all.size() && !all.empty()) {
+                    std::size_t end = all.find("\r\n", pos);
+                    out += "    line " + quote(all.substr(pos, end == std::string::npos ? std::string::npos : end - pos)) + "\n";
+                    if (end == std::string::npos) {
+                        break;
+                    }
+                    pos = end + 2;
+                }
+                return out + "}\n";
+            }
+            return textItems({item});
+        }
+        if (section == "Default") {
+            return defaults({item});
+        }
+        if (section == "Subjects" && item == "Subject") {
+            auto [pack, levels] = levelStream();
+            for (const auto& l : levels) {
+                pack += "\n" + l;
+            }
+            return pack;
+        }
+        if (section == "Forms" && item == "GPInterface") {
+            return forms();
+        }
+        if (section == "Classes_Unit" || section == "GeneralObject_Unit") {
+            return unitClass(item);
+        }
+        if (section == "Cursors") {
+            return single("cursor", section, item, "BMP_Cursors", 2);
+        }
+        if (section == "Classes_Effects") {
+            return single("effect", section, item, "BMP_Effects", 3);
+        }
+        if (section == "Classes_Interface") {
+            return single("interface", section, item, "BMP_Interface", 4);
+        }
+        if (section == "Classes_MapElement") {
+            return single("element", section, item, "BMP_MapElement", 1);
+        }
+        if (section == "Classes_Weapons") {
+            return single("weapon", section, item, "", -1);
+        }
+        if (section == "Code_Unit") {
+            return script(item);
+        }
+        if (section == "Wav") {
+            return "wave " + word(item) + " " + quote(assetPath_(section, item)) + "\n";
+        }
+        std::string ext;
+        pictureFileOfItem(b, ext);
+        if (ext != ".bin") {
+            return "picture " + word(section) + " " + word(item) + " " + quote(assetPath_(section, item)) + "\n";
+        }
+        return "item " + word(section) + " " + word(item) + " file " + quote(assetPath_(section, item)) + "\n";
+    }
+
+    std::string instruction(const CodeInstruction& in, const std::function<std::string(std::int32_t)>& varName) {
+        std::string m;
+        switch (in.op) {
+            case CodeOp::DeclareVar: {
+                std::int32_t t = in.operands[1].word;
+                static const char* const types[] = {"UNTYPED", "INTEGER", "REAL", "STRING", "BOOLEAN",
+                                                    "CHAR", "TGPPHANTOM", "TGPOBJECT"};
+                std::string tn = t >= 0 && t <= kMaxTypeCode ? types[t] : std::to_string(t);
+                return "var " + word(in.operands[0].name) + " " + tn;
+            }
+            case CodeOp::PhantomBind: m = "phantom-bind"; break;
+            case CodeOp::PhantomSet: m = "phantom-set"; break;
+            case CodeOp::PhantomAttach: m = "phantom-attach"; break;
+            case CodeOp::ObjectBindOwner: m = "object-bind"; break;
+            case CodeOp::ObjectBindProperty: m = "object-bind-property"; break;
+            case CodeOp::ObjectCreate: m = "object-create"; break;
+            case CodeOp::ObjectSplinter: m = "splinter"; break;
+            case CodeOp::ObjectSound: m = "sound"; break;
+            case CodeOp::Skip: return "skip " + std::to_string(in.word);
+            case CodeOp::PhantomOther:
+            case CodeOp::ObjectOther:
+                throw PackError("the unit uses group sub-operation " + std::to_string(in.word) +
+                                ", which the notation has no word for");
+        }
+        for (const CodeOperand& o : in.operands) {
+            switch (o.kind) {
+                case OperandKind::Variable: m += " " + varName(o.word); break;
+                case OperandKind::Word: m += " " + std::to_string(o.word); break;
+                case OperandKind::Marker: break;
+                case OperandKind::Name: m += " " + word(o.name); break;
+                case OperandKind::Value:
+                    m += " " + (o.literal ? std::to_string(o.word) : varName(o.word) + "." + o.name);
+                    break;
+            }
+        }
+        return m;
+    }
+
+    std::string widget(const InterfaceWidget& w, const std::string& indent, bool top) {
+        const WidgetClassSpec* spec = FindWidgetClass(w.className);
+        std::string head = top && w.className == "TGPForm" ? "form" : w.className;
+        std::string out = indent + head + " " + word(w.name()) + " {\n";
+        std::string in = indent + "    ";
+        for (const PropertySetting& s : w.properties) {
+            if (s.name == "Name") {
+                continue;
+            }
+            std::string v;
+            switch (s.kind) {
+                case PropertyKind::Integer: v = std::to_string(s.integer); break;
+                case PropertyKind::Enumeration: {
+                    const PropertySpec* p = spec ? spec->find(s.name) : nullptr;
+                    auto names = p ? EnumValueNames(p->enumType) : std::span<const std::string_view>{};
+                    if (s.integer < 0 || static_cast<std::size_t>(s.integer) >= names.size()) {
+                        throw PackError("enumeration " + s.name + " holds ordinal " + std::to_string(s.integer));
+                    }
+                    v = std::string(names[static_cast<std::size_t>(s.integer)]);
+                    break;
+                }
+                case PropertyKind::Float: v = realText(s.real); break;
+                case PropertyKind::Text: v = quote(platform::decodeToUtf8(s.text, platform::CodePage::Western)); break;
+                default: continue;
+            }
+            out += in + s.name + " " + v + "\n";
+        }
+        for (const EventBinding& e : w.events) {
+            out += in + e.event + " " + word(e.handler) + "\n";
+        }
+        for (const InterfaceWidget& c : w.children) {
+            out += widget(c, in, false);
+        }
+        return out + indent + "}\n";
+    }
+
+    std::string unitNameOf(std::int32_t id) const {
+        const auto& run = tables_.runs[0];
+        return id >= 1 && static_cast<std::size_t>(id) <= run.size() ? run[static_cast<std::size_t>(id - 1)] : std::to_string(id);
+    }
+
+    // The pack's class as the level compiler sees it, for placement defaults.
+    std::optional<UnitClass> unitOf(std::int32_t id) {
+        std::string name = unitNameOf(id);
+        if (!view_.find("Classes_Unit", name) || !view_.find("GeneralObject_Unit", name)) {
+            return std::nullopt;
+        }
+        UnitClass u;
+        u.id = id;
+        u.name = name;
+        auto sb = view_.bytes("Classes_Unit", name);
+        ByteReader sr(sb);
+        for (auto& s : u.slides) {
+            ReadRecord(sr, s);
+        }
+        auto db = view_.bytes("GeneralObject_Unit", name);
+        ByteReader dr(db);
+        ReadRecord(dr, u.definition);
+        return u;
+    }
+
+    std::string levelText(const TTableIndexEntry& entry, const TStructureOfLevel_1& r) {
+        std::string out = "level " + std::to_string(entry.Key) + " " + quote(r.LevelName) + " {\n";
+        if (entry.LevelFlag) {
+            out += "    LevelFlag " + std::to_string(entry.LevelFlag) + "\n";
+        }
+        out += "    SpeedFactors";
+        for (double d : r.SpeedFactors) {
+            out += " " + realText(d);
+        }
+        out += "\n";
+        const std::pair<const char*, std::int32_t> ints[] = {
+            {"PrizePercent", r.PrizePercent}, {"MonsterPercent", r.MonsterPercent}, {"MonsterLimit", r.MonsterLimit},
+            {"BallLimit", r.BallLimit},       {"PaddleLine", r.PaddleLine},         {"Group5Limit", r.Group5Limit},
+            {"HoldTicks", r.HoldTicks},       {"BarrierTicks", r.BarrierTicks},     {"ChargeMax", r.ChargeMax}};
+        for (const auto& [n, v] : ints) {
+            out += std::string("    ") + n + " " + std::to_string(v) + "\n";
+        }
+        if (r.Elements && !r.Elements->empty()) {
+            out += "    Elements";
+            for (const TElement& e : *r.Elements) {
+                const auto& run = tables_.runs[1];
+                bool named = e.IDClass >= 1 && static_cast<std::size_t>(e.IDClass) <= run.size() &&
+                             view_.find("Classes_MapElement", run[static_cast<std::size_t>(e.IDClass - 1)]);
+                out += " " + (named ? word(run[static_cast<std::size_t>(e.IDClass - 1)]) : std::to_string(e.IDClass));
+            }
+            out += "\n";
+        }
+        for (std::size_t g = 0; g < r.Groups.Count(); ++g) {
+            const TStructurNation_1& group = r.Groups.Group(g);
+            out += "    group " + groupNameOf(group.Key) + " {\n";
+            for (const auto& p : group.Placements) {
+                auto unit = unitOf(p->IDClass);
+                if (!unit) {
+                    throw PackError("a placement names class " + std::to_string(p->IDClass) +
+                                    ", which has no definitions in the pack");
+                }
+                TGPGObj_1 d = placementDefaults(*unit);
+                std::string overrides;
+                for (const PlacementField& f : placementFields()) {
+                    std::string v;
+                    switch (f.kind) {
+                        case PlacementField::Byte:
+                            if (p.get()->*f.byteField != d.*f.byteField) {
+                                v = std::to_string(p.get()->*f.byteField);
+                            }
+                            break;
+                        case PlacementField::Integer:
+                            if (p.get()->*f.intField != d.*f.intField) {
+                                v = std::to_string(p.get()->*f.intField);
+                            }
+                            break;
+                        case PlacementField::Real:
+                            if (p.get()->*f.realField != d.*f.realField) {
+                                v = realText(p.get()->*f.realField);
+                            }
+                            break;
+                        case PlacementField::Text:
+                            if (p.get()->*f.textField != d.*f.textField) {
+                                v = quote(p.get()->*f.textField);
+                            }
+                            break;
+                        case PlacementField::Boolean:
+                            if (p.get()->*f.boolField != d.*f.boolField) {
+                                v = p.get()->*f.boolField ? "True" : "False";
+                            }
+                            break;
+                    }
+                    if (!v.empty()) {
+                        overrides += std::string("            ") + f.name + " " + v + "\n";
+                    }
+                }
+                out += "        place " + word(unit->name) + " " + std::to_string(p->X) + " " + std::to_string(p->Y);
+                out += overrides.empty() ? "\n" : " {\n" + overrides + "        }\n";
+            }
+            out += "    }\n";
+        }
+        return out + "}\n";
+    }
+
+    const ArchiveView& view_;
+    std::function<std::string(const std::string&, const std::string&)> assetPath_;
+    PixSetFile tables_;
+    std::set<std::pair<std::string, std::string>> consumed_;
+};
+
+std::string extensionOf(const ArchiveView& view, const std::string& section, const std::string& item) {
+    if (section == "Wav") {
+        return ".wav";
+    }
+    std::string ext;
+    pictureFileOfItem(view.bytes(section, item), ext);
+    return ext;
+}
+
+}  // namespace
+
+std::string dumpItem(const ArchiveView& view, const std::string& section, const std::string& item) {
+    Dumper d(view, [&view](const std::string& s, const std::string& i) {
+        return "assets/" + s + "/" + i + extensionOf(view, s, i);
+    });
+    return d.item(section, item);
+}
+
+void unpackArchive(const ArchiveView& view, const fs::path& dir) {
+    fs::path root = dir / view.path().filename();
+    fs::create_directories(root);
+    auto assetFile = [&](const std::string& s, const std::string& i) {
+        return "assets/" + s + "/" + i + extensionOf(view, s, i);
+    };
+    Dumper d(view, assetFile);
+    auto write = [&](const fs::path& rel, const std::string& text) {
+        std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        writeBinaryFile(root / rel, bytes);
+    };
+    auto fileName = [](const std::string& s) {
+        std::string out;
+        for (char c : s) {
+            out += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
+        }
+        return out.empty() ? std::string("_") : out;
+    };
+    std::set<std::pair<std::string, std::string>> done;
+    auto mark = [&](const std::string& s, const std::string& i) { done.insert({s, i}); };
+
+    std::vector<std::string> texts;
+    for (const std::string& key : view.itemsOf("Strings")) {
+        if (key == "PixSetGP") {
+            write("names.zs", d.names());
+        } else if (key == "ListWave") {
+            write("sounds.zs", d.item("Strings", key));
+        } else if (key == "MIDI_List" || key == "Script_Interface") {
+            write(key == "MIDI_List" ? "music.zs" : "hud.zs", d.item("Strings", key));
+        } else {
+            texts.push_back(key);
+            continue;
+        }
+        mark("Strings", key);
+    }
+    if (!texts.empty()) {
+        write("strings.zs", d.textItems(texts));
+        for (const auto& k : texts) {
+            mark("Strings", k);
+        }
+    }
+    if (!view.itemsOf("Default").empty()) {
+        write("defaults.zs", d.defaults(view.itemsOf("Default")));
+        for (const auto& k : view.itemsOf("Default")) {
+            mark("Default", k);
+        }
+    }
+    if (view.find("Subjects", "Subject")) {
+        auto [pack, levels] = d.levelStream();
+        write("pack.zs", pack);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "levels/%04zu.zs", i + 1);
+            write(name, levels[i]);
+        }
+        mark("Subjects", "Subject");
+    }
+    if (view.find("Forms", "GPInterface")) {
+        auto forms = d.formTexts();
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "forms/%04zu.zs", i + 1);
+            write(name, forms[i]);
+        }
+        mark("Forms", "GPInterface");
+    }
+    std::set<std::string> classes;
+    for (const char* s : {"Classes_Unit", "GeneralObject_Unit"}) {
+        for (const auto& n : view.itemsOf(s)) {
+            classes.insert(n);
+        }
+    }
+    for (const std::string& n : classes) {
+        write("classes/" + fileName(n) + ".zs", d.unitClass(n));
+        mark("Classes_Unit", n);
+        mark("GeneralObject_Unit", n);
+        for (std::string_view st : kStateNames) {
+            mark("BMP_Unit", n + "_" + std::string(st));
+        }
+    }
+    struct Single {
+        const char* keyword;
+        const char* section;
+        const char* pictures;
+        int table;
+        const char* file;
+    };
+    for (const Single& s : {Single{"cursor", "Cursors", "BMP_Cursors", 2, "cursors.zs"},
+                            Single{"effect", "Classes_Effects", "BMP_Effects", 3, "effects.zs"},
+                            Single{"interface", "Classes_Interface", "BMP_Interface", 4, "interfaces.zs"},
+                            Single{"element", "Classes_MapElement", "BMP_MapElement", 1, "elements.zs"},
+                            Single{"weapon", "Classes_Weapons", "", -1, "weapons.zs"}}) {
+        std::string text;
+        for (const auto& n : view.itemsOf(s.section)) {
+            text += d.single(s.keyword, s.section, n, s.pictures, s.table) + "\n";
+            mark(s.section, n);
+        }
+        if (!text.empty()) {
+            write(s.file, text);
+        }
+    }
+    for (const auto& c : d.consumed()) {
+        mark(c.first, c.second);
+    }
+    for (const auto& n : view.itemsOf("Code_Unit")) {
+        write("scripts/" + fileName(n) + ".zs", d.script(n));
+        mark("Code_Unit", n);
+    }
+    std::string rest;
+    for (const auto& e : view.entries()) {
+        bool isAsset = e.section.rfind("BMP", 0) == 0 || e.section == "PreView_Level" || e.section == "Wav";
+        if (isAsset || !done.count({e.section, e.item})) {
+            std::string ext = extensionOf(view, e.section, e.item);
+            std::vector<std::uint8_t> b = view.bytes(e);
+            if (ext == ".bmp" || ext == ".jpg") {
+                b = pictureFileOfItem(b, ext);
+            } else if (ext == ".wav" && b.size() >= 8) {
+                std::size_t riff = static_cast<std::size_t>(u32At(b, 4)) + 8;
+                if (riff <= b.size()) {
+                    b.resize(riff);
+                }
+            }
+            writeBinaryFile(root / ("assets/" + e.section + "/" + e.item + ext), b);
+        }
+        if (!done.count({e.section, e.item})) {
+            rest += d.item(e.section, e.item);
+        }
+    }
+    if (!rest.empty()) {
+        write("items.zs", rest);
+    }
+    fs::path midi = view.path().parent_path() / "MIDI";
+    if (fs::is_directory(midi)) {
+        std::string loose;
+        std::vector<fs::path> files;
+        for (const auto& f : fs::directory_iterator(midi)) {
+            files.push_back(f.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            loose += "midi " + quote(f.filename().string()) + " " + quote(fs::absolute(f).string()) + "\n";
+        }
+        std::vector<std::uint8_t> bytes(loose.begin(), loose.end());
+        writeBinaryFile(dir / "loose.zs", bytes);
+    }
+}
+
+}  // namespace zorbrix::pack

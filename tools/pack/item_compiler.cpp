@@ -1,0 +1,295 @@
+// Items that are plain values: texts of the languages, game constants, pictures, waves, raw
+// items, the music list and the status display script.
+#include <cstring>
+#include <limits>
+
+#include "engine/stream/byte_writer.h"
+#include "platform/text/codepage.h"
+#include "tools/pack/compile_context.h"
+
+namespace zorbrix::pack {
+
+namespace {
+
+constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+std::vector<std::uint8_t> longString(const std::string& bytes) {
+    ByteWriter w;
+    w.string(bytes);
+    return w.take();
+}
+
+std::string hex(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+// UTF-8 source text into the 8-bit code page of its language.
+std::optional<std::string> encode(CompileContext& ctx, const Node& at, const std::string& utf8, platform::CodePage page) {
+    auto r = platform::encodeToCodePage(utf8, page);
+    if (r.ok()) {
+        return r.bytes;
+    }
+    if (r.error->invalidUtf8) {
+        ctx.diag.error(at.at, "text is not valid UTF-8 at byte " + std::to_string(r.error->offset));
+    } else {
+        ctx.diag.error(at.at, "character " + hex(r.error->character) + " cannot be written in code page " +
+                                  std::to_string(static_cast<int>(page)));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> lines(CompileContext& ctx, const Node& block, platform::CodePage page) {
+    std::vector<std::string> out;
+    bool ok = true;
+    for (const Node& l : block.children) {
+        ArgReader a(l, ctx.diag);
+        if (l.key != "line") {
+            ctx.diag.error(l.at, "a list holds \"line\" statements, not \"" + l.key + "\"");
+            ok = false;
+            continue;
+        }
+        if (!a.expectCount(1, 1)) {
+            ok = false;
+            continue;
+        }
+        auto e = encode(ctx, l, l.args[0].text, page);
+        if (!e) {
+            ok = false;
+            continue;
+        }
+        out.push_back(*e);
+    }
+    if (!ok) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> stringList(const std::vector<std::string>& items) {
+    ByteWriter w;
+    w.i32(static_cast<std::int32_t>(items.size()));
+    for (const std::string& s : items) {
+        w.string(s);
+    }
+    return w.take();
+}
+
+std::string textBlock(const std::vector<std::string>& items) {
+    std::string joined;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        joined += (i ? "\r\n" : "") + items[i];
+    }
+    return joined;
+}
+
+// text KEY "..." / list KEY { line ... } / block KEY { line ... } with the key suffix given.
+void compileTextStatements(CompileContext& ctx, const Node& block, const std::string& suffix, platform::CodePage page) {
+    for (const Node& n : block.children) {
+        ArgReader a(n, ctx.diag);
+        if (n.key == "text") {
+            if (!a.expectCount(2, 2)) {
+                continue;
+            }
+            if (auto e = encode(ctx, n, n.args[1].text, page)) {
+                ctx.items.add("Strings", n.args[0].text + suffix, longString(*e), n.at, ctx.diag);
+            }
+        } else if (n.key == "list" || n.key == "block") {
+            if (!a.expectCount(1, 1)) {
+                continue;
+            }
+            if (auto l = lines(ctx, n, page)) {
+                ctx.items.add("Strings", n.args[0].text + suffix,
+                              n.key == "list" ? stringList(*l) : longString(textBlock(*l)), n.at, ctx.diag);
+            }
+        } else {
+            ctx.diag.error(n.at, "unknown statement \"" + n.key + "\" among texts (text, list, block)");
+        }
+    }
+}
+
+bool isWave(const std::vector<std::uint8_t>& b) {
+    return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
+}
+
+const char* const kIntegerDefaults[] = {"AverageFactor", "SizeLevel", "MinCountForTopList", "IntervalTimer", "SKB",
+                                         "SS", "SGCB", "CCP", "SA", "FH", "UF", "TL", "TypeIG"};
+
+}  // namespace
+
+void compileLanguage(CompileContext& ctx, const Statement& st) {
+    const Node& n = *st.node;
+    ArgReader a(n, ctx.diag);
+    if (!a.expectCount(1, 1)) {
+        return;
+    }
+    auto enc = platform::languageEncoding(n.args[0].text);
+    if (!enc) {
+        ctx.diag.error(n.at, "\"" + n.args[0].text + "\" is not a language code (409, 407, 40C, 419)");
+        return;
+    }
+    compileTextStatements(ctx, n, "_" + n.args[0].text, enc->codePage);
+}
+
+void compileStrings(CompileContext& ctx, const Statement& st) {
+    const Node& n = *st.node;
+    ArgReader a(n, ctx.diag);
+    if (!a.expectCount(0, 1)) {
+        return;
+    }
+    platform::CodePage page = platform::CodePage::Western;
+    if (!n.args.empty()) {
+        auto v = a.integer(0, 0, 65535);
+        if (!v) {
+            return;
+        }
+        if (*v == 1251) {
+            page = platform::CodePage::Cyrillic;
+        } else if (*v == 1250) {
+            page = platform::CodePage::CentralEuropean;
+        } else if (*v != 1252) {
+            ctx.diag.error(n.at, "code page " + std::to_string(*v) + " is not one of 1250, 1251, 1252");
+            return;
+        }
+    }
+    compileTextStatements(ctx, n, "", page);
+}
+
+void compileDefaults(CompileContext& ctx, const Statement& st) {
+    for (const Node& n : st.node->children) {
+        ArgReader a(n, ctx.diag);
+        ByteWriter w;
+        bool known = false;
+        for (const char* k : kIntegerDefaults) {
+            if (n.key == k) {
+                known = true;
+                if (!a.expectCount(1, 1)) {
+                    break;
+                }
+                if (auto v = a.integer(0, kIntMin, kIntMax)) {
+                    w.i32(static_cast<std::int32_t>(*v));
+                    ctx.items.add("Default", n.key, w.take(), n.at, ctx.diag);
+                }
+            }
+        }
+        if (known) {
+            continue;
+        }
+        if (n.key == "SpeedDifficulty") {
+            // per difficulty: the speed limit of balls and other objects, then of the paddle
+            if (!a.expectCount(6, 6)) {
+                continue;
+            }
+            bool ok = true;
+            for (std::size_t i = 0; i < 6; ++i) {
+                auto v = a.integer(i, kIntMin, kIntMax);
+                ok = ok && v;
+                w.i32(v ? static_cast<std::int32_t>(*v) : 0);
+            }
+            if (ok) {
+                ctx.items.add("Default", n.key, w.take(), n.at, ctx.diag);
+            }
+        } else if (n.key == "SuperSpeedup") {
+            if (!a.expectCount(3, 3)) {
+                continue;
+            }
+            bool ok = true;
+            for (std::size_t i = 0; i < 3; ++i) {
+                auto v = a.real(i);
+                ok = ok && v;
+                w.f64(v ? *v : 0.0);
+            }
+            if (ok) {
+                ctx.items.add("Default", n.key, w.take(), n.at, ctx.diag);
+            }
+        } else {
+            ctx.diag.error(n.at, "\"" + n.key + "\" is not a game constant");
+        }
+    }
+}
+
+void compileGenericItem(CompileContext& ctx, const Statement& st) {
+    const Node& n = *st.node;
+    ArgReader a(n, ctx.diag);
+    if (n.key == "picture") {
+        if (a.expectCount(3, 3)) {
+            ctx.addPicture(st, n.args[0].text, n.args[1].text, n.args[2].text);
+        }
+        return;
+    }
+    if (n.key == "wave") {
+        if (!a.expectCount(2, 2)) {
+            return;
+        }
+        auto path = ctx.resolve(st, n.args[1].text);
+        if (!path) {
+            return;
+        }
+        auto bytes = readBinaryFile(*path);
+        if (!isWave(bytes)) {
+            ctx.diag.error(n.at, "\"" + n.args[1].text + "\" is not a RIFF/WAVE file");
+            return;
+        }
+        ctx.items.add("Wav", n.args[0].text, std::move(bytes), n.at, ctx.diag);
+        return;
+    }
+    // item SECTION NAME file "path" | int N | text "..."
+    if (!a.expectCount(4, 4)) {
+        return;
+    }
+    const std::string& kind = n.args[2].text;
+    const std::string& value = n.args[3].text;
+    if (kind == "file") {
+        if (auto path = ctx.resolve(st, value)) {
+            ctx.items.add(n.args[0].text, n.args[1].text, readBinaryFile(*path), n.at, ctx.diag);
+        }
+    } else if (kind == "int") {
+        if (auto v = a.integer(3, kIntMin, kIntMax)) {
+            ByteWriter w;
+            w.i32(static_cast<std::int32_t>(*v));
+            ctx.items.add(n.args[0].text, n.args[1].text, w.take(), n.at, ctx.diag);
+        }
+    } else if (kind == "text") {
+        if (auto e = encode(ctx, n, value, platform::CodePage::Western)) {
+            ctx.items.add(n.args[0].text, n.args[1].text, longString(*e), n.at, ctx.diag);
+        }
+    } else {
+        ctx.diag.error(n.at, "an item is given as file, int or text, not \"" + kind + "\"");
+    }
+}
+
+void compileMusicList(CompileContext& ctx, const std::vector<Statement>& music) {
+    if (music.empty()) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const Statement& st : music) {
+        ArgReader a(*st.node, ctx.diag);
+        if (!a.expectCount(1, 1)) {
+            continue;
+        }
+        const std::string& name = st.node->args[0].text;
+        if (ctx.looseMidi && !ctx.looseMidi->count(name)) {
+            ctx.diag.error(st.node->at, "music \"" + name + "\" is not among the MIDI files of the content folder");
+        }
+        names.push_back(name);
+    }
+    ctx.items.add("Strings", "MIDI_List", stringList(names), music.front().node->at, ctx.diag);
+}
+
+void compileHudScript(CompileContext& ctx, const std::vector<Statement>& huds) {
+    if (huds.empty()) {
+        return;
+    }
+    std::vector<std::string> all;
+    for (const Statement& st : huds) {
+        if (auto l = lines(ctx, *st.node, platform::CodePage::Western)) {
+            all.insert(all.end(), l->begin(), l->end());
+        }
+    }
+    ctx.items.add("Strings", "Script_Interface", longString(textBlock(all)), huds.front().node->at, ctx.diag);
+}
+
+}  // namespace zorbrix::pack

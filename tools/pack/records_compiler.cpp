@@ -1,0 +1,311 @@
+// Content-archive records: the sound list, the menus' interface stream and the name tables.
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "engine/stream/interface_classes.h"
+#include "engine/stream/interface_stream.h"
+#include "engine/stream/pixset_names.h"
+#include "engine/stream/sound_list.h"
+#include "platform/text/codepage.h"
+#include "tools/pack/compile_context.h"
+
+namespace zorbrix::pack {
+
+namespace {
+
+constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+const char* const kSoundGroups[kSoundGroupCount] = {"paddles", "bricks", "monsters", "prizes",
+                                                    "balls",   "shots",  "widgets"};
+
+std::string lowerAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+struct PictureUse {
+    std::string name;
+    SourceLocation at;
+};
+
+class FormReader {
+public:
+    explicit FormReader(CompileContext& ctx) : ctx_(ctx) {}
+
+    // A widget statement: "TGPButton NAME {" (the form itself also as "form NAME {").
+    bool read(const Node& n, const std::string& className, InterfaceWidget& w, platform::CodePage page) {
+        const WidgetClassSpec* spec = FindWidgetClass(className);
+        if (!spec) {
+            ctx_.diag.error(n.at, "the interface stream knows no widget class \"" + className + "\"");
+            return false;
+        }
+        ArgReader a(n, ctx_.diag);
+        if (!a.expectCount(1, 1)) {
+            return false;
+        }
+        w.className = className;
+        w.set(PropertySetting::Text("Name", n.args[0].text));
+        std::map<std::string, SourceLocation> childNames;
+        std::set<std::string> given;
+        for (const Node& c : n.children) {
+            if (c.key.rfind("TGP", 0) == 0) {
+                InterfaceWidget child;
+                if (!read(c, c.key, child, page)) {
+                    continue;
+                }
+                std::string key = lowerAscii(child.name());
+                auto [it, fresh] = childNames.emplace(key, c.at);
+                if (!fresh) {
+                    ctx_.diag.error(c.at, "a widget named \"" + child.name() + "\" already exists in \"" +
+                                              n.args[0].text + "\" (" + it->second.text() + ")");
+                    continue;
+                }
+                w.children.push_back(std::move(child));
+                continue;
+            }
+            if (c.key == "Name") {
+                ctx_.diag.error(c.at, "the widget's name is given after its class");
+                continue;
+            }
+            const PropertySpec* p = spec->find(c.key);
+            if (!p) {
+                ctx_.diag.error(c.at, className + " has no property \"" + c.key + "\"");
+                continue;
+            }
+            if (!given.insert(c.key).second) {
+                ctx_.diag.error(c.at, "property " + c.key + " is given twice");
+                continue;
+            }
+            setProperty(c, *p, w, page);
+        }
+        return true;
+    }
+
+    const std::vector<PictureUse>& pictures() const { return pictures_; }
+
+private:
+    void setProperty(const Node& c, const PropertySpec& p, InterfaceWidget& w, platform::CodePage page) {
+        ArgReader a(c, ctx_.diag);
+        if (!a.expectCount(1, 1)) {
+            return;
+        }
+        const std::string& v = c.args[0].text;
+        switch (p.kind) {
+            case PropertyKind::Event:
+                w.bind(c.key, v);
+                return;
+            case PropertyKind::Integer: {
+                auto i = a.integer(0, kIntMin, kIntMax);
+                if (!i) {
+                    return;
+                }
+                if (!FitsWidth(static_cast<std::int32_t>(*i), p.width)) {
+                    ctx_.diag.error(c.at, c.key + " value " + v + " does not fit the property");
+                    return;
+                }
+                w.set(PropertySetting::Integer(c.key, static_cast<std::int32_t>(*i)));
+                return;
+            }
+            case PropertyKind::Enumeration: {
+                std::int32_t ord = EnumOrdinal(p.enumType, v);
+                if (ord < 0) {
+                    std::string names;
+                    for (std::string_view e : EnumValueNames(p.enumType)) {
+                        names += (names.empty() ? "" : ", ") + std::string(e);
+                    }
+                    ctx_.diag.error(c.at, "\"" + v + "\" is not a value of " + c.key + " (" + names + ")");
+                    return;
+                }
+                w.set(PropertySetting::Ordinal(c.key, ord));
+                return;
+            }
+            case PropertyKind::Float: {
+                if (auto r = a.real(0)) {
+                    w.set(PropertySetting::Real(c.key, *r));
+                }
+                return;
+            }
+            case PropertyKind::Text: {
+                auto e = platform::encodeToCodePage(v, page);
+                if (!e.ok()) {
+                    ctx_.diag.error(c.at, "text \"" + v + "\" cannot be written in code page " +
+                                              std::to_string(static_cast<int>(page)));
+                    return;
+                }
+                w.set(PropertySetting::Text(c.key, e.bytes));
+                if ((c.key == "Paint" || c.key == "ColPaint" || c.key == "RowPaint") && !v.empty()) {
+                    pictures_.push_back({v, c.at});
+                }
+                return;
+            }
+            case PropertyKind::Object:
+                ctx_.diag.error(c.at, c.key + " is not set in the data; use FontName and FontSize");
+                return;
+        }
+    }
+
+    CompileContext& ctx_;
+    std::vector<PictureUse> pictures_;
+};
+
+// Slide shows name their pictures Paint + "0" ... Paint + (CountSlide - 1).
+void slideShowPictures(const InterfaceWidget& w, const Node& n, std::vector<PictureUse>& out) {
+    for (std::size_t i = 0; i < w.children.size(); ++i) {
+        slideShowPictures(w.children[i], n, out);
+    }
+    if (w.className == "TGPSlideShow") {
+        auto paint = w.text("Paint");
+        auto count = w.integer("CountSlide");
+        if (paint && !paint->empty() && count) {
+            for (std::int32_t k = 0; k < *count && k < 1000; ++k) {
+                out.push_back({*paint + std::to_string(k), n.at});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void compileSoundList(CompileContext& ctx, const std::vector<Statement>& lists) {
+    if (lists.empty()) {
+        return;
+    }
+    for (std::size_t i = 1; i < lists.size(); ++i) {
+        ctx.diag.error(lists[i].node->at, "the sound list is already given at " + lists[0].node->at.text());
+    }
+    const Node& n = *lists[0].node;
+    SoundList list;
+    for (const Node& c : n.children) {
+        ArgReader a(c, ctx.diag);
+        if (c.key == "base") {
+            if (!a.expectCount(2, 2)) {
+                continue;
+            }
+            int group = -1;
+            for (std::size_t g = 0; g < kSoundGroupCount; ++g) {
+                if (c.args[0].text == kSoundGroups[g]) {
+                    group = static_cast<int>(g);
+                }
+            }
+            if (group < 0) {
+                ctx.diag.error(c.at, "\"" + c.args[0].text +
+                                         "\" is not a sound group (paddles, bricks, monsters, prizes, balls, shots, widgets)");
+                continue;
+            }
+            if (auto v = a.integer(1, kIntMin, kIntMax)) {
+                list.bases[static_cast<std::size_t>(group)] = static_cast<std::int32_t>(*v);
+            }
+        } else if (c.key == "line") {
+            if (!a.expectCount(1, 1)) {
+                continue;
+            }
+            const std::string& name = c.args[0].text;
+            if (!ctx.items.has("Wav", name)) {
+                ctx.diag.error(c.at, "sound line " + std::to_string(list.names.size()) + " \"" + name +
+                                         "\" has no \"Wav\" item");
+            }
+            list.names.push_back(name);
+        } else {
+            ctx.diag.error(c.at, "a sound list holds base and line statements, not \"" + c.key + "\"");
+        }
+    }
+    try {
+        ctx.items.add("Strings", "ListWave", WriteSoundList(list), n.at, ctx.diag);
+    } catch (const std::exception& e) {
+        ctx.diag.error(n.at, e.what());
+    }
+}
+
+void compileForms(CompileContext& ctx, const std::vector<Statement>& forms) {
+    if (forms.empty()) {
+        return;
+    }
+    InterfaceStream stream;
+    FormReader reader(ctx);
+    std::map<std::string, SourceLocation> names;
+    std::vector<PictureUse> slideShows;
+    for (const Statement& st : forms) {
+        const Node& n = *st.node;
+        platform::CodePage page = platform::CodePage::Western;
+        Node body = n;
+        body.children.clear();
+        for (const Node& c : n.children) {
+            if (c.key == "CodePage") {
+                ArgReader a(c, ctx.diag);
+                auto v = a.expectCount(1, 1) ? a.integer(0, 0, 65535) : std::nullopt;
+                if (v && *v == 1251) {
+                    page = platform::CodePage::Cyrillic;
+                } else if (v && *v == 1250) {
+                    page = platform::CodePage::CentralEuropean;
+                } else if (v && *v != 1252) {
+                    ctx.diag.error(c.at, "code page " + std::to_string(*v) + " is not one of 1250, 1251, 1252");
+                }
+            } else {
+                body.children.push_back(c);
+            }
+        }
+        InterfaceWidget form;
+        if (!reader.read(body, n.key == "form" ? "TGPForm" : n.key, form, page)) {
+            continue;
+        }
+        auto [it, fresh] = names.emplace(lowerAscii(form.name()), n.at);
+        if (!fresh) {
+            ctx.diag.error(n.at, "a form named \"" + form.name() + "\" already exists (" + it->second.text() + ")");
+            continue;
+        }
+        slideShowPictures(form, n, slideShows);
+        stream.widgets.push_back(std::move(form));
+    }
+    std::vector<PictureUse> all = reader.pictures();
+    all.insert(all.end(), slideShows.begin(), slideShows.end());
+    for (const PictureUse& p : all) {
+        if (!ctx.items.has("BMP", p.name)) {
+            ctx.diag.error(p.at, "picture \"" + p.name + "\" does not exist in section BMP");
+        }
+    }
+    if (!ctx.diag.ok()) {
+        return;
+    }
+    try {
+        ctx.items.add("Forms", "GPInterface", WriteInterfaceStream(stream), forms.front().node->at, ctx.diag);
+    } catch (const std::exception& e) {
+        ctx.diag.error(forms.front().node->at, e.what());
+    }
+}
+
+void compileNameTables(CompileContext& ctx) {
+    if (!ctx.tables.any()) {
+        return;
+    }
+    PixSetFile file;
+    for (int t = 0; t < kNameTableCount; ++t) {
+        const auto& names = ctx.tables.names[t];
+        if (names.empty()) {
+            continue;
+        }
+        std::int32_t last = names.rbegin()->first;
+        // Entries take their index by position, so unused ids below the last need a name too;
+        // no item carries these names, so they load nothing.
+        for (std::int32_t id = 1; id <= last; ++id) {
+            auto it = names.find(id);
+            file.runs[static_cast<std::size_t>(t)].push_back(
+                it != names.end() ? it->second : "Unused_" + std::string(nameTableKeyword(t)) + "_" + std::to_string(id));
+        }
+    }
+    try {
+        ctx.items.add("Strings", "PixSetGP", WritePixSet(file), SourceLocation{ctx.source.fileName, 0}, ctx.diag);
+    } catch (const std::exception& e) {
+        ctx.diag.error(ctx.source.fileName + ": name tables: " + e.what());
+    }
+}
+
+void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
+    if (configs.empty()) {
+        return;
+    }
+    ctx.diag.error(configs.front().node->at, "configuration records are not supported yet");
+}
+
+}  // namespace zorbrix::pack

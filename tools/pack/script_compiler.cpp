@@ -1,0 +1,260 @@
+// Behaviour scripts in their assembly notation, assembled into compiled units.
+#include <limits>
+
+#include "engine/script/code_assembler.h"
+#include "engine/script/code_unit_io.h"
+#include "tools/pack/compile_context.h"
+
+namespace zorbrix::pack {
+
+namespace {
+
+constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+const char* const kPredeclared[kPredeclaredVariables] = {"SELF", "KERNEL", "MYNATION", "MAP"};
+
+struct Variables {
+    std::map<std::string, std::int32_t> index;
+    std::int32_t next = kPredeclaredVariables;
+};
+
+std::optional<std::int32_t> typeCode(const std::string& t) {
+    if (t == "UNTYPED") {
+        return kTypeUntyped;
+    }
+    std::int32_t c = TypeCodeOf(t);
+    if (c > 0) {
+        return c;
+    }
+    if (auto v = parseInteger(t); v && *v >= 0 && *v <= kMaxTypeCode) {
+        return static_cast<std::int32_t>(*v);
+    }
+    return std::nullopt;
+}
+
+class ScriptReader {
+public:
+    ScriptReader(CompileContext& ctx, const Variables& vars) : ctx_(ctx), vars_(vars) {}
+
+    // A variable by name, or "@N" for a raw index (kept for units that name an index directly).
+    std::optional<std::int32_t> variable(const Node& n, std::size_t i) {
+        if (i >= n.args.size()) {
+            ctx_.diag.error(n.at, "\"" + n.key + "\" needs more operands");
+            return std::nullopt;
+        }
+        const std::string& t = n.args[i].text;
+        if (!t.empty() && t[0] == '@') {
+            if (auto v = parseInteger(t.substr(1)); v && *v >= kIntMin && *v <= kIntMax) {
+                return static_cast<std::int32_t>(*v);
+            }
+        }
+        auto it = vars_.index.find(t);
+        if (it == vars_.index.end()) {
+            ctx_.diag.error(n.at, "variable \"" + t + "\" is not declared");
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    std::optional<std::int32_t> plain(const Node& n, std::size_t i) {
+        ArgReader a(n, ctx_.diag);
+        auto v = a.integer(i, kIntMin, kIntMax);
+        return v ? std::optional<std::int32_t>(static_cast<std::int32_t>(*v)) : std::nullopt;
+    }
+    // A value operand: an integer literal, or VARIABLE.Property.
+    std::optional<CodeOperand> value(const Node& n, std::size_t i) {
+        if (i >= n.args.size()) {
+            ctx_.diag.error(n.at, "\"" + n.key + "\" needs more operands");
+            return std::nullopt;
+        }
+        const std::string& t = n.args[i].text;
+        if (auto v = parseInteger(t)) {
+            if (*v < kIntMin || *v > kIntMax) {
+                ctx_.diag.error(n.at, "operand " + t + " does not fit 32 bits");
+                return std::nullopt;
+            }
+            return CodeAssembler::literal(static_cast<std::int32_t>(*v));
+        }
+        auto dot = t.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == t.size()) {
+            ctx_.diag.error(n.at, "operand \"" + t + "\" is neither a number nor VARIABLE.Property");
+            return std::nullopt;
+        }
+        Node probe = n;
+        probe.args = {Token{t.substr(0, dot), false}};
+        auto var = variable(probe, 0);
+        if (!var) {
+            return std::nullopt;
+        }
+        std::string prop = t.substr(dot + 1);
+        if (prop.size() > static_cast<std::size_t>(kMaxCodeNameLength)) {
+            ctx_.diag.error(n.at, "property name longer than " + std::to_string(kMaxCodeNameLength) + " bytes");
+            return std::nullopt;
+        }
+        return CodeAssembler::property(*var, prop);
+    }
+
+private:
+    CompileContext& ctx_;
+    const Variables& vars_;
+};
+
+bool count(CompileContext& ctx, const Node& n, std::size_t k) {
+    ArgReader a(n, ctx.diag);
+    return a.expectCount(k, k);
+}
+
+void assemble(CompileContext& ctx, const Node& n, CodeAssembler& as, ScriptReader& r) {
+    const std::string& k = n.key;
+    if (k == "var") {
+        if (count(ctx, n, 2)) {
+            as.declareVar(n.args[0].text, *typeCode(n.args[1].text));
+        }
+    } else if (k == "phantom-bind" || k == "object-bind") {
+        if (!count(ctx, n, 3)) {
+            return;
+        }
+        auto p = r.variable(n, 0), o = r.variable(n, 1);
+        auto c = r.plain(n, 2);
+        if (p && o && c) {
+            k == "phantom-bind" ? as.phantomBind(*p, *o, *c) : as.objectBind(*p, *o, *c);
+        }
+    } else if (k == "object-bind-property") {
+        if (!count(ctx, n, 4)) {
+            return;
+        }
+        auto v = r.variable(n, 0), i = r.variable(n, 1);
+        auto c = r.plain(n, 3);
+        if (v && i && c) {
+            as.objectBindProperty(*v, *i, n.args[2].text, *c);
+        }
+    } else if (k == "phantom-set" || k == "object-create") {
+        if (!count(ctx, n, 3)) {
+            return;
+        }
+        auto p = r.variable(n, 0);
+        auto a = r.value(n, 1), b = r.value(n, 2);
+        if (p && a && b) {
+            k == "phantom-set" ? as.phantomSet(*p, *a, *b) : as.objectCreate(*p, *a, *b);
+        }
+    } else if (k == "phantom-attach") {
+        if (!count(ctx, n, 3)) {
+            return;
+        }
+        auto p = r.variable(n, 0), t = r.variable(n, 1);
+        auto m = r.plain(n, 2);
+        if (p && t && m) {
+            as.phantomAttach(*p, *t, *m);
+        }
+    } else if (k == "splinter" || k == "sound") {
+        if (!count(ctx, n, 4)) {
+            return;
+        }
+        auto v = r.variable(n, 0);
+        auto a = r.value(n, 1), b = r.value(n, 2), c = r.value(n, 3);
+        if (v && a && b && c) {
+            k == "splinter" ? as.objectSplinter(*v, *a, *b, *c) : as.objectSound(*v, *a, *b, *c);
+        }
+    } else if (k == "skip") {
+        if (count(ctx, n, 1)) {
+            if (auto w = r.plain(n, 0)) {
+                if (*w == kWordDeclareVar || *w == kWordPhantomGroup || *w == kWordObjectGroup) {
+                    ctx.diag.error(n.at, "word " + std::to_string(*w) + " starts an instruction and cannot be skipped");
+                } else {
+                    as.skip(*w);
+                }
+            }
+        }
+    } else {
+        ctx.diag.error(n.at, "unknown instruction \"" + k +
+                                 "\" (var, phantom-bind, phantom-set, phantom-attach, object-bind, "
+                                 "object-bind-property, object-create, splinter, sound, skip)");
+    }
+}
+
+}  // namespace
+
+void compileScript(CompileContext& ctx, const Statement& st) {
+    const Node& n = *st.node;
+    ArgReader a(n, ctx.diag);
+    if (!a.expectCount(1, 1)) {
+        return;
+    }
+    // Variables get their indices in the order their declarations run: "VAR", then "ONCREATE".
+    Variables vars;
+    for (std::int32_t i = 0; i < kPredeclaredVariables; ++i) {
+        vars.index[kPredeclared[i]] = i;
+    }
+    std::set<std::int32_t> seen;
+    for (const char* first : {"VAR", "ONCREATE"}) {
+        for (const Node& s : n.children) {
+            if (s.key != "section" || s.args.empty() || s.args[0].text != first) {
+                continue;
+            }
+            for (const Node& i : s.children) {
+                if (i.key != "var" || i.args.size() != 2) {
+                    continue;
+                }
+                if (vars.index.count(i.args[0].text)) {
+                    ctx.diag.error(i.at, "variable \"" + i.args[0].text + "\" is already declared");
+                    continue;
+                }
+                if (!typeCode(i.args[1].text)) {
+                    ctx.diag.error(i.at, "\"" + i.args[1].text +
+                                             "\" is not a variable type (INTEGER, REAL, STRING, BOOLEAN, CHAR, "
+                                             "TGPPHANTOM, TGPOBJECT, UNTYPED)");
+                    continue;
+                }
+                vars.index[i.args[0].text] = vars.next++;
+            }
+        }
+    }
+    CodeUnitBuilder unit;
+    ScriptReader reader(ctx, vars);
+    std::size_t errorsBefore = ctx.diag.messages().size();
+    for (const Node& s : n.children) {
+        ArgReader sa(s, ctx.diag);
+        if (s.key != "section") {
+            ctx.diag.error(s.at, "a script holds sections, not \"" + s.key + "\"");
+            continue;
+        }
+        if (!sa.expectCount(1, 1)) {
+            continue;
+        }
+        std::int32_t number = codeSectionNumber(s.args[0].text);
+        if (number < 1) {
+            ctx.diag.error(s.at, "\"" + s.args[0].text + "\" is not a section (VAR, ONCREATE, ... ONMODIFICATION)");
+            continue;
+        }
+        if (!seen.insert(number).second) {
+            ctx.diag.error(s.at, "section " + s.args[0].text + " is given twice");
+            continue;
+        }
+        CodeAssembler& as = unit.section(number);
+        for (const Node& i : s.children) {
+            if (i.key == "var" && number != 1 && number != 2) {
+                // a declaration in an event section runs again with every event and fails then
+                ctx.diag.error(i.at, "variables are declared in section VAR or ONCREATE");
+                continue;
+            }
+            try {
+                if (i.key == "var" && i.args.size() == 2 && !typeCode(i.args[1].text)) {
+                    continue;  // reported with the declarations
+                }
+                assemble(ctx, i, as, reader);
+            } catch (const ECodeUnitFormat& e) {
+                ctx.diag.error(i.at, e.detail());
+            }
+        }
+    }
+    if (ctx.diag.messages().size() != errorsBefore) {
+        return;
+    }
+    try {
+        ctx.items.add("Code_Unit", n.args[0].text, writeCodeUnit(unit.build()), n.at, ctx.diag);
+    } catch (const ECodeUnitFormat& e) {
+        ctx.diag.error(n.at, e.detail());
+    }
+}
+
+}  // namespace zorbrix::pack
