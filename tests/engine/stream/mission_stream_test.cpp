@@ -1,0 +1,62 @@
+#include "engine/stream/mission_stream.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/stream/stream_errors.h"
+#include "stream_test_support.h"
+
+namespace zorbrix {
+namespace {
+
+TEST(MissionStream, WritesReachTheFileAndTheReaders) {
+    test::TempDir dir;
+    const std::string path = dir.Write("s.bin", test::Bytes({1, 2, 3, 4}));
+    {
+        TMissionStream s(path, FileMode::fmOpenReadWrite);
+        EXPECT_TRUE(s.Writable());
+        s.Seek(2);
+        s.Write(test::Bytes({9, 9, 9, 9}));
+        EXPECT_EQ(s.Size(), 6u);
+        EXPECT_EQ(s.Position(), 6u);
+        ByteReader r = s.ReaderAt(1);
+        EXPECT_EQ(r.absolutePosition(), 1u);
+        EXPECT_EQ(r.u8(), 2);
+        EXPECT_EQ(r.u8(), 9);
+        // Writing past the end leaves zeros in between.
+        s.Seek(8);
+        s.Write(test::Bytes({7}));
+    }
+    EXPECT_EQ(test::ReadFile(path), test::Bytes({1, 2, 9, 9, 9, 9, 0, 0, 7}));
+}
+
+TEST(MissionStream, ReadsStopAtTheEnd) {
+    TMissionStream s("memory", test::Bytes({1, 2, 3}));
+    std::array<std::uint8_t, 5> buf{};
+    s.Seek(1);
+    EXPECT_EQ(s.Read(buf), 2u);
+    EXPECT_EQ(s.Read(buf), 0u);
+    s.Seek(100);
+    EXPECT_EQ(s.Read(buf), 0u);
+    EXPECT_TRUE(s.Reader().failed());
+    EXPECT_TRUE(s.ReaderAt(3).ok());
+    EXPECT_EQ(s.ReaderAt(3).remaining(), 0u);
+}
+
+TEST(MissionStream, OpenFailuresAndReadOnlyWrites) {
+    test::TempDir dir;
+    EXPECT_THROW(TMissionStream(dir.File("none"), FileMode::fmOpenRead), EFOpenError);
+    EXPECT_THROW(TMissionStream(dir.File("no/such/folder/x"), FileMode::fmCreate), EFCreateError);
+    const std::string path = dir.Write("r.bin", test::Bytes({1}));
+    TMissionStream ro(path, FileMode::fmOpenRead | FileMode::fmShareDenyNone);
+    EXPECT_FALSE(ro.Writable());
+    EXPECT_THROW(ro.Write(test::Bytes({2})), EWriteError);
+    TMissionStream memory("memory", test::Bytes({1}));
+    EXPECT_THROW(memory.Write(test::Bytes({2})), EWriteError);
+    TMissionStream created(dir.File("new.bin"), FileMode::fmCreate);
+    EXPECT_EQ(created.Size(), 0u);
+    created.Write(test::Bytes({5, 6}));
+    EXPECT_EQ(created.Bytes().size(), 2u);
+}
+
+}  // namespace
+}  // namespace zorbrix
