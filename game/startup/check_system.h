@@ -54,7 +54,7 @@ struct SystemCheckResult {
 // Screen of at least 800 x 600 (else fatal message 10), at least 15 MiB of memory (fatal 7),
 // a processor of type 586 or later (message 8, logged only), display initialisation (fatal 6)
 // and input creation (logged under "TDXInput.Create" on failure; the game runs without it).
-SystemCheckResult CheckSystem(const SystemCheckHooks& hooks, ErrorReporter& errors, std::string_view languageOption,
-                              std::span<const std::string> arguments);
+SystemCheckResult CheckSystem(const SystemCheckHooks& hooks, ErrorReporter& errors,
+                              std::string_view languageOption, std::span<const std::string> arguments);
 
 }  // namespace zorbrix

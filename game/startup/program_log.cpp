@@ -23,7 +23,8 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     int get() const { return fd_; }
 
@@ -35,7 +36,8 @@ bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(n));
@@ -47,15 +49,19 @@ bool writeAll(int fd, std::string_view data) {
 
 ProgramLog::ProgramLog(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-ProgramLog ProgramLog::InProgramFolder() { return ProgramLog(platform::ProgramFoldersOfExecutable().ProgramDir); }
+ProgramLog ProgramLog::InProgramFolder() {
+    return ProgramLog(platform::ProgramFoldersOfExecutable().ProgramDir);
+}
 
 void ProgramLog::WriteLog(std::string_view text, std::string_view message) {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     const std::filesystem::path file = path();
     struct stat st {};
     const bool exists = ::stat(file.c_str(), &st) == 0;
     int flags = O_RDWR | O_CLOEXEC;
-    if (!exists || logSize_ >= kSizeLimit) flags |= O_CREAT | O_TRUNC;
+    if (!exists || logSize_ >= kSizeLimit)
+        flags |= O_CREAT | O_TRUNC;
     Fd fd(::open(file.c_str(), flags, 0644));
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
         enabled_ = false;
@@ -67,20 +73,25 @@ void ProgramLog::WriteLog(std::string_view text, std::string_view message) {
     line += " with message '";
     line += message;
     line += "'.\r\n";
-    if (::lseek(fd.get(), 0, SEEK_END) < 0 || !writeAll(fd.get(), line)) enabled_ = false;
+    if (::lseek(fd.get(), 0, SEEK_END) < 0 || !writeAll(fd.get(), line))
+        enabled_ = false;
 }
 
 void ProgramLog::LogException(std::string_view className, std::string_view message) {
     WriteLog(className, "Losing Message " + std::string(message) + ".");
 }
 
-void ProgramLog::LogException(const std::exception& e) { LogException(ExceptionClassName(e), e.what()); }
+void ProgramLog::LogException(const std::exception& e) {
+    LogException(ExceptionClassName(e), e.what());
+}
 
 std::string FormatStepFailure(std::string_view className, std::string_view message) {
     return std::string(className) + ":" + std::string(message);
 }
 
-std::string FormatStepFailure(const std::exception& e) { return FormatStepFailure(ExceptionClassName(e), e.what()); }
+std::string FormatStepFailure(const std::exception& e) {
+    return FormatStepFailure(ExceptionClassName(e), e.what());
+}
 
 std::string ExceptionClassName(const std::exception& e) {
     const char* mangled = typeid(e).name();
@@ -91,7 +102,8 @@ std::string ExceptionClassName(const std::exception& e) {
     // Short class names, as the log has always shown them ("EFLReadHeder", "runtime_error").
     if (name.find('<') == std::string::npos) {
         std::size_t cut = name.rfind("::");
-        if (cut != std::string::npos) name.erase(0, cut + 2);
+        if (cut != std::string::npos)
+            name.erase(0, cut + 2);
     }
     return name;
 }

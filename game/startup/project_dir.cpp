@@ -8,8 +8,9 @@ std::string ProductRegistryKey(std::string_view companyName) {
     return "\\SOFTWARE\\" + std::string(companyName) + "\\";
 }
 
-std::string SetProjectDir(platform::Registry& registry, std::string_view companyName, std::string_view productName,
-                          std::string_view fileDescription, std::string_view programDir) {
+std::string SetProjectDir(platform::Registry& registry, std::string_view companyName,
+                          std::string_view productName, std::string_view fileDescription,
+                          std::string_view programDir) {
     platform::RegistryIniFile ini(registry, ProductRegistryKey(companyName));
     ini.WriteString(productName, fileDescription, programDir);
     return ini.ReadString(productName, "CurrentVersion", "");

@@ -16,8 +16,9 @@ std::string ProductRegistryKey(std::string_view companyName);
 // FileDescription; an empty one names the section's default value) and returns the installed
 // content version "CurrentVersion" (empty when none). Throws ERegistryException when the
 // registry cannot be written.
-std::string SetProjectDir(platform::Registry& registry, std::string_view companyName, std::string_view productName,
-                          std::string_view fileDescription, std::string_view programDir);
+std::string SetProjectDir(platform::Registry& registry, std::string_view companyName,
+                          std::string_view productName, std::string_view fileDescription,
+                          std::string_view programDir);
 
 // The start-up step: as above, but a failure is only logged under "SetProjectDir" and leaves
 // `currentVersion` unchanged. False on failure.

@@ -35,15 +35,18 @@ const std::array<SystemMessage, SystemMessageTable::kCount> kBuiltIn = {{
 }  // namespace
 
 SystemMessage SystemMessageTable::BuiltIn(int index) {
-    if (index < 0 || index >= kCount) return {"Message", "Error"};
+    if (index < 0 || index >= kCount)
+        return {"Message", "Error"};
     return kBuiltIn[static_cast<std::size_t>(index)];
 }
 
 ComposedMessage SystemMessageTable::compose(int index, std::string_view parameter) const {
-    if (index < 0 || index >= kCount) return {"Message", "Error"};
+    if (index < 0 || index >= kCount)
+        return {"Message", "Error"};
     SystemMessage entry = BuiltIn(index);
     if (lookup_) {
-        if (std::optional<SystemMessage> own = lookup_(index)) entry = std::move(*own);
+        if (std::optional<SystemMessage> own = lookup_(index))
+            entry = std::move(*own);
     }
     std::optional<std::string> text = FormatWithText(entry.format, parameter);
     return {entry.title, text ? std::move(*text) : std::string("Error")};
@@ -72,7 +75,8 @@ std::optional<std::string> FormatWithText(std::string_view format, std::string_v
             value = 0;
             while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
                 value = value * 10 + static_cast<std::size_t>(format[i] - '0');
-                if (value > 100000) return false;  // no sane width
+                if (value > 100000)
+                    return false;  // no sane width
                 ++i;
             }
             return i > start;
@@ -91,23 +95,29 @@ std::optional<std::string> FormatWithText(std::string_view format, std::string_v
             left = true;
             ++i;
         }
-        if (i < format.size() && format[i] == '*') return std::nullopt;  // width from an argument
+        if (i < format.size() && format[i] == '*')
+            return std::nullopt;  // width from an argument
         digits(width);
         if (i < format.size() && format[i] == '.') {
             ++i;
-            if (i < format.size() && format[i] == '*') return std::nullopt;
+            if (i < format.size() && format[i] == '*')
+                return std::nullopt;
             std::size_t p = 0;
             digits(p);
             precision = p;
         }
-        if (i >= format.size()) return std::nullopt;
+        if (i >= format.size())
+            return std::nullopt;
         char type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i++])));
-        if (type != 's') return std::nullopt;
-        if (explicitIndex ? index != 0 : used) return std::nullopt;
+        if (type != 's')
+            return std::nullopt;
+        if (explicitIndex ? index != 0 : used)
+            return std::nullopt;
         used = true;
         std::string_view text = argument.substr(0, precision);
         std::string pad(width > text.size() ? width - text.size() : 0, ' ');
-        if (out.size() + pad.size() + text.size() > kMaxText) return std::nullopt;
+        if (out.size() + pad.size() + text.size() > kMaxText)
+            return std::nullopt;
         if (left) {
             out += text;
             out += pad;
@@ -116,7 +126,8 @@ std::optional<std::string> FormatWithText(std::string_view format, std::string_v
             out += text;
         }
     }
-    if (out.size() > kMaxText) return std::nullopt;
+    if (out.size() > kMaxText)
+        return std::nullopt;
     return out;
 }
 

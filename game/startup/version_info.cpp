@@ -25,6 +25,8 @@ const TVSFillFileInfo& ProgramVersionInfo() {
     return info;
 }
 
-std::string VersionCaption(const TVSFillFileInfo& info) { return info.ProductName + " ver " + info.ProductVersion; }
+std::string VersionCaption(const TVSFillFileInfo& info) {
+    return info.ProductName + " ver " + info.ProductVersion;
+}
 
 }  // namespace zorbrix

@@ -4,11 +4,14 @@ namespace zorbrix::platform {
 
 namespace {
 
-std::string classesPath(std::string_view sub) { return std::string(kClassesKey) + "\\" + std::string(sub); }
+std::string classesPath(std::string_view sub) {
+    return std::string(kClassesKey) + "\\" + std::string(sub);
+}
 
 bool setDefault(RegistryTree& tree, const std::string& path, RegistryValue value) {
     RegistryKeyNode* node = tree.findOrCreate(path);
-    if (!node) return false;
+    if (!node)
+        return false;
     node->setValue("", std::move(value));
     return true;
 }
@@ -19,29 +22,37 @@ bool validProgId(std::string_view progId) {
 
 }  // namespace
 
-std::string ClassKeyPath(const CLSID& clsid) { return classesPath("CLSID\\" + FormatGuid(clsid)); }
+std::string ClassKeyPath(const CLSID& clsid) {
+    return classesPath("CLSID\\" + FormatGuid(clsid));
+}
 
 bool RegisterComponentClass(Registry& registry, const ClassRegistration& entry, std::string* error) {
     if (!entry.libraryPath.is_absolute()) {
-        if (error) *error = "library path is not absolute: " + entry.libraryPath.string();
+        if (error)
+            *error = "library path is not absolute: " + entry.libraryPath.string();
         return false;
     }
     if (!entry.progId.empty() && !validProgId(entry.progId)) {
-        if (error) *error = "bad text identifier: " + entry.progId;
+        if (error)
+            *error = "bad text identifier: " + entry.progId;
         return false;
     }
     const std::string classKey = ClassKeyPath(entry.clsid);
     return registry.update(
         [&](RegistryTree& tree) {
-            if (!setDefault(tree, classKey, RegistryValue::String(entry.description))) return false;
-            if (!setDefault(tree, classKey + "\\InprocServer32", RegistryValue::String(entry.libraryPath.string()))) {
+            if (!setDefault(tree, classKey, RegistryValue::String(entry.description)))
+                return false;
+            if (!setDefault(tree, classKey + "\\InprocServer32",
+                            RegistryValue::String(entry.libraryPath.string()))) {
                 return false;
             }
             tree.find(classKey + "\\InprocServer32")
                 ->setValue("ThreadingModel", RegistryValue::String(entry.threadingModel));
             if (!entry.progId.empty()) {
-                if (!setDefault(tree, classKey + "\\ProgID", RegistryValue::String(entry.progId))) return false;
-                if (!setDefault(tree, classesPath(entry.progId), RegistryValue::String(entry.description))) return false;
+                if (!setDefault(tree, classKey + "\\ProgID", RegistryValue::String(entry.progId)))
+                    return false;
+                if (!setDefault(tree, classesPath(entry.progId), RegistryValue::String(entry.description)))
+                    return false;
                 if (!setDefault(tree, classesPath(entry.progId) + "\\CLSID",
                                 RegistryValue::String(FormatGuid(entry.clsid)))) {
                     return false;
@@ -52,7 +63,8 @@ bool RegisterComponentClass(Registry& registry, const ClassRegistration& entry, 
         error);
 }
 
-bool UnregisterComponentClass(Registry& registry, const CLSID& clsid, std::string_view progId, std::string* error) {
+bool UnregisterComponentClass(Registry& registry, const CLSID& clsid, std::string_view progId,
+                              std::string* error) {
     const std::string classKey = ClassKeyPath(clsid);
     return registry.update(
         [&](RegistryTree& tree) {
@@ -71,19 +83,23 @@ bool UnregisterComponentClass(Registry& registry, const CLSID& clsid, std::strin
 
 std::optional<std::filesystem::path> FindInprocServer(const Registry& registry, const CLSID& clsid) {
     auto path = registry.readString(ClassKeyPath(clsid) + "\\InprocServer32", "");
-    if (!path || path->empty()) return std::nullopt;
+    if (!path || path->empty())
+        return std::nullopt;
     return std::filesystem::path(*path);
 }
 
 std::optional<CLSID> ClsidFromProgId(const Registry& registry, std::string_view progId) {
-    if (!validProgId(progId)) return std::nullopt;
+    if (!validProgId(progId))
+        return std::nullopt;
     auto text = registry.readString(classesPath(std::string(progId) + "\\CLSID"), "");
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     return ParseGuid(*text);
 }
 
 bool RegisterTypeLibrary(Registry& registry, const GUID& libraryId, std::string_view version,
-                         std::string_view helpText, const std::filesystem::path& libraryPath, std::string* error) {
+                         std::string_view helpText, const std::filesystem::path& libraryPath,
+                         std::string* error) {
     const std::string key = classesPath("TypeLib\\" + FormatGuid(libraryId) + "\\" + std::string(version));
     return registry.update(
         [&](RegistryTree& tree) {

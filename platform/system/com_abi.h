@@ -29,9 +29,11 @@ struct GUID {
     std::uint8_t Data4[8] = {};
 
     friend constexpr bool operator==(const GUID& a, const GUID& b) {
-        if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+        if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
+            return false;
         for (int i = 0; i < 8; ++i) {
-            if (a.Data4[i] != b.Data4[i]) return false;
+            if (a.Data4[i] != b.Data4[i])
+                return false;
         }
         return true;
     }
@@ -43,16 +45,20 @@ using REFCLSID = const CLSID&;
 
 namespace com_detail {
 constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 constexpr bool ReadHex(std::string_view s, std::size_t at, std::size_t digits, std::uint32_t& out) {
     out = 0;
     for (std::size_t i = 0; i < digits; ++i) {
         int v = HexValue(s[at + i]);
-        if (v < 0) return false;
+        if (v < 0)
+            return false;
         out = out * 16 + static_cast<std::uint32_t>(v);
     }
     return true;
@@ -67,15 +73,19 @@ constexpr std::optional<GUID> ParseGuid(std::string_view s) {
     }
     GUID g;
     std::uint32_t v = 0;
-    if (!com_detail::ReadHex(s, 1, 8, v)) return std::nullopt;
+    if (!com_detail::ReadHex(s, 1, 8, v))
+        return std::nullopt;
     g.Data1 = v;
-    if (!com_detail::ReadHex(s, 10, 4, v)) return std::nullopt;
+    if (!com_detail::ReadHex(s, 10, 4, v))
+        return std::nullopt;
     g.Data2 = static_cast<std::uint16_t>(v);
-    if (!com_detail::ReadHex(s, 15, 4, v)) return std::nullopt;
+    if (!com_detail::ReadHex(s, 15, 4, v))
+        return std::nullopt;
     g.Data3 = static_cast<std::uint16_t>(v);
     constexpr std::size_t kBytePos[8] = {20, 22, 25, 27, 29, 31, 33, 35};
     for (int i = 0; i < 8; ++i) {
-        if (!com_detail::ReadHex(s, kBytePos[i], 2, v)) return std::nullopt;
+        if (!com_detail::ReadHex(s, kBytePos[i], 2, v))
+            return std::nullopt;
         g.Data4[i] = static_cast<std::uint8_t>(v);
     }
     return g;
@@ -84,7 +94,8 @@ constexpr std::optional<GUID> ParseGuid(std::string_view s) {
 // For identifiers written in the source: a bad literal stops the build.
 consteval GUID MakeGuid(std::string_view s) {
     std::optional<GUID> g = ParseGuid(s);
-    if (!g) throw "malformed GUID literal";
+    if (!g)
+        throw "malformed GUID literal";
     return *g;
 }
 
@@ -93,7 +104,8 @@ inline std::string FormatGuid(const GUID& g) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out = "{";
     auto put = [&](std::uint32_t v, int digits) {
-        for (int i = digits - 1; i >= 0; --i) out += kHex[(v >> (4 * i)) & 15];
+        for (int i = digits - 1; i >= 0; --i)
+            out += kHex[(v >> (4 * i)) & 15];
     };
     put(g.Data1, 8);
     out += '-';
@@ -104,7 +116,8 @@ inline std::string FormatGuid(const GUID& g) {
     put(g.Data4[0], 2);
     put(g.Data4[1], 2);
     out += '-';
-    for (int i = 2; i < 8; ++i) put(g.Data4[i], 2);
+    for (int i = 2; i < 8; ++i)
+        put(g.Data4[i], 2);
     out += '}';
     return out;
 }
@@ -113,7 +126,9 @@ inline std::string FormatGuid(const GUID& g) {
 
 using HRESULT = std::int32_t;
 
-constexpr HRESULT MakeHresult(std::uint32_t bits) { return static_cast<HRESULT>(bits); }
+constexpr HRESULT MakeHresult(std::uint32_t bits) {
+    return static_cast<HRESULT>(bits);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -133,8 +148,12 @@ constexpr HRESULT CO_E_DLLNOTFOUND = MakeHresult(0x800401F8u);
 constexpr HRESULT CO_E_ERRORINDLL = MakeHresult(0x800401F9u);
 constexpr HRESULT SELFREG_E_CLASS = MakeHresult(0x80040201u);
 
-constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
-constexpr bool Failed(HRESULT hr) { return hr < 0; }
+constexpr bool Succeeded(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool Failed(HRESULT hr) {
+    return hr < 0;
+}
 
 // ---- Interfaces --------------------------------------------------------------------------
 
@@ -196,10 +215,12 @@ constexpr std::uint32_t kBstrMaxChars = 0x3FFFFFFFu;
 // A copy of `length` characters of `text`; with a null `text`, zeroed characters. Null when
 // out of memory or too long.
 inline BSTR SysAllocStringLen(const char16_t* text, std::uint32_t length) {
-    if (length > com_detail::kBstrMaxChars) return nullptr;
+    if (length > com_detail::kBstrMaxChars)
+        return nullptr;
     const std::size_t bytes = std::size_t{length} * sizeof(char16_t);
     void* block = std::malloc(com_detail::kBstrHeader + bytes + sizeof(char16_t));
-    if (!block) return nullptr;
+    if (!block)
+        return nullptr;
     const std::uint32_t byteLength = static_cast<std::uint32_t>(bytes);
     std::memcpy(block, &byteLength, sizeof byteLength);
     BSTR s = reinterpret_cast<BSTR>(static_cast<unsigned char*>(block) + com_detail::kBstrHeader);
@@ -214,30 +235,39 @@ inline BSTR SysAllocStringLen(const char16_t* text, std::uint32_t length) {
 
 // A copy of a zero-terminated text; null for a null text.
 inline BSTR SysAllocString(const char16_t* text) {
-    if (!text) return nullptr;
+    if (!text)
+        return nullptr;
     std::size_t n = 0;
-    while (text[n] != u'\0') ++n;
-    if (n > com_detail::kBstrMaxChars) return nullptr;
+    while (text[n] != u'\0')
+        ++n;
+    if (n > com_detail::kBstrMaxChars)
+        return nullptr;
     return SysAllocStringLen(text, static_cast<std::uint32_t>(n));
 }
 
 inline void SysFreeString(BSTR s) {
-    if (s) std::free(reinterpret_cast<unsigned char*>(s) - com_detail::kBstrHeader);
+    if (s)
+        std::free(reinterpret_cast<unsigned char*>(s) - com_detail::kBstrHeader);
 }
 
 inline std::uint32_t SysStringByteLen(const char16_t* s) {
-    if (!s) return 0;
+    if (!s)
+        return 0;
     std::uint32_t byteLength = 0;
-    std::memcpy(&byteLength, reinterpret_cast<const unsigned char*>(s) - com_detail::kBstrHeader, sizeof byteLength);
+    std::memcpy(&byteLength, reinterpret_cast<const unsigned char*>(s) - com_detail::kBstrHeader,
+                sizeof byteLength);
     return byteLength;
 }
 
-inline std::uint32_t SysStringLen(const char16_t* s) { return SysStringByteLen(s) / sizeof(char16_t); }
+inline std::uint32_t SysStringLen(const char16_t* s) {
+    return SysStringByteLen(s) / sizeof(char16_t);
+}
 
 // Frees the old string and stores a copy; false (old string kept) when out of memory.
 inline bool SysReAllocStringLen(BSTR* s, const char16_t* text, std::uint32_t length) {
     BSTR fresh = SysAllocStringLen(text, length);
-    if (!fresh) return false;
+    if (!fresh)
+        return false;
     SysFreeString(*s);
     *s = fresh;
     return true;
@@ -256,7 +286,10 @@ inline BSTR BstrFromUtf8(std::string_view text) {
         if (c < 0x80) {
             cp = c;
         } else {
-            std::size_t need = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+            std::size_t need = (c >= 0xC2 && c <= 0xDF)   ? 2
+                               : (c >= 0xE0 && c <= 0xEF) ? 3
+                               : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                          : 0;
             if (need && i + need <= text.size()) {
                 std::uint32_t v = c & (0xFF >> (need + 1));
                 bool ok = true;
@@ -283,7 +316,8 @@ inline BSTR BstrFromUtf8(std::string_view text) {
         }
         i += len;
     }
-    if (wide.size() > com_detail::kBstrMaxChars) return nullptr;
+    if (wide.size() > com_detail::kBstrMaxChars)
+        return nullptr;
     return SysAllocStringLen(wide.data(), static_cast<std::uint32_t>(wide.size()));
 }
 
@@ -293,7 +327,8 @@ inline std::string Utf8FromUtf16(const char16_t* text, std::size_t length) {
     out.reserve(length);
     for (std::size_t i = 0; i < length; ++i) {
         std::uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -318,7 +353,9 @@ inline std::string Utf8FromUtf16(const char16_t* text, std::size_t length) {
     return out;
 }
 
-inline std::string Utf8FromBstr(const char16_t* s) { return s ? Utf8FromUtf16(s, SysStringLen(s)) : std::string(); }
+inline std::string Utf8FromBstr(const char16_t* s) {
+    return s ? Utf8FromUtf16(s, SysStringLen(s)) : std::string();
+}
 
 // Owns one BSTR.
 class UniqueBstr {
@@ -329,7 +366,8 @@ public:
     UniqueBstr& operator=(const UniqueBstr&) = delete;
     UniqueBstr(UniqueBstr&& other) noexcept : s_(other.release()) {}
     UniqueBstr& operator=(UniqueBstr&& other) noexcept {
-        if (this != &other) reset(other.release());
+        if (this != &other)
+            reset(other.release());
         return *this;
     }
     ~UniqueBstr() { SysFreeString(s_); }
@@ -371,7 +409,8 @@ public:
         return c;
     }
     ComPtr(const ComPtr& other) : p_(other.p_) {
-        if (p_) p_->AddRef();
+        if (p_)
+            p_->AddRef();
     }
     ComPtr(ComPtr&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
     ComPtr& operator=(ComPtr other) noexcept {

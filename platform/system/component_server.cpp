@@ -26,23 +26,27 @@ LoadedLibraries& loaded() {
 }
 
 void setError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
+    if (error)
+        *error = std::move(text);
 }
 
-HRESULT callRegistrationEntry(const std::filesystem::path& library, const char* entryName, std::string* error) {
+HRESULT callRegistrationEntry(const std::filesystem::path& library, const char* entryName,
+                              std::string* error) {
     if (!library.is_absolute()) {
         setError(error, "not an absolute library path: " + library.string());
         return E_INVALIDARG;
     }
     std::unique_ptr<DynLib> lib = DynLib::Open(library, error);
-    if (!lib) return CO_E_DLLNOTFOUND;
+    if (!lib)
+        return CO_E_DLLNOTFOUND;
     auto entry = lib->function<DllRegisterServerFn>(entryName);
     if (!entry) {
         setError(error, library.string() + " has no " + entryName);
         return CO_E_ERRORINDLL;
     }
     HRESULT hr = entry();
-    if (Failed(hr)) setError(error, std::string(entryName) + " failed");
+    if (Failed(hr))
+        setError(error, std::string(entryName) + " failed");
     return hr;
 }
 
@@ -60,8 +64,10 @@ HRESULT CreateInstance(REFCLSID clsid, REFIID iid, void** object, std::string* e
     return CreateInstance(Registry::CurrentUser(), clsid, iid, object, error);
 }
 
-HRESULT CreateInstance(const Registry& registry, REFCLSID clsid, REFIID iid, void** object, std::string* error) {
-    if (!object) return E_POINTER;
+HRESULT CreateInstance(const Registry& registry, REFCLSID clsid, REFIID iid, void** object,
+                       std::string* error) {
+    if (!object)
+        return E_POINTER;
     *object = nullptr;
     std::optional<std::filesystem::path> path = FindInprocServer(registry, clsid);
     if (!path || !path->is_absolute()) {
@@ -76,7 +82,8 @@ HRESULT CreateInstance(const Registry& registry, REFCLSID clsid, REFIID iid, voi
         auto it = libs.byPath.find(*path);
         if (it == libs.byPath.end()) {
             std::unique_ptr<DynLib> lib = DynLib::Open(*path, error);
-            if (!lib) return CO_E_DLLNOTFOUND;
+            if (!lib)
+                return CO_E_DLLNOTFOUND;
             it = libs.byPath.emplace(*path, std::move(lib)).first;
         }
         getClassObject = it->second->function<DllGetClassObjectFn>(kDllGetClassObjectName);

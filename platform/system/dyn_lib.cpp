@@ -8,7 +8,8 @@ namespace zorbrix::platform {
 
 std::unique_ptr<DynLib> DynLib::Open(const std::filesystem::path& path, std::string* error) {
     if (!path.is_absolute()) {
-        if (error) *error = "not an absolute library path: " + path.string();
+        if (error)
+            *error = "not an absolute library path: " + path.string();
         return nullptr;
     }
     ::dlerror();
@@ -23,17 +24,24 @@ std::unique_ptr<DynLib> DynLib::Open(const std::filesystem::path& path, std::str
     return std::unique_ptr<DynLib>(new DynLib(handle, path));
 }
 
-DynLib::~DynLib() { ::dlclose(handle_); }
+DynLib::~DynLib() {
+    ::dlclose(handle_);
+}
 
-void* DynLib::symbol(const char* name) const { return ::dlsym(handle_, name); }
+void* DynLib::symbol(const char* name) const {
+    return ::dlsym(handle_, name);
+}
 
 std::optional<std::filesystem::path> DynLib::PathOfAddress(const void* address) {
     Dl_info info{};
-    if (::dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname) return std::nullopt;
+    if (::dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname)
+        return std::nullopt;
     std::error_code ec;
     std::filesystem::path p = std::filesystem::canonical(info.dli_fname, ec);
-    if (ec) p = std::filesystem::absolute(info.dli_fname, ec);
-    if (ec) return std::nullopt;
+    if (ec)
+        p = std::filesystem::absolute(info.dli_fname, ec);
+    if (ec)
+        return std::nullopt;
     return p;
 }
 

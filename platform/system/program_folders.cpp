@@ -10,7 +10,8 @@ namespace zorbrix::platform {
 ProgramFolders ProgramFoldersFor(std::string_view programDir) {
     ProgramFolders f;
     f.ProgramDir = std::string(programDir);
-    if (f.ProgramDir.empty() || f.ProgramDir.back() != '/') f.ProgramDir += '/';
+    if (f.ProgramDir.empty() || f.ProgramDir.back() != '/')
+        f.ProgramDir += '/';
     f.ResourceDir = PathJoin(f.ProgramDir, "/Resource/");
     f.SoundDir = PathJoin(f.ProgramDir, "/Resource/Sound/");
     f.MidiDir = PathJoin(f.ProgramDir, "/Resource/MIDI/");

@@ -30,7 +30,8 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
@@ -48,7 +49,8 @@ bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(n));
@@ -60,17 +62,21 @@ enum class ReadOutcome { Ok, Missing, TooLarge, Failed };
 
 ReadOutcome readWhole(const std::filesystem::path& path, std::string& out) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    if (!fd.valid())
+        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
     out.clear();
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return ReadOutcome::Failed;
         }
-        if (n == 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > kMaxFileSize) return ReadOutcome::TooLarge;
+        if (n == 0)
+            break;
+        if (out.size() + static_cast<std::size_t>(n) > kMaxFileSize)
+            return ReadOutcome::TooLarge;
         out.append(buf, static_cast<std::size_t>(n));
     }
     return ReadOutcome::Ok;
@@ -78,12 +84,14 @@ ReadOutcome readWhole(const std::filesystem::path& path, std::string& out) {
 
 bool makeFolders(const std::filesystem::path& folder, std::string* error) {
     std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return true;
+    if (std::filesystem::is_directory(folder, ec))
+        return true;
     std::filesystem::path partial;
     for (const auto& part : folder) {
         partial /= part;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            if (error) *error = errnoText("cannot create folder", partial);
+            if (error)
+                *error = errnoText("cannot create folder", partial);
             return false;
         }
     }
@@ -95,7 +103,8 @@ using FileStamp = std::tuple<dev_t, ino_t, off_t, long, long>;
 
 std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
 }
 
@@ -113,7 +122,8 @@ Registry::Registry(std::filesystem::path folder, WarningHandler onWarning)
 }
 
 std::filesystem::path Registry::DefaultFolder() {
-    if (const char* dir = std::getenv("ZORBRIX_CONFIG_DIR"); dir && *dir) return dir;
+    if (const char* dir = std::getenv("ZORBRIX_CONFIG_DIR"); dir && *dir)
+        return dir;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         return std::filesystem::path(xdg) / "zorbrix";
     }
@@ -128,7 +138,9 @@ std::filesystem::path Registry::DefaultFolder() {
     return home / ".config" / "zorbrix";
 }
 
-Registry Registry::CurrentUser(WarningHandler onWarning) { return Registry(DefaultFolder(), std::move(onWarning)); }
+Registry Registry::CurrentUser(WarningHandler onWarning) {
+    return Registry(DefaultFolder(), std::move(onWarning));
+}
 
 void Registry::setWarningHandler(WarningHandler onWarning) {
     std::lock_guard lock(shared_->mutex);
@@ -152,9 +164,12 @@ RegistryTree Registry::readFile(bool warnAlways, std::string* rawText, bool* dam
     const std::filesystem::path path = filePath();
     std::string text;
     ReadOutcome outcome = readWhole(path, text);
-    if (damaged) *damaged = false;
-    if (rawText) *rawText = text;
-    if (outcome == ReadOutcome::Missing) return {};
+    if (damaged)
+        *damaged = false;
+    if (rawText)
+        *rawText = text;
+    if (outcome == ReadOutcome::Missing)
+        return {};
 
     std::string problem;
     RegistryTree tree;
@@ -168,14 +183,17 @@ RegistryTree Registry::readFile(bool warnAlways, std::string* rawText, bool* dam
         if (parsed.damaged()) {
             problem = path.string() + " is damaged; kept what could be read (";
             for (std::size_t i = 0; i < parsed.problems.size(); ++i) {
-                if (i) problem += "; ";
+                if (i)
+                    problem += "; ";
                 problem += parsed.problems[i];
             }
             problem += ")";
         }
     }
-    if (problem.empty()) return tree;
-    if (damaged) *damaged = outcome != ReadOutcome::Failed;
+    if (problem.empty())
+        return tree;
+    if (damaged)
+        *damaged = outcome != ReadOutcome::Failed;
 
     // Readers would otherwise repeat the same warning for every value until the next write.
     bool report = warnAlways;
@@ -185,16 +203,20 @@ RegistryTree Registry::readFile(bool warnAlways, std::string* rawText, bool* dam
         report = !stamp || shared_->warnedStamp != stamp;
         shared_->warnedStamp = stamp;
     }
-    if (report) warn(problem);
+    if (report)
+        warn(problem);
     return tree;
 }
 
-RegistryTree Registry::load() const { return readFile(false, nullptr, nullptr); }
+RegistryTree Registry::load() const {
+    return readFile(false, nullptr, nullptr);
+}
 
 bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::string* error) {
     std::string localError;
     std::string& err = error ? *error : localError;
-    if (!makeFolders(folder_, &err)) return false;
+    if (!makeFolders(folder_, &err))
+        return false;
 
     const std::filesystem::path lockPath = folder_ / "registry.lock";
     Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
@@ -217,14 +239,16 @@ bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::str
         return false;
     }
     std::string after = tree.serialize();
-    if (!damaged && after == before) return true;
+    if (!damaged && after == before)
+        return true;
 
     const std::filesystem::path path = filePath();
     if (damaged) {
         // Best effort only: the recovered store matters more than the copy of the damaged one.
         const std::filesystem::path keep = folder_ / "registry.txt.damaged";
         Fd keepFd(::open(keep.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (keepFd.valid()) (void)writeAll(keepFd.get(), before);
+        if (keepFd.valid())
+            (void)writeAll(keepFd.get(), before);
     }
 
     const std::filesystem::path temp = folder_ / "registry.txt.tmp";
@@ -249,11 +273,14 @@ bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::str
         return false;
     }
     Fd dirFd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.valid()) (void)::fsync(dirFd.get());
+    if (dirFd.valid())
+        (void)::fsync(dirFd.get());
     return true;
 }
 
-bool Registry::keyExists(std::string_view key) const { return load().find(key) != nullptr; }
+bool Registry::keyExists(std::string_view key) const {
+    return load().find(key) != nullptr;
+}
 
 bool Registry::createKey(std::string_view key, std::string* error) {
     return update([&](RegistryTree& t) { return t.findOrCreate(key) != nullptr; }, error);
@@ -268,7 +295,8 @@ bool Registry::deleteKey(std::string_view key, std::string* error) {
             return found;
         },
         error);
-    if (ran && !found && error) *error = "key not found";
+    if (ran && !found && error)
+        *error = "key not found";
     return ok;
 }
 
@@ -287,21 +315,25 @@ std::vector<std::string> Registry::valueNames(std::string_view key) const {
 std::optional<RegistryValue> Registry::readValue(std::string_view key, std::string_view name) const {
     RegistryTree t = load();
     const RegistryKeyNode* node = t.find(key);
-    if (!node) return std::nullopt;
+    if (!node)
+        return std::nullopt;
     const RegistryValue* v = node->value(name);
-    if (!v) return std::nullopt;
+    if (!v)
+        return std::nullopt;
     return *v;
 }
 
 std::optional<std::string> Registry::readString(std::string_view key, std::string_view name) const {
     auto v = readValue(key, name);
-    if (!v || v->type != RegistryValueType::String) return std::nullopt;
+    if (!v || v->type != RegistryValueType::String)
+        return std::nullopt;
     return std::move(v->text);
 }
 
 std::optional<std::int32_t> Registry::readInteger(std::string_view key, std::string_view name) const {
     auto v = readValue(key, name);
-    if (!v || v->type != RegistryValueType::Integer) return std::nullopt;
+    if (!v || v->type != RegistryValueType::Integer)
+        return std::nullopt;
     return v->number;
 }
 
@@ -309,22 +341,26 @@ bool Registry::valueExists(std::string_view key, std::string_view name) const {
     return readValue(key, name).has_value();
 }
 
-bool Registry::writeValue(std::string_view key, std::string_view name, RegistryValue value, std::string* error) {
+bool Registry::writeValue(std::string_view key, std::string_view name, RegistryValue value,
+                          std::string* error) {
     return update(
         [&](RegistryTree& t) {
             RegistryKeyNode* node = t.findOrCreate(key);
-            if (!node) return false;
+            if (!node)
+                return false;
             node->setValue(name, std::move(value));
             return true;
         },
         error);
 }
 
-bool Registry::writeString(std::string_view key, std::string_view name, std::string_view text, std::string* error) {
+bool Registry::writeString(std::string_view key, std::string_view name, std::string_view text,
+                           std::string* error) {
     return writeValue(key, name, RegistryValue::String(text), error);
 }
 
-bool Registry::writeInteger(std::string_view key, std::string_view name, std::int32_t number, std::string* error) {
+bool Registry::writeInteger(std::string_view key, std::string_view name, std::int32_t number,
+                            std::string* error) {
     return writeValue(key, name, RegistryValue::Integer(number), error);
 }
 
@@ -343,16 +379,20 @@ bool Registry::deleteValue(std::string_view key, std::string_view name, std::str
             return found;
         },
         error);
-    if (ran && !found && error) *error = "value not found";
+    if (ran && !found && error)
+        *error = "value not found";
     return ok;
 }
 
 std::optional<RegistryKey> Registry::openKey(std::string_view key, bool create, std::string* error) {
-    if (keyExists(key)) return RegistryKey(*this, std::string(key));
+    if (keyExists(key))
+        return RegistryKey(*this, std::string(key));
     if (create) {
-        if (!createKey(key, error)) return std::nullopt;
+        if (!createKey(key, error))
+            return std::nullopt;
     } else {
-        if (error) *error = "key not found";
+        if (error)
+            *error = "key not found";
         return std::nullopt;
     }
     return RegistryKey(*this, std::string(key));
@@ -360,7 +400,8 @@ std::optional<RegistryKey> Registry::openKey(std::string_view key, bool create, 
 
 std::string RegistryKey::subPath(std::string_view name) const {
     std::string p = path_;
-    if (!p.empty() && p.back() != '\\') p += '\\';
+    if (!p.empty() && p.back() != '\\')
+        p += '\\';
     p += name;
     return p;
 }

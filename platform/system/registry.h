@@ -87,7 +87,8 @@ private:
 // An opened key: the same operations with the key's path filled in.
 class RegistryKey {
 public:
-    RegistryKey(Registry registry, std::string path) : registry_(std::move(registry)), path_(std::move(path)) {}
+    RegistryKey(Registry registry, std::string path)
+        : registry_(std::move(registry)), path_(std::move(path)) {}
 
     const std::string& path() const { return path_; }
     Registry& registry() { return registry_; }
@@ -96,8 +97,12 @@ public:
     bool exists() const { return registry_.keyExists(path_); }
     std::vector<std::string> subKeys() const { return registry_.subKeys(path_); }
     std::vector<std::string> valueNames() const { return registry_.valueNames(path_); }
-    std::optional<RegistryValue> readValue(std::string_view name) const { return registry_.readValue(path_, name); }
-    std::optional<std::string> readString(std::string_view name) const { return registry_.readString(path_, name); }
+    std::optional<RegistryValue> readValue(std::string_view name) const {
+        return registry_.readValue(path_, name);
+    }
+    std::optional<std::string> readString(std::string_view name) const {
+        return registry_.readString(path_, name);
+    }
     std::optional<std::int32_t> readInteger(std::string_view name) const {
         return registry_.readInteger(path_, name);
     }

@@ -7,8 +7,10 @@ namespace zorbrix::platform {
 namespace {
 
 std::optional<std::int32_t> parseIntText(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         negative = s.front() == '-';
@@ -22,14 +24,19 @@ std::optional<std::int32_t> parseIntText(std::string_view s) {
         base = 16;
         s.remove_prefix(2);
     }
-    if (s.empty()) return std::nullopt;
+    if (s.empty())
+        return std::nullopt;
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    if (negative) v = -v;
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    if (negative)
+        v = -v;
     // Hexadecimal texts may spell the full unsigned 32-bit range.
-    if (base == 16 && v > INT32_MAX && v <= UINT32_MAX) v -= (std::int64_t{1} << 32);
-    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    if (base == 16 && v > INT32_MAX && v <= UINT32_MAX)
+        v -= (std::int64_t{1} << 32);
+    if (v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
     return static_cast<std::int32_t>(v);
 }
 
@@ -37,7 +44,8 @@ std::optional<std::int32_t> parseIntText(std::string_view s) {
 
 std::string RegistryIniFile::sectionPath(std::string_view section) const {
     std::string p = key_;
-    if (!p.empty() && p.back() != '\\') p += '\\';
+    if (!p.empty() && p.back() != '\\')
+        p += '\\';
     p += section;
     return p;
 }
@@ -45,17 +53,22 @@ std::string RegistryIniFile::sectionPath(std::string_view section) const {
 std::string RegistryIniFile::ReadString(std::string_view section, std::string_view ident,
                                         std::string_view defaultValue) const {
     auto v = registry_.readValue(sectionPath(section), ident);
-    if (v && v->type == RegistryValueType::String) return v->text;
-    if (v && v->type == RegistryValueType::Integer) return std::to_string(v->number);
+    if (v && v->type == RegistryValueType::String)
+        return v->text;
+    if (v && v->type == RegistryValueType::Integer)
+        return std::to_string(v->number);
     return std::string(defaultValue);
 }
 
 std::int32_t RegistryIniFile::ReadInteger(std::string_view section, std::string_view ident,
                                           std::int32_t defaultValue) const {
     auto v = registry_.readValue(sectionPath(section), ident);
-    if (!v) return defaultValue;
-    if (v->type == RegistryValueType::Integer) return v->number;
-    if (v->type == RegistryValueType::String) return parseIntText(v->text).value_or(defaultValue);
+    if (!v)
+        return defaultValue;
+    if (v->type == RegistryValueType::Integer)
+        return v->number;
+    if (v->type == RegistryValueType::String)
+        return parseIntText(v->text).value_or(defaultValue);
     return defaultValue;
 }
 
@@ -94,7 +107,9 @@ std::vector<std::string> RegistryIniFile::ReadSection(std::string_view section) 
     return registry_.valueNames(sectionPath(section));
 }
 
-std::vector<std::string> RegistryIniFile::ReadSections() const { return registry_.subKeys(key_); }
+std::vector<std::string> RegistryIniFile::ReadSections() const {
+    return registry_.subKeys(key_);
+}
 
 void RegistryIniFile::DeleteKey(std::string_view section, std::string_view ident) {
     std::string error;

@@ -21,15 +21,18 @@ public:
 // missing or unsuitable value gives the default. Writes throw ERegistryException.
 class RegistryIniFile {
 public:
-    RegistryIniFile(Registry registry, std::string key) : registry_(std::move(registry)), key_(std::move(key)) {}
+    RegistryIniFile(Registry registry, std::string key)
+        : registry_(std::move(registry)), key_(std::move(key)) {}
 
     const std::string& key() const { return key_; }
     std::string sectionPath(std::string_view section) const;
 
     // An integer value reads as its decimal text.
-    std::string ReadString(std::string_view section, std::string_view ident, std::string_view defaultValue) const;
+    std::string ReadString(std::string_view section, std::string_view ident,
+                           std::string_view defaultValue) const;
     // A string value holding a decimal (or "$"/"0x" hexadecimal) integer reads as that number.
-    std::int32_t ReadInteger(std::string_view section, std::string_view ident, std::int32_t defaultValue) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view ident,
+                             std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view ident, bool defaultValue) const;
 
     void WriteString(std::string_view section, std::string_view ident, std::string_view value);

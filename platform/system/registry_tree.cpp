@@ -16,11 +16,21 @@ void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     out += "\\x";
@@ -35,45 +45,64 @@ void appendQuoted(std::string& out, std::string_view text) {
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Reads one quoted text at the front of `line` and removes it (and the blanks after it).
 std::optional<std::string> takeQuoted(std::string_view& line) {
-    if (line.empty() || line.front() != '"') return std::nullopt;
+    if (line.empty() || line.front() != '"')
+        return std::nullopt;
     std::string out;
     std::size_t i = 1;
     while (i < line.size()) {
         char c = line[i++];
         if (c == '"') {
             line.remove_prefix(i);
-            while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+            while (!line.empty() && line.front() == ' ')
+                line.remove_prefix(1);
             return out;
         }
         if (c != '\\') {
             out += c;
             continue;
         }
-        if (i >= line.size()) return std::nullopt;
+        if (i >= line.size())
+            return std::nullopt;
         char e = line[i++];
         switch (e) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'x': {
-                if (i + 2 > line.size()) return std::nullopt;
+                if (i + 2 > line.size())
+                    return std::nullopt;
                 int hi = hexDigit(line[i]), lo = hexDigit(line[i + 1]);
-                if (hi < 0 || lo < 0) return std::nullopt;
+                if (hi < 0 || lo < 0)
+                    return std::nullopt;
                 out += static_cast<char>(hi * 16 + lo);
                 i += 2;
                 break;
             }
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
     return std::nullopt;
@@ -82,17 +111,20 @@ std::optional<std::string> takeQuoted(std::string_view& line) {
 std::optional<std::int32_t> parseInt32(std::string_view s) {
     std::int32_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
     return v;
 }
 
 std::optional<std::vector<std::uint8_t>> parseHex(std::string_view s) {
-    if (s.size() % 2 != 0) return std::nullopt;
+    if (s.size() % 2 != 0)
+        return std::nullopt;
     std::vector<std::uint8_t> out;
     out.reserve(s.size() / 2);
     for (std::size_t i = 0; i < s.size(); i += 2) {
         int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
         out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
     }
     return out;
@@ -149,8 +181,10 @@ std::vector<std::string> SplitRegistryPath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('\\', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
         start = end + 1;
     }
     return parts;
@@ -159,7 +193,8 @@ std::vector<std::string> SplitRegistryPath(std::string_view path) {
 std::string RegistryFold(std::string_view name) {
     std::string out(name);
     for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
@@ -171,7 +206,8 @@ const RegistryValue* RegistryKeyNode::value(std::string_view valueName) const {
 
 void RegistryKeyNode::setValue(std::string_view valueName, RegistryValue value) {
     auto [it, inserted] = values_.try_emplace(RegistryFold(valueName));
-    if (inserted) it->second.name = std::string(valueName);
+    if (inserted)
+        it->second.name = std::string(valueName);
     it->second.value = std::move(value);
 }
 
@@ -182,7 +218,8 @@ bool RegistryKeyNode::deleteValue(std::string_view valueName) {
 std::vector<std::string> RegistryKeyNode::valueNames() const {
     std::vector<std::string> names;
     names.reserve(values_.size());
-    for (const auto& [folded, v] : values_) names.push_back(v.name);
+    for (const auto& [folded, v] : values_)
+        names.push_back(v.name);
     return names;
 }
 
@@ -209,7 +246,8 @@ RegistryKeyNode RegistryKeyNode::copy() const {
     RegistryKeyNode out;
     out.name_ = name_;
     out.values_ = values_;
-    for (const auto& [folded, c] : children_) out.children_.emplace(folded, std::make_unique<RegistryKeyNode>(c->copy()));
+    for (const auto& [folded, c] : children_)
+        out.children_.emplace(folded, std::make_unique<RegistryKeyNode>(c->copy()));
     return out;
 }
 
@@ -220,7 +258,8 @@ bool RegistryKeyNode::deleteChild(std::string_view keyName) {
 std::vector<std::string> RegistryKeyNode::childNames() const {
     std::vector<std::string> names;
     names.reserve(children_.size());
-    for (const auto& [folded, c] : children_) names.push_back(c->name_);
+    for (const auto& [folded, c] : children_)
+        names.push_back(c->name_);
     return names;
 }
 
@@ -231,11 +270,13 @@ bool RegistryKeyNode::operator==(const RegistryKeyNode& other) const {
     }
     for (const auto& [folded, v] : values_) {
         auto it = other.values_.find(folded);
-        if (it == other.values_.end() || !(it->second.value == v.value)) return false;
+        if (it == other.values_.end() || !(it->second.value == v.value))
+            return false;
     }
     for (const auto& [folded, c] : children_) {
         auto it = other.children_.find(folded);
-        if (it == other.children_.end() || !(*it->second == *c)) return false;
+        if (it == other.children_.end() || !(*it->second == *c))
+            return false;
     }
     return true;
 }
@@ -246,7 +287,8 @@ RegistryTree::RegistryTree(const RegistryTree& other)
     : root_(std::make_unique<RegistryKeyNode>(other.root_->copy())) {}
 
 RegistryTree& RegistryTree::operator=(const RegistryTree& other) {
-    if (this != &other) root_ = std::make_unique<RegistryKeyNode>(other.root_->copy());
+    if (this != &other)
+        root_ = std::make_unique<RegistryKeyNode>(other.root_->copy());
     return *this;
 }
 
@@ -254,7 +296,8 @@ const RegistryKeyNode* RegistryTree::find(std::string_view path) const {
     const RegistryKeyNode* node = root_.get();
     for (const std::string& part : SplitRegistryPath(path)) {
         node = node->child(part);
-        if (!node) return nullptr;
+        if (!node)
+            return nullptr;
     }
     return node;
 }
@@ -265,19 +308,23 @@ RegistryKeyNode* RegistryTree::find(std::string_view path) {
 
 RegistryKeyNode* RegistryTree::findOrCreate(std::string_view path) {
     std::vector<std::string> parts = SplitRegistryPath(path);
-    if (parts.size() > kMaxDepth) return nullptr;
+    if (parts.size() > kMaxDepth)
+        return nullptr;
     RegistryKeyNode* node = root_.get();
-    for (const std::string& part : parts) node = &node->childOrCreate(part);
+    for (const std::string& part : parts)
+        node = &node->childOrCreate(part);
     return node;
 }
 
 bool RegistryTree::erase(std::string_view path) {
     std::vector<std::string> parts = SplitRegistryPath(path);
-    if (parts.empty()) return false;
+    if (parts.empty())
+        return false;
     RegistryKeyNode* parent = root_.get();
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         parent = parent->child(parts[i]);
-        if (!parent) return false;
+        if (!parent)
+            return false;
     }
     return parent->deleteChild(parts.back());
 }
@@ -311,7 +358,8 @@ RegistryTree::ParseResult RegistryTree::parse(std::string_view text) {
         std::string_view line = text.substr(pos, terminated ? nl - pos : std::string_view::npos);
         pos = terminated ? nl + 1 : text.size();
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
 
         if (sawEnd) {
             if (!line.empty()) {
@@ -321,10 +369,13 @@ RegistryTree::ParseResult RegistryTree::parse(std::string_view text) {
             continue;
         }
         if (lineNo == 1) {
-            if (line != kHeader) problem(lineNo, "not a registry file header");
-            else continue;
+            if (line != kHeader)
+                problem(lineNo, "not a registry file header");
+            else
+                continue;
         }
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         if (!terminated) {
             problem(lineNo, "last line cut short");
             break;
@@ -350,7 +401,8 @@ RegistryTree::ParseResult RegistryTree::parse(std::string_view text) {
                 continue;
             }
             current = result.tree.findOrCreate(*path);
-            if (!current) problem(lineNo, "key path too deep");
+            if (!current)
+                problem(lineNo, "key path too deep");
             continue;
         }
         if (word != "str" && word != "int" && word != "bin") {
@@ -369,9 +421,11 @@ RegistryTree::ParseResult RegistryTree::parse(std::string_view text) {
         std::optional<RegistryValue> value;
         if (word == "str") {
             auto s = takeQuoted(rest);
-            if (s && rest.empty()) value = RegistryValue::String(*s);
+            if (s && rest.empty())
+                value = RegistryValue::String(*s);
         } else if (word == "int") {
-            if (auto n = parseInt32(rest)) value = RegistryValue::Integer(*n);
+            if (auto n = parseInt32(rest))
+                value = RegistryValue::Integer(*n);
         } else if (auto b = parseHex(rest)) {
             value = RegistryValue::Binary(std::move(*b));
         }
@@ -381,7 +435,8 @@ RegistryTree::ParseResult RegistryTree::parse(std::string_view text) {
         }
         current->setValue(*name, std::move(*value));
     }
-    if (!sawEnd) problem(lineNo, "file cut short (no end line)");
+    if (!sawEnd)
+        problem(lineNo, "file cut short (no end line)");
     if (problemCount > result.problems.size()) {
         result.problems.push_back(std::to_string(problemCount - result.problems.size()) + " more problems");
     }

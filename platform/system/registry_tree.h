@@ -18,7 +18,9 @@ struct RegistryValue {
     std::int32_t number = 0;          // Integer
     std::vector<std::uint8_t> bytes;  // Binary
 
-    static RegistryValue String(std::string_view s) { return {RegistryValueType::String, std::string(s), 0, {}}; }
+    static RegistryValue String(std::string_view s) {
+        return {RegistryValueType::String, std::string(s), 0, {}};
+    }
     static RegistryValue Integer(std::int32_t n) { return {RegistryValueType::Integer, {}, n, {}}; }
     static RegistryValue Binary(std::vector<std::uint8_t> b) {
         return {RegistryValueType::Binary, {}, 0, std::move(b)};
@@ -62,7 +64,7 @@ private:
         RegistryValue value;
     };
     std::string name_;
-    std::map<std::string, NamedValue> values_;                         // by folded name
+    std::map<std::string, NamedValue> values_;                          // by folded name
     std::map<std::string, std::unique_ptr<RegistryKeyNode>> children_;  // by folded name
 };
 

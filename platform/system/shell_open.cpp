@@ -17,7 +17,8 @@ namespace {
 int waitFor(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+        if (errno != EINTR)
+            return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -31,7 +32,8 @@ ShellOpenResult ShellOpen(std::string_view target, bool waitForExit) {
         return result;
     }
     std::string opener = "xdg-open";
-    if (const char* custom = std::getenv("ZORBRIX_OPENER"); custom && *custom) opener = custom;
+    if (const char* custom = std::getenv("ZORBRIX_OPENER"); custom && *custom)
+        opener = custom;
     std::string argument(target);
     char* argv[] = {opener.data(), argument.data(), nullptr};
 

@@ -13,9 +13,12 @@
 namespace zorbrix::platform {
 
 std::uint16_t ProcessorTypeForMachine(std::string_view machine) {
-    if (machine == "x86_64" || machine == "amd64") return 8664;
-    if (machine == "i386") return 386;
-    if (machine == "i486") return 486;
+    if (machine == "x86_64" || machine == "amd64")
+        return 8664;
+    if (machine == "i386")
+        return 386;
+    if (machine == "i486")
+        return 486;
     return 586;
 }
 
@@ -25,18 +28,25 @@ std::string ProcessorNameFromCpuInfo(std::string_view cpuinfo) {
         std::size_t pos = 0;
         while (pos < cpuinfo.size()) {
             std::size_t end = cpuinfo.find('\n', pos);
-            if (end == std::string_view::npos) end = cpuinfo.size();
+            if (end == std::string_view::npos)
+                end = cpuinfo.size();
             std::string_view line = cpuinfo.substr(pos, end - pos);
             pos = end + 1;
             std::size_t colon = line.find(':');
-            if (colon == std::string_view::npos) continue;
+            if (colon == std::string_view::npos)
+                continue;
             std::string_view name = line.substr(0, colon);
-            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-            if (name != key) continue;
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+                name.remove_suffix(1);
+            if (name != key)
+                continue;
             std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\r')) value.remove_suffix(1);
-            if (!value.empty()) return std::string(value);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\r'))
+                value.remove_suffix(1);
+            if (!value.empty())
+                return std::string(value);
         }
     }
     return {};
@@ -50,18 +60,23 @@ std::string LanguageCodeForLocale(std::string_view locale) {
     std::size_t end = locale.find_first_of("_.@-");
     std::string language(locale.substr(0, end));
     for (char& c : language) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
-    if (language == "de") return "407";
-    if (language == "ru") return "419";
-    if (language == "fr") return "40C";
+    if (language == "de")
+        return "407";
+    if (language == "ru")
+        return "419";
+    if (language == "fr")
+        return "40C";
     return "409";
 }
 
 std::string LanguageCodeFromEnvironment(const std::function<const char*(const char*)>& getEnv) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = getEnv(name);
-        if (value && *value) return LanguageCodeForLocale(value);
+        if (value && *value)
+            return LanguageCodeForLocale(value);
     }
     return "409";
 }
@@ -78,7 +93,8 @@ void CollectSystemInfo(TSystemInfoRecord& info) {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     info.TotalPhysicalMemory64 =
-        pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
+        pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+                                  : 0;
     info.TotalPhysicalMemory = SaturatedMemory(info.TotalPhysicalMemory64);
 
     info.LanguageCode = LanguageCodeFromEnvironment([](const char* name) { return std::getenv(name); });
@@ -87,7 +103,8 @@ void CollectSystemInfo(TSystemInfoRecord& info) {
 std::filesystem::path SystemTempFolder() {
     if (const char* dir = std::getenv("TMPDIR"); dir && *dir == '/') {
         std::error_code ec;
-        if (std::filesystem::is_directory(dir, ec)) return dir;
+        if (std::filesystem::is_directory(dir, ec))
+            return dir;
     }
     return "/tmp";
 }
@@ -99,9 +116,11 @@ bool CreateFolders(const std::filesystem::path& folder) {
 }
 
 std::optional<std::filesystem::path> CreatePrivateTempFolder(std::string_view prefix) {
-    if (prefix.find('/') != std::string_view::npos) return std::nullopt;
+    if (prefix.find('/') != std::string_view::npos)
+        return std::nullopt;
     std::string pattern = (SystemTempFolder() / (std::string(prefix) + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return std::nullopt;
+    if (!::mkdtemp(pattern.data()))
+        return std::nullopt;
     return std::filesystem::path(pattern);
 }
 

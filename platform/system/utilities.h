@@ -35,7 +35,9 @@ void CopyToFixedText(std::span<char> dest, std::string_view source, std::size_t 
 // "/", and a name that is empty, holds a zero character, starts at a root ("/", "\\server"),
 // has a drive prefix ("C:") or a ".." part gives nullopt.
 std::optional<std::string> SafeRelativeName(std::string_view name);
-inline bool IsSafeRelativeName(std::string_view name) { return SafeRelativeName(name).has_value(); }
+inline bool IsSafeRelativeName(std::string_view name) {
+    return SafeRelativeName(name).has_value();
+}
 
 // Finds `name` (checked with SafeRelativeName) below `folder`, each part matched without regard
 // to letter case when no exact match exists; nullopt when there is no such file or folder.

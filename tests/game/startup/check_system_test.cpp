@@ -34,10 +34,12 @@ SystemCheckHooks HooksFor(Machine& m) {
     };
     h.initDisplay = [&m] {
         ++m.displayInits;
-        if (m.displayFails) throw std::runtime_error("no 800 x 600 mode");
+        if (m.displayFails)
+            throw std::runtime_error("no 800 x 600 mode");
     };
     h.createInput = [&m] {
-        if (m.inputFails) throw std::runtime_error("no keyboard");
+        if (m.inputFails)
+            throw std::runtime_error("no keyboard");
     };
     return h;
 }
@@ -57,11 +59,20 @@ TEST(CheckSystem, OutcomeTable) {
     };
     const Case cases[] = {
         {"sound machine", Machine{}, true, false, ""},
-        {"screen too narrow", with([](Machine& m) { m.screen = {799, 600}; }), false, true,
-         "with message 'Screen'"},
-        {"screen too low", with([](Machine& m) { m.screen = {800, 599}; }), false, true, "with message 'Screen'"},
-        {"screen just large enough", with([](Machine& m) { m.screen = {800, 600}; }), true, false, ""},
-        {"14 MiB", with([](Machine& m) { m.memory = (15ull << 20) - 1; }), false, true, "with message 'Memory'"},
+        {"screen too narrow", with([](Machine& m) {
+             m.screen = {799, 600};
+         }),
+         false, true, "with message 'Screen'"},
+        {"screen too low", with([](Machine& m) {
+             m.screen = {800, 599};
+         }),
+         false, true, "with message 'Screen'"},
+        {"screen just large enough", with([](Machine& m) {
+             m.screen = {800, 600};
+         }),
+         true, false, ""},
+        {"14 MiB", with([](Machine& m) { m.memory = (15ull << 20) - 1; }), false, true,
+         "with message 'Memory'"},
         {"15 MiB", with([](Machine& m) { m.memory = 15ull << 20; }), true, false, ""},
         // Exactly 4 GiB: held at the top of 32 bits, not wrapped to 0 (which would fail).
         {"4 GiB", with([](Machine& m) { m.memory = 4ull << 30; }), true, false, ""},
@@ -102,7 +113,8 @@ TEST(CheckSystem, SmallScreenStopsBeforeTheDisplayIsTouched) {
     SystemCheckResult r = CheckSystem(HooksFor(m), errors, "", {});
     EXPECT_FALSE(r.passed);
     EXPECT_EQ(m.displayInits, 0);
-    EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "box Screen: The screen must be at least 800 x 600 pixels."),
+    EXPECT_NE(std::find(ui.events.begin(), ui.events.end(),
+                        "box Screen: The screen must be at least 800 x 600 pixels."),
               ui.events.end());
 }
 

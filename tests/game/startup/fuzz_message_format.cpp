@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view format = all.substr(0, split);
     std::string_view argument = split == std::string_view::npos ? std::string_view() : all.substr(split + 1);
     auto text = zorbrix::FormatWithText(format, argument);
-    if (text && text->size() > 64 * 1024) __builtin_trap();
+    if (text && text->size() > 64 * 1024)
+        __builtin_trap();
     return 0;
 }

@@ -89,7 +89,8 @@ TEST(ProgramLog, UnwritableFolderSwitchesLoggingOffForTheRun) {
         // Permissions do not stop the super-user; a folder the kernel refuses files in does.
         folder = "/proc";
     } else {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(folder,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     }
     ProgramLog log(folder);
     log.WriteLog("----------------- BEGIN SESSION: ", "now");

@@ -37,8 +37,10 @@ TEST(SetProjectDir, UnwritableRegistryIsLoggedAndTheGameGoesOn) {
     EXPECT_FALSE(SetProjectDir(registry, "Orvane", "Zorbrix2", "Zorbrix2", "/opt/zorbrix/", log, version));
     EXPECT_EQ(version, "kept");
     const std::string line = ReadAll(log.path());
-    EXPECT_EQ(line.rfind("Class SetProjectDir with message 'ERegistryException:Failed to set data for 'Zorbrix2'", 0),
-              0u)
+    EXPECT_EQ(
+        line.rfind("Class SetProjectDir with message 'ERegistryException:Failed to set data for 'Zorbrix2'",
+                   0),
+        0u)
         << line;
 }
 

@@ -33,11 +33,13 @@ TEST(FormatWithText, DirectiveTable) {
         {"trailing %", "x", std::nullopt},
         {"%99999999999s", "x", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatWithText(c.format, c.argument), c.result) << c.format;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatWithText(c.format, c.argument), c.result) << c.format;
 
     // A text of many megabytes asked for through a repeated width.
     std::string repeated;
-    for (int i = 0; i < 100; ++i) repeated += "%0:1000s";
+    for (int i = 0; i < 100; ++i)
+        repeated += "%0:1000s";
     EXPECT_EQ(FormatWithText(repeated, "x"), std::nullopt);
     EXPECT_EQ(FormatWithText("%0:1000s", "x")->size(), 1000u);
 }
@@ -47,15 +49,18 @@ TEST(SystemMessageTable, NumbersOutsideTheTableAndBrokenFormats) {
     EXPECT_EQ(builtIn.compose(19, "x").title, "Message");
     EXPECT_EQ(builtIn.compose(19, "x").text, "Error");
     EXPECT_EQ(builtIn.compose(-2, "x").text, "Error");
-    EXPECT_EQ(builtIn.compose(0, "Demo2.bif").text, "The file \"Demo2.bif\" cannot be opened. Please reinstall the game.");
+    EXPECT_EQ(builtIn.compose(0, "Demo2.bif").text,
+              "The file \"Demo2.bif\" cannot be opened. Please reinstall the game.");
     for (int i = 0; i < SystemMessageTable::kCount; ++i) {
         EXPECT_FALSE(SystemMessageTable::BuiltIn(i).title.empty()) << i;
         EXPECT_NE(builtIn.compose(i, "p").text, "Error") << i;
     }
 
     SystemMessageTable own([](int index) -> std::optional<SystemMessage> {
-        if (index == 7) return SystemMessage{"Speicher", "Zu wenig Speicher %s"};
-        if (index == 8) return SystemMessage{"CPU", "%d"};
+        if (index == 7)
+            return SystemMessage{"Speicher", "Zu wenig Speicher %s"};
+        if (index == 8)
+            return SystemMessage{"CPU", "%d"};
         return std::nullopt;
     });
     EXPECT_EQ(own.compose(7, "!").text, "Zu wenig Speicher !");

@@ -30,7 +30,8 @@ TEST(Guid, MalformedTextsAreRejected) {
         "{7FB3E3G1-829B-11D3-8032-00A0C941A56C}",   // not hex
         "{7FB3E3A1-829B-11D3-8032-00A0C941A5 C}",   // blank
     };
-    for (const char* text : bad) EXPECT_EQ(ParseGuid(text), std::nullopt) << text;
+    for (const char* text : bad)
+        EXPECT_EQ(ParseGuid(text), std::nullopt) << text;
 }
 
 TEST(Hresult, CodesKeepTheirBitPatterns) {
@@ -78,10 +79,14 @@ TEST(Bstr, Utf8ConversionTable) {
         {"plain", u"plain", "plain"},
         {"\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0", u"\u0418\u0433\u0440\u0430", "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0"},
         {"\xF0\x9F\x8E\xAE", u"\U0001F3AE", "\xF0\x9F\x8E\xAE"},
-        {"a\xFF" "b", u"a\uFFFDb", "a\xEF\xBF\xBD" "b"},                // stray byte
-        {"\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},      // overlong
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb",
+         "a\xEF\xBF\xBD"
+         "b"},                                                                            // stray byte
+        {"\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},                        // overlong
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
-        {"\xE2\x82", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},      // cut short
+        {"\xE2\x82", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},                        // cut short
     };
     for (const Case& c : cases) {
         UniqueBstr s(BstrFromUtf8(c.utf8));

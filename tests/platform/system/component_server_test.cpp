@@ -13,21 +13,24 @@ namespace zorbrix::platform {
 namespace {
 
 using test::CLSID_Counter;
-using test::IID_ICounter;
 using test::ICounter;
+using test::IID_ICounter;
 
 // The component library's own DllRegisterServer writes into the current user's registry, so
 // each test points that at a fresh folder.
 class ComponentServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("ZORBRIX_CONFIG_DIR")) saved_ = old;
+        if (const char* old = std::getenv("ZORBRIX_CONFIG_DIR"))
+            saved_ = old;
         ::setenv("ZORBRIX_CONFIG_DIR", dir_.path().c_str(), 1);
     }
     void TearDown() override {
         FreeUnusedLibraries();
-        if (saved_) ::setenv("ZORBRIX_CONFIG_DIR", saved_->c_str(), 1);
-        else ::unsetenv("ZORBRIX_CONFIG_DIR");
+        if (saved_)
+            ::setenv("ZORBRIX_CONFIG_DIR", saved_->c_str(), 1);
+        else
+            ::unsetenv("ZORBRIX_CONFIG_DIR");
     }
     Registry registry() const { return Registry(dir_.path()); }
     static std::filesystem::path Library() { return ZORBRIX_TEST_COUNTER_LIBRARY; }
@@ -103,7 +106,8 @@ TEST_F(ComponentServerTest, FailuresComeBackAsResultCodes) {
     EXPECT_EQ(CreateInstance(registry(), CLSID_Counter, IID_ICounter, nullptr), E_POINTER);
 
     ASSERT_EQ(RegisterServer(Library()), S_OK);
-    EXPECT_EQ(CreateInstance(registry(), CLSID_Counter, MakeGuid("{00000000-0000-0000-0000-0000000000AB}"), &object),
+    EXPECT_EQ(CreateInstance(registry(), CLSID_Counter, MakeGuid("{00000000-0000-0000-0000-0000000000AB}"),
+                             &object),
               E_NOINTERFACE);
     EXPECT_EQ(object, nullptr);
 

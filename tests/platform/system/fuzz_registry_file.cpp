@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RegistryTree::ParseResult first = RegistryTree::parse(text);
     std::string written = first.tree.serialize();
     RegistryTree::ParseResult second = RegistryTree::parse(written);
-    if (second.damaged() || !(second.tree == first.tree) || second.tree.serialize() != written) __builtin_trap();
+    if (second.damaged() || !(second.tree == first.tree) || second.tree.serialize() != written)
+        __builtin_trap();
     return 0;
 }

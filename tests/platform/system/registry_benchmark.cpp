@@ -14,7 +14,8 @@ void Fill(Registry& r, int values) {
     r.update([&](RegistryTree& t) {
         for (int i = 0; i < values; ++i) {
             t.findOrCreate("Software\\Orvane\\Zorbrix2\\Key" + std::to_string(i % 20))
-                ->setValue("Value" + std::to_string(i), RegistryValue::String("a text of some forty characters ....."));
+                ->setValue("Value" + std::to_string(i),
+                           RegistryValue::String("a text of some forty characters ....."));
         }
         return true;
     });
@@ -25,7 +26,8 @@ void BM_WriteOneValue(benchmark::State& state) {
     Registry r(dir.path());
     Fill(r, static_cast<int>(state.range(0)));
     int i = 0;
-    for (auto _ : state) r.writeInteger("Software\\Orvane\\Zorbrix2", "Counter", ++i);
+    for (auto _ : state)
+        r.writeInteger("Software\\Orvane\\Zorbrix2", "Counter", ++i);
     state.counters["store_bytes"] = static_cast<double>(std::filesystem::file_size(r.filePath()));
 }
 BENCHMARK(BM_WriteOneValue)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -34,7 +36,8 @@ void BM_ReadOneValue(benchmark::State& state) {
     test::TempFolder dir;
     Registry r(dir.path());
     Fill(r, static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(r.readString("Software\\Orvane\\Zorbrix2\\Key3", "Value3"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r.readString("Software\\Orvane\\Zorbrix2\\Key3", "Value3"));
 }
 BENCHMARK(BM_ReadOneValue)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -45,7 +48,8 @@ void BM_ParseStore(benchmark::State& state) {
             ->setValue("Value" + std::to_string(i), RegistryValue::Integer(i));
     }
     const std::string text = t.serialize();
-    for (auto _ : state) benchmark::DoNotOptimize(RegistryTree::parse(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RegistryTree::parse(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseStore)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -46,7 +46,8 @@ pid_t StartChild(Body body) {
 
 int WaitChild(pid_t pid) {
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
+    if (::waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -122,10 +123,12 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
         return StartChild([&, prefix] {
             ::close(go[1]);
             char c;
-            if (::read(go[0], &c, 1) != 0) return 5;  // wait until the parent closes the pipe
+            if (::read(go[0], &c, 1) != 0)
+                return 5;  // wait until the parent closes the pipe
             Registry r(dir.path());
             for (int i = 0; i < kPerProcess; ++i) {
-                if (!r.writeInteger("Software\\Race", std::string(prefix) + std::to_string(i), i)) return 6;
+                if (!r.writeInteger("Software\\Race", std::string(prefix) + std::to_string(i), i))
+                    return 6;
             }
             return 0;
         });
@@ -212,7 +215,8 @@ TEST(Registry, DefaultFolderFollowsTheEnvironment) {
         std::optional<std::string> value;
     } saved[] = {{"ZORBRIX_CONFIG_DIR", {}}, {"XDG_CONFIG_HOME", {}}, {"HOME", {}}};
     for (Saved& s : saved) {
-        if (const char* v = std::getenv(s.name)) s.value = v;
+        if (const char* v = std::getenv(s.name))
+            s.value = v;
     }
     ::unsetenv("ZORBRIX_CONFIG_DIR");
     ::setenv("XDG_CONFIG_HOME", "/xdg", 1);
@@ -223,8 +227,10 @@ TEST(Registry, DefaultFolderFollowsTheEnvironment) {
     ::setenv("ZORBRIX_CONFIG_DIR", "/override", 1);
     EXPECT_EQ(Registry::DefaultFolder(), "/override");
     for (Saved& s : saved) {
-        if (s.value) ::setenv(s.name, s.value->c_str(), 1);
-        else ::unsetenv(s.name);
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
     }
 }
 

@@ -16,7 +16,8 @@ RegistryTree SampleTree() {
     game.setValue("ProxyEnable", RegistryValue::Binary({1, 0, 0, 0}));
     game.setValue("Empty", RegistryValue::Binary({}));
     std::string allBytes;
-    for (int c = 1; c < 256; ++c) allBytes += static_cast<char>(c);
+    for (int c = 1; c < 256; ++c)
+        allBytes += static_cast<char>(c);
     allBytes += '\0';
     game.setValue("Quote\"d \\ name\n", RegistryValue::String(allBytes));
     t.findOrCreate("Software\\Zorbrix\\Zorbrix2\\Local Top List");  // empty key must persist
@@ -49,7 +50,8 @@ TEST(RegistryTree, EraseRemovesTheWholeTreeButNotTheRoot) {
 TEST(RegistryTree, TooDeepPathIsRefused) {
     RegistryTree t;
     std::string path;
-    for (std::size_t i = 0; i <= RegistryTree::kMaxDepth; ++i) path += "k\\";
+    for (std::size_t i = 0; i <= RegistryTree::kMaxDepth; ++i)
+        path += "k\\";
     EXPECT_EQ(t.findOrCreate(path), nullptr);
 }
 
@@ -62,7 +64,8 @@ TEST(RegistryTree, RoundTripKeepsEveryByteAndEmptyKeys) {
     EXPECT_NE(parsed.tree.find("Software\\Zorbrix\\Zorbrix2\\Local Top List"), nullptr);
     EXPECT_EQ(parsed.tree.serialize(), text);
     // One record per line and nothing but printable text besides the line ends.
-    for (char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+    for (char c : text)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 }
 
 TEST(RegistryTree, EveryCutOfAValidFileIsReportedAndKeepsTheLinesBeforeIt) {
@@ -119,7 +122,8 @@ TEST(RegistryTree, BadInputTable) {
 
 TEST(RegistryTree, ProblemListStaysSmallForHugeGarbage) {
     std::string garbage(200000, '\n');
-    for (std::size_t i = 0; i < garbage.size(); i += 2) garbage[i] = '?';
+    for (std::size_t i = 0; i < garbage.size(); i += 2)
+        garbage[i] = '?';
     RegistryTree::ParseResult parsed = RegistryTree::parse(garbage);
     EXPECT_TRUE(parsed.damaged());
     EXPECT_LE(parsed.problems.size(), 21u);

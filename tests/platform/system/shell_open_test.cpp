@@ -17,17 +17,21 @@ namespace {
 class ShellOpenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("ZORBRIX_OPENER")) saved_ = old;
+        if (const char* old = std::getenv("ZORBRIX_OPENER"))
+            saved_ = old;
         script_ = dir_ / "opener.sh";
         log_ = dir_ / "opened.txt";
-        std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << log_.string() << ".part\"\nmv \""
-                               << log_.string() << ".part\" \"" << log_.string() << "\"\nexit 3\n";
+        std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << log_.string()
+                               << ".part\"\nmv \"" << log_.string() << ".part\" \"" << log_.string()
+                               << "\"\nexit 3\n";
         std::filesystem::permissions(script_, std::filesystem::perms::owner_all);
         ::setenv("ZORBRIX_OPENER", script_.c_str(), 1);
     }
     void TearDown() override {
-        if (saved_) ::setenv("ZORBRIX_OPENER", saved_->c_str(), 1);
-        else ::unsetenv("ZORBRIX_OPENER");
+        if (saved_)
+            ::setenv("ZORBRIX_OPENER", saved_->c_str(), 1);
+        else
+            ::unsetenv("ZORBRIX_OPENER");
     }
     std::string Log() const {
         std::ifstream in(log_);

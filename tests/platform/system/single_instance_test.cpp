@@ -20,8 +20,10 @@ namespace {
 std::vector<InstanceMessage> PollUntil(SingleInstance& s, std::size_t count) {
     std::vector<InstanceMessage> all;
     for (int i = 0; i < 500 && all.size() < count; ++i) {
-        for (InstanceMessage m : s.Poll()) all.push_back(m);
-        if (all.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (InstanceMessage m : s.Poll())
+            all.push_back(m);
+        if (all.size() < count)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return all;
 }
@@ -76,7 +78,8 @@ TEST(SingleInstance, GuardHeldByAnotherProcess) {
         char c = guard ? 'y' : 'n';
         (void)!::write(ready[1], &c, 1);
         (void)!::read(done[0], &c, 1);
-        ::_exit(guard && PollUntil(*guard, 1) == std::vector<InstanceMessage>{InstanceMessage::Restore} ? 0 : 1);
+        ::_exit(guard && PollUntil(*guard, 1) == std::vector<InstanceMessage>{InstanceMessage::Restore} ? 0
+                                                                                                        : 1);
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
@@ -89,7 +92,8 @@ TEST(SingleInstance, GuardHeldByAnotherProcess) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
 }
 
 TEST(SingleInstance, OnlyTheTwoExactMessagesAreObeyed) {
@@ -98,7 +102,8 @@ TEST(SingleInstance, OnlyTheTwoExactMessagesAreObeyed) {
     auto guard = SingleInstance::Acquire(dir.path(), "zorbrix", &other);
     ASSERT_NE(guard, nullptr);
     const auto socketPath = dir / "zorbrix.sock";
-    for (std::string_view text : {"zorbrix_restore", "zorbrix_Restore\n", "zorbrix_Terminate now", "other_Restore", ""}) {
+    for (std::string_view text :
+         {"zorbrix_restore", "zorbrix_Restore\n", "zorbrix_Terminate now", "other_Restore", ""}) {
         SendRaw(socketPath, text);
     }
     ASSERT_TRUE(SendRaw(socketPath, "zorbrix_Terminate"));
@@ -108,7 +113,8 @@ TEST(SingleInstance, OnlyTheTwoExactMessagesAreObeyed) {
 }
 
 TEST(SingleInstance, MessagesFromAnotherUserAreDropped) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs to start a process as another user";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to start a process as another user";
     test::TempFolder dir;
     bool other = false;
     auto guard = SingleInstance::Acquire(dir.path(), "zorbrix", &other);
@@ -118,7 +124,8 @@ TEST(SingleInstance, MessagesFromAnotherUserAreDropped) {
     ::chmod((dir / "zorbrix.sock").c_str(), 0777);
     pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
         ::_exit(SendRaw(dir / "zorbrix.sock", "zorbrix_Terminate") ? 0 : 1);
     }
     int status = 0;

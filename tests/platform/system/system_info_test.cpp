@@ -32,10 +32,12 @@ TEST(SystemInfo, ProcessorTypeByMachine) {
 }
 
 TEST(SystemInfo, ProcessorNameFromCpuInfo) {
-    EXPECT_EQ(ProcessorNameFromCpuInfo("processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) "
-                                       "i5 CPU @ 2.40GHz  \nflags\t: fpu\n"),
-              "Intel(R) Core(TM) i5 CPU @ 2.40GHz");
-    EXPECT_EQ(ProcessorNameFromCpuInfo("processor : 0\nBogoMIPS : 50.00\nModel : Raspberry Pi 4\n"), "Raspberry Pi 4");
+    EXPECT_EQ(
+        ProcessorNameFromCpuInfo("processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) "
+                                 "i5 CPU @ 2.40GHz  \nflags\t: fpu\n"),
+        "Intel(R) Core(TM) i5 CPU @ 2.40GHz");
+    EXPECT_EQ(ProcessorNameFromCpuInfo("processor : 0\nBogoMIPS : 50.00\nModel : Raspberry Pi 4\n"),
+              "Raspberry Pi 4");
     EXPECT_EQ(ProcessorNameFromCpuInfo(""), "");
     EXPECT_EQ(ProcessorNameFromCpuInfo("model name:\n"), "");
 }
@@ -71,7 +73,8 @@ TEST(SystemInfo, LanguageFromTheLocaleVariables) {
             auto it = c.env.find(name);
             return it == c.env.end() ? nullptr : it->second.c_str();
         };
-        EXPECT_EQ(LanguageCodeFromEnvironment(getEnv), c.code) << (c.env.empty() ? "" : c.env.begin()->second);
+        EXPECT_EQ(LanguageCodeFromEnvironment(getEnv), c.code)
+            << (c.env.empty() ? "" : c.env.begin()->second);
     }
 }
 

@@ -27,7 +27,8 @@ TEST(PathJoin, ExactlyOneSeparatorWheneverEitherPartHasOne) {
         {"", "x", "/x"},
         {"/game/", "", "/game/"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PathJoin(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(PathJoin(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
 }
 
 TEST(ProgramFolders, AllBelowTheProgramFolderWithTrailingSeparators) {
@@ -68,7 +69,8 @@ TEST(MatchesMask, WildcardsIgnoreLetterCase) {
         {"a.b.c", "*.c", true},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*c", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
 }
 
 class ListFilesTest : public ::testing::Test {
@@ -159,7 +161,8 @@ TEST(SafeRelativeName, OnlyRelativeNamesInsideTheirFolder) {
         {"", std::nullopt},
         {std::string("a\0b", 3), std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(SafeRelativeName(c.name), c.result) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(SafeRelativeName(c.name), c.result) << c.name;
     EXPECT_TRUE(IsSafeRelativeName("x.go"));
 }
 
