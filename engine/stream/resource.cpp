@@ -82,22 +82,23 @@ void TGPResource::OpenDirectory() {
 
 TGPHashCollection* TGPResource::FindSection(std::string_view section) {
     TGPHashCollectionItem* entry = root_.FindItem(section);
-    if (entry == nullptr) {
-        return nullptr;
+    return entry != nullptr ? &loadSection(*entry) : nullptr;
+}
+
+TGPHashCollection& TGPResource::loadSection(TGPHashCollectionItem& entry) {
+    if (entry.SubDirectory() != nullptr) {
+        return *entry.SubDirectory();
     }
-    if (entry->SubDirectory() != nullptr) {
-        return entry->SubDirectory();
-    }
-    TGPHashCollection& sub = entry->CreateSubDirectory();
-    if (entry->Offset < 0 || static_cast<std::size_t>(entry->Offset) > Size()) {
+    TGPHashCollection& sub = entry.CreateSubDirectory();
+    if (entry.Offset < 0 || static_cast<std::size_t>(entry.Offset) > Size()) {
         // A section pointing outside the file has no items.
         sub.ReadStatus = -1;
     } else {
-        ByteReader in = ReaderAt(static_cast<std::size_t>(entry->Offset));
+        ByteReader in = ReaderAt(static_cast<std::size_t>(entry.Offset));
         sub.ReadFrom(in);
     }
-    entry->ReadStatus = sub.ReadStatus;
-    return &sub;
+    entry.ReadStatus = sub.ReadStatus;
+    return sub;
 }
 
 TGPHashCollectionItem* TGPResource::FindItem(std::string_view section, std::string_view item) {
@@ -258,9 +259,10 @@ bool TGPResource::WriteSaveRecord(std::string_view section, std::string_view ite
 }
 
 bool TGPResource::WriteDirectory() {
-    // A section never looked at would otherwise be written without its items.
-    for (std::size_t i = 0; i < root_.ItemCount(); ++i) {
-        FindSection(root_.Item(i).Name());
+    // A section never looked at would otherwise be written without its items. A new archive has
+    // nothing to load: its sections were created with their sub-directories.
+    for (std::size_t i = 0; i < root_.ItemCount() && !created_; ++i) {
+        loadSection(root_.Item(i));
     }
     std::size_t rootSize = root_.StoredSize();
     std::size_t end = LayoutSubDirectories(root_, ArchiveHeader::kSize + rootSize);

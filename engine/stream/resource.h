@@ -97,6 +97,7 @@ public:
 
 private:
     void OpenDirectory();
+    TGPHashCollection& loadSection(TGPHashCollectionItem& entry);
     TGPHashCollectionItem* findItemAt(std::string_view section, std::string_view item, std::size_t& offset);
 
     std::int32_t readStatus_ = 0;

@@ -178,6 +178,26 @@ TEST_F(ArchiveWriteTest, CommitRewritesTheDirectoryAndChecksum) {
               NameHash(a.Bytes().subspan(16, static_cast<std::size_t>(h.DirectoryLength))));
 }
 
+TEST_F(ArchiveWriteTest, CommitKeepsSectionsWhoseNamesDifferOnlyInCase) {
+    // "ab" and "Ab" share a bucket and match each other, so a lookup by name reaches only one.
+    ArchiveBuilder b;
+    b.AddItem("ab", "x", std::vector<std::uint8_t>(4, 1));
+    b.AddItem("Ab", "y", std::vector<std::uint8_t>(4, 2));
+    const std::string path = dir.Write("case.bif", b.Build());
+    std::int32_t length = 0;
+    {
+        TGPResource a(path, FileMode::fmOpenReadWrite);
+        ASSERT_EQ(a.ReadStatus(), 0);
+        length = a.Header().DirectoryLength;
+        EXPECT_TRUE(a.Commit());
+        EXPECT_EQ(a.Header().DirectoryLength, length);
+    }
+    TGPResource a(path, FileMode::fmOpenRead);
+    ASSERT_EQ(a.ReadStatus(), 0);
+    EXPECT_EQ(a.Header().DirectoryLength, length);
+    EXPECT_EQ(a.Root().ItemCount(), 2u);
+}
+
 TEST_F(ArchiveWriteTest, ADirectoryThatNoLongerFitsIsNotWritten) {
     ArchiveBuilder b;
     b.AddItem("S", "a", std::vector<std::uint8_t>(8, 1));
