@@ -215,6 +215,16 @@ RegistryTree Registry::load() const {
 bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::string* error) {
     std::string localError;
     std::string& err = error ? *error : localError;
+    // A change that wrote to the registry itself would wait forever for the lock it holds.
+    thread_local int depth = 0;
+    if (depth > 0) {
+        err = "registry changed from inside a change";
+        return false;
+    }
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
     if (!makeFolders(folder_, &err))
         return false;
 

@@ -42,8 +42,10 @@ public:
 
     // The whole store as it is on disk now.
     RegistryTree load() const;
-    // One atomic read-modify-write. `change` returns false to abandon it (nothing is written).
-    // False, with a reason in `error`, when the store cannot be written or `change` declined.
+    // One atomic read-modify-write. `change` returns false to abandon it (nothing is written);
+    // it works on the tree only: a registry write from inside it fails instead of waiting for
+    // the lock. False, with a reason in `error`, when the store cannot be written or `change`
+    // declined.
     bool update(const std::function<bool(RegistryTree&)>& change, std::string* error = nullptr);
 
     bool keyExists(std::string_view key) const;

@@ -148,6 +148,22 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
     }
 }
 
+TEST(Registry, WriteFromInsideAChangeFailsInsteadOfHanging) {
+    TempFolder dir;
+    Registry r(dir.path());
+    bool inner = true;
+    std::string innerError;
+    ASSERT_TRUE(r.update([&](RegistryTree& t) {
+        inner = r.writeInteger("Software", "inner", 1, &innerError);
+        t.findOrCreate("Software")->setValue("outer", RegistryValue::Integer(2));
+        return true;
+    }));
+    EXPECT_FALSE(inner);
+    EXPECT_FALSE(innerError.empty());
+    EXPECT_EQ(r.readInteger("Software", "outer"), 2);
+    EXPECT_TRUE(r.writeInteger("Software", "after", 3));
+}
+
 TEST(Registry, MissingStoreReadsEmptyWithoutWarning) {
     TempFolder dir;
     Warnings w;
