@@ -6,9 +6,12 @@
 
 #include "engine/stream/byte_writer.h"
 #include "engine/stream/framework_errors.h"
+#include "engine/stream/mission_stream.h"
+#include "engine/stream/pixset_names.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/stream_errors.h"
 #include "engine/stream/value_text.h"
+#include "platform/system/utilities.h"
 
 namespace zorbrix {
 
@@ -73,7 +76,8 @@ class StreamReader {
 public:
     StreamReader(ByteReader& in, std::string_view fileName) : in_(in), fileName_(fileName) {}
 
-    InterfaceStream read(const TStreamHeader& expected) {
+    InterfaceStream read(const TStreamHeader& expected,
+                         const std::function<void(const InterfaceStream&)>& beforeWidgets) {
         InterfaceStream out;
         const std::size_t start = in_.absolutePosition();
         auto header = TStreamHeader::ReadFrom(in_);
@@ -87,6 +91,9 @@ public:
         out.names.reserve(static_cast<std::size_t>(names));
         for (std::int32_t i = 0; i < names; ++i) {
             out.names.push_back(longString("name"));
+        }
+        if (beforeWidgets) {
+            beforeWidgets(out);
         }
         const std::int32_t widgets = count("widget count", kMinWidgetRecord);
         WidgetNameScope kernel;
@@ -470,7 +477,29 @@ void WidgetNameScope::Rename(std::size_t index, std::string_view name) {
 
 InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected,
                                     std::string_view fileName) {
-    return StreamReader(in, fileName).read(expected);
+    return StreamReader(in, fileName).read(expected, {});
+}
+
+InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected, std::string_view fileName,
+                                    const std::function<void(const InterfaceStream&)>& beforeWidgets) {
+    return StreamReader(in, fileName).read(expected, beforeWidgets);
+}
+
+InterfaceStream LoadInterfaceStreamFile(const std::string& fileName, std::uint16_t mode,
+                                        const TStreamHeader& expected, const std::string& resourceDir) {
+    TMissionStream file(fileName, mode);
+    ByteReader in = file.Reader();
+    return ReadInterfaceStream(in, expected, fileName, [&](const InterfaceStream& s) {
+        const std::string picture = s.header.PictureName();
+        if (picture.empty()) {
+            return;
+        }
+        const auto safe = platform::SafeRelativeName(picture);
+        if (!safe) {
+            throw EFOpenError("Cannot open file \"" + picture + "\". Not a name inside the resource folder");
+        }
+        LoadPixSetGP(platform::PathJoin(resourceDir, *safe), kPixSetMaskContent, nullptr);
+    });
 }
 
 InterfaceStream ReadInterfaceStream(std::span<const std::uint8_t> data, std::string_view fileName) {

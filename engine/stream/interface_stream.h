@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -131,6 +132,14 @@ InterfaceStream ReadInterfaceStream(std::span<const std::uint8_t> data, std::str
 // "Forms"/"GPInterface" of the archive, read as ReadInterfaceStream does with an empty file name;
 // nullopt when the item is missing.
 std::optional<InterfaceStream> LoadInterfaceStream(TGPResource& archive, const TStreamHeader& expected);
+
+// The stream as a plain file, opened with Mode: when the header's picture-name field is not
+// empty, the program's name tables are loaded from ResourceDir joined with that name
+// (LoadPixSetGP with mask 1E) before the widgets are read. A picture name that is not a safe
+// relative name counts as a missing file. Throws EFOpenError for a file that cannot be opened,
+// and everything ReadInterfaceStream and LoadPixSetGP throw.
+InterfaceStream LoadInterfaceStreamFile(const std::string& fileName, std::uint16_t mode,
+                                        const TStreamHeader& expected, const std::string& resourceDir);
 
 // The stored form. Properties without a setting and events without a binding are written as
 // empty pairs, which the reader consumes and ignores. Throws std::invalid_argument for what the

@@ -16,3 +16,6 @@ target_sources(zorbrix_stream PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/config_records.h
     ${CMAKE_CURRENT_LIST_DIR}/save_record.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_record.h)
+# The plain-file interface stream checks the picture-name file's name with the platform's rule
+# for names taken from data.
+target_link_libraries(zorbrix_stream PUBLIC zorbrix_platform_system)

@@ -106,6 +106,55 @@ TEST(ArchiveLoaders, ConfigRecordsAreRewrittenInPlaceOnlyWhenTheSizeMatches) {
     std::filesystem::remove(path);
 }
 
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(ArchiveLoaders, APlainInterfaceFileLoadsTheNameTablesItsHeaderNames) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zorbrix_forms_" + std::to_string(::getpid()));
+    PixSetFile pix;
+    pix.runs[4] = {"FromPlainFile"};
+    writeFile(dir / "Resource" / "Sets" / "Forms.gps", WritePixSet(pix));
+    const auto formsWith = [](std::string_view picture) {
+        InterfaceStream s;
+        s.header = TStreamHeader::Make(kInterfaceStreamVersion, "", picture);
+        InterfaceWidget w;
+        w.className = "TGPForm";
+        s.widgets = {w};
+        return WriteInterfaceStream(s);
+    };
+    writeFile(dir / "good.gpi", formsWith("Sets\\Forms.gps"));
+    writeFile(dir / "none.gpi", formsWith(""));
+    writeFile(dir / "outside.gpi", formsWith("../Forms.gps"));
+    writeFile(dir / "missing.gpi", formsWith("Sets/Other.gps"));
+    const std::string resource = (dir / "Resource").string() + "/";
+    const TStreamHeader expected = TStreamHeader::Make(kInterfaceStreamVersion);
+
+    GlobalPixSetNames().SetName(5, 1, "Before");
+    EXPECT_EQ(LoadInterfaceStreamFile((dir / "none.gpi").string(), FileMode::fmOpenRead, expected, resource)
+                  .widgets.size(),
+              1u);
+    EXPECT_EQ(GlobalPixSetNames().Name(5, 1), "Before");
+    EXPECT_THROW(
+        LoadInterfaceStreamFile((dir / "outside.gpi").string(), FileMode::fmOpenRead, expected, resource),
+        EFOpenError);
+    EXPECT_THROW(
+        LoadInterfaceStreamFile((dir / "missing.gpi").string(), FileMode::fmOpenRead, expected, resource),
+        EFOpenError);
+    EXPECT_THROW(
+        LoadInterfaceStreamFile((dir / "absent.gpi").string(), FileMode::fmOpenRead, expected, resource),
+        EFOpenError);
+    EXPECT_EQ(GlobalPixSetNames().Name(5, 1), "Before");
+    const InterfaceStream good =
+        LoadInterfaceStreamFile((dir / "good.gpi").string(), FileMode::fmOpenRead, expected, resource);
+    EXPECT_EQ(good.header.PictureName(), "Sets\\Forms.gps");
+    EXPECT_EQ(GlobalPixSetNames().Name(5, 1), "FromPlainFile");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ArchiveLoaders, MissingItemsGiveNothing) {
     TGPResource empty("Empty.bif", ArchiveBuilder().Build());
     EXPECT_EQ(LoadSoundList(empty), std::nullopt);
