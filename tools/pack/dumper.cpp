@@ -11,6 +11,7 @@
 #include "engine/script/code_instruction.h"
 #include "engine/script/code_unit_io.h"
 #include "engine/sprite/gp_general_object.h"
+#include "engine/stream/config_records.h"
 #include "engine/sprite/gp_weapon_structure.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/sprite/property_stream.h"
@@ -491,6 +492,85 @@ public:
         return {pack, levels};
     }
 
+    // The "Cfg" records as one config statement; nullopt when they are not the records the
+    // notation writes (then they are kept as raw items).
+    std::optional<std::string> config() {
+        auto defaults = DefaultConfigItems();
+        for (const auto& [name, bytes] : defaults) {
+            if (!view_.find("Cfg", name)) {
+                return std::nullopt;
+            }
+            if (name != kGameOptionsItem && name != kKeyAssignItem && view_.bytes("Cfg", name) != bytes) {
+                return std::nullopt;
+            }
+        }
+        auto body = [&](std::string_view item, std::size_t size) -> std::optional<std::vector<std::uint8_t>> {
+            auto b = view_.bytes("Cfg", std::string(item));
+            if (b.size() != TDataRecordHeader::kSize + size) {
+                return std::nullopt;
+            }
+            std::vector<std::uint8_t> out(b.begin() + TDataRecordHeader::kSize, b.end());
+            if (ConfigItemBytes(out) != b) {
+                return std::nullopt;
+            }
+            return out;
+        };
+        auto ob = body(kGameOptionsItem, TGameOptions::kSize);
+        auto kb = body(kKeyAssignItem, TKeyAssignTable::kSize);
+        if (!ob || !kb) {
+            return std::nullopt;
+        }
+        auto o = TGameOptions::Read(*ob);
+        auto k = TKeyAssignTable::Read(*kb);
+        if (!o || !k) {
+            return std::nullopt;
+        }
+        auto written = o->Write();
+        if (std::vector<std::uint8_t>(written.begin(), written.end()) != *ob) {
+            return std::nullopt;  // reserved bytes the notation cannot give
+        }
+        auto tf = [](bool b) { return std::string(b ? "True" : "False"); };
+        std::string out = "config {\n";
+        out += "    KeyboardEnabled " + tf(o->KeyboardEnabled) + "\n";
+        out += "    MouseControl " + tf(o->MouseControl) + "\n";
+        out += "    JoystickEnabled " + tf(o->JoystickEnabled) + "\n";
+        out += "    SoundOn " + tf(o->SoundOn) + "\n";
+        out += "    SoundVolume " + std::to_string(o->SoundVolume) + "\n";
+        out += "    MusicOn " + tf(o->MusicOn) + "\n";
+        out += "    MusicVolume " + std::to_string(o->MusicVolume) + "\n";
+        TKeyAssignTable d = TKeyAssignTable::Defaults();
+        for (std::size_t s = 0; s < kInputStateCount; ++s) {
+            if (k->Codes[s] != d.Codes[s]) {
+                out += "    key " + std::to_string(s);
+                for (std::int32_t c : k->Codes[s]) {
+                    if (c < 0 || c > 255) {
+                        return std::nullopt;
+                    }
+                    out += " " + std::to_string(c);
+                }
+                out += "\n";
+            }
+        }
+        if (view_.find("Cfg", "MsgPos")) {
+            auto m = view_.bytes("Cfg", "MsgPos");
+            if (m.size() != 208) {
+                return std::nullopt;
+            }
+            ByteReader r(m);
+            for (int tag = 0; tag < 13; ++tag) {
+                std::int32_t v[4] = {r.i32(), r.i32(), r.i32(), r.i32()};
+                if (v[0] || v[1] || v[2] || v[3]) {
+                    out += "    MsgPos " + std::to_string(tag);
+                    for (std::int32_t x : v) {
+                        out += " " + std::to_string(x);
+                    }
+                    out += "\n";
+                }
+            }
+        }
+        return out + "}\n";
+    }
+
     const std::set<std::pair<std::string, std::string>>& consumed() const { return consumed_; }
     void consume(const std::string& s, const std::string& i) { consumed_.insert({s, i}); }
 
@@ -540,6 +620,11 @@ private:
         }
         if (section == "Forms" && item == "GPInterface") {
             return forms();
+        }
+        if (section == "Cfg") {
+            if (auto c = config()) {
+                return *c;
+            }
         }
         if (section == "Classes_Unit" || section == "GeneralObject_Unit") {
             return unitClass(item);
@@ -840,6 +925,14 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
             write(name, forms[i]);
         }
         mark("Forms", "GPInterface");
+    }
+    if (auto c = d.config()) {
+        write("config.zs", *c);
+        for (const auto& e : view.entries()) {
+            if (e.section == "Cfg") {
+                mark("Cfg", e.item);
+            }
+        }
     }
     std::set<std::string> classes;
     for (const char* s : {"Classes_Unit", "GeneralObject_Unit"}) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/stream/config_records.h"
 #include "engine/stream/interface_classes.h"
 #include "engine/stream/interface_stream.h"
 #include "engine/stream/pixset_names.h"
@@ -305,7 +306,103 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
     if (configs.empty()) {
         return;
     }
-    ctx.diag.error(configs.front().node->at, "configuration records are not supported yet");
+    for (std::size_t i = 1; i < configs.size(); ++i) {
+        ctx.diag.error(configs[i].node->at, "the configuration is already given at " + configs[0].node->at.text());
+    }
+    const Node& n = *configs[0].node;
+    TGameOptions options;
+    TKeyAssignTable keys = TKeyAssignTable::Defaults();
+    std::map<std::int32_t, std::array<std::int32_t, 4>> msgPos;
+    struct Flag {
+        const char* name;
+        bool TGameOptions::*field;
+    };
+    static const Flag flags[] = {{"KeyboardEnabled", &TGameOptions::KeyboardEnabled},
+                                 {"MouseControl", &TGameOptions::MouseControl},
+                                 {"JoystickEnabled", &TGameOptions::JoystickEnabled},
+                                 {"SoundOn", &TGameOptions::SoundOn},
+                                 {"MusicOn", &TGameOptions::MusicOn}};
+    for (const Node& c : n.children) {
+        ArgReader a(c, ctx.diag);
+        bool done = false;
+        for (const Flag& f : flags) {
+            if (c.key == f.name) {
+                done = true;
+                if (a.expectCount(1, 1)) {
+                    if (auto b = a.boolean(0)) {
+                        options.*f.field = *b;
+                    }
+                }
+            }
+        }
+        if (done) {
+            continue;
+        }
+        if (c.key == "SoundVolume" || c.key == "MusicVolume") {
+            if (!a.expectCount(1, 1)) {
+                continue;
+            }
+            auto v = c.key == "SoundVolume" ? a.integer(0, -20000, 0) : a.integer(0, 0, 65535);
+            if (v) {
+                (c.key == "SoundVolume" ? options.SoundVolume : options.MusicVolume) = static_cast<std::int32_t>(*v);
+            }
+        } else if (c.key == "key") {
+            // key STATE CODE [CODE CODE]: the keyboard keys of one input state
+            if (!a.expectCount(2, 1 + kKeysPerState)) {
+                continue;
+            }
+            auto state = a.integer(0, 0, static_cast<std::int64_t>(kInputStateCount) - 1);
+            if (!state) {
+                continue;
+            }
+            for (std::size_t k = 1; k < c.args.size(); ++k) {
+                if (auto code = a.integer(k, 0, 255)) {
+                    keys.Codes[static_cast<std::size_t>(*state)][k - 1] = static_cast<std::int32_t>(*code);
+                }
+            }
+        } else if (c.key == "MsgPos") {
+            // MsgPos TAG LEFT TOP WIDTH HEIGHT: a control of the windowed message box
+            if (!a.expectCount(5, 5)) {
+                continue;
+            }
+            auto tag = a.integer(0, 0, 12);
+            std::array<std::int32_t, 4> r{};
+            bool ok = tag.has_value();
+            for (std::size_t k = 0; k < 4; ++k) {
+                auto v = a.integer(k + 1, kIntMin, kIntMax);
+                ok = ok && v;
+                r[k] = v ? static_cast<std::int32_t>(*v) : 0;
+            }
+            if (ok) {
+                msgPos[static_cast<std::int32_t>(*tag)] = r;
+            }
+        } else {
+            ctx.diag.error(c.at, "unknown statement \"" + c.key + "\" in the configuration");
+        }
+    }
+    if (keys.FirstKey(7) != 119) {
+        ctx.diag.error(n.at, "input state 7 must keep F8 (119): the game replaces any other key table by the defaults");
+    }
+    for (auto& [name, bytes] : DefaultConfigItems()) {
+        if (name == kGameOptionsItem) {
+            auto body = options.Write();
+            bytes = ConfigItemBytes(body);
+        } else if (name == kKeyAssignItem) {
+            auto body = keys.Write();
+            bytes = ConfigItemBytes(body);
+        }
+        ctx.items.add(std::string(kConfigSection), name, bytes, n.at, ctx.diag);
+    }
+    if (!msgPos.empty()) {
+        ByteWriter w;
+        for (std::int32_t tag = 0; tag < 13; ++tag) {
+            auto it = msgPos.find(tag);
+            for (std::size_t k = 0; k < 4; ++k) {
+                w.i32(it != msgPos.end() ? it->second[k] : 0);
+            }
+        }
+        ctx.items.add(std::string(kConfigSection), "MsgPos", w.take(), n.at, ctx.diag);
+    }
 }
 
 }  // namespace zorbrix::pack

@@ -1,0 +1,58 @@
+#include "tools/artgen/starter_assets.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/jpeg.h"
+#include "tools/artgen/midi_tune.h"
+#include "tools/artgen/png_writer.h"
+#include "tools/artgen/sound_synth.h"
+#include "tools/artgen/sprites.h"
+
+namespace fs = std::filesystem;
+
+namespace zorbrix::artgen {
+
+namespace {
+
+bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!f) {
+        std::fprintf(stderr, "zorbrix-artgen: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeStarterAssets(const fs::path& out) {
+    bool ok = true;
+    auto png = [&](const char* name, const platform::Image& img) {
+        ok = writeFile(out / "art" / (std::string(name) + ".png"), encodePngRgb(img)) && ok;
+    };
+    png("paddle", chromePaddle(5, 4, 64, 16, 20));
+    png("ball_main", glowingBall(190, 0.35f, 3, 16));
+    png("brick_red", gemBrick(355, 1));
+    png("brick_blue", gemBrick(215, 2));
+    png("brick_green", gemBrick(140, 3));
+    png("brick_steel", steelBrick());
+    png("prize_wide", prizeCapsule(135, 0, 4));
+    png("prize_multi", prizeCapsule(205, 1, 4));
+    png("monster_blob", friendlyBlob(290, 4, 32));
+    png("cursor", pointer());
+    ok = writeFile(out / "art" / "space.jpg", platform::encodeJpeg(deepSpace(576, 512, 2026, 0), 88)) && ok;
+    ok = writeFile(out / "art" / "space_teal.jpg", platform::encodeJpeg(deepSpace(576, 512, 7, -60), 88)) && ok;
+    for (const std::string& name : soundNames()) {
+        ok = writeFile(out / "sound" / (name + ".wav"), encodeWave(synthesize(name))) && ok;
+    }
+    ok = writeFile(out / "music" / "starter_theme.mid", starterTheme()) && ok;
+    return ok;
+}
+
+}  // namespace zorbrix::artgen
