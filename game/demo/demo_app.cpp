@@ -1,5 +1,6 @@
 #include "game/demo/demo_app.h"
 
+#include <atomic>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include "game/demo/demo_scene.h"
 #include "platform/text/font_library.h"
+#include "platform/video/frame_loop.h"
 #include "platform/video/gp_timer.h"
 #include "platform/video/input_journal.h"
 #include "platform/video/video_backend.h"
@@ -120,10 +122,9 @@ int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* tic
         clock = std::make_unique<platform::BackToBackTimerEnvironment>();
     }
     TGPTimer timer(std::move(clock));
-    timer.handover().setWakeCallback([&video] { video->wakeUp(); });
+    platform::FrameLoop loop(*video, journal, timer);
 
-    bool quit = false;
-    int exitCode = 0;
+    std::atomic<int> exitCode{0};
     std::uint32_t tick = 0;
     std::uint32_t sceneTick = 0;
     DemoInput sceneInput;
@@ -135,7 +136,7 @@ int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* tic
             errors << "zorbrix: " << e.what() << "\n";
         }
         exitCode = 1;
-        quit = true;
+        loop.quit();
     });
 
     timer.setInterval(options.interval);
@@ -143,7 +144,7 @@ int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* tic
         ++tick;
         for (const platform::InputEvent& e : journal.beginTick(tick)) {
             if (e.kind == platform::InputEvent::Kind::KeyDown && e.code == platform::vk::Escape) {
-                quit = true;
+                loop.quit();
             }
         }
         const bool still = options.stopAtTick && tick > *options.stopAtTick;
@@ -159,36 +160,13 @@ int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* tic
             readyWritten = true;
         }
         if (options.ticks && tick >= *options.ticks) {
-            quit = true;
+            loop.quit();
         }
     });
     timer.setEnabled(true);
     timer.restart();
 
-    platform::PlatformEvents events;
-    while (!quit) {
-        events.clear();
-        video->waitEvents(events, std::chrono::milliseconds(100));
-        for (platform::WindowEvent w : events.window) {
-            switch (w) {
-                case platform::WindowEvent::Quit:
-                    quit = true;
-                    break;
-                case platform::WindowEvent::Activated:
-                    timer.activateApp(true);
-                    break;
-                case platform::WindowEvent::Deactivated:
-                    timer.activateApp(false);
-                    break;
-            }
-        }
-        for (const platform::InputEvent& e : events.input) {
-            journal.submit(e);
-        }
-        if (!quit) {
-            timer.handover().runPending();
-        }
-    }
+    loop.run();
     timer.setEnabled(false);
     timer.setOnTimer(nullptr);
     if (ticksRun != nullptr) {

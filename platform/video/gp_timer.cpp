@@ -54,8 +54,9 @@ void TGPTimerThread::execute() {
     try {
         loop();
     } catch (const std::exception& error) {
-        timer_.setFatalError(error.what());
+        // Reported first, so that whoever sees fatalError() also sees what the handler did.
         timer_.report(std::current_exception());
+        timer_.setFatalError(error.what());
     }
 }
 

@@ -1,0 +1,128 @@
+#include "platform/video/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/video/headless_video.h"
+#include "platform/video/virtual_keys.h"
+
+namespace zorbrix::platform {
+namespace {
+
+struct LoopRig {
+    LoopRig()
+        : video(options()),
+          timer(std::make_unique<BackToBackTimerEnvironment>()),
+          loop(video, journal, timer) {
+        timer.setInterval(22);
+        timer.setOnTimer([this](TGPTimer&) {
+            ++ticks;
+            threads.push_back(std::this_thread::get_id());
+            events.push_back(journal.beginTick(ticks));
+            if (onTick) {
+                onTick(ticks);
+            }
+        });
+        timer.setEnabled(true);
+        timer.restart();
+    }
+    static VideoOptions options() {
+        VideoOptions o;
+        o.backend = VideoOptions::Backend::Headless;
+        return o;
+    }
+
+    HeadlessVideo video;
+    InputJournal journal;
+    TGPTimer timer;
+    FrameLoop loop;
+    std::uint32_t ticks = 0;
+    std::vector<std::thread::id> threads;
+    std::vector<std::vector<InputEvent>> events;
+    std::function<void(std::uint32_t)> onTick;
+};
+
+TEST(FrameLoop, RunsTicksInTheMainThreadUntilQuit) {
+    LoopRig rig;
+    rig.onTick = [&](std::uint32_t tick) {
+        if (tick == 5) {
+            rig.loop.quit();
+        }
+    };
+    rig.loop.run();
+    EXPECT_EQ(rig.ticks, 5u);
+    EXPECT_FALSE(rig.loop.closedByWindow());
+    for (std::thread::id id : rig.threads) {
+        EXPECT_EQ(id, std::this_thread::get_id());
+    }
+}
+
+TEST(FrameLoop, DeviceInputReachesTheJournalAtTheNextTick) {
+    LoopRig rig;
+    rig.video.injectInput(InputEvent::keyDown(vk::Left));
+    rig.onTick = [&](std::uint32_t tick) {
+        if (tick == 2) {
+            rig.video.injectInput(InputEvent::keyUp(vk::Left));
+        }
+        if (rig.journal.state().keyHeld(vk::Left) == false && tick > 1) {
+            rig.loop.quit();
+        }
+    };
+    rig.loop.run();
+    // The press came before the first tick; the release, raised during tick 2, took effect at
+    // the first tick after the loop had taken it in.
+    ASSERT_GE(rig.events.size(), 3u);
+    EXPECT_EQ(rig.events[0], std::vector<InputEvent>{InputEvent::keyDown(vk::Left)});
+    EXPECT_TRUE(rig.events[1].empty());
+    EXPECT_EQ(rig.events.back(), std::vector<InputEvent>{InputEvent::keyUp(vk::Left)});
+}
+
+TEST(FrameLoop, ClosingTheWindowEndsTheLoop) {
+    LoopRig rig;
+    rig.onTick = [&](std::uint32_t tick) {
+        if (tick == 3) {
+            rig.video.injectWindowEvent(WindowEvent::Quit);
+        }
+    };
+    rig.loop.run();
+    EXPECT_TRUE(rig.loop.closedByWindow());
+    EXPECT_EQ(rig.ticks, 3u);
+}
+
+TEST(FrameLoop, NoTicksWhileAnotherApplicationIsInFront) {
+    LoopRig rig;
+    std::uint32_t atDeactivation = 0;
+    int deactivations = 0;
+    std::thread comeBack;
+    rig.timer.setOnDeactivate([&](TGPTimer&) { ++deactivations; });
+    rig.onTick = [&](std::uint32_t tick) {
+        if (tick == 3) {
+            rig.video.injectWindowEvent(WindowEvent::Deactivated);
+        }
+        if (tick == 6) {
+            rig.loop.quit();
+        }
+    };
+    rig.loop.onWindowEvent = [&](WindowEvent event) {
+        if (event == WindowEvent::Deactivated) {
+            atDeactivation = rig.ticks;
+            EXPECT_FALSE(rig.timer.appActive());
+            // Let the loop go round a few times with the timer idle before coming back.
+            comeBack = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                rig.video.injectWindowEvent(WindowEvent::Activated);
+            });
+        } else if (event == WindowEvent::Activated) {
+            EXPECT_EQ(rig.ticks, atDeactivation);  // nothing ticked meanwhile
+        }
+    };
+    rig.loop.run();
+    comeBack.join();
+    EXPECT_EQ(deactivations, 1);
+    EXPECT_EQ(atDeactivation, 3u);
+    EXPECT_EQ(rig.ticks, 6u);
+}
+
+}  // namespace
+}  // namespace zorbrix::platform
