@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/video/input_script.h"
+#include "platform/video/virtual_keys.h"
 #include "png_file.h"
 
 // The real window: zorbrix on an X server of its own (Xvfb), driven by real key presses
@@ -136,7 +138,12 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
     const fs::path shot = dir_ / "screen.png";
     ASSERT_EQ(std::system(x("import -window " + window + " '" + shot.string() + "'").c_str()), 0);
 
-    ASSERT_EQ(std::system(x("timeout 20 xdotool windowfocus --sync " + window + " key Escape").c_str()), 0);
+    // Real pointer and key events after the still tick: they are recorded, in surface pixels and
+    // virtual-key codes, but no longer change the picture.
+    ASSERT_EQ(std::system(x("timeout 20 xdotool windowfocus --sync " + window + " mousemove --window " +
+                            window + " 123 234 keydown shift key a keyup shift key Escape")
+                              .c_str()),
+              0);
     ASSERT_TRUE(waitForFile(rc, std::chrono::seconds(20))) << "zorbrix did not quit on Escape";
     EXPECT_EQ(readFirstLine(rc), "0");
 
@@ -148,6 +155,24 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
                               .c_str()),
               0);
     EXPECT_EQ(readFileBytes(own), readFileBytes(headless)) << "the replay drew another frame";
+
+    // Lines without their tick: how the ticks fall depends on the timing of the X server.
+    const platform::InputScript recorded = platform::readInputScriptFile(record.string());
+    std::vector<std::string> after;
+    for (const platform::TimedInputEvent& e : recorded) {
+        if (e.tick > static_cast<std::uint32_t>(kStillTick)) {
+            after.push_back(platform::formatInputScriptLine({0, e.event}));
+        }
+    }
+    const std::vector<std::string> typed = {
+        "0 mouse-move 123 234", "0 key-down 16 1 0", "0 key-down 65 1 65",
+        "0 key-up 65",          "0 key-up 16",       "0 key-down 27 0 27",
+    };
+    // The release of Escape may come in before the tick that quits, or not at all.
+    if (after.size() == typed.size() + 1 && after.back() == "0 key-up 27") {
+        after.pop_back();
+    }
+    EXPECT_EQ(after, typed);
 
     // What reached the screen: RGB565 widened to 24 bits by the server's path, so each channel
     // may differ by the rounding of that widening, never by more.
