@@ -186,5 +186,46 @@ TEST_F(SdlVideoTest, WakeUpEndsTheWaitFromAnotherThread) {
     EXPECT_TRUE(events.empty());
 }
 
+// A virtual stick through SDL's own joystick layer: plugged in, moved, pressed and pulled out
+// while the backend runs.
+TEST_F(SdlVideoTest, JoysticksPlugInAndOutAtAnyTime) {
+    // The dummy driver's window never has the focus, and SDL drops stick input without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    for (const SDL_JoystickType type : {SDL_JOYSTICK_TYPE_UNKNOWN, SDL_JOYSTICK_TYPE_GAMECONTROLLER}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const int device = SDL_JoystickAttachVirtual(type, 2, 4, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
+        PlatformEvents events;
+        video_->pollEvents(events);
+        ASSERT_FALSE(events.input.empty());
+        EXPECT_EQ(events.input.front(), InputEvent::joyPlug(0, true));
+
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(instance);
+        ASSERT_NE(stick, nullptr);
+        SDL_JoystickSetVirtualAxis(stick, 0, -30000);
+        SDL_JoystickSetVirtualButton(stick, 1, SDL_PRESSED);
+        events.clear();
+        video_->pollEvents(events);
+        const bool controller = SDL_IsGameController(device) == SDL_TRUE;
+        bool axis = false;
+        bool button = false;
+        for (const InputEvent& e : events.input) {
+            EXPECT_EQ(e.device, 0);
+            axis = axis || (e.kind == InputEvent::Kind::JoyAxis && e.value == -30000);
+            button = button || e.kind == InputEvent::Kind::JoyButtonDown;
+        }
+        EXPECT_TRUE(axis);
+        // A mapped controller names its buttons by the mapping; a plain stick by its number.
+        EXPECT_TRUE(button || controller);
+
+        ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+        events.clear();
+        video_->pollEvents(events);
+        ASSERT_FALSE(events.input.empty());
+        EXPECT_EQ(events.input.back(), InputEvent::joyPlug(0, false));
+    }
+}
+
 }  // namespace
 }  // namespace zorbrix::platform
