@@ -6,16 +6,10 @@
 #include <string_view>
 
 #include "engine/sprite/definition_record.h"
+#include "engine/stream/framework_errors.h"
 #include "engine/stream/stream_errors.h"
 
 namespace zorbrix {
-
-// The framework's conversion error ("'x' is not a valid integer value").
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "EConvertError"; }
-};
 
 // The definition of an object class (1..166): speeds, hit points, score, weapons, script and
 // the free parameters the game rules read. One per class and nation, shared by its objects,

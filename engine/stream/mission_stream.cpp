@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/stream/stream_errors.h"
 
@@ -40,6 +41,11 @@ TMissionStream::TMissionStream(std::string fileName, std::uint16_t mode)
     }
     const unsigned access = mode & 3u;
     writable_ = access == FileMode::fmOpenWrite || access == FileMode::fmOpenReadWrite;
+    // A folder opens like a file here but has no size to read; it is not an archive.
+    std::error_code ec;
+    if (std::filesystem::exists(fileName_, ec) && !std::filesystem::is_regular_file(fileName_, ec)) {
+        throw EFOpenError("Cannot open file \"" + fileName_ + "\". Not a regular file");
+    }
     file_ = std::fopen(fileName_.c_str(), writable_ ? "r+b" : "rb");
     if (file_ == nullptr) {
         throw EFOpenError("Cannot open file \"" + fileName_ + "\". " + reason());

@@ -46,6 +46,7 @@ TEST(MissionStream, OpenFailuresAndReadOnlyWrites) {
     test::TempDir dir;
     EXPECT_THROW(TMissionStream(dir.File("none"), FileMode::fmOpenRead), EFOpenError);
     EXPECT_THROW(TMissionStream(dir.File("no/such/folder/x"), FileMode::fmCreate), EFCreateError);
+    EXPECT_THROW(TMissionStream(dir.File(""), FileMode::fmOpenRead), EFOpenError);  // a folder
     const std::string path = dir.Write("r.bin", test::Bytes({1}));
     TMissionStream ro(path, FileMode::fmOpenRead | FileMode::fmShareDenyNone);
     EXPECT_FALSE(ro.Writable());
