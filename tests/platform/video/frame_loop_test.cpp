@@ -114,7 +114,9 @@ TEST(FrameLoop, NoTicksWhileAnotherApplicationIsInFront) {
                 rig.video.injectWindowEvent(WindowEvent::Activated);
             });
         } else if (event == WindowEvent::Activated) {
-            EXPECT_EQ(rig.ticks, atDeactivation);  // nothing ticked meanwhile
+            // At most the tick that was already handed over when the loop saw the change; on
+            // virtual time a timer that kept going would have run hundreds meanwhile.
+            EXPECT_LE(rig.ticks, atDeactivation + 1);
         }
     };
     rig.loop.run();
