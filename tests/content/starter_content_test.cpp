@@ -151,6 +151,19 @@ TEST_F(StarterContent, LevelPackHoldsClassesWithSevenSlidesAndPictures) {
     EXPECT_EQ(res.ReadBitmap("BMP_MapElement", "Space", background), ImageKind::Jpeg);
 }
 
+TEST_F(StarterContent, PreviewsHaveTheSaveSlotFormat) {
+    ArchiveView v = ArchiveView::open(out("Starter.ig"));
+    for (const char* item : {"Starter", "LevelPreView_1", "LevelPreView_2", "LevelPreView_3"}) {
+        auto bytes = v.bytes("PreView_Level", item);
+        ASSERT_EQ(bytes.size(), platform::bmpFileSize(160, 120, true)) << item;
+        platform::Image img = platform::decodeBmp(bytes);
+        EXPECT_EQ(img.bitsPerPixel, 8) << item;
+        EXPECT_EQ(img.width, 160);
+        EXPECT_EQ(img.height, 120);
+    }
+    EXPECT_NE(v.bytes("PreView_Level", "LevelPreView_1"), v.bytes("PreView_Level", "LevelPreView_2"));
+}
+
 TEST_F(StarterContent, LevelsFollowTheRulesTheGameRelyOn) {
     TGPResource res(out("Starter.ig").string(), FileMode::fmOpenRead);
     ASSERT_TRUE(res.SeekItem("Subjects", "Subject"));

@@ -88,6 +88,10 @@ std::vector<BadTree> badTrees() {
         {"script instruction with too few operands",
          {{"P.ig/s.zs", "script Brick {\n    section ONCOLLISION {\n        sound SELF 0\n    }\n}\n"}},
          "P.ig/s.zs:3: \"sound\" takes 4 values, not 2"},
+        {"script naming an effect the archive lacks",
+         {{"P.ig/s.zs", "script Brick {\n    section VAR {\n        var FX TGPPHANTOM\n    }\n"
+                        "    section ONCARRION {\n        phantom-bind FX MAP Sparkle\n    }\n}\n"}},
+         "P.ig/s.zs:6: effect \"Sparkle\" is not declared in this archive"},
         {"level in a content archive",
          {{"D.bif/a.zs", "level 1 \"L\" {\n}\n"}},
          "D.bif/a.zs:1: \"level\" belongs in a level pack (a folder named *.ig)"},

@@ -167,13 +167,17 @@ script Brick {
     section VAR {
         var FX TGPPHANTOM
         var Count INTEGER
+        var Piece TGPOBJECT
     }
     section ONCOLLISION {
         phantom-bind FX MAP 2
         phantom-set FX 7 SELF.X
         phantom-attach FX SELF 0
         sound SELF 0 0 1
-        splinter SELF 3 157 -1
+        splinter SELF 3 Brick -1
+        object-bind Piece SELF Brick
+        object-bind-property Piece Count Y 12
+        object-create Piece 1 SELF.Y
         skip 42
     }
 }
@@ -342,7 +346,11 @@ TEST_F(RoundTrip, LevelsPlacementsAndClassesReadBack) {
     EXPECT_FALSE(v.find("BMP_Unit", "Brick_Work")) << "a class without pictures stores none";
     auto unit = readCodeUnit(v.bytes("Code_Unit", "Brick"));
     EXPECT_NE(unit.find("ONCOLLISION"), nullptr);
-    EXPECT_NE(dumpItem(v, "Code_Unit", "Brick").find("phantom-set FX 7 SELF.X"), std::string::npos);
+    std::string script = dumpItem(v, "Code_Unit", "Brick");
+    EXPECT_NE(script.find("phantom-set FX 7 SELF.X"), std::string::npos) << script;
+    EXPECT_NE(script.find("object-bind Piece SELF Brick"), std::string::npos) << script;
+    EXPECT_NE(script.find("splinter SELF 3 12 -1"), std::string::npos) << script;
+    EXPECT_NE(script.find("object-bind-property Piece Count Y Brick"), std::string::npos) << script;
     std::vector<std::string> music;
     ASSERT_TRUE(res.ReadStringList("Strings", "MIDI_List", music));
     EXPECT_EQ(music, std::vector<std::string>{"Theme.mid"});

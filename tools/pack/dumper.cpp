@@ -462,6 +462,8 @@ public:
         pack += "    preview " + quote(stream.Header().PictureName()) + "\n";
         pack += "    PixSetName " + quote(g.PixSetName) + "\n";
         pack += std::string("    UseInterfaceScript ") + (g.UseInterfaceScript ? "True" : "False") + "\n";
+        // previews already in the archive come back as picture items
+        pack += "    previews False\n";
         pack += "    Field " + std::to_string(g.FieldLeft) + " " + std::to_string(g.FieldTop) + " " +
                 std::to_string(g.FieldWidth) + " " + std::to_string(g.FieldHeight) + "\n";
         std::function<void(const THierarchyOfInterface&, const std::string&)> panel =
@@ -682,10 +684,17 @@ private:
                 throw PackError("the unit uses group sub-operation " + std::to_string(in.word) +
                                 ", which the notation has no word for");
         }
+        // The class word of a bind: by name when the archive names that class.
+        int classTable = in.op == CodeOp::PhantomBind ? 3
+                         : in.op == CodeOp::ObjectBindOwner || in.op == CodeOp::ObjectBindProperty ? 0
+                                                                                                    : -1;
+        const CodeOperand* classWord = classTable >= 0 ? &in.operands.back() : nullptr;
         for (const CodeOperand& o : in.operands) {
             switch (o.kind) {
                 case OperandKind::Variable: m += " " + varName(o.word); break;
-                case OperandKind::Word: m += " " + std::to_string(o.word); break;
+                case OperandKind::Word:
+                    m += " " + (&o == classWord ? className(classTable, o.word) : std::to_string(o.word));
+                    break;
                 case OperandKind::Marker: break;
                 case OperandKind::Name: m += " " + word(o.name); break;
                 case OperandKind::Value:
@@ -694,6 +703,17 @@ private:
             }
         }
         return m;
+    }
+
+    std::string className(int table, std::int32_t id) const {
+        const auto& run = tables_.runs[static_cast<std::size_t>(table)];
+        if (id >= 1 && static_cast<std::size_t>(id) <= run.size()) {
+            const std::string& n = run[static_cast<std::size_t>(id - 1)];
+            if (word(n) == n && !parseInteger(n) && n.rfind("Unused_", 0) != 0) {
+                return n;
+            }
+        }
+        return std::to_string(id);
     }
 
     std::string widget(const InterfaceWidget& w, const std::string& indent, bool top) {

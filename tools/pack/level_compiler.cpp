@@ -4,6 +4,7 @@
 #include "engine/stream/level_stream.h"
 #include "engine/stream/level_stream_writer.h"
 #include "tools/pack/compile_context.h"
+#include "tools/pack/level_preview.h"
 
 namespace zorbrix::pack {
 
@@ -35,7 +36,7 @@ void readPanel(CompileContext& ctx, const Node& n, THierarchyOfInterface& panel)
     }
 }
 
-void readPack(CompileContext& ctx, const Node& n, TLevelStreamContent& content) {
+void readPack(CompileContext& ctx, const Node& n, TLevelStreamContent& content, bool& previews) {
     std::string base = ctx.source.fileName.substr(0, ctx.source.fileName.rfind('.'));
     std::string title = base;
     std::string preview = base;
@@ -104,6 +105,12 @@ void readPack(CompileContext& ctx, const Node& n, TLevelStreamContent& content) 
             id.Value1 = v1 ? *v1 : 0;
             id.Number2 = n2 ? static_cast<std::int32_t>(*n2) : 0;
             id.Value2 = v2 ? *v2 : 0;
+        } else if (c.key == "previews") {
+            if (a.expectCount(1, 1)) {
+                if (auto b = a.boolean(0)) {
+                    previews = *b;
+                }
+            }
         } else if (c.key == "TypeIG") {
             if (auto v = oneInt(ctx, c)) {
                 ByteWriter w;
@@ -373,7 +380,8 @@ void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs
         ctx.diag.error(packs[i].node->at, "the pack is already described at " + packs[0].node->at.text());
     }
     auto content = std::make_shared<TLevelStreamContent>();
-    readPack(ctx, *packs[0].node, *content);
+    bool previews = true;
+    readPack(ctx, *packs[0].node, *content, previews);
     std::map<std::int32_t, SourceLocation> keys;
     for (const Statement& st : levels) {
         TLevelStreamContent::Level level;
@@ -387,6 +395,17 @@ void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs
     }
     if (content->Levels.empty()) {
         ctx.diag.error(packs[0].node->at, "the pack has no levels");
+    }
+    // The new-game menu shows the pack's preview; a level-start save copies the level's one.
+    if (previews && ctx.diag.ok()) {
+        for (std::size_t i = 0; i < content->Levels.size(); ++i) {
+            auto bmp = levelPreview(ctx, content->GameRecord, content->Levels[i].Record);
+            if (i == 0) {
+                ctx.items.add("PreView_Level", content->Header.PictureName(), bmp, packs[0].node->at, ctx.diag);
+            }
+            ctx.items.add("PreView_Level", "LevelPreView_" + std::to_string(i + 1), std::move(bmp),
+                          packs[0].node->at, ctx.diag);
+        }
     }
     ctx.items.addWriter(
         "Subjects", "Subject", [content](std::size_t offset) { return WriteLevelStream(*content, offset); },

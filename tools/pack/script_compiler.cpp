@@ -56,6 +56,31 @@ public:
         }
         return it->second;
     }
+    // A class by number, or by its name in name table `table` (3 effects, 0 units).
+    std::optional<std::int32_t> classId(const Node& n, std::size_t i, int table) {
+        if (i < n.args.size() && !parseInteger(n.args[i].text)) {
+            for (const auto& [id, name] : ctx_.tables.names[static_cast<std::size_t>(table)]) {
+                if (name == n.args[i].text) {
+                    return id;
+                }
+            }
+            ctx_.diag.error(n.at, std::string(table == 3 ? "effect" : "class") + " \"" + n.args[i].text +
+                                      "\" is not declared in this archive");
+            return std::nullopt;
+        }
+        return plain(n, i);
+    }
+    // A value operand naming a class: a class name stands for its number.
+    std::optional<CodeOperand> classValue(const Node& n, std::size_t i) {
+        if (i < n.args.size()) {
+            for (const auto& [id, name] : ctx_.tables.names[0]) {
+                if (name == n.args[i].text) {
+                    return CodeAssembler::literal(id);
+                }
+            }
+        }
+        return value(n, i);
+    }
     std::optional<std::int32_t> plain(const Node& n, std::size_t i) {
         ArgReader a(n, ctx_.diag);
         auto v = a.integer(i, kIntMin, kIntMax);
@@ -115,7 +140,7 @@ void assemble(CompileContext& ctx, const Node& n, CodeAssembler& as, ScriptReade
             return;
         }
         auto p = r.variable(n, 0), o = r.variable(n, 1);
-        auto c = r.plain(n, 2);
+        auto c = r.classId(n, 2, k == "phantom-bind" ? 3 : 0);
         if (p && o && c) {
             k == "phantom-bind" ? as.phantomBind(*p, *o, *c) : as.objectBind(*p, *o, *c);
         }
@@ -124,7 +149,7 @@ void assemble(CompileContext& ctx, const Node& n, CodeAssembler& as, ScriptReade
             return;
         }
         auto v = r.variable(n, 0), i = r.variable(n, 1);
-        auto c = r.plain(n, 3);
+        auto c = r.classId(n, 3, 0);
         if (v && i && c) {
             as.objectBindProperty(*v, *i, n.args[2].text, *c);
         }
@@ -151,7 +176,9 @@ void assemble(CompileContext& ctx, const Node& n, CodeAssembler& as, ScriptReade
             return;
         }
         auto v = r.variable(n, 0);
-        auto a = r.value(n, 1), b = r.value(n, 2), c = r.value(n, 3);
+        auto a = r.value(n, 1);
+        auto b = k == "splinter" ? r.classValue(n, 2) : r.value(n, 2);
+        auto c = k == "splinter" ? r.classValue(n, 3) : r.value(n, 3);
         if (v && a && b && c) {
             k == "splinter" ? as.objectSplinter(*v, *a, *b, *c) : as.objectSound(*v, *a, *b, *c);
         }
