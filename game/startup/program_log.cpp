@@ -1,51 +1,17 @@
 #include "game/startup/program_log.h"
 
 #include <cxxabi.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <typeinfo>
 
 #include "platform/system/program_folders.h"
 
 namespace zorbrix {
-
-namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
 
 ProgramLog::ProgramLog(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -57,23 +23,31 @@ void ProgramLog::WriteLog(std::string_view text, std::string_view message) {
     if (!enabled_)
         return;
     const std::filesystem::path file = path();
-    struct stat st {};
-    const bool exists = ::stat(file.c_str(), &st) == 0;
-    int flags = O_RDWR | O_CLOEXEC;
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(file, ec);
+    std::ios::openmode mode = std::ios::in | std::ios::out | std::ios::binary;
     if (!exists || logSize_ >= kSizeLimit)
-        flags |= O_CREAT | O_TRUNC;
-    Fd fd(::open(file.c_str(), flags, 0644));
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        mode |= std::ios::trunc;
+    std::fstream log(file, mode);
+    if (!log) {
         enabled_ = false;
         return;
     }
-    logSize_ = static_cast<std::uint64_t>(st.st_size);
+    log.seekp(0, std::ios::end);
+    const std::streamoff size = log.tellp();
+    if (size < 0) {
+        enabled_ = false;
+        return;
+    }
+    logSize_ = static_cast<std::uint64_t>(size);
     std::string line = "Class ";
     line += text;
     line += " with message '";
     line += message;
     line += "'.\r\n";
-    if (::lseek(fd.get(), 0, SEEK_END) < 0 || !writeAll(fd.get(), line))
+    log << line;
+    log.flush();
+    if (!log)
         enabled_ = false;
 }
 
