@@ -143,7 +143,8 @@ LocalTopListSetup LocalTopList::GetSetup() const {
     return setup;
 }
 
-void LocalTopList::SetSetup(const LocalTopListSetup& setup) {
+void LocalTopList::writeValues(const std::vector<std::pair<std::string, platform::RegistryValue>>& values,
+                               const char* what) {
     std::string key = listKey();
     std::string error;
     bool ok = registry_.update(
@@ -152,15 +153,23 @@ void LocalTopList::SetSetup(const LocalTopListSetup& setup) {
             if (!node) {
                 return false;
             }
-            for (const auto& [name, member] : LocalTopListSetup::Fields()) {
-                node->setValue(name, platform::RegistryValue::String(setup.*member));
+            for (const auto& [name, value] : values) {
+                node->setValue(name, value);
             }
             return true;
         },
         &error);
     if (!ok) {
-        throw std::runtime_error("cannot write the local top list setup: " + error);
+        throw std::runtime_error(std::string("cannot write the local top list ") + what + ": " + error);
     }
+}
+
+void LocalTopList::SetSetup(const LocalTopListSetup& setup) {
+    std::vector<std::pair<std::string, platform::RegistryValue>> values;
+    for (const auto& [name, member] : LocalTopListSetup::Fields()) {
+        values.emplace_back(name, platform::RegistryValue::String(setup.*member));
+    }
+    writeValues(values, "setup");
 }
 
 int LocalTopList::GetLastScore() const {
@@ -229,23 +238,10 @@ void LocalTopList::InsertEntry(std::vector<std::string>& list, const std::string
     for (const auto& l : list) {
         joined += l + kCrLf;
     }
-    std::string key = listKey();
-    std::string error;
-    bool ok = registry_.update(
-        [&](platform::RegistryTree& tree) {
-            auto* node = tree.findOrCreate(key);
-            if (!node) {
-                return false;
-            }
-            node->setValue("Count", platform::RegistryValue::Integer(static_cast<std::int32_t>(list.size())));
-            node->setValue("LastScore", platform::RegistryValue::Integer(list.empty() ? 0 : ScoreOf(list.back())));
-            node->setValue("List", platform::RegistryValue::String(joined));
-            return true;
-        },
-        &error);
-    if (!ok) {
-        throw std::runtime_error("cannot write the local top list: " + error);
-    }
+    writeValues({{"Count", platform::RegistryValue::Integer(static_cast<std::int32_t>(list.size()))},
+                 {"LastScore", platform::RegistryValue::Integer(list.empty() ? 0 : ScoreOf(list.back()))},
+                 {"List", platform::RegistryValue::String(joined)}},
+                "entries");
 }
 
 void LocalTopList::AddLocalPlayer(const LocalPlayer& player) {

@@ -58,6 +58,8 @@ public:
 private:
     std::vector<std::string> readList() const;
     void InsertEntry(std::vector<std::string>& list, const std::string& line);
+    // One atomic change of values of the list's key; throws when the store cannot be written.
+    void writeValues(const std::vector<std::pair<std::string, platform::RegistryValue>>& values, const char* what);
 
     platform::Registry registry_;
     std::string key_;

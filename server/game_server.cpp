@@ -35,6 +35,18 @@ std::optional<std::string> single(const httplib::Request& req, const char* name,
     return req.get_param_value(name);
 }
 
+// The hall a reading script is asked about; a bad one is answered with 400 here.
+std::optional<std::string> hallNamed(const httplib::Request& req, httplib::Response& res, const std::string& fallback) {
+    bool repeated = false;
+    std::string hall = single(req, "hall", repeated).value_or(fallback);
+    if (repeated || hall.size() > TextLimits{}.hall || !isPlainName(hall)) {
+        res.status = 400;
+        res.set_content("bad hall\r\n", kText);
+        return std::nullopt;
+    }
+    return hall;
+}
+
 void refuse(httplib::Response& res, const std::string& why) {
     res.set_content(resultLine(2, "refused", why), kText);
 }
@@ -97,14 +109,11 @@ void GameServer::installRoutes() {
     });
 
     s.Get("/cgi-bin/get_last.pl", [this](const httplib::Request& req, httplib::Response& res) {
-        bool repeated = false;
-        std::string hall = single(req, "hall", repeated).value_or(settings_.defaultHall);
-        if (repeated || hall.size() > TextLimits{}.hall || !isPlainName(hall)) {
-            res.status = 400;
-            res.set_content("bad hall\r\n", kText);
+        auto hall = hallNamed(req, res, settings_.defaultHall);
+        if (!hall) {
             return;
         }
-        res.set_content(std::to_string(store_->lowestEntering(hall, settings_.worldListSize)), kText);
+        res.set_content(std::to_string(store_->lowestEntering(*hall, settings_.worldListSize)), kText);
     });
 
     s.Get("/cgi-bin/set_new.pl", [this](const httplib::Request& req, httplib::Response& res) {
@@ -161,14 +170,11 @@ void GameServer::installRoutes() {
     });
 
     s.Get("/cgi-bin/get_top.pl", [this](const httplib::Request& req, httplib::Response& res) {
-        bool repeated = false;
-        std::string hall = single(req, "hall", repeated).value_or(settings_.defaultHall);
-        if (repeated || hall.size() > TextLimits{}.hall || !isPlainName(hall)) {
-            res.status = 400;
-            res.set_content("bad hall\r\n", kText);
+        auto hall = hallNamed(req, res, settings_.defaultHall);
+        if (!hall) {
             return;
         }
-        res.set_content(renderTopListPage(hall, store_->top(hall, settings_.worldListSize)),
+        res.set_content(renderTopListPage(*hall, store_->top(*hall, settings_.worldListSize)),
                         "text/html; charset=utf-8");
     });
 
