@@ -101,10 +101,6 @@ public:
 private:
     friend class TGPTimerThread;
 
-    struct Schedule {
-        bool ticking = false;  // a tick may come: enabled, active enough and a handler set
-        bool hasOnTimer = false;
-    };
     // Worker side.
     std::uint32_t computeWait();
     bool onTimeout();  // false when the main thread refused the hand-over

@@ -90,6 +90,11 @@ void SdlVideo::release() {
             joysticks_ = false;
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // With nothing else of SDL in use, let it shut down its own helpers too (its desktop-bus
+        // connection is closed only here).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
     }
 }
 

@@ -123,13 +123,17 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
     const fs::path own = dir_ / "window-snapshot.png";
     const fs::path rc = dir_ / "rc";
     processes_.pidFiles.push_back(dir_ / "zorbrix.pid");
-    std::system(("(" +
-                 x("SDL_VIDEODRIVER=x11 '" + exe_.string() + "' --window --stop-at-tick " +
-                   std::to_string(kStillTick) + " --ready-file '" + ready.string() + "' --record '" +
-                   record.string() + "' --snapshot '" + own.string() + "'") +
-                 " >'" + (dir_ / "zorbrix.log").string() + "' 2>&1 & echo $! >'" +
-                 (dir_ / "zorbrix.pid").string() + "'; wait $!; echo $? >'" + rc.string() + "') &")
-                    .c_str());
+    // Leak checks stay off for the windowed run only: the desktop-bus and X libraries that
+    // SDL's X11 driver loads keep allocations until the process ends. The headless replay below
+    // and every other test keep them on.
+    std::system(
+        ("(" +
+         x("SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" + exe_.string() +
+           "' --window --stop-at-tick " + std::to_string(kStillTick) + " --ready-file '" + ready.string() +
+           "' --record '" + record.string() + "' --snapshot '" + own.string() + "'") +
+         " >'" + (dir_ / "zorbrix.log").string() + "' 2>&1 & echo $! >'" + (dir_ / "zorbrix.pid").string() +
+         "'; wait $!; echo $? >'" + rc.string() + "') &")
+            .c_str());
     ASSERT_TRUE(waitForFile(ready, std::chrono::seconds(30))) << readFirstLine(dir_ / "zorbrix.log");
     EXPECT_EQ(readFirstLine(ready), std::to_string(kStillTick));
 
