@@ -180,17 +180,27 @@ int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* tic
     return exitCode;
 }
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorbrix [--window | --fullscreen] [--record FILE] [--snapshot FILE]\n"
+    "               [--stop-at-tick N] [--ready-file FILE] [--interval MS]\n"
+    "       zorbrix --headless [--ticks N] [--snapshot FILE] [--input-script FILE]\n"
+    "               [--record FILE] [--stop-at-tick N]\n";
+
+}  // namespace
+
 int demoMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     DemoOptions options;
     try {
         options = parseDemoOptions(args);
     } catch (const UsageError& e) {
-        std::cerr << "zorbrix: " << e.what() << "\n"
-                  << "usage: zorbrix [--window | --fullscreen] [--record FILE] [--snapshot FILE]\n"
-                  << "               [--stop-at-tick N] [--ready-file FILE] [--interval MS]\n"
-                  << "       zorbrix --headless [--ticks N] [--snapshot FILE] [--input-script FILE]\n"
-                  << "               [--record FILE] [--stop-at-tick N]\n";
+        std::cerr << "zorbrix: " << e.what() << "\n" << kUsage;
         return 2;
     }
     return runDemo(options, std::cerr);
