@@ -6,6 +6,8 @@ pack {
     PixSetName "Starter.pix"
     UseInterfaceScript False
     Field 34 48 576 512
+    panel 1
+    panel 2
 }
 
 defaults {

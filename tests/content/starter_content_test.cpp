@@ -9,6 +9,7 @@
 #include "engine/sprite/one_cursor.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/stream/config_records.h"
+#include "engine/stream/interface_stream.h"
 #include "engine/stream/level_stream.h"
 #include "engine/stream/pixset_names.h"
 #include "engine/stream/resource.h"
@@ -207,6 +208,62 @@ TEST_F(StarterContent, LevelsFollowTheRulesTheGameRelyOn) {
         ASSERT_TRUE(level->Elements);
         EXPECT_GE(level->Elements->at(0).IDClass, 1);
     }
+}
+
+TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
+    ArchiveView v = ArchiveView::open(out("Demo2.bif"));
+    InterfaceStream s = ReadInterfaceStream(v.bytes("Forms", "GPInterface"));
+    const std::pair<const char*, std::vector<const char*>> forms[] = {
+        {"MainPanel", {"BT_Hall_of_glory"}},
+        {"NewGames",
+         {"L_CurrentSubject", "Ed_User_Name", "CB_Difficulty_1", "CB_Difficulty_2", "CB_Difficulty_3",
+          "TB_Start_NewGame", "Lb_Subject", "Lb_Player", "Lb_Difficulty", "TL_MsgSubject", "Im_PreViewSubject",
+          "CG_ListSubject"}},
+        {"MessageBox", {"Ed_Text", "Ed_Title", "Image_Message", "Ok_Message", "Cancel_Message"}},
+    };
+    for (const auto& [form, widgets] : forms) {
+        const InterfaceWidget* f = s.widget(form);
+        ASSERT_NE(f, nullptr) << form;
+        EXPECT_EQ(f->className, "TGPForm");
+        EXPECT_NE(f->integer("Cursor").value_or(-1), -1) << form << " needs the pointer";
+        for (const char* w : widgets) {
+            const InterfaceWidget* c = f->child(w);
+            ASSERT_NE(c, nullptr) << form << "/" << w;
+            if (c->className == "TGPLabel") {
+                EXPECT_EQ(c->enumName("PaintAlways"), "True") << w;
+            }
+            if (c->className == "TGPEdit" || c->className == "TGPCustomGrid") {
+                EXPECT_FALSE(c->text("FontName").value_or("").empty()) << w;
+            }
+        }
+    }
+    EXPECT_EQ(s.widget("MainPanel")->text("MIDIFile"), "Starter.mid");
+    for (const char* p : {"MessageImage_3", "MessageImage_7", "MessageImage_9", "MessageImage_10", "MessageImage_11",
+                          "MessageImage_27"}) {
+        EXPECT_TRUE(v.find("BMP", p)) << p;
+    }
+}
+
+TEST_F(StarterContent, StatusDisplayHasTheClassesOfTheBuiltInLayout) {
+    TGPResource res(out("Starter.ig").string(), FileMode::fmOpenRead);
+    auto pix = res.ItemReader("Strings", "PixSetGP");
+    ASSERT_TRUE(pix);
+    PixSetNames names;
+    ASSERT_EQ(ReadPixSet(*pix, kPixSetMaskLevelPack, names), kPixSetOk);
+    for (std::int32_t id : {2, 17, 18, 19, 23, 24, 25, 26, 27}) {
+        const std::string& n = names.Name(4, id);
+        EXPECT_TRUE(res.FindItem("Classes_Effects", n)) << id;
+    }
+    for (std::int32_t id : {1, 2}) {
+        EXPECT_TRUE(res.FindItem("Classes_Interface", names.Name(5, id))) << id;
+    }
+    ASSERT_TRUE(res.SeekItem("Subjects", "Subject"));
+    TStreamHeader header = TStreamHeader::Make(2);
+    TLevelStream stream("", 0, header, &res);
+    ASSERT_NE(stream.GameRecord(), nullptr);
+    ASSERT_EQ(stream.GameRecord()->Panels.size(), 2u);
+    EXPECT_EQ(stream.GameRecord()->Panels[0].IDClass, 1);
+    EXPECT_EQ(stream.GameRecord()->Panels[1].IDClass, 2);
 }
 
 TEST_F(StarterContent, TheBuildPutsTheContentIntoTheResourceFolder) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/graphics/png.h"
+#include "tools/artgen/menu_art.h"
 #include "tools/artgen/midi_tune.h"
 #include "tools/artgen/png_writer.h"
 #include "tools/artgen/sound_synth.h"
@@ -28,7 +29,41 @@ const Sprite kSprites[] = {
     {"prize", [] { return prizeCapsule(135, 0, 4); }, 32, 64},
     {"blob", [] { return friendlyBlob(290, 4, 32); }, 32, 128},
     {"pointer", [] { return pointer(); }, 32, 32},
+    {"button", [] { return buttonStrip("NEW GAME", 200, 40); }, 200, 160},
+    {"checkbox", [] { return checkBoxStrip(24); }, 24, 120},
+    {"dialog", [] { return dialogPanel(400, 260); }, 400, 260},
+    {"icon", [] { return messageIcon(1, 96); }, 96, 96},
+    {"letters", [] { return letterStrip("ZORBRIX", 24); }, 168, 24},
+    {"charge", [] { return chargeBar(150, 12, 11); }, 1650, 12},
+    {"stars", [] { return difficultyStars(2, 24); }, 72, 24},
 };
+
+TEST(Artgen, StripStatesLookDifferent) {
+    auto patterns = [](const platform::Image& img, int count) {
+        std::vector<std::vector<std::uint32_t>> out(static_cast<std::size_t>(count));
+        int h = img.height / count;
+        for (int k = 0; k < count; ++k) {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < img.width; ++x) {
+                    out[static_cast<std::size_t>(k)].push_back(img.at(x, k * h + y));
+                }
+            }
+        }
+        return out;
+    };
+    auto button = patterns(buttonStrip("OK", 150, 40), 4);
+    auto box = patterns(checkBoxStrip(24), 5);
+    for (std::size_t a = 0; a < button.size(); ++a) {
+        for (std::size_t b = a + 1; b < button.size(); ++b) {
+            EXPECT_NE(button[a], button[b]) << "button states " << a << " and " << b;
+        }
+    }
+    for (std::size_t a = 0; a < box.size(); ++a) {
+        for (std::size_t b = a + 1; b < box.size(); ++b) {
+            EXPECT_NE(box[a], box[b]) << "check box states " << a << " and " << b;
+        }
+    }
+}
 
 TEST(Artgen, SpritesKeepBlackForTheKeyAndDecodeAsPng) {
     for (const Sprite& s : kSprites) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/jpeg.h"
+#include "tools/artgen/menu_art.h"
 #include "tools/artgen/midi_tune.h"
 #include "tools/artgen/png_writer.h"
 #include "tools/artgen/sound_synth.h"
@@ -48,6 +49,36 @@ bool writeStarterAssets(const fs::path& out) {
     png("cursor", pointer());
     ok = writeFile(out / "art" / "space.jpg", platform::encodeJpeg(deepSpace(576, 512, 2026, 0), 88)) && ok;
     ok = writeFile(out / "art" / "space_teal.jpg", platform::encodeJpeg(deepSpace(576, 512, 7, -60), 88)) && ok;
+    const int mainPanels[] = {280, 190, 240, 260};
+    ok = writeFile(out / "art" / "menu_main.jpg",
+                   platform::encodeJpeg(menuBackground(800, 600, "ZORBRIX", mainPanels, 1), 90)) && ok;
+    const int newGamePanels[] = {40, 130, 340, 360, 420, 130, 340, 360};
+    ok = writeFile(out / "art" / "menu_newgame.jpg",
+                   platform::encodeJpeg(menuBackground(800, 600, "NEW GAME", newGamePanels, 2), 90)) && ok;
+    png("dialog", dialogPanel(400, 260));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"button_newgame", "NEW GAME"}, {"button_options", "OPTIONS"}, {"button_help", "HELP"},
+        {"button_scores", "SCORES"},    {"button_exit", "EXIT"},       {"button_start", "START"},
+        {"button_back", "BACK"}};
+    for (const auto& [file, caption] : buttons) {
+        png(file, buttonStrip(caption, 200, 40));
+    }
+    png("button_ok", buttonStrip("OK", 150, 40));
+    png("button_cancel", buttonStrip("CANCEL", 150, 40));
+    png("checkbox", checkBoxStrip(24));
+    png("message_info", messageIcon(0, 96));
+    png("message_question", messageIcon(1, 96));
+    png("message_warning", messageIcon(2, 96));
+    png("hud_status", hudPanel(190, 520));
+    png("hud_lives", hudPanel(300, 46));
+    png("icon_player", hudIcon(0, 24));
+    png("icon_score", hudIcon(1, 24));
+    png("icon_life", chromePaddle(1, 1, 28, 0, 10));
+    png("letters", letterStrip("ZORBRIX", 24));
+    png("charge_bar", chargeBar(150, 12, 11));
+    for (int d = 1; d <= 3; ++d) {
+        png(("difficulty_" + std::to_string(d)).c_str(), difficultyStars(d, 24));
+    }
     for (const std::string& name : soundNames()) {
         ok = writeFile(out / "sound" / (name + ".wav"), encodeWave(synthesize(name))) && ok;
     }

@@ -1,0 +1,61 @@
+# The in-game message box, centred over menus and the game.
+form MessageBox {
+    Paint "Dialog"
+    PatternWidth 400
+    PatternHeight 260
+    Transparent True
+    Alignment gaCenter
+    Condition ck_Interface
+    Cursor 1
+    Visible False
+    OnDXKeyDown On_Link_DXKeyDown
+    TGPLabel Ed_Title {
+        Left 24
+        Top 10
+        FontName "Arial"
+        FontSize 16
+        FontColorFront $0040C0FF
+        PaintAlways True
+    }
+    TGPImage Image_Message {
+        PatternWidth 96
+        PatternHeight 96
+        Transparent True
+        Left 20
+        Top 56
+    }
+    TGPLabel Ed_Text {
+        Left 130
+        Top 60
+        Alignment gaLeftJustify
+        FontName "Arial"
+        FontSize 14
+        FontColorFront $00FFFFFF
+        PaintAlways True
+    }
+    TGPButton Ok_Message {
+        Paint "Button_Ok"
+        PatternWidth 150
+        PatternHeight 40
+        Transparent True
+        Left 40
+        Top 205
+        Cursor 1
+        OnGPMouseDown On_Link_OnClick_Concel
+        OnDXKeyDown On_Link_Message_DXKey_Ok
+        OnGPEnter On_Link_Enter_Button
+        OnGPExit On_Link_Exit_Button
+    }
+    TGPButton Cancel_Message {
+        Paint "Button_Cancel"
+        PatternWidth 150
+        PatternHeight 40
+        Transparent True
+        Left 210
+        Top 205
+        Cursor 1
+        OnGPMouseDown On_Link_OnClick_Concel
+        OnGPEnter On_Link_Enter_Button
+        OnGPExit On_Link_Exit_Button
+    }
+}
