@@ -14,20 +14,18 @@ void InputComponent::update(const InputState& input) {
         }
     }
     if (joystickEnabled) {
-        // The first connected stick steers; axes 0 and 1 are its horizontal and vertical.
+        // The first connected stick steers: axes 0 and 1, or its hat or D-pad while the stick rests.
         for (int device = 0; device < kMaxJoysticks; ++device) {
             const InputState::Joystick& j = input.joystick(device);
             if (!j.connected) {
                 continue;
             }
-            if (j.axes[1] < -joystickDeadZone)
-                states_.set(0);
-            if (j.axes[1] > joystickDeadZone)
-                states_.set(1);
-            if (j.axes[0] < -joystickDeadZone)
-                states_.set(2);
-            if (j.axes[0] > joystickDeadZone)
-                states_.set(3);
+            const int x = j.axes[0] != 0 ? j.axes[0] : j.axes[kHatAxisX];
+            const int y = j.axes[1] != 0 ? j.axes[1] : j.axes[kHatAxisY];
+            states_.set(0, y < -joystickDeadZone);
+            states_.set(1, y > joystickDeadZone);
+            states_.set(2, x < -joystickDeadZone);
+            states_.set(3, x > joystickDeadZone);
             for (int b = 0; b < kMaxJoystickButtons; ++b) {
                 if (j.buttons.test(static_cast<std::size_t>(b))) {
                     states_.set(static_cast<std::size_t>(4 + b));

@@ -89,6 +89,9 @@ struct InputEvent {
 // Limits every event obeys; the readers of outside data check against them.
 inline constexpr int kMaxJoysticks = 8;
 inline constexpr int kMaxJoystickAxes = 16;
+// The first hat (or a controller's D-pad) reports as these two axes, at full deflection.
+inline constexpr int kHatAxisX = 14;
+inline constexpr int kHatAxisY = 15;
 inline constexpr int kMaxJoystickButtons = 32;
 inline constexpr int kMaxMouseButtons = 3;
 

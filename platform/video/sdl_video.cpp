@@ -251,6 +251,11 @@ void SdlVideo::closeStick(std::int32_t instance, PlatformEvents& out) {
     out.input.push_back(InputEvent::joyPlug(slot, false));
 }
 
+void SdlVideo::addHat(int slot, int x, int y, PlatformEvents& out) {
+    out.input.push_back(InputEvent::joyAxis(slot, kHatAxisX, x * 32767));
+    out.input.push_back(InputEvent::joyAxis(slot, kHatAxisY, y * 32767));
+}
+
 void SdlVideo::translateKey(const SDL_Event& event, PlatformEvents& out) {
     const SDL_Keysym& key = event.key.keysym;
     const int code = virtualKeyFromSdl(key.sym);
@@ -354,8 +359,39 @@ void SdlVideo::translate(const SDL_Event& event, PlatformEvents& out) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (isController(event.cbutton.which) && event.cbutton.button < kMaxJoystickButtons) {
-                out.input.push_back(InputEvent::joyButton(slotOf(event.cbutton.which), event.cbutton.button,
-                                                          event.type == SDL_CONTROLLERBUTTONDOWN));
+                const int slot = slotOf(event.cbutton.which);
+                const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+                out.input.push_back(InputEvent::joyButton(slot, event.cbutton.button, down));
+                int bit = 0;
+                switch (event.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                        bit = 1;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                        bit = 2;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                        bit = 4;
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                        bit = 8;
+                        break;
+                    default:
+                        break;
+                }
+                if (bit != 0) {
+                    int& dpad = sticks_[static_cast<std::size_t>(slot)].dpad;
+                    dpad = down ? (dpad | bit) : (dpad & ~bit);
+                    addHat(slot, ((dpad & 8) ? 1 : 0) - ((dpad & 4) ? 1 : 0),
+                           ((dpad & 2) ? 1 : 0) - ((dpad & 1) ? 1 : 0), out);
+                }
+            }
+            break;
+        case SDL_JOYHATMOTION:
+            if (!isController(event.jhat.which) && slotOf(event.jhat.which) >= 0 && event.jhat.hat == 0) {
+                const int v = event.jhat.value;
+                addHat(slotOf(event.jhat.which), ((v & SDL_HAT_RIGHT) ? 1 : 0) - ((v & SDL_HAT_LEFT) ? 1 : 0),
+                       ((v & SDL_HAT_DOWN) ? 1 : 0) - ((v & SDL_HAT_UP) ? 1 : 0), out);
             }
             break;
         default:

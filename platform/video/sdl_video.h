@@ -50,6 +50,7 @@ private:
         _SDL_Joystick* joystick = nullptr;
         _SDL_GameController* controller = nullptr;
         std::int32_t instance = -1;
+        int dpad = 0;  // held D-pad directions of a controller: 1 up, 2 down, 4 left, 8 right
     };
 
     void release();
@@ -60,6 +61,7 @@ private:
     bool isController(std::int32_t instance) const;
     void openStick(int deviceIndex, PlatformEvents& out);
     void closeStick(std::int32_t instance, PlatformEvents& out);
+    void addHat(int slot, int x, int y, PlatformEvents& out);
 
     int width_;
     int height_;

@@ -158,6 +158,15 @@ TEST(InputComponent, StatesFromKeysJoystickAndMouseMovement) {
     EXPECT_EQ(input.states(), InputStates().set(0).set(3).set(35));
     EXPECT_EQ(input.mouseDeltaX(), 0);
 
+    // The hat steers while the stick rests.
+    s.apply(InputEvent::joyAxis(1, 0, 0));
+    s.apply(InputEvent::joyAxis(1, 1, 0));
+    s.apply(InputEvent::joyAxis(1, kHatAxisX, -32767));
+    s.apply(InputEvent::joyAxis(1, kHatAxisY, 32767));
+    s.apply(InputEvent::joyButton(1, 31, false));
+    input.update(s);
+    EXPECT_EQ(input.states(), InputStates().set(1).set(2));
+
     input.keyboardEnabled = false;
     input.joystickEnabled = false;
     s.apply(InputEvent::keyDown(vk::Left));

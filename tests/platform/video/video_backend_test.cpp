@@ -193,7 +193,8 @@ TEST_F(SdlVideoTest, JoysticksPlugInAndOutAtAnyTime) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     for (const SDL_JoystickType type : {SDL_JOYSTICK_TYPE_UNKNOWN, SDL_JOYSTICK_TYPE_GAMECONTROLLER}) {
         SCOPED_TRACE(static_cast<int>(type));
-        const int device = SDL_JoystickAttachVirtual(type, 2, 4, 0);
+        // Enough buttons for the virtual controller's mapping to include the D-pad.
+        const int device = SDL_JoystickAttachVirtual(type, 2, SDL_CONTROLLER_BUTTON_MAX, 1);
         ASSERT_GE(device, 0) << SDL_GetError();
         const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
         PlatformEvents events;
@@ -218,6 +219,23 @@ TEST_F(SdlVideoTest, JoysticksPlugInAndOutAtAnyTime) {
         EXPECT_TRUE(axis);
         // A mapped controller names its buttons by the mapping; a plain stick by its number.
         EXPECT_TRUE(button || controller);
+
+        // The hat (a controller's D-pad) arrives as the two hat axes.
+        if (SDL_IsGameController(device) == SDL_TRUE) {
+            SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+            SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
+        } else {
+            SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_LEFTUP);
+        }
+        events.clear();
+        video_->pollEvents(events);
+        bool hatX = false;
+        bool hatY = false;
+        for (const InputEvent& e : events.input) {
+            hatX = hatX || (e.kind == InputEvent::Kind::JoyAxis && e.code == kHatAxisX && e.value == -32767);
+            hatY = hatY || (e.kind == InputEvent::Kind::JoyAxis && e.code == kHatAxisY && e.value == -32767);
+        }
+        EXPECT_TRUE(hatX && hatY);
 
         ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
         events.clear();
