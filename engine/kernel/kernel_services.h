@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/kernel/gp_types.h"
+#include "engine/rules/execute_line.h"
+
+namespace zorbrix {
+
+namespace platform {
+class Surface16;
+}
+
+class TGPKernel;
+
+// The drawing component: the 800 x 600 back surface, the page flip, the application's activity
+// and the system cursor.
+class IKernelDisplay {
+public:
+    virtual ~IKernelDisplay() = default;
+    virtual platform::Surface16& BackSurface() = 0;
+    virtual void Flip() = 0;
+    virtual bool ApplicationActive() const = 0;
+    // Screen position of the system cursor.
+    virtual void CursorPosition(std::int32_t& x, std::int32_t& y) const = 0;
+    virtual void SetCursorPosition(std::int32_t x, std::int32_t y) = 0;
+};
+
+// The sound device as the kernel's tick sees it: deferred 3-D settings are committed at the end
+// of every tick. The kernel owns it from creation on.
+class ISoundDevice {
+public:
+    virtual ~ISoundDevice() = default;
+    virtual void CommitDeferredSettings() = 0;
+};
+
+// Plays a sound request record (command kind 8) at the end of a tick.
+class ISoundRequests {
+public:
+    virtual ~ISoundRequests() = default;
+    virtual void PlaySoundRequest(TGPKernel& kernel, std::span<const TCommandWord> record) = 0;
+};
+
+// The music player: files from the music folder.
+class IMusicPlayer {
+public:
+    virtual ~IMusicPlayer() = default;
+    // The player found an output device.
+    virtual bool DevicePresent() const = 0;
+    // Queues Path to play (Loop, from Position); false when the player refuses it.
+    virtual bool QueueFile(const std::string& path, bool loop, std::int32_t position) = 0;
+    virtual void Continue() = 0;
+    virtual void SetAutoPlay(bool value) = 0;
+    virtual void SetRepeat(bool value) = 0;
+    virtual void Stop() = 0;
+};
+
+// What the kernel needs of an in-game widget or form.
+class IFormWidget {
+public:
+    virtual ~IFormWidget() = default;
+    // Left, Top, Left + Width, Top + Height on the surface.
+    virtual TGPRect WidgetRect() const = 0;
+    // Forms: the music file their showing starts (empty: none).
+    virtual std::string_view MIDIFile() const { return {}; }
+    virtual bool IsForm() const { return false; }
+    // Called when the widget joins a structure's Widgets.
+    virtual void AttachedTo(TGPStructure& /*parent*/) {}
+    // Hover tracking of the mouse is suspended while the inactive forms draw.
+    virtual std::int32_t Cursor() const { return 0; }
+};
+
+// A control that takes typed keys (the kernel's FocusControl).
+class IFocusControl {
+public:
+    virtual ~IFocusControl() = default;
+    // The control's own key handler; returns false when it has none. May set Key to 266.
+    virtual bool KeyDown(std::int32_t& key, std::uint32_t shift) = 0;
+    // An edit field: its text, edited by the kernel; nullptr for other controls.
+    virtual std::string* EditText() { return nullptr; }
+    virtual void EndEditing() {}
+};
+
+}  // namespace zorbrix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <span>
+
+#include "engine/kernel/gp_structure.h"
+#include "engine/rules/execute_line.h"
+
+namespace zorbrix {
+
+// The command executor: carries out the records of the kernel's command line at the end of a
+// tick. It keeps no state of its own; it reaches the kernel through its owner.
+class TGP_CMD0 : public TGPStructure {
+public:
+    explicit TGP_CMD0(TGPKernel& kernel);
+
+    // Marks the record executed, then acts by its kind; unknown kinds do nothing.
+    void Execute(std::span<TCommandWord> record);
+};
+
+// Runs the kernel's command line once; re-entry does nothing. The line is cleared and its
+// pending records take its place also when a command throws (the error travels on).
+void RunCommandLine(TGPKernel& kernel);
+
+}  // namespace zorbrix
