@@ -220,6 +220,10 @@ TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
           "TB_Start_NewGame", "Lb_Subject", "Lb_Player", "Lb_Difficulty", "TL_MsgSubject", "Im_PreViewSubject",
           "CG_ListSubject"}},
         {"MessageBox", {"Ed_Text", "Ed_Title", "Image_Message", "Ok_Message", "Cancel_Message"}},
+        {"OptionPanel",
+         {"CG_KeyAssigns", "Ed_KeyAssign", "CB_cMouse", "CB_cJoystick", "CB_cWav", "CB_cMIDI", "TB_WavValue",
+          "TB_MIDIValue", "TB_Start_Option", "TB_Option_Option"}},
+        {"Help", {"CG_KeyHelp", "CG_ExpanKeyHelp"}},
     };
     for (const auto& [form, widgets] : forms) {
         const InterfaceWidget* f = s.widget(form);
@@ -238,6 +242,14 @@ TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
         }
     }
     EXPECT_EQ(s.widget("MainPanel")->text("MIDIFile"), "Starter.mid");
+    const InterfaceWidget* keys = s.widget("OptionPanel")->child("CG_KeyAssigns");
+    EXPECT_EQ(keys->text("NameEdit"), "Ed_KeyAssign") << "the grid's in-place edit is its sibling";
+    EXPECT_GE(keys->integer("RowCount").value_or(0), 6);
+    for (const char* bar : {"TB_WavValue", "TB_MIDIValue"}) {
+        const InterfaceWidget* b = s.widget("OptionPanel")->child(bar);
+        EXPECT_GT(b->integer("Max").value_or(0) - b->integer("Min").value_or(0), 0) << bar;
+    }
+    EXPECT_NE(s.widget("Pause"), nullptr);
     for (const char* p : {"MessageImage_3", "MessageImage_7", "MessageImage_9", "MessageImage_10", "MessageImage_11",
                           "MessageImage_27"}) {
         EXPECT_TRUE(v.find("BMP", p)) << p;

@@ -36,6 +36,9 @@ const Sprite kSprites[] = {
     {"letters", [] { return letterStrip("ZORBRIX", 24); }, 168, 24},
     {"charge", [] { return chargeBar(150, 12, 11); }, 1650, 12},
     {"stars", [] { return difficultyStars(2, 24); }, 72, 24},
+    {"trackbar", [] { return trackBarStrip(16); }, 192, 16},
+    {"pause", [] { return captionPanel("PAUSE", 300, 100); }, 300, 100},
+    {"panel", [] { return hudPanel(190, 520); }, 190, 520},
 };
 
 TEST(Artgen, StripStatesLookDifferent) {

@@ -150,6 +150,48 @@ platform::Image dialogPanel(int width, int height) {
     return c.toSprite();
 }
 
+platform::Image trackBarStrip(int size) {
+    Canvas c(size * 12, size);
+    float m = size / 2.0f, half = size * 0.18f;
+    for (int k = 0; k < 12; ++k) {
+        float ox = static_cast<float>(k * size);
+        c.clip(k * size, 0, size, size);
+        bool left = k == 0 || k == 2 || k == 4 || k == 8;
+        bool right = k == 1 || k == 3 || k == 5 || k == 9;
+        Colour line = k <= 1 ? Colour{0.35f, 0.38f, 0.45f} : (k == 2 || k == 3 || k >= 8) ? kAmber : kCyan;
+        if (left || right) {
+            // a rounded end of the track with an arrow pointing outwards
+            float cx = left ? ox + size : ox;
+            c.fill([=](float x, float y) { return std::max(roundedBox(x, y, cx, m, size * 0.9f, half, half), left ? x - cx : cx - x); },
+                   [=](float, float) { return line; });
+            float dir = left ? -1.0f : 1.0f;
+            float tip = ox + m + dir * size * 0.22f;
+            c.fill([=](float x, float y) {
+                       return std::min(segment(x, y, tip, m, tip - dir * size * 0.2f, m - size * 0.2f, size * 0.06f),
+                                       segment(x, y, tip, m, tip - dir * size * 0.2f, m + size * 0.2f, size * 0.06f));
+                   },
+                   [](float, float) { return Colour{0.95f, 0.97f, 1.0f}; });
+        } else if (k == 10) {
+            c.fill([=](float x, float y) { return std::fabs(y - m) - half * 0.6f; },
+                   [](float, float) { return scale(kCyan, 0.6f); });
+        } else if (k == 11) {
+            c.fill([=](float x, float y) { return circle(x, y, ox + m, m, size * 0.38f); },
+                   [=](float x, float y) {
+                       float t = std::clamp(((x - ox - m) + (y - m)) / size + 0.5f, 0.0f, 1.0f);
+                       return mix(Colour{1, 0.95f, 0.8f}, kAmber, t);
+                   });
+        }
+    }
+    return c.toSprite();
+}
+
+platform::Image captionPanel(const std::string& caption, int width, int height) {
+    Canvas c(width, height);
+    panelShape(c, 2, 2, width - 4.0f, height - 4.0f, 16, kCyan, 0.95f, 0.0f);
+    drawText(c, caption, width / 2.0f, height / 2.0f, height * 0.35f, Colour{0.9f, 0.97f, 1.0f}, height * 0.03f);
+    return c.toSprite();
+}
+
 platform::Image menuBackground(int width, int height, const std::string& title, const int* panels, int panelCount) {
     platform::Image space = deepSpace(width, height, 11, 20);
     Canvas c(width, height);

@@ -24,6 +24,13 @@ platform::Image menuBackground(int width, int height, const std::string& title, 
 // A square message picture: 0 information, 1 question, 2 warning.
 platform::Image messageIcon(int kind, int size);
 
+// A track bar strip of twelve segments side by side, each size x size: 0/1 the left and right
+// caps disabled, 2/3 hot, 4/5 normal, 8 the left cap while decreasing, 9 the right cap while
+// increasing, 10 the track, 11 the thumb (6 and 7 unused).
+platform::Image trackBarStrip(int size);
+// A dialog panel with a caption drawn in its middle (the pause picture).
+platform::Image captionPanel(const std::string& caption, int width, int height);
+
 // Status display pictures.
 // A HUD panel: a dark translucent frame with a title band.
 platform::Image hudPanel(int width, int height);

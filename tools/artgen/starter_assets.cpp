@@ -55,11 +55,18 @@ bool writeStarterAssets(const fs::path& out) {
     const int newGamePanels[] = {40, 130, 340, 360, 420, 130, 340, 360};
     ok = writeFile(out / "art" / "menu_newgame.jpg",
                    platform::encodeJpeg(menuBackground(800, 600, "NEW GAME", newGamePanels, 2), 90)) && ok;
+    const int twoPanels[] = {40, 130, 340, 360, 420, 130, 340, 360};
+    ok = writeFile(out / "art" / "menu_help.jpg", platform::encodeJpeg(menuBackground(800, 600, "HELP", twoPanels, 2), 90)) && ok;
+    ok = writeFile(out / "art" / "menu_options.jpg",
+                   platform::encodeJpeg(menuBackground(800, 600, "OPTIONS", twoPanels, 2), 90)) && ok;
     png("dialog", dialogPanel(400, 260));
+    png("pause", captionPanel("PAUSE", 300, 100));
+    png("trackbar", trackBarStrip(16));
     const std::pair<const char*, const char*> buttons[] = {
         {"button_newgame", "NEW GAME"}, {"button_options", "OPTIONS"}, {"button_help", "HELP"},
         {"button_scores", "SCORES"},    {"button_exit", "EXIT"},       {"button_start", "START"},
-        {"button_back", "BACK"}};
+        {"button_back", "BACK"},        {"button_reset", "RESET"},     {"button_internet", "INTERNET"},
+        {"button_done", "OK"}};
     for (const auto& [file, caption] : buttons) {
         png(file, buttonStrip(caption, 200, 40));
     }

@@ -1,0 +1,188 @@
+# Options: the six steering and fire keys on the left (click a row, press a key), steering
+# device, sound and music on the right. It holds an edit, so it lies at (0, 0).
+form OptionPanel {
+    Paint "Menu_Options"
+    PatternWidth 800
+    PatternHeight 600
+    Alignment gaNo
+    Condition ck_MainInterface
+    Cursor 1
+    Visible False
+    OnGPShow On_Link_OptionPanel_Show
+    OnGPHide On_Link_OptionPanel_Hide
+    OnDXKeyDown On_Link_Option_DXKey_Ok
+    TGPCustomGrid CG_KeyAssigns {
+        Left 70
+        Top 160
+        PatternWidth 280
+        PatternHeight 34
+        ColCount 1
+        RowCount 6
+        NameEdit "Ed_KeyAssign"
+        FontName "Arial"
+        FontSize 16
+        FontColorFront $00FFFFFF
+        Cursor 1
+        OnGPKeyDown On_Link_KeyDown_SetKey
+        OnGPClick On_Link_OptionGrid_Click
+        OnGPExit On_Link_OptionGrid_Exit
+    }
+    TGPEdit Ed_KeyAssign {
+        PatternWidth 280
+        PatternHeight 34
+        Visible False
+        Enabled False
+        FontName "Arial"
+        FontSize 16
+        FontColorFront $0040C0FF
+    }
+    TGPLabel Lb_Mouse {
+        Text "Mouse"
+        Left 484
+        Top 162
+        FontName "Arial"
+        FontSize 14
+        FontColorFront $00FFE8C0
+        PaintAlways True
+    }
+    TGPLabel Lb_Joystick {
+        Text "Joystick"
+        Left 484
+        Top 202
+        FontName "Arial"
+        FontSize 14
+        FontColorFront $00FFE8C0
+        PaintAlways True
+    }
+    TGPLabel Lb_Sound {
+        Text "Sound"
+        Left 450
+        Top 238
+        FontName "Arial"
+        FontSize 14
+        FontColorFront $00FFE8C0
+        PaintAlways True
+    }
+    TGPLabel Lb_Music {
+        Text "Music"
+        Left 450
+        Top 288
+        FontName "Arial"
+        FontSize 14
+        FontColorFront $00FFE8C0
+        PaintAlways True
+    }
+    TGPLabel Lb_Keys {
+        Text "Up, down, left, right, fire, charged shot"
+        Left 70
+        Top 130
+        FontName "Arial"
+        FontSize 14
+        FontColorFront $00FFE8C0
+        PaintAlways True
+    }
+    TGPCheckBox CB_cMouse {
+        Paint "CheckBox"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 450
+        Top 160
+        Cursor 1
+        OnGPClick On_Link_cWav_cMIDI_Button
+    }
+    TGPCheckBox CB_cJoystick {
+        Paint "CheckBox"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 450
+        Top 200
+        Cursor 1
+        OnGPClick On_Link_cWav_cMIDI_Button
+    }
+    TGPCheckBox CB_cWav {
+        Paint "CheckBox"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 450
+        Top 260
+        Cursor 1
+        OnGPClick On_Link_cWav_cMIDI_Button
+    }
+    TGPTrackBar TB_WavValue {
+        Paint "TrackBar"
+        PatternWidth 16
+        PatternHeight 16
+        Transparent True
+        Left 490
+        Top 264
+        Width 240
+        Height 16
+        Min 0
+        Max 100
+        Value 90
+        Cursor 1
+        OnGPClick On_Link_OptionPanel_Wav_Value
+    }
+    TGPCheckBox CB_cMIDI {
+        Paint "CheckBox"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 450
+        Top 310
+        Cursor 1
+        OnGPClick On_Link_cWav_cMIDI_Button
+    }
+    TGPTrackBar TB_MIDIValue {
+        Paint "TrackBar"
+        PatternWidth 16
+        PatternHeight 16
+        Transparent True
+        Left 490
+        Top 314
+        Width 240
+        Height 16
+        Min 0
+        Max 100
+        Value 40
+        Cursor 1
+        OnGPClick On_Link_OptionPanel_MIDI_Value
+    }
+    TGPButton TB_Option_Option {
+        Paint "Button_Internet"
+        PatternWidth 200
+        PatternHeight 40
+        Transparent True
+        Left 490
+        Top 380
+        Cursor 1
+        OnGPMouseDown On_Link_Option_Option_Show
+    }
+    TGPButton BT_Reset {
+        Paint "Button_Reset"
+        PatternWidth 200
+        PatternHeight 40
+        Transparent True
+        Left 110
+        Top 400
+        Cursor 1
+        OnGPMouseDown On_Link_OptionPanel_Reset
+        OnGPEnter On_Link_Enter_Button
+        OnGPExit On_Link_Exit_Button
+    }
+    TGPButton TB_Start_Option {
+        Paint "Button_Done"
+        PatternWidth 200
+        PatternHeight 40
+        Transparent True
+        Left 300
+        Top 520
+        Cursor 1
+        OnGPMouseDown On_Link_OptionPanel_Ok
+        OnGPEnter On_Link_Enter_Button
+        OnGPExit On_Link_Exit_Button
+    }
+}
