@@ -42,6 +42,9 @@ public:
     // Whole-pixel position (X's whole part, Y rounded as the object's Y property reads).
     virtual std::int32_t ObjectX() const = 0;
     virtual std::int32_t ObjectY() const = 0;
+    // The frame's size (the slide's pattern size).
+    virtual std::int32_t ObjectWidth() const = 0;
+    virtual std::int32_t ObjectHeight() const = 0;
     // Sets X and Y as the properties do (whole pixels, fraction cleared).
     virtual void PlaceAt(std::int32_t x, std::int32_t y) = 0;
     // The collision box relative to the position, and moved to the position (GetBox).
@@ -77,6 +80,16 @@ public:
 
 protected:
     ~IGameObject() = default;
+};
+
+// A sprite that its owner draws (phantoms attached to the kernel, the map or an object): the
+// owner calls DrawOn with itself as the target after drawing itself.
+class IChildSprite {
+public:
+    virtual void DrawOn(TGPStructure* target) = 0;
+
+protected:
+    ~IChildSprite() = default;
 };
 
 }  // namespace zorbrix

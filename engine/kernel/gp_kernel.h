@@ -119,7 +119,7 @@ public:
 
     // Forms.
     TGPStructure* ShowForm(std::string_view name, TGPStructure* caller);
-    TGPStructure* PopupForm(std::string_view name, std::int32_t parameter);
+    TGPStructure* PopupForm(std::string_view name, TGPStructure* parameter);
     TGPStructure* HideForm(std::string_view name);
     void SetFocusControl(TGPStructure* control);
     void CenterCursorOn(TGPStructure& target);
@@ -135,6 +135,8 @@ public:
     void ReleaseSprite(std::int32_t kind, TGPStructure& sprite);
     void SetPool(std::int32_t kind, std::unique_ptr<TSpritePool> pool);
     TSpritePool* Pool(std::int32_t kind) const;
+    // The kind of the pool that owns the sprite (1, 2, 3), or 0.
+    std::int32_t KindOf(const TGPStructure& sprite) const;
     void SetObjectFactory(TObjectFactory factory) { objectFactory_ = std::move(factory); }
     const TObjectFactory& ObjectFactory() const { return objectFactory_; }
     void SetMap(std::unique_ptr<TGPMap> map);

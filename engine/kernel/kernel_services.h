@@ -42,6 +42,8 @@ class ISoundRequests {
 public:
     virtual ~ISoundRequests() = default;
     virtual void PlaySoundRequest(TGPKernel& kernel, std::span<const TCommandWord> record) = 0;
+    // A level is released: stop and remove every loaded sound.
+    virtual void ReleaseSounds() {}
 };
 
 // The music player: files from the music folder.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zorbrix {
@@ -12,7 +14,12 @@ class TGPStructure;
 // The storage and protocol of a sprite pool (phantoms, objects, weapons). The pool owns every
 // sprite of its kind made during the run, live or released; the released ones wait in pool
 // order to be handed out again. The kinds' own rules for taking and returning (Pop, Push)
-// come from the libraries that define those sprites.
+// come from the libraries that define those sprites; Pop leaves the sprite's frame row at 0.
+//
+// At a level release the kernel frees the nations' class definitions and clears the animation
+// caches after the live objects went to the pool and before the pools are emptied: a pooled
+// sprite's destructor must not read its definitions. The pools are emptied objects first, then
+// phantoms, then weapons.
 class TSpritePool {
 public:
     TSpritePool() = default;
@@ -46,8 +53,9 @@ public:
     void FreeAll();
 
 private:
-    std::vector<std::unique_ptr<TGPStructure>> owned_;
+    std::unordered_map<const TGPStructure*, std::unique_ptr<TGPStructure>> owned_;
     std::vector<TGPStructure*> pooled_;
+    std::unordered_set<const TGPStructure*> pooledSet_;
 };
 
 }  // namespace zorbrix

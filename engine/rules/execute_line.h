@@ -64,7 +64,7 @@ public:
                         std::int32_t word5, std::int32_t loop, std::int32_t play);
     void AddShowMain(TGPStructure* form, TGPStructure* caller);
     void AddHide(TGPStructure* form);
-    void AddShow(TGPStructure* form, std::int32_t parameter);
+    void AddShow(TGPStructure* form, TGPStructure* parameter);
 
     bool HasRoom(std::int32_t words) const { return position_ + words < kCapacity; }
 

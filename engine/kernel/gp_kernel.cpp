@@ -1,0 +1,805 @@
+#include "engine/kernel/gp_kernel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "engine/kernel/game_object.h"
+#include "engine/sprite/animation_caches.h"
+#include "engine/stream/framework_errors.h"
+#include "engine/stream/level_stream.h"
+#include "engine/stream/resource.h"
+#include "platform/graphics/surface16.h"
+#include "platform/video/timer_environment.h"
+
+namespace zorbrix {
+
+namespace {
+
+TGPKernel* g_currentKernel = nullptr;
+
+bool InRange(std::int32_t v, std::int32_t lo, std::int32_t hi) {
+    return v >= lo && v <= hi;
+}
+
+// The sort key a nation takes from the class of its first object; -1 keeps its key.
+std::int64_t SortKeyForClass(std::int32_t c) {
+    if (InRange(c, 12, 31) || InRange(c, 71, 90) || c == 118 || c == 119 || InRange(c, 131, 156)) {
+        return 0;
+    }
+    if (c == 11 || InRange(c, 42, 61) || InRange(c, 91, 99) || InRange(c, 120, 130)) {
+        return 1;
+    }
+    if (c == 3 || InRange(c, 32, 41) || InRange(c, 100, 111)) {
+        return 2;
+    }
+    if (c == 1 || c == 2) {
+        return 3;
+    }
+    if (InRange(c, 62, 69)) {
+        return 4;
+    }
+    return -1;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+// A music file name from data must stay inside the music folder.
+bool IsBareFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find(':') == std::string::npos;
+}
+
+TGPRect BoxOf(TGPStructure& s) {
+    return s.GameObject()->GetBox();
+}
+
+bool CountsAsMoving(TGPStructure* s) {
+    return s != nullptr && s->GameObject() != nullptr && s->GameObject()->CurrentState() == 4;
+}
+
+class Fnv64 {
+public:
+    void Add(std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            hash_ ^= (value >> (8 * i)) & 0xFFu;
+            hash_ *= 0x100000001b3ull;
+        }
+    }
+    void AddSigned(std::int64_t value) { Add(static_cast<std::uint64_t>(value)); }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+TGPKernel::TGPKernel(TKernelDevices devices)
+    : TGPStructure(nullptr, -1),
+      display_(devices.Display),
+      input_(devices.Input),
+      soundDevice_(std::move(devices.SoundDevice)),
+      random_(devices.RandomSeed) {
+    MarkAsKernel(this);
+    if (devices.IntervalTimer < 0) {
+        throw ERangeError("Range check error");
+    }
+    timer_ = std::make_unique<TGPTimer>(std::move(devices.TimerEnvironment));
+    panelImages_ = std::make_unique<TDXRegisterPanel>();
+    effectImages_ = std::make_unique<TDXRegisterEffects>();
+    formImages_ = std::make_unique<TDXRegisterForms>();
+    timer_->setThreadPriority(ThreadPriority::Lower);
+    timer_->setEnabled(false);
+    timer_->setInterval(devices.IntervalTimer);
+    CreateChildren();
+    executor_ = std::make_unique<TGP_CMD0>(*this);
+    g_currentKernel = this;
+    soundState_.SoundPresent = soundDevice_ != nullptr;
+}
+
+TGPKernel::~TGPKernel() {
+    timer_->setOnTimer(nullptr);
+    timer_->setEnabled(false);
+    if (music_) {
+        music_->Stop();
+    }
+    if (OnDestroy) {
+        OnDestroy(*this);
+    }
+    suppressPush_ = true;
+    nations_.FreeAll();
+    if (Children() != nullptr) {
+        Children()->ReleaseAll();
+    }
+    if (map_) {
+        map_->ClearChildren();
+    }
+    mouse_.reset();
+    extras_.reset();
+    // Sprites go before the map and the caches they may still name; objects before phantoms and
+    // weapons, since an object hands its weapon back when it goes.
+    for (std::int32_t kind : {sk_Object, sk_Phantom, sk_Weapon}) {
+        if (auto& pool = pools_[static_cast<std::size_t>(kind - 1)]) {
+            pool->FreeAll();
+        }
+    }
+    map_.reset();
+    data_.Clear();
+    ClearAnimationCaches();
+    executor_.reset();
+    SoundRequests.reset();
+    if (g_currentKernel == this) {
+        g_currentKernel = nullptr;
+    }
+    soundDevice_.reset();
+    music_.reset();
+    timer_.reset();
+    levelStream_.reset();
+    levelArchive_.reset();
+    for (auto& pool : pools_) {
+        pool.reset();
+    }
+}
+
+TGPKernel* TGPKernel::Current() {
+    return g_currentKernel;
+}
+
+void TGPKernel::Start() {
+    for (const auto& nation : nations_) {
+        if (TGPStructure* first = nation->Objects().First()) {
+            const std::int64_t key = SortKeyForClass(first->IDClass);
+            if (key >= 0) {
+                nation->SortKey = static_cast<std::uint32_t>(key);
+            }
+        }
+    }
+    nations_.Sort();
+    timer_->setEnabled(true);
+    timer_->setOnTimer([this](TGPTimer&) { Tick(); });
+}
+
+void TGPKernel::Tick() {
+    if (Paused) {
+        return;
+    }
+    ++ticks_;
+    std::exception_ptr error;
+    try {
+        PollInput();
+        MoveWorld();
+        MoveForms();
+        if (Condition == ck_EndLife) {
+            if (EndLifeDelay > 0) {
+                --EndLifeDelay;
+            } else {
+                NewLife();
+            }
+        }
+        if (display_ == nullptr || display_->ApplicationActive()) {
+            if (FrameSkipCounter == FrameSkip) {
+                Draw();
+                if (display_ != nullptr) {
+                    display_->Flip();
+                }
+                FrameSkipCounter = 0;
+            } else {
+                ++FrameSkipCounter;
+            }
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    RunCommands();
+    if (soundDevice_) {
+        soundDevice_->CommitDeferredSettings();
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+void TGPKernel::PollInput() {
+    if (input_ != nullptr && OnDXKeyDown) {
+        std::uint32_t keys = 0;
+        OnDXKeyDown(*this, keys);
+    }
+}
+
+void TGPKernel::MoveWorld() {
+    if ((display_ != nullptr && !display_->ApplicationActive()) || Condition != ck_Play) {
+        return;
+    }
+    const TGPRect none{};
+    for (std::int32_t i = 0; i < nations_.Count(); ++i) {
+        nations_.Get(i)->Move(0, none, nullptr);
+    }
+    if (map_) {
+        map_->Move(0, none, nullptr);
+    }
+    ProcessMoveRequests();
+    if (OnGPMove) {
+        OnGPMove(*this);
+    }
+}
+
+void TGPKernel::ProcessMoveRequests() {
+    TListAskMove& requests = moveRequests_;
+    if (requests.Used() == 0) {
+        return;
+    }
+    auto usable = [](const TAskMove& r) {
+        return r.Active && r.Mover != nullptr && r.Obstacle != nullptr && r.Mover->GameObject() != nullptr &&
+               r.Obstacle->GameObject() != nullptr;
+    };
+    // Static obstacles: one collision tick per mover with the union of everything it touched.
+    for (std::int32_t i = 0; i < requests.Used(); ++i) {
+        TAskMove& request = requests.Get(i);
+        if (!usable(request) || CountsAsMoving(request.Obstacle)) {
+            continue;
+        }
+        TGPStructure& mover = *request.Mover;
+        TGPRect area = BoxOf(*request.Obstacle);
+        TMoveData hits{request.Obstacle};
+        const bool ball = InRange(mover.IDClass, 62, 69);
+        for (std::int32_t j = i + 1; j < requests.Used(); ++j) {
+            TAskMove& later = requests.Get(j);
+            if (later.Mover != &mover || !usable(later) || CountsAsMoving(later.Obstacle)) {
+                continue;
+            }
+            area = area.Union(BoxOf(*later.Obstacle));
+            if (ball && HitRule) {
+                HitRule(*later.Obstacle, mover);
+            }
+            later.Active = false;
+        }
+        mover.Move(1, area, &hits);
+    }
+    // Moving obstacles: each pair gets one collision tick each way.
+    for (std::int32_t i = 0; i < requests.Used(); ++i) {
+        TAskMove& request = requests.Get(i);
+        if (!usable(request) || !CountsAsMoving(request.Obstacle)) {
+            continue;
+        }
+        TGPStructure* a = request.Mover;
+        TGPStructure* b = request.Obstacle;
+        const TGPRect moverBox = BoxOf(*a);
+        TMoveData hitsA{b};
+        a->Move(1, BoxOf(*b), &hitsA);
+        TMoveData hitsB{a};
+        b->Move(1, moverBox, &hitsB);
+        request.Active = false;
+        for (std::int32_t j = i + 1; j < requests.Used(); ++j) {
+            TAskMove& later = requests.Get(j);
+            const bool samePair =
+                (later.Mover == a && later.Obstacle == b) || (later.Mover == b && later.Obstacle == a);
+            later.Active = !samePair;
+        }
+    }
+    requests.Clear();
+}
+
+void TGPKernel::MoveForms() {
+    if (Condition != ck_Interface && Condition != ck_MainInterface) {
+        return;
+    }
+    const TGPRect none{};
+    for (std::int32_t i = 0; i < WidgetCount(); ++i) {
+        TGPStructure* widget = WidgetAt(i);
+        auto* form = dynamic_cast<IFormWidget*>(widget);
+        if (form != nullptr && form->IsForm() && widget->Visible) {
+            widget->Move(0, none, nullptr);
+        }
+    }
+}
+
+void TGPKernel::Draw() {
+    if (display_ != nullptr && !display_->ApplicationActive()) {
+        return;
+    }
+    const bool mainInterface = Condition == ck_MainInterface;
+    const bool interface = Condition == ck_Interface;
+    if (!mainInterface && map_) {
+        map_->Draw();
+    }
+    if (!mainInterface) {
+        if (interface) {
+            if (nations_.Count() >= 2) {
+                nations_.Get(0)->Draw();
+            }
+        } else {
+            for (std::int32_t i = 0; i < nations_.Count(); ++i) {
+                nations_.Get(i)->Draw();
+            }
+        }
+    }
+    if (!mainInterface && !interface && Children() != nullptr) {
+        for (TGPStructure* child : Children()->Snapshot()) {
+            if (!Children()->Contains(child) || !child->Visible) {
+                continue;
+            }
+            if (auto* sprite = dynamic_cast<IChildSprite*>(child)) {
+                sprite->DrawOn(this);
+            }
+        }
+    }
+    if (!mainInterface && extras_) {
+        for (const auto& extra : *extras_) {
+            extra->Draw();
+        }
+    }
+    if (interface || mainInterface) {
+        DrawForms();
+    }
+    if (mouse_) {
+        mouse_->Draw();
+    }
+    if (OnDraw) {
+        OnDraw(*this);
+    }
+}
+
+void TGPKernel::DrawForms() {
+    auto* active = dynamic_cast<IFormWidget*>(ActiveForm);
+    if (active == nullptr || !active->IsForm()) {
+        return;
+    }
+    for (std::int32_t i = 0; i < WidgetCount(); ++i) {
+        TGPStructure* widget = WidgetAt(i);
+        if (widget != ActiveForm) {
+            widget->Draw();
+        }
+    }
+    ActiveForm->Draw();
+}
+
+void TGPKernel::RunCommands() {
+    RunCommandLine(*this);
+}
+
+void TGPKernel::ClearChildren() {
+    extras_.reset();
+    nations_.FreeAll();
+    if (Children() != nullptr) {
+        Children()->ReleaseAll();
+    }
+    if (map_) {
+        map_->ClearChildren();
+        if (map_->ElementCount() > 0) {
+            map_->Element(0)->SetIDClass(-1);
+        }
+    }
+    data_.Clear();
+    panelImages_ = std::make_unique<TDXRegisterPanel>();
+    effectImages_ = std::make_unique<TDXRegisterEffects>();
+    for (std::int32_t kind : {sk_Object, sk_Phantom, sk_Weapon}) {
+        if (auto& pool = pools_[static_cast<std::size_t>(kind - 1)]) {
+            pool->Clear();
+        }
+    }
+    ClearAnimationCaches();
+    if (SoundRequests) {
+        SoundRequests->ReleaseSounds();
+    }
+    if (levelArchive_) {
+        if (levelStream_ && levelStream_->Stream() == levelArchive_.get()) {
+            levelStream_->ForgetArchive();
+        }
+        levelArchive_.reset();
+    }
+    Player = nullptr;
+}
+
+void TGPKernel::SetCondition(TConditionKernel value) {
+    Condition = value;
+    if (OnConditionEvent) {
+        OnConditionEvent(*this, value);
+    }
+}
+
+void TGPKernel::CreateGames(const std::string& fileName) {
+    if (OnGPCreateGames) {
+        OnGPCreateGames(*this, fileName);
+    }
+}
+
+void TGPKernel::DestroyGames() {
+    if (OnDestroyGames) {
+        OnDestroyGames(*this);
+    }
+}
+
+void TGPKernel::EndLife() {
+    if (OnGPEndLife) {
+        OnGPEndLife(*this);
+    }
+}
+
+void TGPKernel::NewLife() {
+    if (OnGPNewLife) {
+        OnGPNewLife(*this);
+    }
+}
+
+void TGPKernel::LastLevel() {
+    if (nations_.Count() > 0) {
+        EndGames();
+    }
+    if (OnGPLastLevel) {
+        OnGPLastLevel(*this);
+    }
+}
+
+void TGPKernel::EndGames() {
+    Condition = ck_EndGames;
+    const bool before = suppressPush_;
+    suppressPush_ = true;
+    try {
+        nations_.ClearAll();
+    } catch (...) {
+        suppressPush_ = before;
+        throw;
+    }
+    suppressPush_ = before;
+}
+
+void TGPKernel::NextLevel(TGPStructure& sender) {
+    if (OnGPNextLevel) {
+        OnGPNextLevel(sender);
+    }
+}
+
+TGPStructure* TGPKernel::ShowForm(std::string_view name, TGPStructure* caller) {
+    TGPStructure* widget = FindWidget(name);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (auto* form = dynamic_cast<IFormWidget*>(widget)) {
+        if (!form->WidgetRect().Contains(MouseX, MouseY)) {
+            CenterCursorOn(*widget);
+        }
+    }
+    commandLine_.AddShowMain(widget, caller);
+    return widget;
+}
+
+TGPStructure* TGPKernel::PopupForm(std::string_view name, TGPStructure* parameter) {
+    TGPStructure* widget = FindWidget(name);
+    if (widget != nullptr) {
+        commandLine_.AddShow(widget, parameter);
+    }
+    return widget;
+}
+
+TGPStructure* TGPKernel::HideForm(std::string_view name) {
+    TGPStructure* widget = FindWidget(name);
+    if (widget != nullptr) {
+        commandLine_.AddHide(widget);
+    }
+    return widget;
+}
+
+void TGPKernel::SetFocusControl(TGPStructure* control) {
+    if (control == nullptr || (control != FocusControl && dynamic_cast<IFocusControl*>(control) != nullptr)) {
+        FocusControl = control;
+    }
+}
+
+void TGPKernel::CenterCursorOn(TGPStructure& target) {
+    if (display_ == nullptr) {
+        return;
+    }
+    if (IGameObject* object = target.GameObject()) {
+        const std::int32_t originX = map_ ? map_->OriginX : 0;
+        const std::int32_t originY = map_ ? map_->OriginY : 0;
+        display_->SetCursorPosition(object->ObjectX() + ScreenOriginX + object->ObjectWidth() / 2 - originX,
+                                    object->ObjectY() + ScreenOriginY + object->ObjectHeight() / 2 - originY);
+    } else if (auto* widget = dynamic_cast<IFormWidget*>(&target)) {
+        const TGPRect r = widget->WidgetRect();
+        display_->SetCursorPosition(r.Left + r.Width() / 2 + ScreenOriginX, r.Top + r.Height() / 2 + ScreenOriginY);
+    }
+}
+
+void TGPKernel::SetCursorClass(std::int32_t idClass) {
+    if (mouse_) {
+        mouse_->SetIDClass(idClass);
+    }
+}
+
+TGPNation& TGPKernel::NationByKey(std::uint32_t key) {
+    for (const auto& nation : nations_) {
+        if (nation->SortKey == key) {
+            return *nation;
+        }
+    }
+    TGPNation& nation = nations_.Add(std::make_unique<TGPNation>(*this, 1));
+    nation.SortKey = key;
+    if (OnGPSortNation) {
+        OnGPSortNation(nations_);
+    }
+    return nation;
+}
+
+TGPStructure* TGPKernel::NewSprite(std::int32_t kind, TGPStructure* owner, std::int32_t idClass, bool onlyIfRoom) {
+    TSpritePool* pool = Pool(kind);
+    if (pool == nullptr) {
+        return nullptr;
+    }
+    return pool->Pop(owner, idClass, kind == sk_Object && onlyIfRoom);
+}
+
+void TGPKernel::ReleaseSprite(std::int32_t kind, TGPStructure& sprite) {
+    if (TSpritePool* pool = Pool(kind)) {
+        pool->Push(sprite);
+    }
+    if (!suppressPush_ && OnPUSH) {
+        OnPUSH(sprite);
+    }
+}
+
+void TGPKernel::SetPool(std::int32_t kind, std::unique_ptr<TSpritePool> pool) {
+    if (kind >= sk_Phantom && kind <= sk_Weapon) {
+        pools_[static_cast<std::size_t>(kind - 1)] = std::move(pool);
+    }
+}
+
+TSpritePool* TGPKernel::Pool(std::int32_t kind) const {
+    if (kind < sk_Phantom || kind > sk_Weapon) {
+        return nullptr;
+    }
+    return pools_[static_cast<std::size_t>(kind - 1)].get();
+}
+
+std::int32_t TGPKernel::KindOf(const TGPStructure& sprite) const {
+    for (std::int32_t kind : {sk_Phantom, sk_Object, sk_Weapon}) {
+        if (TSpritePool* pool = Pool(kind); pool != nullptr && pool->Owns(sprite)) {
+            return kind;
+        }
+    }
+    return 0;
+}
+
+void TGPKernel::SetMap(std::unique_ptr<TGPMap> map) {
+    map_ = std::move(map);
+}
+
+void TGPKernel::SetLevelStream(std::unique_ptr<TLevelStream> stream) {
+    if (!stream) {
+        return;
+    }
+    if (stream.get() == levelStream_.get()) {
+        (void)stream.release();  // already ours: keep the one owner
+        return;
+    }
+    levelStream_ = std::move(stream);
+    if (const TRecordInterfaceGame* game = levelStream_->GameRecord(); game != nullptr && game->Fonts) {
+        std::vector<std::string> fonts = *game->Fonts;
+        MergeFonts(fonts);
+    }
+}
+
+void TGPKernel::MergeFonts(std::vector<std::string>& fonts) {
+    for (auto& font : fonts) {
+        const bool known = std::any_of(fontList_.begin(), fontList_.end(),
+                                       [&](const std::string& entry) { return SameTextIgnoringCase(entry, font); });
+        if (!known) {
+            fontList_.push_back(font);
+        }
+    }
+    fonts.clear();
+}
+
+void TGPKernel::SetLevelArchive(std::unique_ptr<TGPResource> archive) {
+    if (levelArchive_ && levelStream_ && levelStream_->Stream() == levelArchive_.get()) {
+        levelStream_->ForgetArchive();
+    }
+    levelArchive_ = std::move(archive);
+}
+
+void TGPKernel::KeyDown(TGPStructure* sender, std::int32_t& key, std::uint32_t shift) {
+    if (OnGPKeyDown) {
+        OnGPKeyDown(sender, key, shift);
+    }
+    if (key == kKeyUsed || (Condition != ck_Interface && Condition != ck_MainInterface)) {
+        return;
+    }
+    auto* focus = dynamic_cast<IFocusControl*>(FocusControl);
+    if (focus == nullptr) {
+        return;
+    }
+    focus->KeyDown(key, shift);
+    if (key == kKeyUsed) {
+        return;
+    }
+    std::string* text = focus->EditText();
+    if (text == nullptr) {
+        return;
+    }
+    if (key == 8) {
+        if (!text->empty()) {
+            text->pop_back();
+        }
+    } else if (key == 13) {
+        focus->EndEditing();
+        FocusControl = nullptr;
+    } else if (InRange(key, '0', '9')) {
+        text->push_back(static_cast<char>(key));
+    } else if (InRange(key, 'A', 'Z')) {
+        const char upper = static_cast<char>(key);
+        text->push_back(shift == kShiftState ? upper : AsciiLower(upper));
+    }
+}
+
+void TGPKernel::PollCursor() {
+    if (display_ == nullptr) {
+        return;
+    }
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    display_->CursorPosition(x, y);
+    SetMouseX(x - ScreenOriginX);
+    SetMouseY(y - ScreenOriginY);
+}
+
+void TGPKernel::SetMouseX(std::int32_t x) {
+    PreviousMouseX = MouseX;
+    MouseX = x;
+    MouseDeltaX = x - PreviousMouseX;
+    MapMouseX = x + (map_ ? map_->ViewX + map_->Shake.ShakeX : 0);
+}
+
+void TGPKernel::SetMouseY(std::int32_t y) {
+    PreviousMouseY = MouseY;
+    MouseY = y;
+    MouseDeltaY = y - PreviousMouseY;
+    MapMouseY = y + (map_ ? map_->ViewY + map_->Shake.ShakeY : 0);
+}
+
+void TGPKernel::CreateMusic(std::unique_ptr<IMusicPlayer> player) {
+    if (music_) {
+        music_->Stop();
+        music_.reset();
+    }
+    soundState_.MidiReady = false;
+    soundState_.MidiPresent = false;
+    if (!player) {
+        return;
+    }
+    soundState_.MidiPresent = player->DevicePresent();
+    music_ = std::move(player);
+    soundState_.MidiReady = true;
+}
+
+void TGPKernel::ContinueMusic() {
+    if (soundState_.MidiPresent && music_) {
+        music_->Continue();
+    }
+}
+
+void TGPKernel::SetMusicAutoPlay(bool value) {
+    if (soundState_.MidiPresent && music_) {
+        music_->SetAutoPlay(value);
+    }
+}
+
+void TGPKernel::SetMusicRepeat(bool value) {
+    if (soundState_.MidiPresent && music_) {
+        music_->SetRepeat(value);
+    }
+}
+
+bool TGPKernel::PlayMusicFile(const std::string& fileName, bool loop, std::int32_t position) {
+    if (!soundState_.MidiPresent || !music_ || !IsBareFileName(fileName)) {
+        return false;
+    }
+    return music_->QueueFile(resourceDir_ + "MIDI/" + fileName, loop, position);
+}
+
+void TGPKernel::SetActivateHooks(TGPTimer::Handler activate, TGPTimer::Handler deactivate) {
+    if (activate) {
+        timer_->setOnActivate(std::move(activate));
+    }
+    if (deactivate) {
+        timer_->setOnDeactivate(std::move(deactivate));
+    }
+}
+
+platform::Surface16* TGPKernel::Surface() const {
+    return display_ != nullptr ? &display_->BackSurface() : nullptr;
+}
+
+std::int32_t TGPKernel::SurfaceWidth() const {
+    return display_ != nullptr ? display_->BackSurface().width() : 0;
+}
+
+std::int32_t TGPKernel::SurfaceHeight() const {
+    return display_ != nullptr ? display_->BackSurface().height() : 0;
+}
+
+DefinitionContext TGPKernel::Definitions() const {
+    DefinitionContext context;
+    context.levelArchive = levelArchive_.get();
+    context.contentArchive = contentArchive_;
+    context.names = classNames_;
+    context.resourceDir = resourceDir_;
+    return context;
+}
+
+PictureSource TGPKernel::Pictures(const DefinitionContext& definitions) const {
+    return PictureSource{definitions, TransparentColor};
+}
+
+TGPStructure& TGPKernel::AddExtra(std::unique_ptr<TGPStructure> extra) {
+    if (!extras_) {
+        extras_ = std::make_unique<std::vector<std::unique_ptr<TGPStructure>>>();
+    }
+    extras_->push_back(std::move(extra));
+    return *extras_->back();
+}
+
+std::uint64_t TGPKernel::StateDigest() const {
+    Fnv64 h;
+    h.Add(Condition);
+    h.Add(random_.State());
+    h.Add(static_cast<std::uint64_t>(nations_.Count()));
+    for (const auto& nation : nations_) {
+        h.Add(nation->SortKey);
+        h.Add(static_cast<std::uint64_t>(nation->Objects().Count()));
+        for (TGPStructure* object : nation->Objects()) {
+            h.AddSigned(object->IDClass);
+            h.Add(object->KindFlags);
+            h.Add((object->Visible ? 1u : 0u) | (object->Carrion ? 2u : 0u));
+            if (IGameObject* link = object->GameObject()) {
+                const TObjectDigest d = link->Digest();
+                h.AddSigned(d.X);
+                h.AddSigned(d.Y);
+                h.AddSigned(d.VelocityX);
+                h.AddSigned(d.VelocityY);
+                h.AddSigned(d.HitPoints);
+                h.AddSigned(d.State);
+            }
+            h.AddSigned(object->Shake.ShakeX);
+            h.AddSigned(object->Shake.ShakeY);
+        }
+    }
+    if (map_) {
+        h.AddSigned(map_->ViewX);
+        h.AddSigned(map_->ViewY);
+        h.AddSigned(map_->Shake.ShakeX);
+        h.AddSigned(map_->Shake.ShakeY);
+    }
+    h.Add(static_cast<std::uint64_t>(data_.Count()));
+    for (std::int32_t i = 0; i < data_.Count(); ++i) {
+        if (const TGPField* field = data_.Get(i)) {
+            h.Add(static_cast<std::uint64_t>(field->FieldType()));
+            for (std::uint8_t byte : field->Buffer()) {
+                h.Add(byte);
+            }
+        }
+    }
+    return h.Value();
+}
+
+std::string TGPKernel::DigestLine() const {
+    std::size_t objects = 0;
+    for (const auto& nation : nations_) {
+        objects += static_cast<std::size_t>(nation->Objects().Count());
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "tick %llu digest %016llx objects %zu",
+                  static_cast<unsigned long long>(ticks_), static_cast<unsigned long long>(StateDigest()), objects);
+    return line;
+}
+
+}  // namespace zorbrix

@@ -1,0 +1,276 @@
+#include "engine/kernel/gp_map.h"
+
+#include <algorithm>
+
+#include "engine/kernel/game_object.h"
+#include "engine/kernel/gp_kernel.h"
+#include "engine/sprite/animation_caches.h"
+#include "engine/sprite/picture_lookup.h"
+#include "engine/stream/stream_errors.h"
+#include "platform/graphics/draw.h"
+#include "platform/graphics/surface16.h"
+
+namespace zorbrix {
+
+namespace {
+
+void DrawChildren(TListStructure* children, TGPStructure* target) {
+    if (children == nullptr) {
+        return;
+    }
+    // A child that dies while it draws leaves the list; walk a copy.
+    for (TGPStructure* child : children->Snapshot()) {
+        if (!children->Contains(child)) {
+            continue;
+        }
+        if (auto* sprite = dynamic_cast<IChildSprite*>(child)) {
+            sprite->DrawOn(target);
+        }
+    }
+}
+
+}  // namespace
+
+// ---- TGPMapElement
+
+TGPMapElement::TGPMapElement(TGPMap& map, std::int32_t idClass) : TGPStructure(&map, idClass), map_(map) {
+    const std::int32_t i = map.ElementCount();
+    const std::int32_t columns = std::max(map.Columns, 1);
+    cellX_ = (i % columns) * map.CellSize;
+    cellY_ = (i / columns) * map.CellSize;
+    if (idClass >= 0) {
+        LoadDefinition();
+    }
+}
+
+void TGPMapElement::LoadDefinition() {
+    slides_ = nullptr;
+    slide_ = nullptr;
+    valid_ = false;
+    TGPKernel* kernel = Kernel();
+    if (kernel == nullptr || IDClass < 0) {
+        return;
+    }
+    slides_ = TheAnimationCaches().Elements.FindOrLoad(kernel->Definitions(), IDClass);
+    if (slides_ != nullptr && slides_->Slides().Count() > 0) {
+        SetSlide(&slides_->Slides().Items(0));
+    }
+}
+
+void TGPMapElement::SetSlide(TOneSlide* slide) {
+    slide_ = slide;
+    valid_ = slide != nullptr;
+    row_ = 0;
+}
+
+void TGPMapElement::SetIDClass(std::int32_t id) {
+    if (id != IDClass) {
+        IDClass = id;
+        LoadDefinition();
+    }
+    if (slide_ != nullptr) {
+        slide_->PictureIndex = -1;
+    }
+}
+
+void TGPMapElement::ClearChildren() {
+    cellObjects_.clear();
+}
+
+bool TGPMapElement::HasCellObject(const TGPStructure* object) const {
+    return std::find(cellObjects_.begin(), cellObjects_.end(), object) != cellObjects_.end();
+}
+
+bool TGPMapElement::RemoveCellObject(const TGPStructure* object) {
+    const auto it = std::find(cellObjects_.begin(), cellObjects_.end(), object);
+    if (it == cellObjects_.end()) {
+        return false;
+    }
+    cellObjects_.erase(it);
+    return true;
+}
+
+std::int32_t TGPMapElement::GetAnimationSprite() {
+    const std::int32_t width = slide_ != nullptr ? slide_->LinesWidth : 0;
+    const std::int32_t height = slide_ != nullptr ? slide_->LinesHeight : 0;
+    ++counter_;
+    if (counter_ < 100) {
+        ++counter_;
+        return width * row_;
+    }
+    counter_ = 0;
+    row_ = row_ < height - 1 ? row_ + 1 : 0;
+    return width * row_;
+}
+
+void TGPMapElement::Draw() {
+    TGPKernel* kernel = Kernel();
+    if (slide_ == nullptr || kernel == nullptr) {
+        return;
+    }
+    platform::Surface16* surface = kernel->Surface();
+    if (surface == nullptr) {
+        return;
+    }
+    const DefinitionContext definitions = kernel->Definitions();
+    platform::Picture* picture =
+        ElementPicture(map_.ElementImages(), kernel->Pictures(definitions), *slide_, true);
+    if (picture == nullptr) {
+        return;
+    }
+    const std::int32_t frame = GetAnimationSprite();
+    platform::drawPattern(*surface, *picture, frame, cellX_ - map_.FieldOffsetX(), cellY_ - map_.FieldOffsetY());
+}
+
+// ---- TGPMapElementList
+
+TGPMapElement* TGPMapElementList::Get(std::int32_t index) const {
+    if (index < 0 || index >= Count()) {
+        throw EListError(ListIndexMessage(index));
+    }
+    return items_[static_cast<std::size_t>(index)].get();
+}
+
+// ---- TGPMap
+
+TGPMap& TGPMap::Create(TGPKernel& kernel, std::int32_t drawMode, std::int32_t left, std::int32_t top,
+                       std::int32_t columns, std::int32_t rows, std::int32_t gridColumns, std::int32_t gridRows,
+                       std::int32_t cellSize) {
+    auto map = std::make_unique<TGPMap>(kernel, drawMode, left, top, columns, rows, gridColumns, gridRows,
+                                        cellSize);
+    TGPMap& result = *map;
+    kernel.SetMap(std::move(map));
+    return result;
+}
+
+TGPMap::TGPMap(TGPKernel& kernel, std::int32_t drawMode, std::int32_t left, std::int32_t top,
+               std::int32_t columns, std::int32_t rows, std::int32_t gridColumns, std::int32_t gridRows,
+               std::int32_t cellSize)
+    : TGPStructure(&kernel, 0), elementImages_(std::make_unique<TDXRegisterElement>()) {
+    SetGeometry(drawMode, left, top, columns, rows, gridColumns, gridRows, cellSize);
+    const std::int32_t cells = std::max(gridColumns, 0) * std::max(gridRows, 0);
+    for (std::int32_t i = 0; i < cells; ++i) {
+        elements_.Add(std::make_unique<TGPMapElement>(*this, -1));
+    }
+    CreateChildren();
+}
+
+TGPMap::~TGPMap() = default;
+
+void TGPMap::SetGeometry(std::int32_t drawMode, std::int32_t left, std::int32_t top, std::int32_t columns,
+                         std::int32_t rows, std::int32_t gridColumns, std::int32_t gridRows,
+                         std::int32_t cellSize) {
+    DrawMode = drawMode;
+    Columns = columns;
+    Rows = rows;
+    GridColumns = gridColumns;
+    GridRows = gridRows;
+    CellSize = cellSize;
+    ViewWidth = cellSize * columns;
+    ViewHeight = cellSize * rows;
+    OriginX = ViewX = -left;
+    OriginY = ViewY = -top;
+}
+
+void TGPMap::Scroll(std::int32_t dx, std::int32_t dy) {
+    ViewX = std::clamp(ViewX + dx, 0, std::max(0, Columns * CellSize - ViewWidth));
+    ViewY = std::clamp(ViewY + dy, 0, std::max(0, Rows * CellSize - ViewHeight));
+}
+
+TGPMapElement* TGPMap::Cell(std::int32_t column, std::int32_t row) const {
+    if (column < 0 || row < 0 || column >= GridColumns || row >= GridRows) {
+        return nullptr;
+    }
+    const std::int32_t index = column + row * GridColumns;
+    if (index < 0 || index >= elements_.Count()) {
+        return nullptr;
+    }
+    return elements_.Get(index);
+}
+
+template <class Visit>
+void TGPMap::ForEachCoveredCell(TGPStructure& object, Visit visit) const {
+    IGameObject* link = object.GameObject();
+    if (link == nullptr) {
+        return;
+    }
+    const TMapCells cells = link->MapCells();
+    for (std::int32_t j = 0; j <= cells.Down; ++j) {
+        for (std::int32_t i = 0; i <= cells.Across; ++i) {
+            if (TGPMapElement* cell = Cell(cells.Column + i, cells.Row + j)) {
+                visit(*cell);
+            }
+        }
+    }
+}
+
+void TGPMap::RegisterObject(std::vector<TGPStructure*>* neighbours, TGPStructure& object) {
+    ForEachCoveredCell(object, [&](TGPMapElement& cell) {
+        if (cell.HasCellObject(&object)) {
+            return;
+        }
+        if (neighbours != nullptr) {
+            for (TGPStructure* other : cell.CellObjects()) {
+                if (std::find(neighbours->begin(), neighbours->end(), other) == neighbours->end()) {
+                    neighbours->push_back(other);
+                }
+            }
+        }
+        cell.AddCellObject(&object);
+    });
+}
+
+void TGPMap::UnregisterObject(TGPStructure& object) {
+    ForEachCoveredCell(object, [&](TGPMapElement& cell) { cell.RemoveCellObject(&object); });
+}
+
+void TGPMap::GetNeighbours(std::vector<TGPStructure*>& list, TGPStructure& object) const {
+    list.clear();
+    ForEachCoveredCell(object, [&](TGPMapElement& cell) {
+        for (TGPStructure* other : cell.CellObjects()) {
+            if (other != &object && std::find(list.begin(), list.end(), other) == list.end()) {
+                list.push_back(other);
+            }
+        }
+    });
+}
+
+void TGPMap::ClearChildren() {
+    for (const auto& element : elements_) {
+        element->ClearChildren();
+    }
+    elementImages_ = std::make_unique<TDXRegisterElement>();
+    if (Children() != nullptr) {
+        Children()->ReleaseAll();
+    }
+    TGPStructure::ClearChildren();
+}
+
+void TGPMap::Draw() {
+    TGPKernel* kernel = Kernel();
+    platform::Surface16* surface = kernel != nullptr ? kernel->Surface() : nullptr;
+    if (surface == nullptr) {
+        return;
+    }
+    if (DrawMode == 0) {
+        TGPMapElement* first = elements_.Count() > 0 ? elements_.Get(0) : nullptr;
+        if (first == nullptr || first->Slide() == nullptr || first->Slide()->IDName == -1) {
+            surface->fill(0);
+        }
+        if (first != nullptr) {
+            first->Draw();
+        }
+    } else {
+        for (const auto& element : elements_) {
+            element->Draw();
+        }
+    }
+    if (OnDrawSurface) {
+        OnDrawSurface(*this, *surface);
+    }
+    if (kernel->Condition != ck_Interface && kernel->Condition != ck_MainInterface) {
+        DrawChildren(Children(), this);
+    }
+}
+
+}  // namespace zorbrix
