@@ -69,29 +69,6 @@ void AudioMixer::DestroyVoice(VoiceId id) {
     voices_.erase(id);
 }
 
-bool AudioMixer::ReplaceData(VoiceId id, std::span<const std::uint8_t> data) {
-    PcmFormat format;
-    {
-        std::lock_guard lock(mutex_);
-        const Voice* voice = find(id);
-        if (voice == nullptr) {
-            return false;
-        }
-        format = voice->format;
-    }
-    // Decoded outside the lock so a long reload never stalls the output thread.
-    auto samples = DecodePcm(format, data);
-    std::lock_guard lock(mutex_);
-    Voice* voice = find(id);
-    if (voice == nullptr || !samples) {
-        return false;
-    }
-    voice->frames = samples->size() / format.channels;
-    voice->samples = std::move(*samples);
-    voice->position = std::min(voice->position, static_cast<double>(voice->frames));
-    return true;
-}
-
 bool AudioMixer::HasVoice(VoiceId id) const {
     std::lock_guard lock(mutex_);
     return find(id) != nullptr;

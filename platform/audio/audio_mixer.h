@@ -56,8 +56,6 @@ public:
     std::optional<VoiceId> CreateVoice(const PcmFormat& format, std::span<const std::uint8_t> data,
                                        bool positional);
     void DestroyVoice(VoiceId id);
-    // New sample data in the voice's format (a reload); false for an unknown voice.
-    bool ReplaceData(VoiceId id, std::span<const std::uint8_t> data);
     bool HasVoice(VoiceId id) const;
     std::size_t VoiceCount() const;
 
