@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/script/code_unit_io.h"
+#include "engine/stream/archive_builder.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/stream/interface_stream.h"
@@ -397,6 +398,21 @@ TEST_F(RoundTrip, ExtractWritesEveryItem) {
     extractArchive(v, dir);
     for (const auto& e : v.entries()) {
         EXPECT_EQ(readBinaryFile(dir / e.section / e.item), v.bytes(e)) << e.section << "/" << e.item;
+    }
+}
+
+TEST(RoundTripErrors, ItemNamesThatWouldLeaveTheFolderAreRefused) {
+    for (const char* bad : {"../evil", "a/b", "..", ""}) {
+        TestTree t;
+        ArchiveBuilder b;
+        b.AddItem("Strings", "Fine", std::vector<std::uint8_t>{0, 0, 0, 0});
+        b.AddItem("BMP", bad, std::vector<std::uint8_t>{1, 2, 3});
+        b.WriteFile((t.root() / "x.bif").string());
+        ArchiveView v = ArchiveView::open(t.root() / "x.bif");
+        EXPECT_THROW(extractArchive(v, t.root() / "out"), PackError) << bad;
+        EXPECT_THROW(unpackArchive(v, t.root() / "tree"), PackError) << bad;
+        EXPECT_FALSE(std::filesystem::exists(t.root() / "evil"));
+        EXPECT_FALSE(std::filesystem::exists(t.root() / "out")) << "nothing is written before the check";
     }
 }
 

@@ -1,0 +1,39 @@
+// Arbitrary bytes as an archive: listing, dumping every item and unpacking must report, never
+// crash, hang or write outside the target folder.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/pack/content_tree.h"
+#include "tools/pack/dumper.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    namespace fs = std::filesystem;
+    using namespace zorbrix::pack;
+    static const fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "zorbrix-fuzz-dump-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back(0);
+        return fs::path(mkdtemp(buf.data()));
+    }();
+    fs::path archive = dir / "a.ig";
+    writeBinaryFile(archive, std::vector<std::uint8_t>(data, data + size));
+    try {
+        ArchiveView view = ArchiveView::open(archive);
+        listArchive(view);
+        for (const auto& e : view.entries()) {
+            try {
+                dumpItem(view, e.section, e.item);
+            } catch (const std::exception&) {
+            }
+        }
+        fs::remove_all(dir / "out");
+        unpackArchive(view, dir / "out");
+    } catch (const std::exception&) {
+    }
+    return 0;
+}

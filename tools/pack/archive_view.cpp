@@ -1,0 +1,128 @@
+#include "tools/pack/archive_view.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/stream/resource.h"
+#include "tools/pack/content_tree.h"
+#include "tools/pack/diagnostics.h"
+
+namespace fs = std::filesystem;
+
+namespace zorbrix::pack {
+
+ArchiveView ArchiveView::open(const fs::path& path) {
+    ArchiveView v;
+    v.path_ = path;
+    v.data_ = readBinaryFile(path);
+    std::unique_ptr<TGPResource> res;
+    try {
+        res = std::make_unique<TGPResource>(path.string(), FileMode::fmOpenRead | FileMode::fmShareDenyNone);
+    } catch (const std::exception& e) {
+        throw PackError(path.string() + ": " + e.what());
+    }
+    if (res->ReadStatus() != 0) {
+        throw PackError(path.string() + ": not a readable archive (status " + std::to_string(res->ReadStatus()) + ")");
+    }
+    TGPHashCollection& root = res->Root();
+    std::vector<std::string> sections;
+    for (std::size_t i = 0; i < root.ItemCount(); ++i) {
+        sections.push_back(root.Item(i).Name());
+    }
+    for (const std::string& s : sections) {
+        TGPHashCollection* sub = res->FindSection(s);
+        if (!sub) {
+            continue;
+        }
+        for (std::size_t i = 0; i < sub->ItemCount(); ++i) {
+            const TGPHashCollectionItem& it = sub->Item(i);
+            v.entries_.push_back({s, it.Name(), static_cast<std::size_t>(std::max(0, it.Offset)), 0});
+        }
+    }
+    std::vector<std::size_t> offsets;
+    for (const Entry& e : v.entries_) {
+        offsets.push_back(e.offset);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    for (Entry& e : v.entries_) {
+        auto next = std::upper_bound(offsets.begin(), offsets.end(), e.offset);
+        std::size_t end = next == offsets.end() ? v.data_.size() : *next;
+        end = std::min(end, v.data_.size());
+        e.size = e.offset < end ? end - e.offset : 0;
+    }
+    std::stable_sort(v.entries_.begin(), v.entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    return v;
+}
+
+const ArchiveView::Entry* ArchiveView::find(const std::string& section, const std::string& item) const {
+    for (const Entry& e : entries_) {
+        if (e.section == section && e.item == item) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::uint8_t> ArchiveView::bytes(const Entry& e) const {
+    return std::vector<std::uint8_t>(data_.begin() + static_cast<std::ptrdiff_t>(e.offset),
+                                     data_.begin() + static_cast<std::ptrdiff_t>(e.offset + e.size));
+}
+
+std::vector<std::uint8_t> ArchiveView::bytes(const std::string& section, const std::string& item) const {
+    const Entry* e = find(section, item);
+    if (!e) {
+        throw PackError(path_.string() + ": no item " + section + "/" + item);
+    }
+    return bytes(*e);
+}
+
+std::vector<std::string> ArchiveView::itemsOf(const std::string& section) const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_) {
+        if (e.section == section) {
+            out.push_back(e.item);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string listArchive(const ArchiveView& view) {
+    std::ostringstream out;
+    std::map<std::string, std::size_t> counts;
+    for (const auto& e : view.entries()) {
+        ++counts[e.section];
+    }
+    out << view.path().filename().string() << ": " << view.file().size() << " bytes, " << counts.size()
+        << " sections, " << view.entries().size() << " items\n";
+    for (const auto& [s, n] : counts) {
+        out << "section " << s << " (" << n << " items)\n";
+    }
+    for (const auto& e : view.entries()) {
+        out << e.section << "/" << e.item << "  offset " << e.offset << "  size " << e.size << "\n";
+    }
+    return out.str();
+}
+
+void checkFileName(const std::string& section, const std::string& item) {
+    for (const std::string* n : {&section, &item}) {
+        if (n->empty() || *n == "." || *n == ".." || n->find_first_of("/\\") != std::string::npos ||
+            n->find('\0') != std::string::npos) {
+            throw PackError("item name " + section + "/" + item + " cannot be a file name");
+        }
+    }
+}
+
+void extractArchive(const ArchiveView& view, const fs::path& dir) {
+    for (const auto& e : view.entries()) {
+        checkFileName(e.section, e.item);
+    }
+    for (const auto& e : view.entries()) {
+        writeBinaryFile(dir / e.section / e.item, view.bytes(e));
+    }
+}
+
+}  // namespace zorbrix::pack

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zorbrix::pack {
+
+// An archive read whole, with the byte range of every item. The format does not store item
+// lengths: an item runs to the next item's offset (or the end of the file).
+class ArchiveView {
+public:
+    struct Entry {
+        std::string section;
+        std::string item;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+
+    // Throws PackError when the file is not a readable archive.
+    static ArchiveView open(const std::filesystem::path& path);
+
+    const std::filesystem::path& path() const { return path_; }
+    const std::vector<Entry>& entries() const { return entries_; }  // by offset
+    const Entry* find(const std::string& section, const std::string& item) const;
+    std::vector<std::uint8_t> bytes(const Entry& e) const;
+    std::vector<std::uint8_t> bytes(const std::string& section, const std::string& item) const;
+    std::vector<std::string> itemsOf(const std::string& section) const;  // by name
+    const std::vector<std::uint8_t>& file() const { return data_; }
+
+private:
+    std::filesystem::path path_;
+    std::vector<std::uint8_t> data_;
+    std::vector<Entry> entries_;
+};
+
+// "section  item  offset  size" lines.
+std::string listArchive(const ArchiveView& view);
+// Writes every item's bytes to DIR/section/item.
+void extractArchive(const ArchiveView& view, const std::filesystem::path& dir);
+// Throws PackError when an item or section name could not be a plain file name (empty, "." or
+// "..", or holding a separator), so nothing written from an archive can leave its folder.
+void checkFileName(const std::string& section, const std::string& item);
+
+}  // namespace zorbrix::pack
