@@ -14,12 +14,22 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
     using namespace zorbrix::pack;
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "zorbrix-fuzz-dump-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back(0);
-        return fs::path(mkdtemp(buf.data()));
-    }();
+    // One private folder per run, removed when the fuzzer exits.
+    struct Folder {
+        fs::path path;
+        Folder() {
+            std::string pattern = (fs::temp_directory_path() / "zorbrix-fuzz-dump-XXXXXX").string();
+            std::vector<char> buf(pattern.begin(), pattern.end());
+            buf.push_back(0);
+            path = mkdtemp(buf.data());
+        }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    const fs::path& dir = folder.path;
     fs::path archive = dir / "a.ig";
     writeBinaryFile(archive, std::vector<std::uint8_t>(data, data + size));
     try {
