@@ -23,7 +23,7 @@ platform::Picture* TDXRegisterAnimate::At(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {
         return nullptr;
     }
-    return &items_[static_cast<std::size_t>(index)].picture;
+    return &items_[static_cast<std::size_t>(index)]->picture;
 }
 
 const platform::Picture* TDXRegisterAnimate::At(int index) const {
@@ -34,13 +34,13 @@ std::string_view TDXRegisterAnimate::NameAt(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {
         return {};
     }
-    return items_[static_cast<std::size_t>(index)].name;
+    return items_[static_cast<std::size_t>(index)]->name;
 }
 
 int TDXRegisterAnimate::Add(std::string name, platform::Picture picture) {
     const int index = static_cast<int>(items_.size());
     index_.try_emplace(LowerName(name), index);
-    items_.push_back(Item{std::move(name), std::move(picture)});
+    items_.push_back(std::make_unique<Item>(Item{std::move(name), std::move(picture)}));
     return index;
 }
 

@@ -14,8 +14,8 @@ namespace zorbrix {
 
 // An image list: named pictures, each cut into patterns (animation frames) and drawn with or
 // without a colour key. Names are found without regard to letter case, as the data was written on
-// a system that ignores it. Items keep their index until the list is cleared, so a definition may
-// remember where its picture lies.
+// a system that ignores it. Items keep their index and their address until the list is cleared,
+// so a definition may remember where its picture lies and a sprite may hold on to it.
 class TDXRegisterAnimate {
 public:
     TDXRegisterAnimate() = default;
@@ -42,7 +42,7 @@ private:
         std::string name;
         platform::Picture picture;
     };
-    std::vector<Item> items_;
+    std::vector<std::unique_ptr<Item>> items_;
     std::unordered_map<std::string, int> index_;  // lower-case name -> first index
 };
 
