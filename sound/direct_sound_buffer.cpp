@@ -65,7 +65,10 @@ void TDirectSoundBuffer::LoadFromStream(ByteReader& stream, std::uint32_t flags)
         throw EDirectSoundError(DirectSoundErrorMessage("Pufferobjekt anlegen", result(kDSErrBadFormat)));
     }
     std::vector<std::uint8_t> data(WaveInfo.DataSize);
-    if (WaveInfo.ReadData(data) != static_cast<std::int64_t>(data.size())) {
+    const bool complete = WaveInfo.ReadData(data) == static_cast<std::int64_t>(data.size());
+    // The samples are copied; the caller's stream may go away after this call.
+    WaveInfo.Stream = nullptr;
+    if (!complete) {
         throw EDirectSoundBufferError(kWaveDataShortMessage);
     }
     auto voice = owner_->Device().Mixer().CreateVoice(format, data, want3D);
@@ -90,8 +93,6 @@ void TDirectSoundBuffer::LoadFromFile(const std::string& fileName, std::uint32_t
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ByteReader reader(bytes);
     LoadFromStream(reader, flags);
-    // The reader pointed into the bytes that go away here.
-    WaveInfo.Stream = nullptr;
 }
 
 std::int32_t TDirectSoundBuffer::Play(bool loop) {

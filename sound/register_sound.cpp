@@ -102,8 +102,6 @@ TWaveCollectionItem* TDXRegisterSound::GetWave(std::int32_t classId, std::int32_
             Delete(*item);
             return nullptr;
         }
-        // The reader's bytes belong to the archive and may move; the wave's samples are copied.
-        item->Buffer().WaveInfo.Stream = nullptr;
         item->SetVolume(Volume());
         item->SetName(itemName);
         item->Buffer().ItemName = *entry;

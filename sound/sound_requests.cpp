@@ -104,7 +104,6 @@ void RestoreWave(SoundServices& kernel, TDirectSoundBuffer& buffer) {
             return;
         }
         buffer.LoadFromStream(*reader);
-        buffer.WaveInfo.Stream = nullptr;
         if (kernel.Waves != nullptr) {
             buffer.SetVolume(kernel.Waves->Volume());
         }

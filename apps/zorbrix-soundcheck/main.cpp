@@ -35,7 +35,7 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
     Put16(v, x >> 16);
 }
 
-// A bright "ball on brick" blip: a falling square-ish tone with a quick decay, 22050 Hz mono.
+// A bright "ball on brick" blip: a falling tone with a quick decay, 22050 Hz mono.
 std::vector<std::uint8_t> BlipWave() {
     constexpr std::uint32_t rate = 22050;
     constexpr std::size_t frames = rate * 35 / 100;
@@ -45,7 +45,9 @@ std::vector<std::uint8_t> BlipWave() {
         const double t = static_cast<double>(i) / rate;
         const double hz = 880.0 - 500.0 * t;
         phase += 2.0 * 3.14159265358979 * hz / rate;
-        const double tone = std::tanh(3.0 * std::sin(phase)) * std::exp(-7.0 * t);
+        // A few harmonics only, all far below the Nyquist frequency, so nothing folds back.
+        const double tone =
+            (std::sin(phase) + 0.35 * std::sin(2 * phase) + 0.15 * std::sin(3 * phase)) * std::exp(-7.0 * t);
         Put16(samples, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(tone * 20000.0))));
     }
     std::vector<std::uint8_t> wave = {'R', 'I', 'F', 'F'};
