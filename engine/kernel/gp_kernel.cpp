@@ -47,8 +47,8 @@ char AsciiLower(char c) {
 }
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // A music file name from data must stay inside the music folder.
@@ -507,7 +507,8 @@ void TGPKernel::CenterCursorOn(TGPStructure& target) {
                                     object->ObjectY() + ScreenOriginY + object->ObjectHeight() / 2 - originY);
     } else if (auto* widget = dynamic_cast<IFormWidget*>(&target)) {
         const TGPRect r = widget->WidgetRect();
-        display_->SetCursorPosition(r.Left + r.Width() / 2 + ScreenOriginX, r.Top + r.Height() / 2 + ScreenOriginY);
+        display_->SetCursorPosition(r.Left + r.Width() / 2 + ScreenOriginX,
+                                    r.Top + r.Height() / 2 + ScreenOriginY);
     }
 }
 
@@ -531,7 +532,8 @@ TGPNation& TGPKernel::NationByKey(std::uint32_t key) {
     return nation;
 }
 
-TGPStructure* TGPKernel::NewSprite(std::int32_t kind, TGPStructure* owner, std::int32_t idClass, bool onlyIfRoom) {
+TGPStructure* TGPKernel::NewSprite(std::int32_t kind, TGPStructure* owner, std::int32_t idClass,
+                                   bool onlyIfRoom) {
     TSpritePool* pool = Pool(kind);
     if (pool == nullptr) {
         return nullptr;
@@ -591,8 +593,9 @@ void TGPKernel::SetLevelStream(std::unique_ptr<TLevelStream> stream) {
 
 void TGPKernel::MergeFonts(std::vector<std::string>& fonts) {
     for (auto& font : fonts) {
-        const bool known = std::any_of(fontList_.begin(), fontList_.end(),
-                                       [&](const std::string& entry) { return SameTextIgnoringCase(entry, font); });
+        const bool known = std::any_of(fontList_.begin(), fontList_.end(), [&](const std::string& entry) {
+            return SameTextIgnoringCase(entry, font);
+        });
         if (!known) {
             fontList_.push_back(font);
         }
@@ -798,7 +801,8 @@ std::string TGPKernel::DigestLine() const {
     }
     char line[96];
     std::snprintf(line, sizeof line, "tick %llu digest %016llx objects %zu",
-                  static_cast<unsigned long long>(ticks_), static_cast<unsigned long long>(StateDigest()), objects);
+                  static_cast<unsigned long long>(ticks_), static_cast<unsigned long long>(StateDigest()),
+                  objects);
     return line;
 }
 

@@ -55,9 +55,9 @@ struct TSoundState {
 
 // The kernel's links to the platform, given at creation.
 struct TKernelDevices {
-    IKernelDisplay* Display = nullptr;         // the drawing component; not owned, may be absent in tests
-    platform::InputState* Input = nullptr;     // may be absent
-    std::unique_ptr<ISoundDevice> SoundDevice; // may be absent; owned by the kernel
+    IKernelDisplay* Display = nullptr;          // the drawing component; not owned, may be absent in tests
+    platform::InputState* Input = nullptr;      // may be absent
+    std::unique_ptr<ISoundDevice> SoundDevice;  // may be absent; owned by the kernel
     // The frame timer's clock; the steady clock when absent. Headless runs pass a
     // back-to-back environment.
     std::unique_ptr<platform::TimerEnvironment> TimerEnvironment;

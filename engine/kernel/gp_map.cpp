@@ -119,7 +119,8 @@ void TGPMapElement::Draw() {
         return;
     }
     const std::int32_t frame = GetAnimationSprite();
-    platform::drawPattern(*surface, *picture, frame, cellX_ - map_.FieldOffsetX(), cellY_ - map_.FieldOffsetY());
+    platform::drawPattern(*surface, *picture, frame, cellX_ - map_.FieldOffsetX(),
+                          cellY_ - map_.FieldOffsetY());
 }
 
 // ---- TGPMapElementList
@@ -134,10 +135,10 @@ TGPMapElement* TGPMapElementList::Get(std::int32_t index) const {
 // ---- TGPMap
 
 TGPMap& TGPMap::Create(TGPKernel& kernel, std::int32_t drawMode, std::int32_t left, std::int32_t top,
-                       std::int32_t columns, std::int32_t rows, std::int32_t gridColumns, std::int32_t gridRows,
-                       std::int32_t cellSize) {
-    auto map = std::make_unique<TGPMap>(kernel, drawMode, left, top, columns, rows, gridColumns, gridRows,
-                                        cellSize);
+                       std::int32_t columns, std::int32_t rows, std::int32_t gridColumns,
+                       std::int32_t gridRows, std::int32_t cellSize) {
+    auto map =
+        std::make_unique<TGPMap>(kernel, drawMode, left, top, columns, rows, gridColumns, gridRows, cellSize);
     TGPMap& result = *map;
     kernel.SetMap(std::move(map));
     return result;

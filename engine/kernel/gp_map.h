@@ -97,13 +97,15 @@ public:
     static TGPMap& Create(TGPKernel& kernel, std::int32_t drawMode, std::int32_t left, std::int32_t top,
                           std::int32_t columns, std::int32_t rows, std::int32_t gridColumns,
                           std::int32_t gridRows, std::int32_t cellSize);
-    TGPMap(TGPKernel& kernel, std::int32_t drawMode, std::int32_t left, std::int32_t top, std::int32_t columns,
-           std::int32_t rows, std::int32_t gridColumns, std::int32_t gridRows, std::int32_t cellSize);
+    TGPMap(TGPKernel& kernel, std::int32_t drawMode, std::int32_t left, std::int32_t top,
+           std::int32_t columns, std::int32_t rows, std::int32_t gridColumns, std::int32_t gridRows,
+           std::int32_t cellSize);
     ~TGPMap() override;
 
     // Reshapes the field; the elements stay as they were made.
     void SetGeometry(std::int32_t drawMode, std::int32_t left, std::int32_t top, std::int32_t columns,
-                     std::int32_t rows, std::int32_t gridColumns, std::int32_t gridRows, std::int32_t cellSize);
+                     std::int32_t rows, std::int32_t gridColumns, std::int32_t gridRows,
+                     std::int32_t cellSize);
     void Scroll(std::int32_t dx, std::int32_t dy);
 
     // Enters the object into the cells it covers; with Neighbours, the other objects of the cells

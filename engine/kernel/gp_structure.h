@@ -24,9 +24,8 @@ class IGameObject;
 
 using TNotifyEvent = std::function<void(TGPStructure& sender)>;
 // Sender, CurrentMode, the 8 bytes of VibrationData (may be changed), NewMode.
-using TVibrationChangeEvent =
-    std::function<void(TGPStructure& sender, std::uint8_t currentMode, std::array<std::uint8_t, 8>& data,
-                       std::int32_t newMode)>;
+using TVibrationChangeEvent = std::function<void(TGPStructure& sender, std::uint8_t currentMode,
+                                                 std::array<std::uint8_t, 8>& data, std::int32_t newMode)>;
 // Sender, Dest, IDKinds, IDClasses.
 using TSplinterEvent =
     std::function<void(TGPStructure& sender, TGPStructure* dest, const std::vector<std::int32_t>& idKinds,
@@ -74,9 +73,9 @@ struct TClassEventBinding {
     std::uint8_t Scope = 0;
     std::int32_t IDClass = 0;
     std::int32_t EventNumber = 0;
-    std::uint8_t Match = 0;  // 2: every class; otherwise only objects of IDClass
-    TNotifyEvent Notify;     // events 1, 2, 3, 5
-    TSplinterEvent Splinter; // event 4
+    std::uint8_t Match = 0;   // 2: every class; otherwise only objects of IDClass
+    TNotifyEvent Notify;      // events 1, 2, 3, 5
+    TSplinterEvent Splinter;  // event 4
 };
 
 // An ordered list of child sprites (phantoms, objects, weapons). It does not own them: the

@@ -92,8 +92,10 @@ void ReleasePlacement(std::shared_ptr<TGPGObj_1>& placement) {
     --placement->RefCount;
     if (placement->RefCount <= 0) {
         placement->AttachedObject = nullptr;
-        placement.reset();
     }
+    // The holder's share goes in any case; the record itself lives while a level or another
+    // object still holds it.
+    placement.reset();
 }
 
 }  // namespace zorbrix

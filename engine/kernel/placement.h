@@ -19,8 +19,8 @@ void SendObject(const TGPGObj_1& placement, TGPStructure& object);
 // The object holds the placement (one more counted reference); an earlier one is not released.
 void AttachObject(const std::shared_ptr<TGPGObj_1>& placement, TGPStructure& object);
 
-// One reference less; at 0 or below the holder's share is dropped (the level record, or the
-// last holder, frees it).
+// One reference less, and the holder's share is dropped; the record goes with its last holder
+// (the level record or an object).
 void ReleasePlacement(std::shared_ptr<TGPGObj_1>& placement);
 
 }  // namespace zorbrix

@@ -21,7 +21,8 @@ public:
     TOrderRoutine Routine(std::int32_t type) const;
     bool Has(std::int32_t type) const;
 
-    static void Idle(TGPStructure& object, TOrder& order, std::uint8_t mode, const TGPRect& area, TMoveData* data);
+    static void Idle(TGPStructure& object, TOrder& order, std::uint8_t mode, const TGPRect& area,
+                     TMoveData* data);
 
 private:
     std::array<TOrderRoutine, kTypes> routines_{};

@@ -20,8 +20,8 @@ void Require16(std::int32_t value) {
 }
 
 TCommandWord Pack16(std::int32_t low, std::int32_t high) {
-    const std::uint32_t word = (static_cast<std::uint32_t>(low) & 0xFFFFu) |
-                               ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16);
+    const std::uint32_t word =
+        (static_cast<std::uint32_t>(low) & 0xFFFFu) | ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16);
     return static_cast<TCommandWord>(static_cast<std::int32_t>(word));
 }
 
@@ -104,13 +104,13 @@ void TExecuteLine::AddSound(std::int32_t waveNumber, TGPStructure* source, std::
     for (std::int32_t value : {x, y, loop, play, word5}) {
         Require16(value);
     }
-    const std::array<TCommandWord, 6> record{cmd_Sound,         Pack16(waveNumber, -1), Pointer(source),
-                                             Pack16(x, y),      Pack16(loop, play),     Pack16(word5, 0)};
+    const std::array<TCommandWord, 6> record{cmd_Sound,    Pack16(waveNumber, -1), Pointer(source),
+                                             Pack16(x, y), Pack16(loop, play),     Pack16(word5, 0)};
     line->Append(record);
 }
 
-void TExecuteLine::AddScriptSound(std::uint32_t waveWord, TGPStructure* source, std::int32_t x, std::int32_t y,
-                                  std::int32_t word5, std::int32_t loop, std::int32_t play) {
+void TExecuteLine::AddScriptSound(std::uint32_t waveWord, TGPStructure* source, std::int32_t x,
+                                  std::int32_t y, std::int32_t word5, std::int32_t loop, std::int32_t play) {
     TExecuteLine* line = Target(cf_AllSounds);
     if (line == nullptr || !line->HasRoom(6)) {
         return;
@@ -119,8 +119,9 @@ void TExecuteLine::AddScriptSound(std::uint32_t waveWord, TGPStructure* source, 
         Require16(value);
     }
     const std::array<TCommandWord, 6> record{
-        cmd_Sound,    static_cast<TCommandWord>(static_cast<std::int32_t>(waveWord)), Pointer(source),
-        Pack16(x, y), Pack16(loop, play),                                             Pack16(word5, 0)};
+        cmd_Sound,          static_cast<TCommandWord>(static_cast<std::int32_t>(waveWord)),
+        Pointer(source),    Pack16(x, y),
+        Pack16(loop, play), Pack16(word5, 0)};
     line->Append(record);
 }
 
