@@ -262,6 +262,16 @@ void AudioMixer::mixVoice(Voice& voice, std::span<float> out) const {
     const std::size_t frames = out.size() / 2;
     const double end = static_cast<double>(voice.frames);
     for (std::size_t f = 0; f < frames && voice.playing; ++f) {
+        // Checked before reading: a play position may have been set to the very end.
+        if (voice.position >= end) {
+            if (voice.looping) {
+                voice.position = std::fmod(voice.position, end);
+            } else {
+                voice.playing = false;
+                voice.position = 0;
+                break;
+            }
+        }
         const auto i = static_cast<std::size_t>(voice.position);
         const auto frac = static_cast<float>(voice.position - static_cast<double>(i));
         std::size_t next = i + 1;
@@ -275,13 +285,9 @@ void AudioMixer::mixVoice(Voice& voice, std::span<float> out) const {
         out[2 * f] += l * left;
         out[2 * f + 1] += r * right;
         voice.position += step;
-        if (voice.position >= end) {
-            if (voice.looping) {
-                voice.position = std::fmod(voice.position, end);
-            } else {
-                voice.playing = false;
-                voice.position = 0;
-            }
+        if (voice.position >= end && !voice.looping) {
+            voice.playing = false;
+            voice.position = 0;
         }
     }
 }

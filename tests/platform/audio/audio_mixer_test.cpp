@@ -179,6 +179,16 @@ TEST(AudioMixer, PlayPositionIsInBytes) {
     EXPECT_EQ(mixer.PlayPosition(*id), 40u);
     mixer.SetPlayPosition(*id, 1 << 20);
     EXPECT_EQ(mixer.PlayPosition(*id), 400u);
+    // Played from the very end: once stops at once, a loop starts over.
+    mixer.Play(*id, false);
+    auto out = Render(mixer, 10);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(mixer.Status(*id), 0u);
+    mixer.SetPlayPosition(*id, 400);
+    mixer.Play(*id, true);
+    out = Render(mixer, 10);
+    EXPECT_NEAR(out[0], 1.0f / 32768.0f, 1e-7);
+    EXPECT_EQ(mixer.PlayPosition(*id), 40u);
 }
 
 TEST(AudioDevice, HeadlessRendersOnRequestAndSdlDoesNot) {
