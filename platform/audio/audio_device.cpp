@@ -1,6 +1,9 @@
 #include "platform/audio/audio_device.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "platform/audio/sdl_audio_output.h"
@@ -59,6 +62,27 @@ std::vector<float> AudioDevice::Render(std::size_t frames) {
     std::vector<float> out(frames * 2);
     mixer_->Mix(out);
     return out;
+}
+
+float AudioDevice::Advance(std::uint32_t milliseconds) {
+    if (backend_ != AudioBackend::Headless) {
+        throw AudioDeviceError("audio: only the headless backend renders on request");
+    }
+    pendingMilliframes_ += static_cast<std::uint64_t>(milliseconds) * Rate();
+    const std::size_t frames = static_cast<std::size_t>(pendingMilliframes_ / 1000);
+    pendingMilliframes_ %= 1000;
+    float peak = 0;
+    constexpr std::size_t kChunk = 1024;
+    scratch_.resize(kChunk * 2);
+    for (std::size_t done = 0; done < frames; done += kChunk) {
+        const std::size_t n = std::min(kChunk, frames - done);
+        std::span<float> chunk(scratch_.data(), n * 2);
+        mixer_->Mix(chunk);
+        for (float v : chunk) {
+            peak = std::max(peak, std::abs(v));
+        }
+    }
+    return peak;
 }
 
 }  // namespace zorbrix::platform

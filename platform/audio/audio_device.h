@@ -51,6 +51,10 @@ public:
     // Headless only (an AudioDeviceError otherwise): mixes Frames stereo frames and returns them
     // interleaved, left first.
     std::vector<float> Render(std::size_t frames);
+    // Headless only: mixes as many frames as Milliseconds of output hold (keeping the fraction of
+    // a frame for the next call), so a headless game loop moves its sound along with its ticks.
+    // Returns the loudest sample mixed.
+    float Advance(std::uint32_t milliseconds);
 
     // The format the program asked the primary output to take; the mixer works in float at the
     // device rate and converts on output, so this is a record of the request.
@@ -64,6 +68,8 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<AudioOutput> output_;
     std::optional<PcmFormat> primaryFormat_;
+    std::uint64_t pendingMilliframes_ = 0;
+    std::vector<float> scratch_;
 };
 
 }  // namespace zorbrix::platform

@@ -203,5 +203,21 @@ TEST(AudioDevice, HeadlessRendersOnRequestAndSdlDoesNot) {
     EXPECT_THROW(AudioDevice::Open(AudioBackend::Headless, 0), AudioDeviceError);
 }
 
+TEST(AudioDevice, AdvanceMixesTheFramesOfTheElapsedTime) {
+    auto device = AudioDevice::Open(AudioBackend::Headless, 22050);
+    // 22 ms ticks at 22050 Hz are 485.1 frames each: ten ticks mix 4851 frames, none lost.
+    for (int tick = 0; tick < 10; ++tick) {
+        EXPECT_EQ(device->Advance(22), 0.0f);
+    }
+    EXPECT_EQ(device->Mixer().FramesMixed(), 4851u);
+    auto id = device->Mixer().CreateVoice({1, 16, 22050}, ConstantPcm16(1000, 16384), false);
+    ASSERT_TRUE(id);
+    device->Mixer().Play(*id, false);
+    EXPECT_NEAR(device->Advance(22), 0.5f, 1e-3);
+    EXPECT_TRUE(device->Mixer().Status(*id) & kVoicePlaying);
+    device->Advance(30);
+    EXPECT_EQ(device->Mixer().Status(*id), 0u);
+}
+
 }  // namespace
 }  // namespace zorbrix::platform
