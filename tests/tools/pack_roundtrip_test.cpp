@@ -59,6 +59,7 @@ wave Click "snd/click.wav"
 wave Bounce "snd/click.wav"
 picture BMP Menu "art/menu.png"
 picture BMP Back "art/back.jpg"
+picture BMP Wide "art/menu.png" jpeg 80
 language 419 {
     text Hello "Привет, %S"
     list Title_Key {
@@ -284,6 +285,7 @@ TEST_F(RoundTrip, PicturesAreStoredAsTheGameReadsThem) {
     TGPResource res(out("D.bif").string(), FileMode::fmOpenRead);
     std::unique_ptr<TGPBitmap> bitmap;
     EXPECT_EQ(res.ReadBitmap("BMP", "Back", bitmap), ImageKind::Jpeg);
+    EXPECT_EQ(res.ReadBitmap("BMP", "Wide", bitmap), ImageKind::Jpeg) << "a PNG stored as JPEG on request";
     EXPECT_EQ(res.ReadBitmap("BMP", "Menu", bitmap), ImageKind::Bmp);
 }
 

@@ -37,17 +37,39 @@ std::optional<fs::path> CompileContext::resolve(const Statement& st, const std::
 }
 
 bool CompileContext::addPicture(const Statement& st, const std::string& section, const std::string& item,
-                                const std::string& file) {
-    auto path = resolve(st, file);
+                                const PictureRef& picture) {
+    auto path = resolve(st, picture.file);
     if (!path) {
         return false;
     }
     try {
-        return items.add(section, item, pictureItem(*path), st.node->at, diag);
+        return items.add(section, item, pictureItem(*path, picture.jpegQuality), st.node->at, diag);
     } catch (const PackError& e) {
-        diag.error(st.node->at, "picture \"" + file + "\": " + e.what());
+        diag.error(st.node->at, "picture \"" + picture.file + "\": " + e.what());
         return false;
     }
+}
+
+std::optional<PictureRef> CompileContext::pictureArgs(const Node& n, std::size_t first) const {
+    std::size_t count = n.args.size() - std::min(first, n.args.size());
+    if (count != 1 && count != 3) {
+        diag.error(n.at, "a picture is given as \"FILE\" or \"FILE\" jpeg QUALITY");
+        return std::nullopt;
+    }
+    PictureRef ref{n.args[first].text, 0};
+    if (count == 3) {
+        ArgReader a(n, diag);
+        if (n.args[first + 1].text != "jpeg") {
+            diag.error(n.at, "\"" + n.args[first + 1].text + "\" after a picture file: only jpeg QUALITY may follow");
+            return std::nullopt;
+        }
+        auto q = a.integer(first + 2, 1, 100);
+        if (!q) {
+            return std::nullopt;
+        }
+        ref.jpegQuality = static_cast<int>(*q);
+    }
+    return ref;
 }
 
 bool CompileContext::nameEntry(int table, std::int32_t id, const std::string& name, const SourceLocation& at) {

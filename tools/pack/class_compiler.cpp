@@ -43,16 +43,12 @@ void checkFramePeriod(CompileContext& ctx, const Node& block) {
     }
 }
 
-std::optional<std::string> pictureOf(CompileContext& ctx, const Node& block) {
+std::optional<PictureRef> pictureOf(CompileContext& ctx, const Node& block) {
     const Node* p = block.child("picture");
     if (!p) {
         return std::nullopt;
     }
-    ArgReader a(*p, ctx.diag);
-    if (!a.expectCount(1, 1)) {
-        return std::nullopt;
-    }
-    return p->args[0].text;
+    return ctx.pictureArgs(*p, 0);
 }
 
 }  // namespace
@@ -107,7 +103,7 @@ void compileUnitClass(CompileContext& ctx, const Statement& st) {
         TOneSlide& slide = u.slides[k];
         slide.IDName = u.id;
         slide.IDCondition = k + 1;
-        std::optional<std::string> picture = classPicture;
+        std::optional<PictureRef> picture = classPicture;
         if (stateNodes[k]) {
             if (auto own = pictureOf(ctx, *stateNodes[k])) {
                 picture = own;

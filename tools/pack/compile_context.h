@@ -14,6 +14,12 @@
 
 namespace zorbrix::pack {
 
+// A picture file a statement names, and the JPEG quality it asks for (0: keep its kind).
+struct PictureRef {
+    std::string file;
+    int jpegQuality = 0;
+};
+
 // A statement together with the file it stands in (for file references and messages).
 struct Statement {
     const Node* node;
@@ -43,7 +49,9 @@ struct CompileContext {
     // The asset a statement names, or nullopt after an error at the statement.
     std::optional<std::filesystem::path> resolve(const Statement& st, const std::string& name) const;
     // Adds a picture file as an image item; false after an error at the statement.
-    bool addPicture(const Statement& st, const std::string& section, const std::string& item, const std::string& file);
+    bool addPicture(const Statement& st, const std::string& section, const std::string& item, const PictureRef& picture);
+    // "FILE" or "FILE jpeg QUALITY" from argument `first` of a statement on; nullopt after an error.
+    std::optional<PictureRef> pictureArgs(const Node& n, std::size_t first) const;
     // Records name `name` for entry `id` of a name table; an entry named twice differently is an error.
     bool nameEntry(int table, std::int32_t id, const std::string& name, const SourceLocation& at);
 

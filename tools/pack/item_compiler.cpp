@@ -214,8 +214,10 @@ void compileGenericItem(CompileContext& ctx, const Statement& st) {
     const Node& n = *st.node;
     ArgReader a(n, ctx.diag);
     if (n.key == "picture") {
-        if (a.expectCount(3, 3)) {
-            ctx.addPicture(st, n.args[0].text, n.args[1].text, n.args[2].text);
+        if (a.expectCount(3, 5)) {
+            if (auto ref = ctx.pictureArgs(n, 2)) {
+                ctx.addPicture(st, n.args[0].text, n.args[1].text, *ref);
+            }
         }
         return;
     }

@@ -25,9 +25,24 @@ bool isJfif(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 }  // namespace
 
-std::vector<std::uint8_t> pictureItem(const std::filesystem::path& file) {
+namespace {
+
+std::vector<std::uint8_t> jpegItem(const std::vector<std::uint8_t>& jpeg) {
+    ByteWriter w;
+    w.i32(static_cast<std::int32_t>(jpeg.size()));
+    w.bytes(jpeg);
+    return w.take();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> pictureItem(const std::filesystem::path& file, int jpegQuality) {
     std::vector<std::uint8_t> bytes = readBinaryFile(file);
     try {
+        if (jpegQuality > 0 && (startsWith(bytes, "\x89PNG") || startsWith(bytes, "BM"))) {
+            platform::Image image = startsWith(bytes, "BM") ? platform::decodeBmp(bytes) : platform::decodePng(bytes);
+            return jpegItem(platform::encodeJpeg(image, jpegQuality));
+        }
         if (startsWith(bytes, "\x89PNG")) {
             platform::Image image = platform::decodePng(bytes);
             platform::Image narrowed = platform::toImage(platform::toSurface16(image, true));
@@ -50,10 +65,7 @@ std::vector<std::uint8_t> pictureItem(const std::filesystem::path& file) {
                 throw PackError("a JPEG picture must be a JFIF file (\"JFIF\" at byte 6)");
             }
             platform::decodeJpeg(bytes);
-            ByteWriter w;
-            w.i32(static_cast<std::int32_t>(bytes.size()));
-            w.bytes(bytes);
-            return w.take();
+            return jpegItem(bytes);
         }
     } catch (const platform::ImageFormatError& e) {
         throw PackError(std::string("picture does not decode: ") + e.what());

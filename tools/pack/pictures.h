@@ -13,8 +13,9 @@ namespace zorbrix::pack {
 //  - BMP: checked that it decodes and stored unchanged (the author chose its exact form);
 //  - JPEG: checked for the JFIF marker and that it decodes, stored as an int32 length and the
 //    file (the archive's JPEG item form; always drawn opaque).
-// Throws PackError with the reason.
-std::vector<std::uint8_t> pictureItem(const std::filesystem::path& file);
+// With jpegQuality 1..100 a PNG or BMP is stored as a JPEG of that quality instead (for opaque
+// pictures such as backgrounds). Throws PackError with the reason.
+std::vector<std::uint8_t> pictureItem(const std::filesystem::path& file, int jpegQuality = 0);
 
 // The file an image item goes back to: the BMP bytes, or the JPEG bytes without the length.
 // `extension` receives ".bmp", ".jpg" or ".bin" (anything else, copied as it is).
