@@ -17,9 +17,11 @@ void writeFullScaleTree(TestTree& t) {
     }
     t.file("P.ig/pack.zs", "pack {\n    title \"Scale\"\n}\n");
     for (int l = 1; l <= 100; ++l) {
-        std::string level = "level " + std::to_string(l) + " \"L\" {\n    group bricks {\n        grid 0 0 48 24 {\n";
+        std::string level =
+            "level " + std::to_string(l) + " \"L\" {\n    group bricks {\n        grid 0 0 48 24 {\n";
         for (int k = 0; k < 10; ++k) {
-            level += "            key " + std::string(1, static_cast<char>('A' + k)) + " C" + std::to_string(12 + k) + "\n";
+            level += "            key " + std::string(1, static_cast<char>('A' + k)) + " C" +
+                     std::to_string(12 + k) + "\n";
         }
         for (int r = 0; r < 12; ++r) {
             level += "            row \"ABCDEFGHIJAB\"\n";

@@ -84,9 +84,9 @@ TEST_F(StarterContent, ContentArchiveHoldsNamesSoundsCursorAndConfiguration) {
 
     // each record keeps the size the game rewrites in place
     ArchiveView v = ArchiveView::open(out("Demo2.bif"));
-    const std::pair<const char*, std::size_t> sizes[] = {{"DataStream", 16}, {"GPCfg", 64}, {"KeyAssignList", 456},
-                                                        {"KeyChange_Mouse", 60}, {"KeyChange_Joystick", 60},
-                                                        {"MsgPos", 208}};
+    const std::pair<const char*, std::size_t> sizes[] = {{"DataStream", 16},         {"GPCfg", 64},
+                                                         {"KeyAssignList", 456},     {"KeyChange_Mouse", 60},
+                                                         {"KeyChange_Joystick", 60}, {"MsgPos", 208}};
     for (const auto& [item, size] : sizes) {
         const ArchiveView::Entry* e = v.find("Cfg", item);
         ASSERT_NE(e, nullptr) << item;
@@ -116,9 +116,9 @@ TEST_F(StarterContent, LevelPackHoldsClassesWithSevenSlidesAndPictures) {
     PixSetNames names;
     ASSERT_EQ(ReadPixSet(*pix, kPixSetMaskLevelPack, names), kPixSetOk);
     EXPECT_EQ(names.Name(3, 1), "Arrow") << "a pack repeats the content archive's cursor names";
-    const ClassExpect classes[] = {{1, "Paddle"},       {62, "Ball"},       {12, "Brick_Red"},   {13, "Brick_Blue"},
-                                   {14, "Brick_Green"}, {15, "Brick_Steel"}, {42, "Prize_Wide"}, {43, "Prize_Multi"},
-                                   {32, "Blob"}};
+    const ClassExpect classes[] = {{1, "Paddle"},      {62, "Ball"},        {12, "Brick_Red"},
+                                   {13, "Brick_Blue"}, {14, "Brick_Green"}, {15, "Brick_Steel"},
+                                   {42, "Prize_Wide"}, {43, "Prize_Multi"}, {32, "Blob"}};
     for (const ClassExpect& ce : classes) {
         EXPECT_EQ(names.Name(1, ce.id), ce.name);
         auto slides = res.ItemReader("Classes_Unit", ce.name);
@@ -217,8 +217,8 @@ TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
         {"MainPanel", {"BT_Hall_of_glory"}},
         {"NewGames",
          {"L_CurrentSubject", "Ed_User_Name", "CB_Difficulty_1", "CB_Difficulty_2", "CB_Difficulty_3",
-          "TB_Start_NewGame", "Lb_Subject", "Lb_Player", "Lb_Difficulty", "TL_MsgSubject", "Im_PreViewSubject",
-          "CG_ListSubject"}},
+          "TB_Start_NewGame", "Lb_Subject", "Lb_Player", "Lb_Difficulty", "TL_MsgSubject",
+          "Im_PreViewSubject", "CG_ListSubject"}},
         {"MessageBox", {"Ed_Text", "Ed_Title", "Image_Message", "Ok_Message", "Cancel_Message"}},
         {"OptionPanel",
          {"CG_KeyAssigns", "Ed_KeyAssign", "CB_cMouse", "CB_cJoystick", "CB_cWav", "CB_cMIDI", "TB_WavValue",
@@ -250,8 +250,8 @@ TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
         EXPECT_GT(b->integer("Max").value_or(0) - b->integer("Min").value_or(0), 0) << bar;
     }
     EXPECT_NE(s.widget("Pause"), nullptr);
-    for (const char* p : {"MessageImage_3", "MessageImage_7", "MessageImage_9", "MessageImage_10", "MessageImage_11",
-                          "MessageImage_27"}) {
+    for (const char* p : {"MessageImage_3", "MessageImage_7", "MessageImage_9", "MessageImage_10",
+                          "MessageImage_11", "MessageImage_27"}) {
         EXPECT_TRUE(v.find("BMP", p)) << p;
     }
 }

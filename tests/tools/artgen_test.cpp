@@ -131,7 +131,9 @@ TEST(Artgen, WavesArePcm16Mono22050AndShort) {
         ASSERT_GE(w.size(), 44u) << name;
         EXPECT_EQ(std::memcmp(w.data(), "RIFF", 4), 0);
         EXPECT_EQ(std::memcmp(w.data() + 8, "WAVEfmt ", 8), 0);
-        auto u32 = [&](std::size_t at) { return w[at] | w[at + 1] << 8 | w[at + 2] << 16 | static_cast<std::uint32_t>(w[at + 3]) << 24; };
+        auto u32 = [&](std::size_t at) {
+            return w[at] | w[at + 1] << 8 | w[at + 2] << 16 | static_cast<std::uint32_t>(w[at + 3]) << 24;
+        };
         auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(w[at] | w[at + 1] << 8); };
         EXPECT_EQ(u32(4), w.size() - 8);
         EXPECT_EQ(u16(20), 1u) << "PCM";
@@ -160,7 +162,8 @@ TEST(Artgen, ThemeIsAFormatOneMidiFileWithDrumsOnChannelTen) {
     bool drums = false;
     while (pos + 8 <= m.size()) {
         ASSERT_EQ(std::memcmp(m.data() + pos, "MTrk", 4), 0);
-        std::size_t len = static_cast<std::size_t>(m[pos + 4]) << 24 | m[pos + 5] << 16 | m[pos + 6] << 8 | m[pos + 7];
+        std::size_t len =
+            static_cast<std::size_t>(m[pos + 4]) << 24 | m[pos + 5] << 16 | m[pos + 6] << 8 | m[pos + 7];
         ASSERT_LE(pos + 8 + len, m.size());
         for (std::size_t i = pos + 8; i < pos + 8 + len; ++i) {
             drums = drums || m[i] == 0x99;

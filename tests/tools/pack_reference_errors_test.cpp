@@ -19,7 +19,8 @@ const std::string kPackHead = "pack {\n    title \"T\"\n}\nclass 1 Paddle {\n}\n
 std::vector<BadTree> badTrees() {
     return {
         {"placement of a class without definitions",
-         {{"P.ig/a.zs", kPackHead + "level 1 \"L\" {\n    group bricks {\n        place Ghost 0 0\n    }\n}\n"}},
+         {{"P.ig/a.zs",
+           kPackHead + "level 1 \"L\" {\n    group bricks {\n        place Ghost 0 0\n    }\n}\n"}},
          "P.ig/a.zs:8: class \"Ghost\" has no definitions in this pack"},
         {"grid key naming a class without definitions",
          {{"P.ig/a.zs", kPackHead + "level 1 \"L\" {\n    group bricks {\n        grid 0 0 48 24 {\n"
@@ -29,7 +30,8 @@ std::vector<BadTree> badTrees() {
          {{"D.bif/forms/Main.zs", "form Main {\n    Paint \"Nope\"\n}\n"}},
          "D.bif/forms/Main.zs:2: picture \"Nope\" does not exist in section BMP"},
         {"grid naming a missing row picture",
-         {{"D.bif/forms/Main.zs", "form Main {\n    TGPCustomGrid G {\n        RowPaint \"Rows\"\n    }\n}\n"}},
+         {{"D.bif/forms/Main.zs",
+           "form Main {\n    TGPCustomGrid G {\n        RowPaint \"Rows\"\n    }\n}\n"}},
          "D.bif/forms/Main.zs:3: picture \"Rows\" does not exist in section BMP"},
         {"widget class the interface stream does not know",
          {{"D.bif/forms/Main.zs", "form Main {\n    TGPSlider S {\n    }\n}\n"}},
@@ -50,7 +52,8 @@ std::vector<BadTree> badTrees() {
          {{"D.bif/a.zs", "name effects 36 Spark\n"}},
          "D.bif/a.zs:1: effects entry 36 is beyond its table (1 .. 35)"},
         {"HTicksPerChange above 170 in a state",
-         {{"P.ig/a.zs", kPackHead + "class 12 Brick {\n    state Work {\n        HTicksPerChange 171\n    }\n}\n"}},
+         {{"P.ig/a.zs",
+           kPackHead + "class 12 Brick {\n    state Work {\n        HTicksPerChange 171\n    }\n}\n"}},
          "P.ig/a.zs:8: HTicksPerChange 171 is above 170 (the frame period would not fit a byte)"},
         {"HTicksPerChange above 170 in a cursor",
          {{"D.bif/a.zs", "cursor 1 Arrow {\n    HTicksPerChange 200\n}\n"}},
@@ -62,10 +65,13 @@ std::vector<BadTree> badTrees() {
          {{"D.bif/a.zs", "cursor 1 Arrow {\n    Speed 3\n}\n"}},
          "D.bif/a.zs:2: TOneCursor has no property \"Speed\""},
         {"enumeration value that does not exist",
-         {{"P.ig/a.zs", kPackHead + "class 12 Brick {\n    slide {\n        StyleAniSprite swSpin\n    }\n}\n"}},
-         "P.ig/a.zs:8: \"swSpin\" is not a value of StyleAniSprite (swNo, swDirection, swSize, swAll, swOnce)"},
+         {{"P.ig/a.zs",
+           kPackHead + "class 12 Brick {\n    slide {\n        StyleAniSprite swSpin\n    }\n}\n"}},
+         "P.ig/a.zs:8: \"swSpin\" is not a value of StyleAniSprite (swNo, swDirection, swSize, swAll, "
+         "swOnce)"},
         {"byte property out of range",
-         {{"P.ig/a.zs", kPackHead + "class 12 Brick {\n    definition {\n        DefaultSlide 300\n    }\n}\n"}},
+         {{"P.ig/a.zs",
+           kPackHead + "class 12 Brick {\n    definition {\n        DefaultSlide 300\n    }\n}\n"}},
          "P.ig/a.zs:8: \"DefaultSlide\" value 300 is outside 0 .. 255"},
         {"state that does not exist",
          {{"P.ig/a.zs", kPackHead + "class 12 Brick {\n    state Jump {\n    }\n}\n"}},
@@ -74,7 +80,8 @@ std::vector<BadTree> badTrees() {
          {{"D.bif/en.zs", "language 409 {\n    text Hello \"Привет\"\n}\n"}},
          "D.bif/en.zs:2: character U+041F cannot be written in code page 1252"},
         {"item defined twice",
-         {{"D.bif/a.zs", "strings {\n    text Hello \"a\"\n}\n"}, {"D.bif/b.zs", "strings {\n    text Hello \"b\"\n}\n"}},
+         {{"D.bif/a.zs", "strings {\n    text Hello \"a\"\n}\n"},
+          {"D.bif/b.zs", "strings {\n    text Hello \"b\"\n}\n"}},
          "D.bif/b.zs:2: item Strings/Hello is already defined at D.bif/a.zs:2"},
         {"script naming an undeclared variable",
          {{"P.ig/s.zs", "script Brick {\n    section ONCOLLISION {\n        sound FX 0 0 0\n    }\n}\n"}},
@@ -83,14 +90,16 @@ std::vector<BadTree> badTrees() {
          {{"P.ig/s.zs", "script Brick {\n    section ONCARRION {\n        var FX TGPPHANTOM\n    }\n}\n"}},
          "P.ig/s.zs:3: variables are declared in section VAR or ONCREATE"},
         {"script operand that is neither number nor property",
-         {{"P.ig/s.zs", "script Brick {\n    section ONCOLLISION {\n        sound SELF loud 0 0\n    }\n}\n"}},
+         {{"P.ig/s.zs",
+           "script Brick {\n    section ONCOLLISION {\n        sound SELF loud 0 0\n    }\n}\n"}},
          "P.ig/s.zs:3: operand \"loud\" is neither a number nor VARIABLE.Property"},
         {"script instruction with too few operands",
          {{"P.ig/s.zs", "script Brick {\n    section ONCOLLISION {\n        sound SELF 0\n    }\n}\n"}},
          "P.ig/s.zs:3: \"sound\" takes 4 values, not 2"},
         {"script naming an effect the archive lacks",
-         {{"P.ig/s.zs", "script Brick {\n    section VAR {\n        var FX TGPPHANTOM\n    }\n"
-                        "    section ONCARRION {\n        phantom-bind FX MAP Sparkle\n    }\n}\n"}},
+         {{"P.ig/s.zs",
+           "script Brick {\n    section VAR {\n        var FX TGPPHANTOM\n    }\n"
+           "    section ONCARRION {\n        phantom-bind FX MAP Sparkle\n    }\n}\n"}},
          "P.ig/s.zs:6: effect \"Sparkle\" is not declared in this archive"},
         {"level in a content archive",
          {{"D.bif/a.zs", "level 1 \"L\" {\n}\n"}},
@@ -143,7 +152,9 @@ TEST_P(ReferenceErrors, ReportFileLineAndMessageAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(Table, ReferenceErrors, ::testing::ValuesIn(badTrees()),
                          [](const ::testing::TestParamInfo<BadTree>& p) {
                              std::string n = p.param.name;
-                             std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             std::replace_if(
+                                 n.begin(), n.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return n;
                          });
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/script/code_unit_io.h"
-#include "engine/stream/archive_builder.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
+#include "engine/stream/archive_builder.h"
 #include "engine/stream/interface_stream.h"
 #include "engine/stream/level_stream.h"
 #include "engine/stream/resource.h"
@@ -31,7 +31,8 @@ platform::Image checker(int w, int h) {
         for (int x = 0; x < w; ++x) {
             // a black (transparent) border around a gradient
             bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            img.rgb.push_back(edge ? 0 : static_cast<std::uint32_t>((x * 255 / w) << 16 | (y * 255 / h) << 8 | 0x40));
+            img.rgb.push_back(
+                edge ? 0 : static_cast<std::uint32_t>((x * 255 / w) << 16 | (y * 255 / h) << 8 | 0x40));
         }
     }
     return img;
@@ -379,10 +380,13 @@ TEST_F(RoundTrip, DumpPrintsItemsInTheNotation) {
     ArchiveView p = ArchiveView::open(out("P.ig"));
     std::string level = dumpItem(p, "Subjects", "Subject");
     EXPECT_NE(level.find("level 5 \"First\" {"), std::string::npos) << level;
-    EXPECT_NE(level.find("        place Brick 96 24 {\n            Toughness 256\n            Column 0\n        }"),
+    EXPECT_NE(
+        level.find("        place Brick 96 24 {\n            Toughness 256\n            Column 0\n        }"),
+        std::string::npos)
+        << level;
+    EXPECT_NE(level.find("        place Paddle 200 470 {\n            Keep False\n        }"),
               std::string::npos)
         << level;
-    EXPECT_NE(level.find("        place Paddle 200 470 {\n            Keep False\n        }"), std::string::npos) << level;
     EXPECT_NE(dumpItem(p, "GeneralObject_Unit", "Brick").find("MDName \"Brick.cpc\""), std::string::npos);
     EXPECT_NE(dumpItem(p, "Classes_Weapons", "Fire_Bal").find("weapon 2 {"), std::string::npos);
     ArchiveView d = ArchiveView::open(out("D.bif"));

@@ -64,7 +64,7 @@ TEST(SourceParser, BadInputsReportTheirLine) {
 }
 
 TEST(SourceParser, QuotedAndBareWordsReadBackUnchanged) {
-    const std::string samples[] = {"",        "plain_Word-1.5", "two words", "{", "}",    "tab\there",
+    const std::string samples[] = {"",        "plain_Word-1.5", "two words", "{",    "}",     "tab\there",
                                    "q\"uote", "back\\slash",    "#hash",     "\r\n", "Привет"};
     for (const std::string& s : samples) {
         auto nodes = parse("k " + word(s) + " " + quote(s) + "\n");

@@ -6,8 +6,12 @@
 namespace zorbrix::artgen {
 
 namespace {
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
 
 platform::Image blankImage(int w, int h) {
     platform::Image img;
@@ -23,7 +27,9 @@ Colour mix(Colour a, Colour b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Colour scale(Colour c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+Colour scale(Colour c, float k) {
+    return {c.r * k, c.g * k, c.b * k};
+}
 
 Colour hsv(float h, float s, float v) {
     h = std::fmod(h, 360.0f);
@@ -51,7 +57,10 @@ Colour hsv(float h, float s, float v) {
 }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), rgb_(static_cast<std::size_t>(width) * height), alpha_(rgb_.size(), 0.0f) {
+    : width_(width),
+      height_(height),
+      rgb_(static_cast<std::size_t>(width) * height),
+      alpha_(rgb_.size(), 0.0f) {
     unclip();
 }
 
@@ -72,8 +81,8 @@ void Canvas::blendPixel(int x, int y, Colour c, float a) {
     alpha_[i] = alpha_[i] + (1 - alpha_[i]) * a;
 }
 
-void Canvas::fill(const std::function<float(float, float)>& dist, const std::function<Colour(float, float)>& paint,
-                  float alpha) {
+void Canvas::fill(const std::function<float(float, float)>& dist,
+                  const std::function<Colour(float, float)>& paint, float alpha) {
     for (int y = cy0_; y < cy1_; ++y) {
         for (int x = cx0_; x < cx1_; ++x) {
             float px = x + 0.5f;
@@ -134,7 +143,9 @@ float roundedBox(float x, float y, float cx, float cy, float halfW, float halfH,
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 float segment(float x, float y, float ax, float ay, float bx, float by, float halfWidth) {
     float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
@@ -152,10 +163,13 @@ std::uint32_t Noise::next() {
     return state_;
 }
 
-float Noise::uniform() { return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24); }
+float Noise::uniform() {
+    return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24);
+}
 
 float Noise::lattice(int x, int y) const {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed_;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed_;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);

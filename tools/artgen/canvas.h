@@ -27,8 +27,8 @@ public:
 
     // Draws where dist(x, y) < 0 (pixel centres), colouring each covered pixel with paint(x, y);
     // alpha scales the whole shape.
-    void fill(const std::function<float(float, float)>& dist, const std::function<Colour(float, float)>& paint,
-              float alpha = 1.0f);
+    void fill(const std::function<float(float, float)>& dist,
+              const std::function<Colour(float, float)>& paint, float alpha = 1.0f);
     // Adds light (for glows): colour times weight(x, y), weight clamped to 0..1.
     void glow(const std::function<float(float, float)>& weight, Colour colour);
     // Limits fill and glow to one cell of a frame grid (and speeds them up).

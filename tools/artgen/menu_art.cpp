@@ -17,7 +17,9 @@ using Stroke = std::vector<std::pair<float, float>>;
 const std::map<char, std::vector<Stroke>>& glyphs() {
     static const std::map<char, std::vector<Stroke>> g = {
         {'A', {{{0, 6}, {0, 2}, {2, 0}, {4, 2}, {4, 6}}, {{0, 3.5f}, {4, 3.5f}}}},
-        {'B', {{{0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}, {{3, 3}, {4, 4}, {4, 5}, {3, 6}, {0, 6}, {0, 0}}}},
+        {'B',
+         {{{0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}},
+          {{3, 3}, {4, 4}, {4, 5}, {3, 6}, {0, 6}, {0, 0}}}},
         {'C', {{{4, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {4, 6}}}},
         {'D', {{{0, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {0, 6}, {0, 0}}}},
         {'E', {{{4, 0}, {0, 0}, {0, 6}, {4, 6}}, {{0, 3}, {3, 3}}}},
@@ -32,9 +34,11 @@ const std::map<char, std::vector<Stroke>>& glyphs() {
         {'N', {{{0, 6}, {0, 0}, {4, 6}, {4, 0}}}},
         {'O', {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}}},
         {'P', {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}}},
-        {'Q', {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}, {{2.5f, 4.5f}, {4, 6}}}},
+        {'Q',
+         {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}, {{2.5f, 4.5f}, {4, 6}}}},
         {'R', {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}, {{2, 3}, {4, 6}}}},
-        {'S', {{{4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 3}, {3, 3}, {4, 4}, {4, 5}, {3, 6}, {1, 6}, {0, 5}}}},
+        {'S',
+         {{{4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 3}, {3, 3}, {4, 4}, {4, 5}, {3, 6}, {1, 6}, {0, 5}}}},
         {'T', {{{0, 0}, {4, 0}}, {{2, 0}, {2, 6}}}},
         {'U', {{{0, 0}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 0}}}},
         {'V', {{{0, 0}, {2, 6}, {4, 0}}}},
@@ -82,21 +86,24 @@ const Colour kCyan{0.25f, 0.85f, 1.0f};
 const Colour kAmber{1.0f, 0.72f, 0.25f};
 const Colour kPanel{0.05f, 0.08f, 0.16f};
 
-void panelShape(Canvas& c, float x, float y, float w, float h, float radius, Colour line, float alpha, float glow) {
+void panelShape(Canvas& c, float x, float y, float w, float h, float radius, Colour line, float alpha,
+                float glow) {
     float cx = x + w / 2, cy = y + h / 2;
     c.fill([=](float px, float py) { return roundedBox(px, py, cx, cy, w / 2, h / 2, radius); },
            [=](float, float py) { return mix(scale(kPanel, 1.6f), kPanel, (py - y) / h); }, alpha);
-    c.fill([=](float px, float py) {
-               float d = roundedBox(px, py, cx, cy, w / 2 - 1, h / 2 - 1, radius - 1);
-               return std::max(d, -(d + 1.3f));
-           },
-           [=](float, float) { return line; });
+    c.fill(
+        [=](float px, float py) {
+            float d = roundedBox(px, py, cx, cy, w / 2 - 1, h / 2 - 1, radius - 1);
+            return std::max(d, -(d + 1.3f));
+        },
+        [=](float, float) { return line; });
     if (glow > 0) {
-        c.glow([=](float px, float py) {
-                   float d = roundedBox(px, py, cx, cy, w / 2, h / 2, radius);
-                   return d <= 0 ? 0.0f : glow * std::exp(-d * 0.35f);
-               },
-               scale(line, 0.6f));
+        c.glow(
+            [=](float px, float py) {
+                float d = roundedBox(px, py, cx, cy, w / 2, h / 2, radius);
+                return d <= 0 ? 0.0f : glow * std::exp(-d * 0.35f);
+            },
+            scale(line, 0.6f));
     }
 }
 
@@ -110,11 +117,11 @@ platform::Image buttonStrip(const std::string& caption, int width, int height) {
         Colour line = s == 0 ? Colour{0.35f, 0.38f, 0.45f} : s == 3 ? kAmber : kCyan;
         Colour ink = s == 0 ? Colour{0.45f, 0.48f, 0.55f} : s == 3 ? kAmber : Colour{0.9f, 0.97f, 1.0f};
         float glow = s == 1 || s == 3 ? 0.5f : 0.0f;
-        panelShape(c, 4, static_cast<float>(oy) + 4, static_cast<float>(width) - 8, static_cast<float>(height) - 8,
-                   (height - 8) / 2.5f, line, 0.92f, glow);
+        panelShape(c, 4, static_cast<float>(oy) + 4, static_cast<float>(width) - 8,
+                   static_cast<float>(height) - 8, (height - 8) / 2.5f, line, 0.92f, glow);
         float push = s == 3 ? 1.0f : 0.0f;
-        drawText(c, caption, width / 2.0f + push, static_cast<float>(oy) + height / 2.0f + push, height * 0.38f, ink,
-                 height * 0.045f);
+        drawText(c, caption, width / 2.0f + push, static_cast<float>(oy) + height / 2.0f + push,
+                 height * 0.38f, ink, height * 0.045f);
     }
     return c.toSprite();
 }
@@ -127,15 +134,19 @@ platform::Image checkBoxStrip(int size) {
         bool hot = s == 1 || s == 3;
         bool checked = s >= 3;
         Colour line = s == 0 ? Colour{0.35f, 0.38f, 0.45f} : hot ? kAmber : kCyan;
-        panelShape(c, 2, static_cast<float>(oy) + 2, size - 4.0f, size - 4.0f, size / 5.0f, line, 0.95f, hot ? 0.4f : 0);
+        panelShape(c, 2, static_cast<float>(oy) + 2, size - 4.0f, size - 4.0f, size / 5.0f, line, 0.95f,
+                   hot ? 0.4f : 0);
         if (checked) {
             float u = size / 10.0f;
             float y0 = static_cast<float>(oy);
-            c.fill([=](float x, float y) {
-                       return std::min(segment(x, y, 2.5f * u, y0 + 5 * u, 4.2f * u, y0 + 7 * u, u * 0.7f),
-                                       segment(x, y, 4.2f * u, y0 + 7 * u, 7.6f * u, y0 + 2.8f * u, u * 0.7f));
-                   },
-                   [](float, float) { return Colour{0.6f, 1.0f, 0.75f}; });
+            c.fill(
+                [=](float x, float y) {
+                    return std::min(segment(x, y, 2.5f * u, y0 + 5 * u, 4.2f * u, y0 + 7 * u, u * 0.7f),
+                                    segment(x, y, 4.2f * u, y0 + 7 * u, 7.6f * u, y0 + 2.8f * u, u * 0.7f));
+                },
+                [](float, float) {
+                    return Colour{0.6f, 1.0f, 0.75f};
+                });
         }
     }
     return c.toSprite();
@@ -145,7 +156,8 @@ platform::Image dialogPanel(int width, int height) {
     Canvas c(width, height);
     panelShape(c, 2, 2, width - 4.0f, height - 4.0f, 16, kCyan, 1.0f, 0.0f);
     // an amber accent along the title bar
-    c.fill([=](float x, float y) { return roundedBox(x, y, width / 2.0f, 34.0f, width / 2.0f - 24, 0.8f, 0.8f); },
+    c.fill([=](float x,
+               float y) { return roundedBox(x, y, width / 2.0f, 34.0f, width / 2.0f - 24, 0.8f, 0.8f); },
            [](float, float) { return kAmber; }, 0.8f);
     return c.toSprite();
 }
@@ -162,15 +174,22 @@ platform::Image trackBarStrip(int size) {
         if (left || right) {
             // a rounded end of the track with an arrow pointing outwards
             float cx = left ? ox + size : ox;
-            c.fill([=](float x, float y) { return std::max(roundedBox(x, y, cx, m, size * 0.9f, half, half), left ? x - cx : cx - x); },
-                   [=](float, float) { return line; });
+            c.fill(
+                [=](float x, float y) {
+                    return std::max(roundedBox(x, y, cx, m, size * 0.9f, half, half), left ? x - cx : cx - x);
+                },
+                [=](float, float) { return line; });
             float dir = left ? -1.0f : 1.0f;
             float tip = ox + m + dir * size * 0.22f;
-            c.fill([=](float x, float y) {
-                       return std::min(segment(x, y, tip, m, tip - dir * size * 0.2f, m - size * 0.2f, size * 0.06f),
-                                       segment(x, y, tip, m, tip - dir * size * 0.2f, m + size * 0.2f, size * 0.06f));
-                   },
-                   [](float, float) { return Colour{0.95f, 0.97f, 1.0f}; });
+            c.fill(
+                [=](float x, float y) {
+                    return std::min(
+                        segment(x, y, tip, m, tip - dir * size * 0.2f, m - size * 0.2f, size * 0.06f),
+                        segment(x, y, tip, m, tip - dir * size * 0.2f, m + size * 0.2f, size * 0.06f));
+                },
+                [](float, float) {
+                    return Colour{0.95f, 0.97f, 1.0f};
+                });
         } else if (k == 10) {
             c.fill([=](float x, float y) { return std::fabs(y - m) - half * 0.6f; },
                    [](float, float) { return scale(kCyan, 0.6f); });
@@ -188,11 +207,13 @@ platform::Image trackBarStrip(int size) {
 platform::Image captionPanel(const std::string& caption, int width, int height) {
     Canvas c(width, height);
     panelShape(c, 2, 2, width - 4.0f, height - 4.0f, 16, kCyan, 0.95f, 0.0f);
-    drawText(c, caption, width / 2.0f, height / 2.0f, height * 0.35f, Colour{0.9f, 0.97f, 1.0f}, height * 0.03f);
+    drawText(c, caption, width / 2.0f, height / 2.0f, height * 0.35f, Colour{0.9f, 0.97f, 1.0f},
+             height * 0.03f);
     return c.toSprite();
 }
 
-platform::Image menuBackground(int width, int height, const std::string& title, const int* panels, int panelCount) {
+platform::Image menuBackground(int width, int height, const std::string& title, const int* panels,
+                               int panelCount) {
     platform::Image space = deepSpace(width, height, 11, 20);
     Canvas c(width, height);
     c.fill([](float, float) { return -1.0f; },
@@ -207,12 +228,15 @@ platform::Image menuBackground(int width, int height, const std::string& title, 
     }
     if (!title.empty()) {
         float size = height * 0.09f;
-        c.glow([&](float x, float y) {
-                   float d = std::hypot((x - width / 2.0f) / (title.size() * size * 0.5f), (y - height * 0.14f) / size);
-                   return 0.35f * std::exp(-d * d * 2.0f);
-               },
-               Colour{0.2f, 0.5f, 0.8f});
-        drawText(c, title, width / 2.0f + 2, height * 0.14f + 3, size, Colour{0.02f, 0.03f, 0.08f}, size * 0.07f);
+        c.glow(
+            [&](float x, float y) {
+                float d = std::hypot((x - width / 2.0f) / (title.size() * size * 0.5f),
+                                     (y - height * 0.14f) / size);
+                return 0.35f * std::exp(-d * d * 2.0f);
+            },
+            Colour{0.2f, 0.5f, 0.8f});
+        drawText(c, title, width / 2.0f + 2, height * 0.14f + 3, size, Colour{0.02f, 0.03f, 0.08f},
+                 size * 0.07f);
         drawText(c, title, width / 2.0f, height * 0.14f, size, Colour{0.85f, 0.97f, 1.0f}, size * 0.07f);
     }
     return c.toOpaque();
@@ -222,11 +246,12 @@ platform::Image messageIcon(int kind, int size) {
     Canvas c(size, size);
     Colour tint = kind == 0 ? kCyan : kind == 1 ? Colour{0.55f, 0.9f, 0.55f} : kAmber;
     float r = size * 0.42f, m = size / 2.0f;
-    c.glow([=](float x, float y) {
-               float d = circle(x, y, m, m, r);
-               return d <= 0 ? 0.0f : 0.5f * std::exp(-d * 0.3f);
-           },
-           scale(tint, 0.6f));
+    c.glow(
+        [=](float x, float y) {
+            float d = circle(x, y, m, m, r);
+            return d <= 0 ? 0.0f : 0.5f * std::exp(-d * 0.3f);
+        },
+        scale(tint, 0.6f));
     c.fill([=](float x, float y) { return circle(x, y, m, m, r); },
            [=](float x, float y) {
                float t = std::clamp(((x - m) + (y - m)) / (2 * r) + 0.5f, 0.0f, 1.0f);
@@ -251,7 +276,8 @@ float starShape(float x, float y, float cx, float cy, float r) {
 platform::Image hudPanel(int width, int height) {
     Canvas c(width, height);
     panelShape(c, 2, 2, width - 4.0f, height - 4.0f, 14, kCyan, 0.9f, 0.0f);
-    c.fill([=](float x, float y) { return roundedBox(x, y, width / 2.0f, 12.0f, width / 2.0f - 18, 0.8f, 0.8f); },
+    c.fill([=](float x,
+               float y) { return roundedBox(x, y, width / 2.0f, 12.0f, width / 2.0f - 18, 0.8f, 0.8f); },
            [](float, float) { return kAmber; }, 0.8f);
     return c.toSprite();
 }
@@ -262,11 +288,16 @@ platform::Image hudIcon(int kind, int size) {
     if (kind == 0) {
         c.fill([=](float x, float y) { return circle(x, y, m, size * 0.32f, size * 0.2f); },
                [](float, float) { return kCyan; });
-        c.fill([=](float x, float y) { return roundedBox(x, y, m, size * 0.8f, size * 0.34f, size * 0.2f, size * 0.18f); },
-               [](float, float) { return kCyan; });
+        c.fill(
+            [=](float x, float y) {
+                return roundedBox(x, y, m, size * 0.8f, size * 0.34f, size * 0.2f, size * 0.18f);
+            },
+            [](float, float) { return kCyan; });
     } else {
         c.fill([=](float x, float y) { return starShape(x, y, m, m, size * 0.46f); },
-               [=](float x, float y) { return mix(Colour{1, 0.95f, 0.6f}, kAmber, (x + y) / (2.0f * size)); });
+               [=](float x, float y) {
+                   return mix(Colour{1, 0.95f, 0.6f}, kAmber, (x + y) / (2.0f * size));
+               });
     }
     return c.toSprite();
 }
@@ -276,10 +307,16 @@ platform::Image letterStrip(const std::string& letters, int size) {
     for (std::size_t i = 0; i < letters.size(); ++i) {
         float ox = static_cast<float>(i) * size;
         c.clip(static_cast<int>(ox), 0, size, size);
-        c.fill([=](float x, float y) { return roundedBox(x, y, ox + size / 2.0f, size / 2.0f, size * 0.45f, size * 0.45f, size * 0.2f); },
-               [=](float, float y) { return mix(Colour{1.0f, 0.9f, 0.45f}, Colour{0.6f, 0.35f, 0.05f}, y / size); });
-        drawText(c, std::string(1, letters[i]), ox + size / 2.0f, size / 2.0f, size * 0.55f, Colour{0.2f, 0.08f, 0.02f},
-                 size * 0.06f);
+        c.fill(
+            [=](float x, float y) {
+                return roundedBox(x, y, ox + size / 2.0f, size / 2.0f, size * 0.45f, size * 0.45f,
+                                  size * 0.2f);
+            },
+            [=](float, float y) {
+                return mix(Colour{1.0f, 0.9f, 0.45f}, Colour{0.6f, 0.35f, 0.05f}, y / size);
+            });
+        drawText(c, std::string(1, letters[i]), ox + size / 2.0f, size / 2.0f, size * 0.55f,
+                 Colour{0.2f, 0.08f, 0.02f}, size * 0.06f);
     }
     return c.toSprite();
 }
@@ -289,17 +326,22 @@ platform::Image chargeBar(int width, int height, int steps) {
     for (int k = 0; k < steps; ++k) {
         float ox = static_cast<float>(k * width);
         c.clip(k * width, 0, width, height);
-        c.fill([=](float x, float y) { return roundedBox(x, y, ox + width / 2.0f, height / 2.0f, width / 2.0f - 1, height / 2.0f - 1, height / 2.0f - 1); },
-               [](float, float) { return scale(kPanel, 1.5f); });
+        c.fill(
+            [=](float x, float y) {
+                return roundedBox(x, y, ox + width / 2.0f, height / 2.0f, width / 2.0f - 1, height / 2.0f - 1,
+                                  height / 2.0f - 1);
+            },
+            [](float, float) { return scale(kPanel, 1.5f); });
         float fill = steps > 1 ? static_cast<float>(k) / (steps - 1) : 1.0f;
         float right = ox + 3 + (width - 6) * fill;
         if (fill > 0) {
-            c.fill([=](float x, float y) {
-                       return std::max(roundedBox(x, y, ox + width / 2.0f, height / 2.0f, width / 2.0f - 3, height / 2.0f - 3,
-                                                  height / 2.0f - 3),
-                                       x - right);
-                   },
-                   [=](float x, float) { return mix(kCyan, kAmber, (x - ox) / width); });
+            c.fill(
+                [=](float x, float y) {
+                    return std::max(roundedBox(x, y, ox + width / 2.0f, height / 2.0f, width / 2.0f - 3,
+                                               height / 2.0f - 3, height / 2.0f - 3),
+                                    x - right);
+                },
+                [=](float x, float) { return mix(kCyan, kAmber, (x - ox) / width); });
         }
     }
     return c.toSprite();
@@ -311,7 +353,9 @@ platform::Image difficultyStars(int level, int size) {
         float cx = k * size + size / 2.0f;
         bool lit = k < level;
         c.fill([=](float x, float y) { return starShape(x, y, cx, size / 2.0f, size * 0.45f); },
-               [=](float, float) { return lit ? kAmber : Colour{0.25f, 0.28f, 0.35f}; });
+               [=](float, float) {
+                   return lit ? kAmber : Colour{0.25f, 0.28f, 0.35f};
+               });
     }
     return c.toSprite();
 }

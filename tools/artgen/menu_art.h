@@ -20,7 +20,8 @@ platform::Image checkBoxStrip(int size);
 platform::Image dialogPanel(int width, int height);
 // A full-screen menu background: deep space with the game's title in light, and translucent
 // panels where a form puts its widgets (x, y, w, h each; count 0 for none).
-platform::Image menuBackground(int width, int height, const std::string& title, const int* panels, int panelCount);
+platform::Image menuBackground(int width, int height, const std::string& title, const int* panels,
+                               int panelCount);
 // A square message picture: 0 information, 1 question, 2 warning.
 platform::Image messageIcon(int kind, int size);
 

@@ -20,16 +20,20 @@ struct Event {
 class Track {
 public:
     void note(int channel, int tick, int length, int key, int velocity) {
-        events_.push_back({tick, 1, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
-                                     static_cast<std::uint8_t>(velocity)}});
-        events_.push_back(
-            {tick + length, 0, {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0}});
+        events_.push_back({tick,
+                           1,
+                           {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
+                            static_cast<std::uint8_t>(velocity)}});
+        events_.push_back({tick + length,
+                           0,
+                           {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0}});
     }
     void raw(int tick, std::vector<std::uint8_t> bytes) { events_.push_back({tick, 0, std::move(bytes)}); }
 
     std::vector<std::uint8_t> chunk(int endTick) {
-        std::stable_sort(events_.begin(), events_.end(),
-                         [](const Event& a, const Event& b) { return std::tie(a.tick, a.order) < std::tie(b.tick, b.order); });
+        std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+            return std::tie(a.tick, a.order) < std::tie(b.tick, b.order);
+        });
         std::vector<std::uint8_t> body;
         int last = 0;
         for (const Event& e : events_) {
@@ -79,8 +83,8 @@ std::vector<std::uint8_t> starterTheme() {
     const int bars = 16;
     // Am F C G, twice, then F G Am Am / F G E E to turn back to the top.
     const int roots[16] = {57, 53, 48, 55, 57, 53, 48, 55, 53, 55, 57, 57, 53, 55, 52, 52};
-    const bool minor[16] = {true, false, false, false, true, false, false, false,
-                            false, false, true, true, false, false, false, false};
+    const bool minor[16] = {true,  false, false, false, true,  false, false, false,
+                            false, false, true,  true,  false, false, false, false};
 
     Track tempo;
     meta(tempo, 0, 0x03, "Zorbrix Starter Theme");
@@ -88,9 +92,9 @@ std::vector<std::uint8_t> starterTheme() {
     tempo.raw(0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08});
 
     Track bass, lead, pad, drums;
-    bass.raw(0, {0xC0, 38});   // Synth Bass 1
-    lead.raw(0, {0xC1, 80});   // Square lead
-    pad.raw(0, {0xC2, 89});    // Warm pad
+    bass.raw(0, {0xC0, 38});  // Synth Bass 1
+    lead.raw(0, {0xC1, 80});  // Square lead
+    pad.raw(0, {0xC2, 89});   // Warm pad
     bass.raw(0, {0xB0, 7, 100});
     lead.raw(0, {0xB1, 7, 90});
     pad.raw(0, {0xB2, 7, 70});
@@ -120,8 +124,10 @@ std::vector<std::uint8_t> starterTheme() {
             drums.note(9, t0, 200, 49, 90);
         }
         // lead: a short motif on the chord tones, varied by the bar's place in the phrase
-        const int motif[4][6] = {{12, 15, 19, 15, 12, 7}, {12, 16, 19, 24, 19, 16},
-                                 {19, 16, 12, 16, 19, 21}, {24, 19, 16, 12, 7, 12}};
+        const int motif[4][6] = {{12, 15, 19, 15, 12, 7},
+                                 {12, 16, 19, 24, 19, 16},
+                                 {19, 16, 12, 16, 19, 21},
+                                 {24, 19, 16, 12, 7, 12}};
         const int* m = motif[bar % 4];
         const int starts[6] = {0, 2, 3, 4, 6, 7};  // in eighths
         const int lengths[6] = {2, 1, 1, 2, 1, 1};
@@ -134,8 +140,20 @@ std::vector<std::uint8_t> starterTheme() {
         }
     }
     int end = bars * kBar;
-    std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 5,
-                                  static_cast<std::uint8_t>(kQuarter >> 8), static_cast<std::uint8_t>(kQuarter)};
+    std::vector<std::uint8_t> out{'M',
+                                  'T',
+                                  'h',
+                                  'd',
+                                  0,
+                                  0,
+                                  0,
+                                  6,
+                                  0,
+                                  1,
+                                  0,
+                                  5,
+                                  static_cast<std::uint8_t>(kQuarter >> 8),
+                                  static_cast<std::uint8_t>(kQuarter)};
     for (Track* t : {&tempo, &bass, &lead, &pad, &drums}) {
         auto c = t->chunk(end);
         out.insert(out.end(), c.begin(), c.end());

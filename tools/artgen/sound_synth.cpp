@@ -44,7 +44,9 @@ void normalise(std::vector<float>& s, float peak) {
     }
 }
 
-double tone(double t, double freq) { return std::sin(kTwoPi * freq * t); }
+double tone(double t, double freq) {
+    return std::sin(kTwoPi * freq * t);
+}
 
 // A tone whose frequency glides from f0 to f1 over `len` seconds (phase kept continuous).
 double glide(double t, double f0, double f1, double len) {
@@ -107,8 +109,8 @@ std::vector<std::uint8_t> encodeWave(const std::vector<float>& samples) {
 }
 
 std::vector<std::string> soundNames() {
-    return {"Menu_Hover", "Menu_Click", "Ball_Paddle", "Ball_Wall", "Ball_Brick", "Brick_Break",
-            "Steel_Hit",  "Prize_Good", "Prize_Bad",  "Monster_Hit", "Life_Lost", "Level_Complete"};
+    return {"Menu_Hover", "Menu_Click", "Ball_Paddle", "Ball_Wall",   "Ball_Brick", "Brick_Break",
+            "Steel_Hit",  "Prize_Good", "Prize_Bad",   "Monster_Hit", "Life_Lost",  "Level_Complete"};
 }
 
 std::vector<float> synthesize(const std::string& name) {
@@ -125,7 +127,9 @@ std::vector<float> synthesize(const std::string& name) {
             return std::exp(-t * 30) * (0.7 * glide(t, 520, 420, 0.14) + 0.3 * glide(t, 1040, 840, 0.14));
         });
     } else if (name == "Ball_Wall") {
-        s = render(0.08, [](double t, double) { return std::exp(-t * 55) * (0.8 * tone(t, 700) + 0.2 * tone(t, 2100)); });
+        s = render(0.08, [](double t, double) {
+            return std::exp(-t * 55) * (0.8 * tone(t, 700) + 0.2 * tone(t, 2100));
+        });
     } else if (name == "Ball_Brick") {
         // glassy: two bell partials
         s = render(0.16, [](double t, double) {
@@ -143,16 +147,20 @@ std::vector<float> synthesize(const std::string& name) {
             return e * (0.4 * tone(t, 523) + 0.3 * tone(t, 1409) + 0.2 * tone(t, 2730) + 0.1 * tone(t, 4110));
         });
     } else if (name == "Prize_Good") {
-        s = render(0.42, [](double t, double) { return arpeggio(t, {523.25, 659.25, 783.99, 1046.5}, 0.08); });
+        s = render(0.42, [](double t, double) {
+            return arpeggio(t, {523.25, 659.25, 783.99, 1046.5}, 0.08);
+        });
     } else if (name == "Prize_Bad") {
         s = render(0.42, [](double t, double) { return arpeggio(t, {783.99, 622.25, 523.25, 392.0}, 0.08); });
     } else if (name == "Monster_Hit") {
         s = render(0.2, [&noise](double t, double) {
-            return std::exp(-t * 20) * (0.7 * glide(t, 300, 160, 0.2) + 0.3 * (noise.uniform() * 2 - 1) * std::exp(-t * 40));
+            return std::exp(-t * 20) *
+                   (0.7 * glide(t, 300, 160, 0.2) + 0.3 * (noise.uniform() * 2 - 1) * std::exp(-t * 40));
         });
     } else if (name == "Life_Lost") {
         s = render(0.9, [](double t, double u) {
-            return (1 - u) * (0.6 * glide(t, 660, 110, 0.9) + 0.3 * glide(t, 990, 165, 0.9)) * (0.7 + 0.3 * tone(t, 9));
+            return (1 - u) * (0.6 * glide(t, 660, 110, 0.9) + 0.3 * glide(t, 990, 165, 0.9)) *
+                   (0.7 + 0.3 * tone(t, 9));
         });
     } else if (name == "Level_Complete") {
         s = render(1.2, [](double t, double) {

@@ -31,10 +31,19 @@ void drawCracks(Canvas& c, float ox, float oy, float w, float h, int level, unsi
                 float nx = bx + std::cos(a) * len, ny = by + std::sin(a) * len * 0.6f;
                 float ax = bx, ay = by;
                 c.fill([=](float px, float py) { return segment(px, py, ax, ay, nx, ny, 0.45f); },
-                       [](float, float) { return Colour{0.06f, 0.06f, 0.08f}; }, 0.85f);
+                       [](float, float) {
+                           return Colour{0.06f, 0.06f, 0.08f};
+                       },
+                       0.85f);
                 // A light edge beside the dark line reads as a chip in the glass.
-                c.fill([=](float px, float py) { return segment(px, py, ax + 0.8f, ay + 0.8f, nx + 0.8f, ny + 0.8f, 0.3f); },
-                       [](float, float) { return Colour{1, 1, 1}; }, 0.35f);
+                c.fill(
+                    [=](float px, float py) {
+                        return segment(px, py, ax + 0.8f, ay + 0.8f, nx + 0.8f, ny + 0.8f, 0.3f);
+                    },
+                    [](float, float) {
+                        return Colour{1, 1, 1};
+                    },
+                    0.35f);
                 bx = nx;
                 by = ny;
                 a += (rnd.uniform() - 0.5f) * 1.4f;
@@ -56,28 +65,40 @@ platform::Image gemBrick(float hue, int damageColumns) {
         c.clip(col * w, 0, w, h);
         float cx = ox + w / 2.0f, cy = h / 2.0f;
         // soft shadow down-right
-        c.fill([=](float x, float y) { return roundedBox(x, y, cx + 1.5f, cy + 1.5f, 22.5f, 10.5f, 5) + 0.5f; },
-               [](float, float) { return Colour{0.05f, 0.05f, 0.07f}; }, 0.6f);
+        c.fill(
+            [=](float x, float y) { return roundedBox(x, y, cx + 1.5f, cy + 1.5f, 22.5f, 10.5f, 5) + 0.5f; },
+            [](float, float) {
+                return Colour{0.05f, 0.05f, 0.07f};
+            },
+            0.6f);
         // body: vertical gradient, darker bevel at the bottom
         c.fill([=](float x, float y) { return roundedBox(x, y, cx - 0.5f, cy - 0.5f, 22.5f, 10.5f, 5); },
                [=](float x, float y) {
                    float t = (y - 1) / (h - 3);
-                   Colour col2 = t < 0.55f ? mix(light, base, smooth(0, 0.55f, t)) : mix(base, dark, smooth(0.55f, 1, t));
+                   Colour col2 = t < 0.55f ? mix(light, base, smooth(0, 0.55f, t))
+                                           : mix(base, dark, smooth(0.55f, 1, t));
                    // facets: a faint diagonal split catches light differently
                    float diag = ((x - ox) - y * 1.6f) > 10 ? 1.0f : 0.93f;
                    return scale(col2, diag);
                });
         // inner rim
-        c.fill([=](float x, float y) {
-                   float outer = roundedBox(x, y, cx - 0.5f, cy - 0.5f, 20.5f, 8.5f, 4);
-                   return std::max(outer, -(outer + 1.0f));
-               },
-               [=](float, float y) { return y < cy ? light : dark; }, 0.35f);
+        c.fill(
+            [=](float x, float y) {
+                float outer = roundedBox(x, y, cx - 0.5f, cy - 0.5f, 20.5f, 8.5f, 4);
+                return std::max(outer, -(outer + 1.0f));
+            },
+            [=](float, float y) { return y < cy ? light : dark; }, 0.35f);
         // highlight band along the top edge
         c.fill([=](float x, float y) { return roundedBox(x, y, cx - 2, 5.0f, 17.0f, 2.2f, 2.2f); },
-               [](float, float) { return Colour{1, 1, 1}; }, 0.55f);
+               [](float, float) {
+                   return Colour{1, 1, 1};
+               },
+               0.55f);
         c.fill([=](float x, float y) { return circle(x, y, ox + 9, 5.5f, 1.6f); },
-               [](float, float) { return Colour{1, 1, 1}; }, 0.9f);
+               [](float, float) {
+                   return Colour{1, 1, 1};
+               },
+               0.9f);
         drawCracks(c, ox + 4, 3, w - 8, h - 6, damageColumns - 1 - col, 77u + static_cast<unsigned>(hue));
     }
     return c.toSprite();
@@ -88,7 +109,10 @@ platform::Image steelBrick() {
     Canvas c(w, h);
     Noise n(4242);
     c.fill([=](float x, float y) { return roundedBox(x, y, 25.0f, 13.0f, 22.5f, 10.5f, 3) + 0.5f; },
-           [](float, float) { return Colour{0.05f, 0.05f, 0.06f}; }, 0.6f);
+           [](float, float) {
+               return Colour{0.05f, 0.05f, 0.06f};
+           },
+           0.6f);
     c.fill([=](float x, float y) { return roundedBox(x, y, 23.5f, 11.5f, 22.5f, 10.5f, 3); },
            [&n](float x, float y) {
                float t = y / 24.0f;
@@ -123,8 +147,9 @@ platform::Image chromePaddle(int columns, int rows, int minWidth, int step, int 
                    [=](float, float y) {
                        // chrome: bright sky reflection above, dark horizon, bright floor bounce
                        float t = (y - oy) / height;
-                       float v = t < 0.35f ? 0.95f - t * 0.9f : t < 0.55f ? 0.35f + (t - 0.35f) * 0.5f
-                                                                              : 0.45f + (t - 0.55f) * 0.9f;
+                       float v = t < 0.35f   ? 0.95f - t * 0.9f
+                                 : t < 0.55f ? 0.35f + (t - 0.35f) * 0.5f
+                                             : 0.45f + (t - 0.55f) * 0.9f;
                        return Colour{v * 0.9f, v * 0.95f, std::min(1.0f, v * 1.08f)};
                    });
             // end caps in amber, where guns and magnets attach
@@ -138,15 +163,25 @@ platform::Image chromePaddle(int columns, int rows, int minWidth, int step, int 
             }
             // the energy core
             float coreHalf = half - hh * 1.8f;
-            c.fill([=](float x, float y) { return roundedBox(x, y, cx, cy, coreHalf, hh * 0.32f, hh * 0.32f); },
-                   [=](float, float) { return Colour{0.55f * pulse, 1.0f, 1.0f}; });
-            c.glow([=](float x, float y) {
-                       float d = roundedBox(x, y, cx, cy, coreHalf, hh * 0.32f, hh * 0.32f);
-                       return d <= 0 ? 0.0f : pulse * 0.5f * std::exp(-d * 0.6f);
-                   },
-                   Colour{0.1f, 0.6f, 0.8f});
-            c.fill([=](float x, float y) { return roundedBox(x, y, cx - 2, oy + height * 0.22f, half - hh, 1.2f, 1.2f); },
-                   [](float, float) { return Colour{1, 1, 1}; }, 0.7f);
+            c.fill(
+                [=](float x, float y) { return roundedBox(x, y, cx, cy, coreHalf, hh * 0.32f, hh * 0.32f); },
+                [=](float, float) {
+                    return Colour{0.55f * pulse, 1.0f, 1.0f};
+                });
+            c.glow(
+                [=](float x, float y) {
+                    float d = roundedBox(x, y, cx, cy, coreHalf, hh * 0.32f, hh * 0.32f);
+                    return d <= 0 ? 0.0f : pulse * 0.5f * std::exp(-d * 0.6f);
+                },
+                Colour{0.1f, 0.6f, 0.8f});
+            c.fill(
+                [=](float x, float y) {
+                    return roundedBox(x, y, cx - 2, oy + height * 0.22f, half - hh, 1.2f, 1.2f);
+                },
+                [](float, float) {
+                    return Colour{1, 1, 1};
+                },
+                0.7f);
         }
     }
     return c.toSprite();
@@ -160,11 +195,12 @@ platform::Image glowingBall(float hue, float saturation, int columns, int size) 
         c.clip(ox, 0, size, size);
         float cx = ox + size / 2.0f, cy = size / 2.0f, r = size * 0.32f;
         float glowStrength = 0.45f + 0.25f * col;
-        c.glow([=](float x, float y) {
-                   float d = circle(x, y, cx, cy, r);
-                   return d <= 0 ? 0.0f : glowStrength * std::exp(-d * 0.55f);
-               },
-               scale(tint, 0.8f));
+        c.glow(
+            [=](float x, float y) {
+                float d = circle(x, y, cx, cy, r);
+                return d <= 0 ? 0.0f : glowStrength * std::exp(-d * 0.55f);
+            },
+            scale(tint, 0.8f));
         c.fill([=](float x, float y) { return circle(x, y, cx, cy, r); },
                [=](float x, float y) {
                    // light from the top left
@@ -173,7 +209,9 @@ platform::Image glowingBall(float hue, float saturation, int columns, int size) 
                    return mix(scale(tint, 0.35f), Colour{1, 1, 1}, lambert * 0.85f);
                });
         c.fill([=](float x, float y) { return circle(x, y, cx - r * 0.38f, cy - r * 0.38f, r * 0.25f); },
-               [](float, float) { return Colour{1, 1, 1}; });
+               [](float, float) {
+                   return Colour{1, 1, 1};
+               });
     }
     return c.toSprite();
 }
@@ -193,32 +231,45 @@ platform::Image prizeCapsule(float hue, int icon, int rows) {
                },
                0.92f);
         // rim
-        c.fill([=](float x, float y) {
-                   float d = roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f);
-                   return std::max(d, -(d + 1.2f));
-               },
-               [=](float, float) { return mix(body, Colour{1, 1, 1}, 0.6f); });
+        c.fill(
+            [=](float x, float y) {
+                float d = roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f);
+                return std::max(d, -(d + 1.2f));
+            },
+            [=](float, float) {
+                return mix(body, Colour{1, 1, 1}, 0.6f);
+            });
         Colour ink{1, 1, 0.95f};
         if (icon == 0) {
-            c.fill([=](float x, float y) { return segment(x, y, 9, cy, 23, cy, 1.1f); }, [=](float, float) { return ink; });
+            c.fill([=](float x, float y) { return segment(x, y, 9, cy, 23, cy, 1.1f); },
+                   [=](float, float) { return ink; });
             for (float s : {-1.0f, 1.0f}) {
                 float tip = 16 + s * 8;
-                c.fill([=](float x, float y) { return segment(x, y, tip, cy, tip - s * 3.5f, cy - 3.5f, 1.0f); },
-                       [=](float, float) { return ink; });
-                c.fill([=](float x, float y) { return segment(x, y, tip, cy, tip - s * 3.5f, cy + 3.5f, 1.0f); },
-                       [=](float, float) { return ink; });
+                c.fill(
+                    [=](float x, float y) { return segment(x, y, tip, cy, tip - s * 3.5f, cy - 3.5f, 1.0f); },
+                    [=](float, float) { return ink; });
+                c.fill(
+                    [=](float x, float y) { return segment(x, y, tip, cy, tip - s * 3.5f, cy + 3.5f, 1.0f); },
+                    [=](float, float) { return ink; });
             }
         } else {
             for (float bx : {10.0f, 16.0f, 22.0f}) {
-                c.fill([=](float x, float y) { return circle(x, y, bx, cy, 2.3f); }, [=](float, float) { return ink; });
+                c.fill([=](float x, float y) { return circle(x, y, bx, cy, 2.3f); },
+                       [=](float, float) { return ink; });
             }
         }
         // the shine sweeping across the capsule frame by frame
         float sx = 4 + row * (24.0f / std::max(1, rows - 1));
         c.fill([=](float x, float y) { return segment(x, y, sx, oy + 3.0f, sx - 3, oy + 13.0f, 1.3f); },
-               [](float, float) { return Colour{1, 1, 1}; }, 0.5f);
+               [](float, float) {
+                   return Colour{1, 1, 1};
+               },
+               0.5f);
         c.fill([=](float x, float y) { return roundedBox(x, y, 16.0f, oy + 4.0f, 10.0f, 1.2f, 1.2f); },
-               [](float, float) { return Colour{1, 1, 1}; }, 0.45f);
+               [](float, float) {
+                   return Colour{1, 1, 1};
+               },
+               0.45f);
     }
     return c.toSprite();
 }
@@ -248,33 +299,51 @@ platform::Image friendlyBlob(float hue, int rows, int size) {
         });
         // cheeks
         for (float s : {-1.0f, 1.0f}) {
-            c.fill([=](float x, float y) { return circle(x, y, cx + s * rx * 0.55f, cy + ry * 0.25f, size * 0.06f); },
-                   [](float, float) { return Colour{1.0f, 0.55f, 0.65f}; }, 0.6f);
+            c.fill([=](float x,
+                       float y) { return circle(x, y, cx + s * rx * 0.55f, cy + ry * 0.25f, size * 0.06f); },
+                   [](float, float) {
+                       return Colour{1.0f, 0.55f, 0.65f};
+                   },
+                   0.6f);
         }
         bool blink = row == rows - 1;
         for (float s : {-1.0f, 1.0f}) {
             float ex = cx + s * rx * 0.35f, ey = cy - ry * 0.25f;
             if (blink) {
                 c.fill([=](float x, float y) { return segment(x, y, ex - 2.5f, ey, ex + 2.5f, ey, 0.8f); },
-                       [](float, float) { return Colour{0.1f, 0.08f, 0.15f}; });
+                       [](float, float) {
+                           return Colour{0.1f, 0.08f, 0.15f};
+                       });
                 continue;
             }
             c.fill([=](float x, float y) { return circle(x, y, ex, ey, size * 0.11f); },
-                   [](float, float) { return Colour{1, 1, 1}; });
+                   [](float, float) {
+                       return Colour{1, 1, 1};
+                   });
             c.fill([=](float x, float y) { return circle(x, y, ex + 0.8f, ey + 0.6f, size * 0.055f); },
-                   [](float, float) { return Colour{0.1f, 0.08f, 0.2f}; });
+                   [](float, float) {
+                       return Colour{0.1f, 0.08f, 0.2f};
+                   });
             c.fill([=](float x, float y) { return circle(x, y, ex - 0.6f, ey - 1.0f, size * 0.025f); },
-                   [](float, float) { return Colour{1, 1, 1}; });
+                   [](float, float) {
+                       return Colour{1, 1, 1};
+                   });
         }
         // a smile
-        c.fill([=](float x, float y) {
-                   float d = circle(x, y, cx, cy + ry * 0.05f, ry * 0.38f);
-                   float ring = std::fabs(d) - 0.7f;
-                   return y < cy + ry * 0.2f ? 1.0f : ring;
-               },
-               [](float, float) { return Colour{0.15f, 0.05f, 0.15f}; });
+        c.fill(
+            [=](float x, float y) {
+                float d = circle(x, y, cx, cy + ry * 0.05f, ry * 0.38f);
+                float ring = std::fabs(d) - 0.7f;
+                return y < cy + ry * 0.2f ? 1.0f : ring;
+            },
+            [](float, float) {
+                return Colour{0.15f, 0.05f, 0.15f};
+            });
         c.fill([=](float x, float y) { return circle(x, y, cx - rx * 0.45f, cy - ry * 0.6f, size * 0.07f); },
-               [](float, float) { return Colour{1, 1, 1}; }, 0.6f);
+               [](float, float) {
+                   return Colour{1, 1, 1};
+               },
+               0.6f);
     }
     return c.toSprite();
 }
@@ -291,21 +360,25 @@ platform::Image pointer() {
         float stem = segment(x, y, 8, 14, 14, 25, 2.2f);
         return std::min(tri, stem);
     };
-    c.glow([&](float x, float y) {
-               float d = arrow(x, y);
-               return d <= 0 ? 0.0f : 0.5f * std::exp(-d * 0.7f);
-           },
-           Colour{0.1f, 0.7f, 0.9f});
+    c.glow(
+        [&](float x, float y) {
+            float d = arrow(x, y);
+            return d <= 0 ? 0.0f : 0.5f * std::exp(-d * 0.7f);
+        },
+        Colour{0.1f, 0.7f, 0.9f});
     c.fill([&](float x, float y) { return arrow(x, y); },
            [](float x, float y) {
                float t = std::clamp((x + y) / 36.0f, 0.0f, 1.0f);
                return mix(Colour{1, 1, 1}, Colour{0.55f, 0.85f, 1.0f}, t);
            });
-    c.fill([&](float x, float y) {
-               float d = arrow(x, y);
-               return std::max(d, -(d + 1.0f));
-           },
-           [](float, float) { return Colour{0.0f, 0.55f, 0.75f}; });
+    c.fill(
+        [&](float x, float y) {
+            float d = arrow(x, y);
+            return std::max(d, -(d + 1.0f));
+        },
+        [](float, float) {
+            return Colour{0.0f, 0.55f, 0.75f};
+        });
     return c.toSprite();
 }
 

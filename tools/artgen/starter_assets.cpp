@@ -48,17 +48,23 @@ bool writeStarterAssets(const fs::path& out) {
     png("monster_blob", friendlyBlob(290, 4, 32));
     png("cursor", pointer());
     ok = writeFile(out / "art" / "space.jpg", platform::encodeJpeg(deepSpace(576, 512, 2026, 0), 88)) && ok;
-    ok = writeFile(out / "art" / "space_teal.jpg", platform::encodeJpeg(deepSpace(576, 512, 7, -60), 88)) && ok;
+    ok = writeFile(out / "art" / "space_teal.jpg", platform::encodeJpeg(deepSpace(576, 512, 7, -60), 88)) &&
+         ok;
     const int mainPanels[] = {280, 190, 240, 260};
     ok = writeFile(out / "art" / "menu_main.jpg",
-                   platform::encodeJpeg(menuBackground(800, 600, "ZORBRIX", mainPanels, 1), 90)) && ok;
+                   platform::encodeJpeg(menuBackground(800, 600, "ZORBRIX", mainPanels, 1), 90)) &&
+         ok;
     const int newGamePanels[] = {40, 130, 340, 360, 420, 130, 340, 360};
     ok = writeFile(out / "art" / "menu_newgame.jpg",
-                   platform::encodeJpeg(menuBackground(800, 600, "NEW GAME", newGamePanels, 2), 90)) && ok;
+                   platform::encodeJpeg(menuBackground(800, 600, "NEW GAME", newGamePanels, 2), 90)) &&
+         ok;
     const int twoPanels[] = {40, 130, 340, 360, 420, 130, 340, 360};
-    ok = writeFile(out / "art" / "menu_help.jpg", platform::encodeJpeg(menuBackground(800, 600, "HELP", twoPanels, 2), 90)) && ok;
+    ok = writeFile(out / "art" / "menu_help.jpg",
+                   platform::encodeJpeg(menuBackground(800, 600, "HELP", twoPanels, 2), 90)) &&
+         ok;
     ok = writeFile(out / "art" / "menu_options.jpg",
-                   platform::encodeJpeg(menuBackground(800, 600, "OPTIONS", twoPanels, 2), 90)) && ok;
+                   platform::encodeJpeg(menuBackground(800, 600, "OPTIONS", twoPanels, 2), 90)) &&
+         ok;
     png("dialog", dialogPanel(400, 260));
     png("pause", captionPanel("PAUSE", 300, 100));
     png("trackbar", trackBarStrip(16));

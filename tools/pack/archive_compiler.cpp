@@ -13,7 +13,9 @@ namespace {
 const char* const kTableKeywords[kNameTableCount] = {"units", "elements", "cursors", "effects", "interfaces"};
 }
 
-const char* nameTableKeyword(int table) { return table >= 0 && table < kNameTableCount ? kTableKeywords[table] : ""; }
+const char* nameTableKeyword(int table) {
+    return table >= 0 && table < kNameTableCount ? kTableKeywords[table] : "";
+}
 
 int nameTableOf(const std::string& keyword) {
     for (int i = 0; i < kNameTableCount; ++i) {
@@ -60,7 +62,8 @@ std::optional<PictureRef> CompileContext::pictureArgs(const Node& n, std::size_t
     if (count == 3) {
         ArgReader a(n, diag);
         if (n.args[first + 1].text != "jpeg") {
-            diag.error(n.at, "\"" + n.args[first + 1].text + "\" after a picture file: only jpeg QUALITY may follow");
+            diag.error(n.at, "\"" + n.args[first + 1].text +
+                                 "\" after a picture file: only jpeg QUALITY may follow");
             return std::nullopt;
         }
         auto q = a.integer(first + 2, 1, 100);
@@ -72,7 +75,8 @@ std::optional<PictureRef> CompileContext::pictureArgs(const Node& n, std::size_t
     return ref;
 }
 
-bool CompileContext::nameEntry(int table, std::int32_t id, const std::string& name, const SourceLocation& at) {
+bool CompileContext::nameEntry(int table, std::int32_t id, const std::string& name,
+                               const SourceLocation& at) {
     if (id < 1 || id > kNameTableSizes[table]) {
         diag.error(at, std::string(nameTableKeyword(table)) + " entry " + std::to_string(id) +
                            " is beyond its table (1 .. " + std::to_string(kNameTableSizes[table]) + ")");
@@ -85,8 +89,8 @@ bool CompileContext::nameEntry(int table, std::int32_t id, const std::string& na
     auto& t = tables.names[table];
     auto it = t.find(id);
     if (it != t.end() && it->second != name) {
-        diag.error(at, std::string(nameTableKeyword(table)) + " entry " + std::to_string(id) + " is already named \"" +
-                           it->second + "\" at " + tableAt[table][id].text());
+        diag.error(at, std::string(nameTableKeyword(table)) + " entry " + std::to_string(id) +
+                           " is already named \"" + it->second + "\" at " + tableAt[table][id].text());
         return false;
     }
     for (const auto& [otherId, otherName] : t) {
@@ -122,8 +126,12 @@ namespace {
 // Statements that compile on their own, in any order.
 using Handler = void (*)(CompileContext&, const Statement&);
 
-void compileInterfaceClass(CompileContext& ctx, const Statement& st) { compileEffect(ctx, st, true); }
-void compileEffectClass(CompileContext& ctx, const Statement& st) { compileEffect(ctx, st, false); }
+void compileInterfaceClass(CompileContext& ctx, const Statement& st) {
+    compileEffect(ctx, st, true);
+}
+void compileEffectClass(CompileContext& ctx, const Statement& st) {
+    compileEffect(ctx, st, false);
+}
 
 struct Kind {
     const char* keyword;
@@ -133,21 +141,22 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"class", compileUnitClass, false, true},     {"element", compileElement, false, true},
-    {"effect", compileEffectClass, true, true},   {"interface", compileInterfaceClass, false, true},
-    {"cursor", compileCursor, true, true},        {"weapon", compileWeapon, false, true},
-    {"script", compileScript, true, true},        {"language", compileLanguage, true, true},
-    {"strings", compileStrings, true, true},      {"defaults", compileDefaults, true, true},
-    {"item", compileGenericItem, true, true},     {"picture", compileGenericItem, true, true},
-    {"wave", compileGenericItem, true, true},     {"name", compileNames, true, true},
+    {"class", compileUnitClass, false, true},   {"element", compileElement, false, true},
+    {"effect", compileEffectClass, true, true}, {"interface", compileInterfaceClass, false, true},
+    {"cursor", compileCursor, true, true},      {"weapon", compileWeapon, false, true},
+    {"script", compileScript, true, true},      {"language", compileLanguage, true, true},
+    {"strings", compileStrings, true, true},    {"defaults", compileDefaults, true, true},
+    {"item", compileGenericItem, true, true},   {"picture", compileGenericItem, true, true},
+    {"wave", compileGenericItem, true, true},   {"name", compileNames, true, true},
 };
 
 // Statements gathered from every file and compiled together.
 const char* const kGathered[] = {"pack", "level", "music", "hud", "sounds", "form", "config"};
 
 std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const AssetResolver& assets,
-                                         const NameTables* contentTables, const std::set<std::string>& looseMidi,
-                                         Diagnostics& diag, NameTables* tablesOut) {
+                                         const NameTables* contentTables,
+                                         const std::set<std::string>& looseMidi, Diagnostics& diag,
+                                         NameTables* tablesOut) {
     CompileContext ctx(source, assets, diag);
     ctx.contentTables = contentTables;
     ctx.looseMidi = &looseMidi;
@@ -157,8 +166,8 @@ std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const Asse
         for (const SourceFile& f : source.files) {
             for (const Node& n : f.nodes) {
                 Statement st{&n, &f};
-                bool first = n.key == "class" || n.key == "element" || n.key == "cursor" || n.key == "effect" ||
-                             n.key == "interface";
+                bool first = n.key == "class" || n.key == "element" || n.key == "cursor" ||
+                             n.key == "effect" || n.key == "interface";
                 if ((pass == 0) != first) {
                     continue;
                 }
@@ -168,8 +177,9 @@ std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const Asse
                         kind = &k;
                     }
                 }
-                bool isGathered = std::find_if(std::begin(kGathered), std::end(kGathered),
-                                               [&](const char* g) { return n.key == g; }) != std::end(kGathered);
+                bool isGathered =
+                    std::find_if(std::begin(kGathered), std::end(kGathered),
+                                 [&](const char* g) { return n.key == g; }) != std::end(kGathered);
                 if (kind) {
                     bool allowed = ctx.isPack() ? kind->levelPack : kind->contentArchive;
                     if (!allowed) {
@@ -194,7 +204,8 @@ std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const Asse
     } else {
         for (const char* k : {"pack", "level", "music", "hud"}) {
             for (const Statement& st : gathered[k]) {
-                diag.error(st.node->at, "\"" + st.node->key + "\" belongs in a level pack (a folder named *.ig)");
+                diag.error(st.node->at,
+                           "\"" + st.node->key + "\" belongs in a level pack (a folder named *.ig)");
             }
         }
     }
@@ -226,8 +237,8 @@ BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets,
             ArgReader a(n, diag);
             if ((n.key == "midi" || n.key == "font") && a.expectCount(2, 2)) {
                 std::string name = n.args[0].text;
-                if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-                    name == "." || name == "..") {
+                if (name.empty() || name.find('/') != std::string::npos ||
+                    name.find('\\') != std::string::npos || name == "." || name == "..") {
                     diag.error(n.at, "a loose file is named by a bare file name, not \"" + name + "\"");
                     continue;
                 }
@@ -242,7 +253,8 @@ BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets,
                 }
                 out.files.emplace_back(folder + name, readBinaryFile(*path));
             } else if (n.key != "midi" && n.key != "font") {
-                diag.error(n.at, "unknown statement \"" + n.key + "\" (the content folder itself holds midi and font)");
+                diag.error(n.at, "unknown statement \"" + n.key +
+                                     "\" (the content folder itself holds midi and font)");
             }
         }
     }
@@ -251,7 +263,8 @@ BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets,
     for (const ArchiveSource& a : tree.archives) {
         NameTables tables;
         bool pack = a.kind == ArchiveKind::LevelPack;
-        auto bytes = compileArchive(a, assets, pack && haveContent ? &contentTables : nullptr, looseMidi, diag, &tables);
+        auto bytes = compileArchive(a, assets, pack && haveContent ? &contentTables : nullptr, looseMidi,
+                                    diag, &tables);
         if (!pack && !haveContent) {
             contentTables = tables;
             haveContent = true;

@@ -39,6 +39,7 @@ struct BuildOutput {
 BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets, Diagnostics& diag);
 
 // loadContentTree + compileContent + writing the files into the resource folder.
-bool buildContent(const BuildOptions& options, Diagnostics& diag, std::vector<std::string>* written = nullptr);
+bool buildContent(const BuildOptions& options, Diagnostics& diag,
+                  std::vector<std::string>* written = nullptr);
 
 }  // namespace zorbrix::pack

@@ -24,7 +24,8 @@ ArchiveView ArchiveView::open(const fs::path& path) {
         throw PackError(path.string() + ": " + e.what());
     }
     if (res->ReadStatus() != 0) {
-        throw PackError(path.string() + ": not a readable archive (status " + std::to_string(res->ReadStatus()) + ")");
+        throw PackError(path.string() + ": not a readable archive (status " +
+                        std::to_string(res->ReadStatus()) + ")");
     }
     TGPHashCollection& root = res->Root();
     std::vector<std::string> sections;

@@ -63,7 +63,8 @@ void compileUnitClass(CompileContext& ctx, const Statement& st) {
     u.definition.IDClass = u.id;
     for (const Node& c : n.children) {
         if (!kReserved.count(c.key)) {
-            ctx.diag.error(c.at, "unknown statement \"" + c.key + "\" in a class (picture, definition, slide, state)");
+            ctx.diag.error(
+                c.at, "unknown statement \"" + c.key + "\" in a class (picture, definition, slide, state)");
         }
     }
     if (const Node* d = n.child("definition")) {
@@ -87,8 +88,9 @@ void compileUnitClass(CompileContext& ctx, const Statement& st) {
             }
         }
         if (number == 0) {
-            ctx.diag.error(s->at, "\"" + s->args[0].text +
-                                      "\" is not a state (Birth, Quietness, Work, Move, Attack, Death, Sail)");
+            ctx.diag.error(s->at,
+                           "\"" + s->args[0].text +
+                               "\" is not a state (Birth, Quietness, Work, Move, Attack, Death, Sail)");
             continue;
         }
         if (stateNodes[number - 1]) {
@@ -211,8 +213,8 @@ void compileWeapon(CompileContext& ctx, const Statement& st) {
     }
     TGPWeaponStructure record;
     applyStatements(record, n, ctx.diag, {});
-    ctx.items.add("Classes_Weapons", std::string(WeaponClassName(static_cast<int>(*id))), definitionBytes(record), n.at,
-                  ctx.diag);
+    ctx.items.add("Classes_Weapons", std::string(WeaponClassName(static_cast<int>(*id))),
+                  definitionBytes(record), n.at, ctx.diag);
 }
 
 void compileNames(CompileContext& ctx, const Statement& st) {
@@ -223,10 +225,12 @@ void compileNames(CompileContext& ctx, const Statement& st) {
     }
     int table = nameTableOf(n.args[0].text);
     if (table < 0) {
-        ctx.diag.error(n.at, "\"" + n.args[0].text + "\" is not a name table (units, elements, cursors, effects, interfaces)");
+        ctx.diag.error(n.at, "\"" + n.args[0].text +
+                                 "\" is not a name table (units, elements, cursors, effects, interfaces)");
         return;
     }
-    auto id = a.integer(1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    auto id =
+        a.integer(1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     if (id) {
         ctx.nameEntry(table, static_cast<std::int32_t>(*id), n.args[2].text, n.at);
     }

@@ -28,7 +28,8 @@ struct Statement {
 
 // Everything one archive's compilation gathers before the items are written.
 struct CompileContext {
-    CompileContext(const ArchiveSource& s, const AssetResolver& a, Diagnostics& d) : source(s), assets(a), diag(d) {}
+    CompileContext(const ArchiveSource& s, const AssetResolver& a, Diagnostics& d)
+        : source(s), assets(a), diag(d) {}
 
     const ArchiveSource& source;
     const AssetResolver& assets;
@@ -49,7 +50,8 @@ struct CompileContext {
     // The asset a statement names, or nullopt after an error at the statement.
     std::optional<std::filesystem::path> resolve(const Statement& st, const std::string& name) const;
     // Adds a picture file as an image item; false after an error at the statement.
-    bool addPicture(const Statement& st, const std::string& section, const std::string& item, const PictureRef& picture);
+    bool addPicture(const Statement& st, const std::string& section, const std::string& item,
+                    const PictureRef& picture);
     // "FILE" or "FILE jpeg QUALITY" from argument `first` of a statement on; nullopt after an error.
     std::optional<PictureRef> pictureArgs(const Node& n, std::size_t first) const;
     // Records name `name` for entry `id` of a name table; an entry named twice differently is an error.
@@ -72,7 +74,8 @@ void compileDefaults(CompileContext& ctx, const Statement& st);
 void compileGenericItem(CompileContext& ctx, const Statement& st);
 void compileNames(CompileContext& ctx, const Statement& st);
 // Level pack: the pack header and game record with every level of the pack in one stream.
-void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs, const std::vector<Statement>& levels);
+void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs,
+                        const std::vector<Statement>& levels);
 void compileMusicList(CompileContext& ctx, const std::vector<Statement>& music);
 void compileHudScript(CompileContext& ctx, const std::vector<Statement>& huds);
 // Content archive records.

@@ -40,7 +40,8 @@ SourceFile parseFile(const fs::path& path, const std::string& display, Diagnosti
 namespace {
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -79,9 +80,10 @@ ContentTree loadContentTree(const fs::path& root, Diagnostics& diag) {
             tree.looseFiles.push_back(parseFile(p, fs::relative(p, root).generic_string(), diag));
         }
     }
-    std::stable_sort(tree.archives.begin(), tree.archives.end(), [](const ArchiveSource& a, const ArchiveSource& b) {
-        return a.kind == ArchiveKind::Content && b.kind != ArchiveKind::Content;
-    });
+    std::stable_sort(tree.archives.begin(), tree.archives.end(),
+                     [](const ArchiveSource& a, const ArchiveSource& b) {
+                         return a.kind == ArchiveKind::Content && b.kind != ArchiveKind::Content;
+                     });
     return tree;
 }
 

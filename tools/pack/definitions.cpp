@@ -43,7 +43,8 @@ bool propertyFromStatement(std::string_view className, const std::vector<Propert
     out.name = n.key;
     switch (info->type) {
         case PropertyType::Integer: {
-            auto v = a.integer(0, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+            auto v = a.integer(0, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max());
             if (!v) {
                 return false;
             }

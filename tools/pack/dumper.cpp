@@ -11,10 +11,10 @@
 #include "engine/script/code_instruction.h"
 #include "engine/script/code_unit_io.h"
 #include "engine/sprite/gp_general_object.h"
-#include "engine/stream/config_records.h"
 #include "engine/sprite/gp_weapon_structure.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/sprite/property_stream.h"
+#include "engine/stream/config_records.h"
 #include "engine/stream/interface_classes.h"
 #include "engine/stream/interface_stream.h"
 #include "engine/stream/level_stream.h"
@@ -52,7 +52,8 @@ std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at) {
 std::string languageOf(const std::string& key, std::string& base) {
     for (const char* code : {"409", "407", "40C", "40c", "419"}) {
         std::string suffix = std::string("_") + code;
-        if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (key.size() > suffix.size() &&
+            key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0) {
             base = key.substr(0, key.size() - suffix.size());
             return code;
         }
@@ -98,7 +99,8 @@ TextShape textShape(const std::vector<std::uint8_t>& b, std::vector<std::string>
 class Dumper {
 public:
     // `assetPath` turns (section, item) into the file a statement names for that picture or wave.
-    Dumper(const ArchiveView& view, std::function<std::string(const std::string&, const std::string&)> assetPath)
+    Dumper(const ArchiveView& view,
+           std::function<std::string(const std::string&, const std::string&)> assetPath)
         : view_(view), assetPath_(std::move(assetPath)) {
         if (view_.find("Strings", "PixSetGP")) {
             auto b = view_.bytes("Strings", "PixSetGP");
@@ -143,7 +145,8 @@ public:
         for (int t = 0; t < kNameTableCount; ++t) {
             const auto& run = tables_.runs[static_cast<std::size_t>(t)];
             for (std::size_t i = 0; i < run.size(); ++i) {
-                out += std::string("name ") + nameTableKeyword(t) + " " + std::to_string(i + 1) + " " + word(run[i]) + "\n";
+                out += std::string("name ") + nameTableKeyword(t) + " " + std::to_string(i + 1) + " " +
+                       word(run[i]) + "\n";
             }
         }
         return out;
@@ -278,7 +281,8 @@ public:
         auto b = view_.bytes("Strings", "ListWave");
         ByteReader r(b);
         SoundList list = ReadSoundList(r);
-        static const char* const groups[] = {"paddles", "bricks", "monsters", "prizes", "balls", "shots", "widgets"};
+        static const char* const groups[] = {"paddles", "bricks", "monsters", "prizes",
+                                             "balls",   "shots",  "widgets"};
         std::string out = "sounds {\n";
         for (std::size_t g = 0; g < kSoundGroupCount; ++g) {
             out += std::string("    base ") + groups[g] + " " + std::to_string(list.bases[g]) + "\n";
@@ -466,7 +470,8 @@ public:
     void consume(const std::string& s, const std::string& i) { consumed_.insert({s, i}); }
 
 private:
-    std::string dispatch(const std::string& section, const std::string& item, const std::vector<std::uint8_t>& b) {
+    std::string dispatch(const std::string& section, const std::string& item,
+                         const std::vector<std::uint8_t>& b) {
         if (section == "Strings") {
             if (item == "PixSetGP") {
                 return names();
@@ -489,7 +494,9 @@ private:
                 std::size_t pos = 0;
                 while (shape == TextShape::Text && pos <= all.size() && !all.empty()) {
                     std::size_t end = all.find("\r\n", pos);
-                    out += "    line " + quote(all.substr(pos, end == std::string::npos ? std::string::npos : end - pos)) + "\n";
+                    out += "    line " +
+                           quote(all.substr(pos, end == std::string::npos ? std::string::npos : end - pos)) +
+                           "\n";
                     if (end == std::string::npos) {
                         break;
                     }
@@ -544,48 +551,73 @@ private:
         std::string ext;
         pictureFileOfItem(b, ext);
         if (ext != ".bin") {
-            return "picture " + word(section) + " " + word(item) + " " + quote(assetPath_(section, item)) + "\n";
+            return "picture " + word(section) + " " + word(item) + " " + quote(assetPath_(section, item)) +
+                   "\n";
         }
-        return "item " + word(section) + " " + word(item) + " file " + quote(assetPath_(section, item)) + "\n";
+        return "item " + word(section) + " " + word(item) + " file " + quote(assetPath_(section, item)) +
+               "\n";
     }
 
-    std::string instruction(const CodeInstruction& in, const std::function<std::string(std::int32_t)>& varName) {
+    std::string instruction(const CodeInstruction& in,
+                            const std::function<std::string(std::int32_t)>& varName) {
         std::string m;
         switch (in.op) {
             case CodeOp::DeclareVar: {
                 std::int32_t t = in.operands[1].word;
-                static const char* const types[] = {"UNTYPED", "INTEGER", "REAL", "STRING", "BOOLEAN",
-                                                    "CHAR", "TGPPHANTOM", "TGPOBJECT"};
+                static const char* const types[] = {"UNTYPED", "INTEGER", "REAL",       "STRING",
+                                                    "BOOLEAN", "CHAR",    "TGPPHANTOM", "TGPOBJECT"};
                 std::string tn = t >= 0 && t <= kMaxTypeCode ? types[t] : std::to_string(t);
                 return "var " + word(in.operands[0].name) + " " + tn;
             }
-            case CodeOp::PhantomBind: m = "phantom-bind"; break;
-            case CodeOp::PhantomSet: m = "phantom-set"; break;
-            case CodeOp::PhantomAttach: m = "phantom-attach"; break;
-            case CodeOp::ObjectBindOwner: m = "object-bind"; break;
-            case CodeOp::ObjectBindProperty: m = "object-bind-property"; break;
-            case CodeOp::ObjectCreate: m = "object-create"; break;
-            case CodeOp::ObjectSplinter: m = "splinter"; break;
-            case CodeOp::ObjectSound: m = "sound"; break;
-            case CodeOp::Skip: return "skip " + std::to_string(in.word);
+            case CodeOp::PhantomBind:
+                m = "phantom-bind";
+                break;
+            case CodeOp::PhantomSet:
+                m = "phantom-set";
+                break;
+            case CodeOp::PhantomAttach:
+                m = "phantom-attach";
+                break;
+            case CodeOp::ObjectBindOwner:
+                m = "object-bind";
+                break;
+            case CodeOp::ObjectBindProperty:
+                m = "object-bind-property";
+                break;
+            case CodeOp::ObjectCreate:
+                m = "object-create";
+                break;
+            case CodeOp::ObjectSplinter:
+                m = "splinter";
+                break;
+            case CodeOp::ObjectSound:
+                m = "sound";
+                break;
+            case CodeOp::Skip:
+                return "skip " + std::to_string(in.word);
             case CodeOp::PhantomOther:
             case CodeOp::ObjectOther:
                 throw PackError("the unit uses group sub-operation " + std::to_string(in.word) +
                                 ", which the notation has no word for");
         }
         // The class word of a bind: by name when the archive names that class.
-        int classTable = in.op == CodeOp::PhantomBind ? 3
+        int classTable = in.op == CodeOp::PhantomBind                                              ? 3
                          : in.op == CodeOp::ObjectBindOwner || in.op == CodeOp::ObjectBindProperty ? 0
-                                                                                                    : -1;
+                                                                                                   : -1;
         const CodeOperand* classWord = classTable >= 0 ? &in.operands.back() : nullptr;
         for (const CodeOperand& o : in.operands) {
             switch (o.kind) {
-                case OperandKind::Variable: m += " " + varName(o.word); break;
+                case OperandKind::Variable:
+                    m += " " + varName(o.word);
+                    break;
                 case OperandKind::Word:
                     m += " " + (&o == classWord ? className(classTable, o.word) : std::to_string(o.word));
                     break;
-                case OperandKind::Marker: break;
-                case OperandKind::Name: m += " " + word(o.name); break;
+                case OperandKind::Marker:
+                    break;
+                case OperandKind::Name:
+                    m += " " + word(o.name);
+                    break;
                 case OperandKind::Value:
                     m += " " + (o.literal ? std::to_string(o.word) : varName(o.word) + "." + o.name);
                     break;
@@ -616,19 +648,27 @@ private:
             }
             std::string v;
             switch (s.kind) {
-                case PropertyKind::Integer: v = std::to_string(s.integer); break;
+                case PropertyKind::Integer:
+                    v = std::to_string(s.integer);
+                    break;
                 case PropertyKind::Enumeration: {
                     const PropertySpec* p = spec ? spec->find(s.name) : nullptr;
                     auto names = p ? EnumValueNames(p->enumType) : std::span<const std::string_view>{};
                     if (s.integer < 0 || static_cast<std::size_t>(s.integer) >= names.size()) {
-                        throw PackError("enumeration " + s.name + " holds ordinal " + std::to_string(s.integer));
+                        throw PackError("enumeration " + s.name + " holds ordinal " +
+                                        std::to_string(s.integer));
                     }
                     v = std::string(names[static_cast<std::size_t>(s.integer)]);
                     break;
                 }
-                case PropertyKind::Float: v = realText(s.real); break;
-                case PropertyKind::Text: v = quote(platform::decodeToUtf8(s.text, platform::CodePage::Western)); break;
-                default: continue;
+                case PropertyKind::Float:
+                    v = realText(s.real);
+                    break;
+                case PropertyKind::Text:
+                    v = quote(platform::decodeToUtf8(s.text, platform::CodePage::Western));
+                    break;
+                default:
+                    continue;
             }
             out += in + s.name + " " + v + "\n";
         }
@@ -643,7 +683,8 @@ private:
 
     std::string unitNameOf(std::int32_t id) const {
         const auto& run = tables_.runs[0];
-        return id >= 1 && static_cast<std::size_t>(id) <= run.size() ? run[static_cast<std::size_t>(id - 1)] : std::to_string(id);
+        return id >= 1 && static_cast<std::size_t>(id) <= run.size() ? run[static_cast<std::size_t>(id - 1)]
+                                                                     : std::to_string(id);
     }
 
     // The pack's class as the level compiler sees it, for placement defaults.
@@ -677,9 +718,11 @@ private:
         }
         out += "\n";
         const std::pair<const char*, std::int32_t> ints[] = {
-            {"PrizePercent", r.PrizePercent}, {"MonsterPercent", r.MonsterPercent}, {"MonsterLimit", r.MonsterLimit},
-            {"BallLimit", r.BallLimit},       {"PaddleLine", r.PaddleLine},         {"Group5Limit", r.Group5Limit},
-            {"HoldTicks", r.HoldTicks},       {"BarrierTicks", r.BarrierTicks},     {"ChargeMax", r.ChargeMax}};
+            {"PrizePercent", r.PrizePercent}, {"MonsterPercent", r.MonsterPercent},
+            {"MonsterLimit", r.MonsterLimit}, {"BallLimit", r.BallLimit},
+            {"PaddleLine", r.PaddleLine},     {"Group5Limit", r.Group5Limit},
+            {"HoldTicks", r.HoldTicks},       {"BarrierTicks", r.BarrierTicks},
+            {"ChargeMax", r.ChargeMax}};
         for (const auto& [n, v] : ints) {
             out += std::string("    ") + n + " " + std::to_string(v) + "\n";
         }
@@ -689,7 +732,8 @@ private:
                 const auto& run = tables_.runs[1];
                 bool named = e.IDClass >= 1 && static_cast<std::size_t>(e.IDClass) <= run.size() &&
                              view_.find("Classes_MapElement", run[static_cast<std::size_t>(e.IDClass - 1)]);
-                out += " " + (named ? word(run[static_cast<std::size_t>(e.IDClass - 1)]) : std::to_string(e.IDClass));
+                out += " " + (named ? word(run[static_cast<std::size_t>(e.IDClass - 1)])
+                                    : std::to_string(e.IDClass));
             }
             out += "\n";
         }
@@ -737,7 +781,8 @@ private:
                         overrides += std::string("            ") + f.name + " " + v + "\n";
                     }
                 }
-                out += "        place " + word(unit->name) + " " + std::to_string(p->X) + " " + std::to_string(p->Y);
+                out += "        place " + word(unit->name) + " " + std::to_string(p->X) + " " +
+                       std::to_string(p->Y);
                 out += overrides.empty() ? "\n" : " {\n" + overrides + "        }\n";
             }
             out += "    }\n";

@@ -27,7 +27,8 @@ std::string hex(char32_t c) {
 }
 
 // UTF-8 source text into the 8-bit code page of its language.
-std::optional<std::string> encode(CompileContext& ctx, const Node& at, const std::string& utf8, platform::CodePage page) {
+std::optional<std::string> encode(CompileContext& ctx, const Node& at, const std::string& utf8,
+                                  platform::CodePage page) {
     auto r = platform::encodeToCodePage(utf8, page);
     if (r.ok()) {
         return r.bytes;
@@ -41,7 +42,8 @@ std::optional<std::string> encode(CompileContext& ctx, const Node& at, const std
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> lines(CompileContext& ctx, const Node& block, platform::CodePage page) {
+std::optional<std::vector<std::string>> lines(CompileContext& ctx, const Node& block,
+                                              platform::CodePage page) {
     std::vector<std::string> out;
     bool ok = true;
     for (const Node& l : block.children) {
@@ -86,7 +88,8 @@ std::string textBlock(const std::vector<std::string>& items) {
 }
 
 // text KEY "..." / list KEY { line ... } / block KEY { line ... } with the key suffix given.
-void compileTextStatements(CompileContext& ctx, const Node& block, const std::string& suffix, platform::CodePage page) {
+void compileTextStatements(CompileContext& ctx, const Node& block, const std::string& suffix,
+                           platform::CodePage page) {
     for (const Node& n : block.children) {
         ArgReader a(n, ctx.diag);
         if (n.key == "text") {
@@ -111,11 +114,23 @@ void compileTextStatements(CompileContext& ctx, const Node& block, const std::st
 }
 
 bool isWave(const std::vector<std::uint8_t>& b) {
-    return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
+    return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
+           std::memcmp(b.data() + 8, "WAVE", 4) == 0;
 }
 
-const char* const kIntegerDefaults[] = {"AverageFactor", "SizeLevel", "MinCountForTopList", "IntervalTimer", "SKB",
-                                         "SS", "SGCB", "CCP", "SA", "FH", "UF", "TL", "TypeIG"};
+const char* const kIntegerDefaults[] = {"AverageFactor",
+                                        "SizeLevel",
+                                        "MinCountForTopList",
+                                        "IntervalTimer",
+                                        "SKB",
+                                        "SS",
+                                        "SGCB",
+                                        "CCP",
+                                        "SA",
+                                        "FH",
+                                        "UF",
+                                        "TL",
+                                        "TypeIG"};
 
 }  // namespace
 
@@ -274,7 +289,8 @@ void compileMusicList(CompileContext& ctx, const std::vector<Statement>& music) 
         }
         const std::string& name = st.node->args[0].text;
         if (ctx.looseMidi && !ctx.looseMidi->count(name)) {
-            ctx.diag.error(st.node->at, "music \"" + name + "\" is not among the MIDI files of the content folder");
+            ctx.diag.error(st.node->at,
+                           "music \"" + name + "\" is not among the MIDI files of the content folder");
         }
         names.push_back(name);
     }

@@ -5,12 +5,28 @@
 namespace zorbrix::pack {
 
 namespace {
-const char* const kSectionOrder[] = {"Strings",          "Default",           "Subjects",        "Forms",
-                                     "Cfg",              "Cursors",           "BMP_Cursors",     "BMP",
-                                     "PreView_Level",    "Classes_Unit",      "GeneralObject_Unit",
-                                     "Classes_MapElement", "Classes_Effects", "Classes_Interface",
-                                     "Classes_Weapons",  "Code_Unit",         "BMP_Unit",        "BMP_MapElement",
-                                     "BMP_Effects",      "BMP_Interface",     "BMP_Font",        "Wav"};
+const char* const kSectionOrder[] = {"Strings",
+                                     "Default",
+                                     "Subjects",
+                                     "Forms",
+                                     "Cfg",
+                                     "Cursors",
+                                     "BMP_Cursors",
+                                     "BMP",
+                                     "PreView_Level",
+                                     "Classes_Unit",
+                                     "GeneralObject_Unit",
+                                     "Classes_MapElement",
+                                     "Classes_Effects",
+                                     "Classes_Interface",
+                                     "Classes_Weapons",
+                                     "Code_Unit",
+                                     "BMP_Unit",
+                                     "BMP_MapElement",
+                                     "BMP_Effects",
+                                     "BMP_Interface",
+                                     "BMP_Font",
+                                     "Wav"};
 }
 
 int ItemTable::sectionRank(const std::string& section) {

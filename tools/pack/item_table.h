@@ -22,8 +22,8 @@ public:
     // False (and an error naming the earlier definition) when the item exists already.
     bool add(const std::string& section, const std::string& item, std::vector<std::uint8_t> bytes,
              const SourceLocation& at, Diagnostics& diag);
-    bool addWriter(const std::string& section, const std::string& item, Writer writer, const SourceLocation& at,
-                   Diagnostics& diag);
+    bool addWriter(const std::string& section, const std::string& item, Writer writer,
+                   const SourceLocation& at, Diagnostics& diag);
 
     bool has(const std::string& section, const std::string& item) const {
         return items_.count({section, item}) != 0;

@@ -13,7 +13,8 @@ namespace {
 constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-std::optional<std::int32_t> oneInt(CompileContext& ctx, const Node& n, std::int64_t min = kIntMin, std::int64_t max = kIntMax) {
+std::optional<std::int32_t> oneInt(CompileContext& ctx, const Node& n, std::int64_t min = kIntMin,
+                                   std::int64_t max = kIntMax) {
     ArgReader a(n, ctx.diag);
     if (!a.expectCount(1, 1)) {
         return std::nullopt;
@@ -53,7 +54,8 @@ void readPack(CompileContext& ctx, const Node& n, TLevelStreamContent& content, 
                 continue;
             }
             if (c.args[0].text.size() > 20) {
-                ctx.diag.error(c.at, "the " + c.key + " is stored in 20 characters; \"" + c.args[0].text + "\" is longer");
+                ctx.diag.error(c.at, "the " + c.key + " is stored in 20 characters; \"" + c.args[0].text +
+                                         "\" is longer");
                 continue;
             }
             (c.key == "title" ? title : preview) = c.args[0].text;
@@ -164,8 +166,9 @@ bool applyPlacementField(CompileContext& ctx, const Node& n, TGPGObj_1& p) {
     return false;
 }
 
-std::shared_ptr<TGPGObj_1> makePlacement(CompileContext& ctx, const Node& at, const std::string& cls, std::int32_t x,
-                                         std::int32_t y, const std::vector<const Node*>& overrideBlocks) {
+std::shared_ptr<TGPGObj_1> makePlacement(CompileContext& ctx, const Node& at, const std::string& cls,
+                                         std::int32_t x, std::int32_t y,
+                                         const std::vector<const Node*>& overrideBlocks) {
     const UnitClass* unit = ctx.findUnit(cls);
     if (!unit) {
         ctx.diag.error(at.at, "class \"" + cls + "\" has no definitions in this pack");
@@ -251,7 +254,8 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level) {
             key = static_cast<std::int32_t>(*v);
         } else {
             ctx.diag.error(n.at, "\"" + n.args[0].text +
-                                     "\" is not a group (bricks, prizes, monsters, paddle, balls, shots, fragments or a number)");
+                                     "\" is not a group (bricks, prizes, monsters, paddle, balls, shots, "
+                                     "fragments or a number)");
             return;
         }
     }
@@ -267,7 +271,8 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level) {
             if (!x || !y) {
                 continue;
             }
-            auto p = makePlacement(ctx, c, c.args[0].text, static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y), {&c});
+            auto p = makePlacement(ctx, c, c.args[0].text, static_cast<std::int32_t>(*x),
+                                   static_cast<std::int32_t>(*y), {&c});
             if (p) {
                 group.Placements.push_back(std::move(p));
             }
@@ -367,7 +372,8 @@ void readLevel(CompileContext& ctx, const Node& n, TLevelStreamContent::Level& o
 
 }  // namespace
 
-void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs, const std::vector<Statement>& levels) {
+void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs,
+                        const std::vector<Statement>& levels) {
     if (packs.empty()) {
         if (!levels.empty()) {
             ctx.diag.error(levels.front().node->at, "levels need a \"pack\" statement in their pack");
@@ -388,7 +394,8 @@ void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs
         readLevel(ctx, *st.node, level);
         auto [it, fresh] = keys.emplace(level.Key, st.node->at);
         if (!fresh) {
-            ctx.diag.error(st.node->at, "level " + std::to_string(level.Key) + " is already defined at " + it->second.text());
+            ctx.diag.error(st.node->at, "level " + std::to_string(level.Key) + " is already defined at " +
+                                            it->second.text());
             continue;
         }
         content->Levels.push_back(std::move(level));
@@ -401,7 +408,8 @@ void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs
         for (std::size_t i = 0; i < content->Levels.size(); ++i) {
             auto bmp = levelPreview(ctx, content->GameRecord, content->Levels[i].Record);
             if (i == 0) {
-                ctx.items.add("PreView_Level", content->Header.PictureName(), bmp, packs[0].node->at, ctx.diag);
+                ctx.items.add("PreView_Level", content->Header.PictureName(), bmp, packs[0].node->at,
+                              ctx.diag);
             }
             ctx.items.add("PreView_Level", "LevelPreView_" + std::to_string(i + 1), std::move(bmp),
                           packs[0].node->at, ctx.diag);

@@ -90,8 +90,9 @@ std::vector<std::uint8_t> levelPreview(const CompileContext& ctx, const TRecordI
                 int columns = std::max(1, pic->width / slide.PatternWidth);
                 int column = std::clamp(p->Column, 0, columns - 1);
                 int sx0 = column * slide.PatternWidth;
-                int sy0 = std::min<int>(slide.AnimationSprite, std::max(0, pic->height / slide.PatternHeight - 1)) *
-                          slide.PatternHeight;
+                int sy0 =
+                    std::min<int>(slide.AnimationSprite, std::max(0, pic->height / slide.PatternHeight - 1)) *
+                    slide.PatternHeight;
                 for (int y = 0; y < slide.PatternHeight; ++y) {
                     for (int x = 0; x < slide.PatternWidth; ++x) {
                         int sx = sx0 + x, sy = sy0 + y, dx = p->X + x, dy = p->Y + y;

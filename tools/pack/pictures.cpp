@@ -40,7 +40,8 @@ std::vector<std::uint8_t> pictureItem(const std::filesystem::path& file, int jpe
     std::vector<std::uint8_t> bytes = readBinaryFile(file);
     try {
         if (jpegQuality > 0 && (startsWith(bytes, "\x89PNG") || startsWith(bytes, "BM"))) {
-            platform::Image image = startsWith(bytes, "BM") ? platform::decodeBmp(bytes) : platform::decodePng(bytes);
+            platform::Image image =
+                startsWith(bytes, "BM") ? platform::decodeBmp(bytes) : platform::decodePng(bytes);
             return jpegItem(platform::encodeJpeg(image, jpegQuality));
         }
         if (startsWith(bytes, "\x89PNG")) {
@@ -77,7 +78,8 @@ std::vector<std::uint8_t> pictureFileOfItem(const std::vector<std::uint8_t>& ite
     if (startsWith(item, "BM")) {
         extension = ".bmp";
         if (item.size() >= 6) {
-            std::uint32_t size = item[2] | (item[3] << 8) | (item[4] << 16) | (static_cast<std::uint32_t>(item[5]) << 24);
+            std::uint32_t size =
+                item[2] | (item[3] << 8) | (item[4] << 16) | (static_cast<std::uint32_t>(item[5]) << 24);
             if (size >= 14 && size <= item.size()) {
                 return std::vector<std::uint8_t>(item.begin(), item.begin() + size);
             }
@@ -85,7 +87,8 @@ std::vector<std::uint8_t> pictureFileOfItem(const std::vector<std::uint8_t>& ite
         return item;
     }
     if (item.size() >= 14 && isJfif(item, 10)) {
-        std::uint32_t n = item[0] | (item[1] << 8) | (item[2] << 16) | (static_cast<std::uint32_t>(item[3]) << 24);
+        std::uint32_t n =
+            item[0] | (item[1] << 8) | (item[2] << 16) | (static_cast<std::uint32_t>(item[3]) << 24);
         if (n <= item.size() - 4) {
             extension = ".jpg";
             return std::vector<std::uint8_t>(item.begin() + 4, item.begin() + 4 + n);

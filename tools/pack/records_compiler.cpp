@@ -22,7 +22,8 @@ const char* const kSoundGroups[kSoundGroupCount] = {"paddles", "bricks", "monste
                                                     "balls",   "shots",  "widgets"};
 
 std::string lowerAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -191,8 +192,10 @@ void compileSoundList(CompileContext& ctx, const std::vector<Statement>& lists) 
                 }
             }
             if (group < 0) {
-                ctx.diag.error(c.at, "\"" + c.args[0].text +
-                                         "\" is not a sound group (paddles, bricks, monsters, prizes, balls, shots, widgets)");
+                ctx.diag.error(
+                    c.at,
+                    "\"" + c.args[0].text +
+                        "\" is not a sound group (paddles, bricks, monsters, prizes, balls, shots, widgets)");
                 continue;
             }
             if (auto v = a.integer(1, kIntMin, kIntMax)) {
@@ -241,7 +244,8 @@ void compileForms(CompileContext& ctx, const std::vector<Statement>& forms) {
                 } else if (v && *v == 1250) {
                     page = platform::CodePage::CentralEuropean;
                 } else if (v && *v != 1252) {
-                    ctx.diag.error(c.at, "code page " + std::to_string(*v) + " is not one of 1250, 1251, 1252");
+                    ctx.diag.error(c.at,
+                                   "code page " + std::to_string(*v) + " is not one of 1250, 1251, 1252");
                 }
             } else {
                 body.children.push_back(c);
@@ -253,7 +257,8 @@ void compileForms(CompileContext& ctx, const std::vector<Statement>& forms) {
         }
         auto [it, fresh] = names.emplace(lowerAscii(form.name()), n.at);
         if (!fresh) {
-            ctx.diag.error(n.at, "a form named \"" + form.name() + "\" already exists (" + it->second.text() + ")");
+            ctx.diag.error(n.at,
+                           "a form named \"" + form.name() + "\" already exists (" + it->second.text() + ")");
             continue;
         }
         slideShowPictures(form, n, slideShows);
@@ -292,11 +297,13 @@ void compileNameTables(CompileContext& ctx) {
         for (std::int32_t id = 1; id <= last; ++id) {
             auto it = names.find(id);
             file.runs[static_cast<std::size_t>(t)].push_back(
-                it != names.end() ? it->second : "Unused_" + std::string(nameTableKeyword(t)) + "_" + std::to_string(id));
+                it != names.end() ? it->second
+                                  : "Unused_" + std::string(nameTableKeyword(t)) + "_" + std::to_string(id));
         }
     }
     try {
-        ctx.items.add("Strings", "PixSetGP", WritePixSet(file), SourceLocation{ctx.source.fileName, 0}, ctx.diag);
+        ctx.items.add("Strings", "PixSetGP", WritePixSet(file), SourceLocation{ctx.source.fileName, 0},
+                      ctx.diag);
     } catch (const std::exception& e) {
         ctx.diag.error(ctx.source.fileName + ": name tables: " + e.what());
     }
@@ -307,7 +314,8 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
         return;
     }
     for (std::size_t i = 1; i < configs.size(); ++i) {
-        ctx.diag.error(configs[i].node->at, "the configuration is already given at " + configs[0].node->at.text());
+        ctx.diag.error(configs[i].node->at,
+                       "the configuration is already given at " + configs[0].node->at.text());
     }
     const Node& n = *configs[0].node;
     TGameOptions options;
@@ -344,7 +352,8 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
             }
             auto v = c.key == "SoundVolume" ? a.integer(0, -20000, 0) : a.integer(0, 0, 65535);
             if (v) {
-                (c.key == "SoundVolume" ? options.SoundVolume : options.MusicVolume) = static_cast<std::int32_t>(*v);
+                (c.key == "SoundVolume" ? options.SoundVolume : options.MusicVolume) =
+                    static_cast<std::int32_t>(*v);
             }
         } else if (c.key == "key") {
             // key STATE CODE [CODE CODE]: the keyboard keys of one input state
@@ -381,7 +390,8 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
         }
     }
     if (keys.FirstKey(7) != 119) {
-        ctx.diag.error(n.at, "input state 7 must keep F8 (119): the game replaces any other key table by the defaults");
+        ctx.diag.error(
+            n.at, "input state 7 must keep F8 (119): the game replaces any other key table by the defaults");
     }
     for (auto& [name, bytes] : DefaultConfigItems()) {
         if (name == kGameOptionsItem) {

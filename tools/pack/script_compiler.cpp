@@ -113,7 +113,8 @@ public:
         }
         std::string prop = t.substr(dot + 1);
         if (prop.size() > static_cast<std::size_t>(kMaxCodeNameLength)) {
-            ctx_.diag.error(n.at, "property name longer than " + std::to_string(kMaxCodeNameLength) + " bytes");
+            ctx_.diag.error(n.at,
+                            "property name longer than " + std::to_string(kMaxCodeNameLength) + " bytes");
             return std::nullopt;
         }
         return CodeAssembler::property(*var, prop);
@@ -186,7 +187,8 @@ void assemble(CompileContext& ctx, const Node& n, CodeAssembler& as, ScriptReade
         if (count(ctx, n, 1)) {
             if (auto w = r.plain(n, 0)) {
                 if (*w == kWordDeclareVar || *w == kWordPhantomGroup || *w == kWordObjectGroup) {
-                    ctx.diag.error(n.at, "word " + std::to_string(*w) + " starts an instruction and cannot be skipped");
+                    ctx.diag.error(
+                        n.at, "word " + std::to_string(*w) + " starts an instruction and cannot be skipped");
                 } else {
                     as.skip(*w);
                 }
@@ -227,9 +229,10 @@ void compileScript(CompileContext& ctx, const Statement& st) {
                     continue;
                 }
                 if (!typeCode(i.args[1].text)) {
-                    ctx.diag.error(i.at, "\"" + i.args[1].text +
-                                             "\" is not a variable type (INTEGER, REAL, STRING, BOOLEAN, CHAR, "
-                                             "TGPPHANTOM, TGPOBJECT, UNTYPED)");
+                    ctx.diag.error(i.at,
+                                   "\"" + i.args[1].text +
+                                       "\" is not a variable type (INTEGER, REAL, STRING, BOOLEAN, CHAR, "
+                                       "TGPPHANTOM, TGPOBJECT, UNTYPED)");
                     continue;
                 }
                 vars.index[i.args[0].text] = vars.next++;
@@ -250,7 +253,8 @@ void compileScript(CompileContext& ctx, const Statement& st) {
         }
         std::int32_t number = codeSectionNumber(s.args[0].text);
         if (number < 1) {
-            ctx.diag.error(s.at, "\"" + s.args[0].text + "\" is not a section (VAR, ONCREATE, ... ONMODIFICATION)");
+            ctx.diag.error(s.at,
+                           "\"" + s.args[0].text + "\" is not a section (VAR, ONCREATE, ... ONMODIFICATION)");
             continue;
         }
         if (!seen.insert(number).second) {

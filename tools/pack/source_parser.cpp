@@ -26,7 +26,9 @@ std::vector<const Node*> Node::childrenNamed(std::string_view k) const {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Splits one line into tokens. Returns false (after reporting) on an unterminated text.
 bool tokenize(std::string_view line, const SourceLocation& at, Diagnostics& diag, std::vector<Token>& out) {
@@ -57,11 +59,21 @@ bool tokenize(std::string_view line, const SourceLocation& at, Diagnostics& diag
                     }
                     char e = line[i++];
                     switch (e) {
-                        case 'n': t.text += '\n'; break;
-                        case 'r': t.text += '\r'; break;
-                        case 't': t.text += '\t'; break;
-                        case '"': t.text += '"'; break;
-                        case '\\': t.text += '\\'; break;
+                        case 'n':
+                            t.text += '\n';
+                            break;
+                        case 'r':
+                            t.text += '\r';
+                            break;
+                        case 't':
+                            t.text += '\t';
+                            break;
+                        case '"':
+                            t.text += '"';
+                            break;
+                        case '\\':
+                            t.text += '\\';
+                            break;
                         default:
                             diag.error(at, std::string("unknown escape \\") + e + " in a quoted text");
                             return false;
@@ -191,7 +203,8 @@ std::optional<double> parseReal(std::string_view s) {
 bool ArgReader::expectCount(std::size_t min, std::size_t max) const {
     std::size_t n = node_.args.size();
     if (n < min || n > max) {
-        std::string want = min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
+        std::string want =
+            min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
         diag_.error(node_.at, "\"" + node_.key + "\" takes " + want + " values, not " + std::to_string(n));
         return false;
     }
@@ -256,12 +269,23 @@ std::string quote(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
     }
     out += '"';
