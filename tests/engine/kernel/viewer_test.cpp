@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/png.h"
+
+namespace zorbrix {
+namespace {
+
+struct ViewerRun {
+    int status = -1;
+    std::string output;
+};
+
+std::string BinDir() {
+    const char* dir = std::getenv("ZORBRIX_BIN_DIR");
+    return dir != nullptr ? dir : "";
+}
+
+ViewerRun RunViewer(const std::string& arguments) {
+    ViewerRun run;
+    const std::string command = "\"" + BinDir() + "/zorbrix-view\" " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        run.output += buffer.data();
+    }
+    run.status = pclose(pipe);
+    return run;
+}
+
+std::string LastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n') {
+        trimmed.pop_back();
+    }
+    const auto at = trimmed.rfind('\n');
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pack_ = BinDir() + "/Resource/Starter.ig";
+        if (BinDir().empty() || !std::filesystem::exists(pack_) ||
+            !std::filesystem::exists(BinDir() + "/zorbrix-view")) {
+            GTEST_SKIP() << "needs zorbrix-view and the starter pack in $ZORBRIX_BIN_DIR";
+        }
+        folder_ =
+            std::filesystem::temp_directory_path() / ("zorbrix-view-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    std::string pack_;
+    std::filesystem::path folder_;
+};
+
+TEST_F(Viewer, HeadlessRunShowsTheLevelAndRepeatsItsDigest) {
+    const std::string first = (folder_ / "a.png").string();
+    const std::string second = (folder_ / "b.png").string();
+    const ViewerRun a = RunViewer("\"" + pack_ + "\" --headless --ticks 500 --snapshot \"" + first + "\"");
+    const ViewerRun b = RunViewer("\"" + pack_ + "\" --headless --ticks 500 --snapshot \"" + second + "\"");
+    ASSERT_EQ(a.status, 0) << a.output;
+    ASSERT_EQ(b.status, 0) << b.output;
+    EXPECT_EQ(LastLine(a.output).rfind("tick 500 digest ", 0), 0u) << a.output;
+    EXPECT_EQ(LastLine(a.output), LastLine(b.output));
+
+    std::ifstream in(first, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    const platform::Image image = platform::decodePng(bytes);
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+    // The play field (34, 48, 576 x 512 in the starter pack) is covered by the background and the
+    // bricks; the screen right of it stays black.
+    int lit = 0;
+    int total = 0;
+    std::set<std::uint32_t> colours;
+    for (int y = 48; y < 560; y += 4) {
+        for (int x = 34; x < 610; x += 4) {
+            ++total;
+            const std::uint32_t c = image.at(x, y);
+            lit += c != 0 ? 1 : 0;
+            colours.insert(c);
+        }
+    }
+    EXPECT_GT(lit, total * 9 / 10);
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_EQ(image.at(700, 300), 0u);
+    EXPECT_EQ(image.at(790, 10), 0u);
+}
+
+TEST_F(Viewer, BadArgumentsAndMissingPacksFail) {
+    EXPECT_NE(RunViewer("").status, 0);
+    EXPECT_NE(RunViewer("\"" + pack_ + "\" --ticks many --headless").status, 0);
+    const ViewerRun missing = RunViewer("\"" + (folder_ / "none.ig").string() + "\" --headless --ticks 1");
+    EXPECT_NE(missing.status, 0);
+    const ViewerRun digests = RunViewer("\"" + pack_ + "\" --headless --ticks 3 --digest-every-tick");
+    ASSERT_EQ(digests.status, 0) << digests.output;
+    EXPECT_NE(digests.output.find("tick 1 digest "), std::string::npos) << digests.output;
+    EXPECT_NE(digests.output.find("tick 3 digest "), std::string::npos) << digests.output;
+}
+
+}  // namespace
+}  // namespace zorbrix
