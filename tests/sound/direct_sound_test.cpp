@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/audio/audio_test_support.h"
 #include "sound/direct_sound_buffer.h"
 #include "sound/direct_x_errors.h"
@@ -46,6 +49,30 @@ TEST(TDirectSound, CreationFailuresNameTheStep) {
             EXPECT_STREQ(e.what(), c.message);
             EXPECT_STREQ(e.ClassName(), "EDirectSoundError");
         }
+    }
+}
+
+// A machine without a usable audio output: the game catches this and runs silent.
+TEST(TDirectSound, NoAudioOutputMeansNoDevice) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    const char* backend = std::getenv("ZORBRIX_AUDIO");
+    const std::string savedBackend = backend != nullptr ? backend : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    unsetenv("ZORBRIX_AUDIO");
+    try {
+        TDirectSound device(0, 1, 0x10);
+        ADD_FAILURE() << "a device without an audio driver";
+    } catch (const EDirectSoundError& e) {
+        EXPECT_STREQ(e.what(), "DirectSound cannot be made");
+    }
+    if (before != nullptr) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    if (backend != nullptr) {
+        setenv("ZORBRIX_AUDIO", savedBackend.c_str(), 1);
     }
 }
 
