@@ -101,6 +101,18 @@ std::vector<BadTree> badTrees() {
            "script Brick {\n    section VAR {\n        var FX TGPPHANTOM\n    }\n"
            "    section ONCARRION {\n        phantom-bind FX MAP Sparkle\n    }\n}\n"}},
          "P.ig/s.zs:6: effect \"Sparkle\" is not declared in this archive"},
+        {"class running a script the pack lacks",
+         {{"P.ig/a.zs", kPackHead + "class 12 Brick {\n    definition {\n        ProcessingEvents True\n"
+                                    "        MDName \"Bricks/Glass.cpc\"\n    }\n}\n"}},
+         "P.ig/a.zs:6: class Brick runs script \"Bricks/Glass.cpc\", but there is no script Glass"},
+        {"weapon list line that is not a number",
+         {{"P.ig/a.zs",
+           kPackHead + "class 12 Brick {\n    definition {\n        IDWeapon \"2\\r\\nx\"\n    }\n}\n"}},
+         "P.ig/a.zs:6: IDWeapon line \"x\" is not a decimal integer"},
+        {"pack without a wave the content archive's sound list names",
+         {{"D.bif/sounds.zs", "sounds {\n    line Click\n}\nwave Click \"c.wav\"\n"},
+          {"P.ig/a.zs", kPackHead + "level 1 \"L\" {\n}\n"}},
+         "P.ig: the content archive's sound \"Click\" has no \"Wav\" item in this pack"},
         {"level in a content archive",
          {{"D.bif/a.zs", "level 1 \"L\" {\n}\n"}},
          "D.bif/a.zs:1: \"level\" belongs in a level pack (a folder named *.ig)"},
@@ -142,6 +154,8 @@ TEST_P(ReferenceErrors, ReportFileLineAndMessageAndWriteNothing) {
     for (const auto& [rel, text] : t.files) {
         tree.file(rel, text);
     }
+    // a minimal wave, for the trees whose statements name one
+    tree.binary("D.bif/c.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
     std::vector<std::string> lines = tree.build();
     EXPECT_NE(std::find(lines.begin(), lines.end(), t.expected), lines.end())
         << "expected: " << t.expected << "\ngot:\n"

@@ -117,6 +117,8 @@ const char* kPack = R"ZS(pack {
     font "Arial"
 }
 music "Theme.mid"
+wave Click "snd/click.wav"
+wave Bounce "snd/click.wav"
 hud {
     line "TGPCount.Create(OwnerClass=2,IDClass=18,Field=fd_Life,Left=18,Top=16)"
     line "; a comment line"
@@ -222,7 +224,8 @@ protected:
         tree_.binary("D.bif/art/menu.png", png2);
         auto jpg = platform::encodeJpeg(checker(16, 16), 80);
         tree_.binary("D.bif/art/back.jpg", jpg).binary("P.ig/art/back.jpg", jpg);
-        tree_.binary("D.bif/snd/click.wav", artgen::encodeWave(artgen::synthesize("Menu_Click")));
+        auto wav = artgen::encodeWave(artgen::synthesize("Menu_Click"));
+        tree_.binary("D.bif/snd/click.wav", wav).binary("P.ig/snd/click.wav", wav);
         tree_.binary("D.bif/raw/blob.bin", {1, 2, 3, 4, 5});
         tree_.binary("music/theme.mid", {'M', 'T', 'h', 'd'});
         tree_.file("loose.zs", "midi \"Theme.mid\" \"music/theme.mid\"\n");

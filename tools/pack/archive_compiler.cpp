@@ -153,12 +153,18 @@ const Kind kKinds[] = {
 // Statements gathered from every file and compiled together.
 const char* const kGathered[] = {"pack", "level", "music", "hud", "sounds", "form", "config"};
 
+struct ArchiveFacts {
+    NameTables tables;
+    std::vector<std::string> soundLines;
+};
+
 std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const AssetResolver& assets,
-                                         const NameTables* contentTables,
-                                         const std::set<std::string>& looseMidi, Diagnostics& diag,
-                                         NameTables* tablesOut) {
+                                         const ArchiveFacts* content, const std::set<std::string>& looseMidi,
+                                         Diagnostics& diag, ArchiveFacts* factsOut) {
     CompileContext ctx(source, assets, diag);
+    const NameTables* contentTables = content ? &content->tables : nullptr;
     ctx.contentTables = contentTables;
+    ctx.contentSoundLines = content ? &content->soundLines : nullptr;
     ctx.looseMidi = &looseMidi;
     std::map<std::string, std::vector<Statement>> gathered;
     // Classes first, so that levels and scripts can refer to any of them.
@@ -218,8 +224,10 @@ std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const Asse
         ctx.tables.names[2] = contentTables->names[2];
     }
     compileNameTables(ctx);
-    if (tablesOut) {
-        *tablesOut = ctx.tables;
+    checkReferences(ctx);
+    if (factsOut) {
+        factsOut->tables = ctx.tables;
+        factsOut->soundLines = ctx.soundLines;
     }
     if (!diag.ok()) {
         return {};
@@ -258,15 +266,15 @@ BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets,
             }
         }
     }
-    NameTables contentTables;
+    ArchiveFacts content;
     bool haveContent = false;
     for (const ArchiveSource& a : tree.archives) {
-        NameTables tables;
+        ArchiveFacts facts;
         bool pack = a.kind == ArchiveKind::LevelPack;
-        auto bytes = compileArchive(a, assets, pack && haveContent ? &contentTables : nullptr, looseMidi,
-                                    diag, &tables);
+        auto bytes =
+            compileArchive(a, assets, pack && haveContent ? &content : nullptr, looseMidi, diag, &facts);
         if (!pack && !haveContent) {
-            contentTables = tables;
+            content = std::move(facts);
             haveContent = true;
         }
         if (diag.ok()) {

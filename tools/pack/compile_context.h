@@ -43,6 +43,9 @@ struct CompileContext {
 
     // Set for level packs: what the content archive built before them declares.
     const NameTables* contentTables = nullptr;
+    const std::vector<std::string>* contentSoundLines = nullptr;
+    // The lines of this archive's sound list, once compiled.
+    std::vector<std::string> soundLines;
     const std::set<std::string>* looseMidi = nullptr;
 
     bool isPack() const { return source.kind == ArchiveKind::LevelPack; }
@@ -83,5 +86,8 @@ void compileSoundList(CompileContext& ctx, const std::vector<Statement>& lists);
 void compileForms(CompileContext& ctx, const std::vector<Statement>& forms);
 void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs);
 void compileNameTables(CompileContext& ctx);
+// Checks between statements once everything is compiled: scripts that classes name, weapon lists,
+// and a pack's waves for the content archive's sound lines.
+void checkReferences(CompileContext& ctx);
 
 }  // namespace zorbrix::pack

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/script/code_unit_io.h"
 #include "engine/stream/config_records.h"
 #include "engine/stream/interface_classes.h"
 #include "engine/stream/interface_stream.h"
@@ -215,6 +216,7 @@ void compileSoundList(CompileContext& ctx, const std::vector<Statement>& lists) 
             ctx.diag.error(c.at, "a sound list holds base and line statements, not \"" + c.key + "\"");
         }
     }
+    ctx.soundLines = list.names;
     try {
         ctx.items.add("Strings", "ListWave", WriteSoundList(list), n.at, ctx.diag);
     } catch (const std::exception& e) {
@@ -412,6 +414,67 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
             }
         }
         ctx.items.add(std::string(kConfigSection), "MsgPos", w.take(), n.at, ctx.diag);
+    }
+}
+
+}  // namespace zorbrix::pack
+
+namespace zorbrix::pack {
+
+namespace {
+
+// The weapon list is read one decimal number per line, at most 256 of them.
+void checkWeaponList(CompileContext& ctx, const std::string& list, const SourceLocation& at) {
+    if (list.empty()) {
+        return;
+    }
+    std::size_t lines = 0, pos = 0;
+    while (pos <= list.size()) {
+        std::size_t end = list.find_first_of("\r\n", pos);
+        std::string line = list.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        ++lines;
+        auto v = parseInteger(line);
+        if (!v || line.find_first_of("$xX") != std::string::npos || *v < kIntMin || *v > kIntMax) {
+            ctx.diag.error(at, "IDWeapon line \"" + line + "\" is not a decimal integer");
+            return;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        pos = end + ((list.compare(end, 2, "\r\n") == 0) ? 2 : 1);
+    }
+    if (lines > 256) {
+        ctx.diag.error(at,
+                       "IDWeapon holds " + std::to_string(lines) + " lines; the weapon list has 256 entries");
+    }
+}
+
+}  // namespace
+
+void checkReferences(CompileContext& ctx) {
+    for (const auto& [name, unit] : ctx.units) {
+        const TGPGeneralObject& d = unit.definition;
+        checkWeaponList(ctx, d.IDWeapon, unit.at);
+        if (d.ProcessingEvents && !d.MDName.empty()) {
+            std::string entry = codeUnitEntryName(d.MDName);
+            if (!ctx.items.has("Code_Unit", entry)) {
+                ctx.diag.error(unit.at, "class " + name + " runs script \"" + d.MDName +
+                                            "\", but there is no script " + entry);
+            }
+        }
+    }
+    if (ctx.isPack() && ctx.contentSoundLines) {
+        // while a game runs every sound comes from the pack, menu sounds included
+        std::set<std::string> missing;
+        for (const std::string& line : *ctx.contentSoundLines) {
+            if (!ctx.items.has("Wav", line)) {
+                missing.insert(line);
+            }
+        }
+        for (const std::string& line : missing) {
+            ctx.diag.error(ctx.source.fileName + ": the content archive's sound \"" + line +
+                           "\" has no \"Wav\" item in this pack");
+        }
     }
 }
 
