@@ -38,6 +38,14 @@ TSoundRequest TSoundRequest::FromWords(std::uint32_t word1, std::uint32_t word3,
     return r;
 }
 
+std::optional<TSoundRequest> TSoundRequest::FromRecord(std::span<const std::intptr_t> record) {
+    if (record.size() < 6) {
+        return std::nullopt;
+    }
+    return FromWords(static_cast<std::uint32_t>(record[1]), static_cast<std::uint32_t>(record[3]),
+                     static_cast<std::uint32_t>(record[4]));
+}
+
 void PlaySoundRequest(SoundServices& kernel, const TSoundRequest& request, const SoundSource* source) {
     if (kernel.State == nullptr || !kernel.State->SoundPresent || !kernel.State->WaveEnabled ||
         kernel.Waves == nullptr) {

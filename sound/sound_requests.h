@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "sound/sound_state.h"
 
@@ -43,6 +45,9 @@ struct TSoundRequest {
     // From the request's words 1, 3 and 4: wave in the low half of word 1, x and y in the halves
     // of word 3, the loop and play flags in the low bytes of the halves of word 4.
     static TSoundRequest FromWords(std::uint32_t word1, std::uint32_t word3, std::uint32_t word4);
+    // From a whole six-word command record (word 2, the source, is the caller's to resolve);
+    // nullopt for a shorter record.
+    static std::optional<TSoundRequest> FromRecord(std::span<const std::intptr_t> record);
 };
 
 // A playing sound that took this long or more makes a slow machine give up 3-D, then effects.

@@ -303,6 +303,17 @@ TEST(TSoundRequest, DecodesTheRequestWords) {
     EXPECT_EQ(r.Y, -5);
     EXPECT_EQ(r.Loop, 1);
     EXPECT_EQ(r.Play, 0xFF);
+
+    const std::intptr_t record[] = {
+        8, static_cast<std::intptr_t>(0xFFFF0007u), 0, (300 << 16) | 20, 0x00010000, 1};
+    const auto fromRecord = TSoundRequest::FromRecord(record);
+    ASSERT_TRUE(fromRecord);
+    EXPECT_EQ(fromRecord->Wave, 7);
+    EXPECT_EQ(fromRecord->X, 20);
+    EXPECT_EQ(fromRecord->Y, 300);
+    EXPECT_EQ(fromRecord->Loop, 0);
+    EXPECT_EQ(fromRecord->Play, 1);
+    EXPECT_FALSE(TSoundRequest::FromRecord(std::span<const std::intptr_t>(record, 5)));
 }
 
 }  // namespace
