@@ -9,7 +9,7 @@ namespace zorbrix {
 
 class TGPStructure;
 class TGPObject;
-class TGPGeneralObject;
+struct TGPGeneralObject;
 struct TGPGObj_1;
 struct TOneSlide;
 

@@ -659,14 +659,14 @@ void TGPKernel::SetMouseX(std::int32_t x) {
     PreviousMouseX = MouseX;
     MouseX = x;
     MouseDeltaX = x - PreviousMouseX;
-    MapMouseX = x + (map_ ? map_->ViewX + map_->Shake.ShakeX : 0);
+    MapMouseX = WrapAdd(x, map_ ? map_->FieldOffsetX() : 0);
 }
 
 void TGPKernel::SetMouseY(std::int32_t y) {
     PreviousMouseY = MouseY;
     MouseY = y;
     MouseDeltaY = y - PreviousMouseY;
-    MapMouseY = y + (map_ ? map_->ViewY + map_->Shake.ShakeY : 0);
+    MapMouseY = WrapAdd(y, map_ ? map_->FieldOffsetY() : 0);
 }
 
 void TGPKernel::CreateMusic(std::unique_ptr<IMusicPlayer> player) {

@@ -1,6 +1,7 @@
 #include "engine/kernel/gp_map.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/kernel/game_object.h"
 #include "engine/kernel/gp_kernel.h"
@@ -13,6 +14,12 @@
 namespace zorbrix {
 
 namespace {
+
+// Geometry comes from level data; products and negations wrap as 32-bit values instead of
+// overflowing.
+std::int32_t Wrap32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
 
 void DrawChildren(TListStructure* children, TGPStructure* target) {
     if (children == nullptr) {
@@ -36,8 +43,8 @@ void DrawChildren(TListStructure* children, TGPStructure* target) {
 TGPMapElement::TGPMapElement(TGPMap& map, std::int32_t idClass) : TGPStructure(&map, idClass), map_(map) {
     const std::int32_t i = map.ElementCount();
     const std::int32_t columns = std::max(map.Columns, 1);
-    cellX_ = (i % columns) * map.CellSize;
-    cellY_ = (i / columns) * map.CellSize;
+    cellX_ = Wrap32(std::int64_t{i % columns} * map.CellSize);
+    cellY_ = Wrap32(std::int64_t{i / columns} * map.CellSize);
     if (idClass >= 0) {
         LoadDefinition();
     }
@@ -149,8 +156,8 @@ TGPMap::TGPMap(TGPKernel& kernel, std::int32_t drawMode, std::int32_t left, std:
                std::int32_t cellSize)
     : TGPStructure(&kernel, 0), elementImages_(std::make_unique<TDXRegisterElement>()) {
     SetGeometry(drawMode, left, top, columns, rows, gridColumns, gridRows, cellSize);
-    const std::int32_t cells = std::max(gridColumns, 0) * std::max(gridRows, 0);
-    for (std::int32_t i = 0; i < cells; ++i) {
+    const std::int64_t cells = std::int64_t{std::max(gridColumns, 0)} * std::max(gridRows, 0);
+    for (std::int64_t i = 0; i < cells; ++i) {
         elements_.Add(std::make_unique<TGPMapElement>(*this, -1));
     }
     CreateChildren();
@@ -167,26 +174,30 @@ void TGPMap::SetGeometry(std::int32_t drawMode, std::int32_t left, std::int32_t 
     GridColumns = gridColumns;
     GridRows = gridRows;
     CellSize = cellSize;
-    ViewWidth = cellSize * columns;
-    ViewHeight = cellSize * rows;
-    OriginX = ViewX = -left;
-    OriginY = ViewY = -top;
+    ViewWidth = Wrap32(std::int64_t{cellSize} * columns);
+    ViewHeight = Wrap32(std::int64_t{cellSize} * rows);
+    OriginX = ViewX = Wrap32(-std::int64_t{left});
+    OriginY = ViewY = Wrap32(-std::int64_t{top});
 }
 
 void TGPMap::Scroll(std::int32_t dx, std::int32_t dy) {
-    ViewX = std::clamp(ViewX + dx, 0, std::max(0, Columns * CellSize - ViewWidth));
-    ViewY = std::clamp(ViewY + dy, 0, std::max(0, Rows * CellSize - ViewHeight));
+    const std::int64_t maxX = std::int64_t{Columns} * CellSize - ViewWidth;
+    const std::int64_t maxY = std::int64_t{Rows} * CellSize - ViewHeight;
+    ViewX = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{ViewX} + dx, 0, std::max<std::int64_t>(0, std::min<std::int64_t>(maxX, INT32_MAX))));
+    ViewY = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{ViewY} + dy, 0, std::max<std::int64_t>(0, std::min<std::int64_t>(maxY, INT32_MAX))));
 }
 
 TGPMapElement* TGPMap::Cell(std::int32_t column, std::int32_t row) const {
     if (column < 0 || row < 0 || column >= GridColumns || row >= GridRows) {
         return nullptr;
     }
-    const std::int32_t index = column + row * GridColumns;
+    const std::int64_t index = column + std::int64_t{row} * GridColumns;
     if (index < 0 || index >= elements_.Count()) {
         return nullptr;
     }
-    return elements_.Get(index);
+    return elements_.Get(static_cast<std::int32_t>(index));
 }
 
 template <class Visit>
@@ -198,7 +209,13 @@ void TGPMap::ForEachCoveredCell(TGPStructure& object, Visit visit) const {
     const TMapCells cells = link->MapCells();
     for (std::int32_t j = 0; j <= cells.Down; ++j) {
         for (std::int32_t i = 0; i <= cells.Across; ++i) {
-            if (TGPMapElement* cell = Cell(cells.Column + i, cells.Row + j)) {
+            const std::int64_t column = std::int64_t{cells.Column} + i;
+            const std::int64_t row = std::int64_t{cells.Row} + j;
+            if (column > INT32_MAX || row > INT32_MAX) {
+                continue;
+            }
+            if (TGPMapElement* cell =
+                    Cell(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))) {
                 visit(*cell);
             }
         }

@@ -117,8 +117,8 @@ public:
     void ClearChildren() override;
     void Draw() override;
 
-    std::int32_t FieldOffsetX() const { return ViewX + Shake.ShakeX; }
-    std::int32_t FieldOffsetY() const { return ViewY + Shake.ShakeY; }
+    std::int32_t FieldOffsetX() const { return WrapAdd(ViewX, Shake.ShakeX); }
+    std::int32_t FieldOffsetY() const { return WrapAdd(ViewY, Shake.ShakeY); }
     std::int32_t ElementCount() const { return elements_.Count(); }
     TGPMapElement* Element(std::int32_t index) const { return elements_.Get(index); }
     // The cell at (column, row), nullptr outside the grid.

@@ -27,6 +27,14 @@ struct TGPRect {
     friend constexpr bool operator==(const TGPRect&, const TGPRect&) = default;
 };
 
+// Sums and differences of field coordinates taken from level data wrap as 32-bit values.
+constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 // The Data argument of a movement tick: the hit list of a collision reply (the first obstacle
 // first). Behaviours may change it while they run.
 using TMoveData = std::vector<TGPStructure*>;

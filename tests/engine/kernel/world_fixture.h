@@ -62,9 +62,10 @@ public:
     std::int32_t ObjectY() const override { return y; }
     std::int32_t ObjectWidth() const override { return width; }
     std::int32_t ObjectHeight() const override { return height; }
+    // Positions are 16-bit, as an object's X and Y are.
     void PlaceAt(std::int32_t px, std::int32_t py) override {
-        x = px;
-        y = py;
+        x = static_cast<std::int16_t>(px);
+        y = static_cast<std::int16_t>(py);
     }
     TGPRect CollisionBox() const override { return box; }
     TGPRect GetBox() const override { return {x + box.Left, y + box.Top, x + box.Right, y + box.Bottom}; }
