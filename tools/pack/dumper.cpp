@@ -742,11 +742,12 @@ private:
             out += "    group " + groupNameOf(group.Key) + " {\n";
             for (const auto& p : group.Placements) {
                 auto unit = unitOf(p->IDClass);
-                if (!unit) {
-                    throw PackError("a placement names class " + std::to_string(p->IDClass) +
-                                    ", which has no definitions in the pack");
+                // A class the pack does not define: every value is printed against all-zero
+                // defaults (building it back reports the missing class).
+                TGPGObj_1 d;
+                if (unit) {
+                    d = placementDefaults(*unit);
                 }
-                TGPGObj_1 d = placementDefaults(*unit);
                 std::string overrides;
                 for (const PlacementField& f : placementFields()) {
                     std::string v;
