@@ -251,7 +251,8 @@ void TGPKernel::ProcessMoveRequests() {
         }
         TGPStructure& mover = *request.Mover;
         TGPRect area = BoxOf(*request.Obstacle);
-        TMoveData hits{request.Obstacle};
+        TMoveData& hits = hitsA_;
+        hits.assign(1, request.Obstacle);
         const bool ball = InRange(mover.IDClass, 62, 69);
         for (std::int32_t j = i + 1; j < requests.Used(); ++j) {
             TAskMove& later = requests.Get(j);
@@ -275,10 +276,10 @@ void TGPKernel::ProcessMoveRequests() {
         TGPStructure* a = request.Mover;
         TGPStructure* b = request.Obstacle;
         const TGPRect moverBox = BoxOf(*a);
-        TMoveData hitsA{b};
-        a->Move(1, BoxOf(*b), &hitsA);
-        TMoveData hitsB{a};
-        b->Move(1, moverBox, &hitsB);
+        hitsA_.assign(1, b);
+        a->Move(1, BoxOf(*b), &hitsA_);
+        hitsB_.assign(1, a);
+        b->Move(1, moverBox, &hitsB_);
         request.Active = false;
         for (std::int32_t j = i + 1; j < requests.Used(); ++j) {
             TAskMove& later = requests.Get(j);
@@ -325,12 +326,18 @@ void TGPKernel::Draw() {
         }
     }
     if (!mainInterface && !interface && Children() != nullptr) {
-        for (TGPStructure* child : Children()->Snapshot()) {
-            if (!Children()->Contains(child) || !child->Visible) {
-                continue;
+        TListStructure& children = *Children();
+        std::size_t i = 0;
+        while (i < children.Count()) {
+            TGPStructure* child = children.Get(static_cast<std::int32_t>(i));
+            if (child->Visible) {
+                if (auto* sprite = dynamic_cast<IChildSprite*>(child)) {
+                    sprite->DrawOn(this);
+                }
             }
-            if (auto* sprite = dynamic_cast<IChildSprite*>(child)) {
-                sprite->DrawOn(this);
+            // A child that died while drawing took itself out; the next one is on its index now.
+            if (i < children.Count() && children.Get(static_cast<std::int32_t>(i)) == child) {
+                ++i;
             }
         }
     }
@@ -355,13 +362,25 @@ void TGPKernel::DrawForms() {
     if (active == nullptr || !active->IsForm()) {
         return;
     }
+    auto* mouse = dynamic_cast<IKernelMouse*>(mouse_.get());
+    if (mouse != nullptr) {
+        mouse->SuspendHover();
+    }
     for (std::int32_t i = 0; i < WidgetCount(); ++i) {
         TGPStructure* widget = WidgetAt(i);
         if (widget != ActiveForm) {
             widget->Draw();
         }
     }
+    if (mouse != nullptr) {
+        mouse->ResumeHover();
+    }
     ActiveForm->Draw();
+    if (mouse != nullptr) {
+        if (auto* hot = dynamic_cast<IFormWidget*>(mouse->HotWidget())) {
+            SetCursorClass(hot->Cursor());
+        }
+    }
 }
 
 void TGPKernel::RunCommands() {

@@ -289,6 +289,9 @@ private:
     TExecuteLine commandLine_;
     std::unique_ptr<TGP_CMD0> executor_;
     TBehaviourTable behaviours_;
+    // The hit lists of collision replies, reused so that resolving requests allocates nothing.
+    TMoveData hitsA_;
+    TMoveData hitsB_;
     bool suppressPush_ = false;
     std::uint64_t ticks_ = 0;
 };

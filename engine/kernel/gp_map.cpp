@@ -25,13 +25,15 @@ void DrawChildren(TListStructure* children, TGPStructure* target) {
     if (children == nullptr) {
         return;
     }
-    // A child that dies while it draws leaves the list; walk a copy.
-    for (TGPStructure* child : children->Snapshot()) {
-        if (!children->Contains(child)) {
-            continue;
-        }
+    // A child that dies while it draws leaves the list: the walk stays on its index then.
+    std::size_t i = 0;
+    while (i < children->Count()) {
+        TGPStructure* child = children->Get(static_cast<std::int32_t>(i));
         if (auto* sprite = dynamic_cast<IChildSprite*>(child)) {
             sprite->DrawOn(target);
+        }
+        if (i < children->Count() && children->Get(static_cast<std::int32_t>(i)) == child) {
+            ++i;
         }
     }
 }

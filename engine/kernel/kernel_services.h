@@ -71,8 +71,19 @@ public:
     virtual bool IsForm() const { return false; }
     // Called when the widget joins a structure's Widgets.
     virtual void AttachedTo(TGPStructure& /*parent*/) {}
-    // Hover tracking of the mouse is suspended while the inactive forms draw.
+    // The cursor class the mouse takes over the widget.
     virtual std::int32_t Cursor() const { return 0; }
+};
+
+// The kernel's mouse sprite as the form drawing sees it: hover tracking is suspended (with the
+// hover lock set) while the inactive forms draw, and the widget under the pointer picks the
+// cursor.
+class IKernelMouse {
+public:
+    virtual ~IKernelMouse() = default;
+    virtual void SuspendHover() = 0;
+    virtual void ResumeHover() = 0;
+    virtual TGPStructure* HotWidget() const = 0;
 };
 
 // A control that takes typed keys (the kernel's FocusControl).

@@ -36,9 +36,13 @@ void BuildWorld(FixtureWorld& world, int bricks, int movers, int phantoms) {
     world.log.moves.reserve(1 << 20);
 }
 
-void TickWorld(benchmark::State& state, int bricks, int movers, int phantoms) {
+// With Draw false the frame is drawn only every 256th tick, so the figure is the world's own work.
+void TickWorld(benchmark::State& state, int bricks, int movers, int phantoms, bool draw = true) {
     FixtureWorld world;
     BuildWorld(world, bricks, movers, phantoms);
+    if (!draw) {
+        world.kernel->FrameSkip = 255;
+    }
     for (auto _ : state) {
         world.kernel->Tick();
         if (world.log.moves.size() > (1u << 19)) {
@@ -59,6 +63,16 @@ void BM_TickCrowd(benchmark::State& state) {
     TickWorld(state, 2980, 20, 0);
 }
 BENCHMARK(BM_TickCrowd);
+
+void BM_TickLevelWorldOnly(benchmark::State& state) {
+    TickWorld(state, 300, 20, 50, false);
+}
+BENCHMARK(BM_TickLevelWorldOnly);
+
+void BM_TickCrowdWorldOnly(benchmark::State& state) {
+    TickWorld(state, 2980, 20, 0, false);
+}
+BENCHMARK(BM_TickCrowdWorldOnly);
 
 void BM_NationByKey(benchmark::State& state) {
     FixtureWorld world;

@@ -510,6 +510,42 @@ TEST(Forms, InterfaceMovesAndDrawsVisibleFormsWithTheActiveOneLast) {
     EXPECT_EQ(log, (std::vector<std::string>{"move A", "draw B", "draw A"}));
 }
 
+class FixtureMouse : public TGPStructure, public IKernelMouse {
+public:
+    FixtureMouse(TGPKernel& kernel, std::vector<std::string>* log) : TGPStructure(&kernel, 1), log_(log) {}
+    void SuspendHover() override { log_->push_back("suspend"); }
+    void ResumeHover() override { log_->push_back("resume"); }
+    TGPStructure* HotWidget() const override { return hot; }
+    void SetIDClass(std::int32_t id) override { log_->push_back("cursor " + std::to_string(id)); }
+    void Draw() override { log_->push_back("mouse"); }
+    TGPStructure* hot = nullptr;
+
+private:
+    std::vector<std::string>* log_;
+};
+
+class CursorForm : public FixtureForm {
+public:
+    using FixtureForm::FixtureForm;
+    std::int32_t Cursor() const override { return 5; }
+};
+
+TEST(Forms, InactiveFormsDrawWithoutHoverAndTheHotWidgetPicksTheCursor) {
+    FixtureWorld world;
+    std::vector<std::string> log;
+    auto& a = static_cast<FixtureForm&>(
+        TGPStructure::AddWidget(*world.kernel, std::make_unique<FixtureForm>(world.kernel.get(), "A", &log)));
+    auto& b = static_cast<CursorForm&>(
+        TGPStructure::AddWidget(*world.kernel, std::make_unique<CursorForm>(world.kernel.get(), "B", &log)));
+    auto mouse = std::make_unique<FixtureMouse>(*world.kernel, &log);
+    mouse->hot = &b;
+    world.kernel->SetMouse(std::move(mouse));
+    world.kernel->ActiveForm = &a;
+    world.kernel->Condition = ck_Interface;
+    world.kernel->Draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"suspend", "draw B", "resume", "draw A", "cursor 5", "mouse"}));
+}
+
 TEST(Keys, TypedKeysEditTheFocusedField) {
     FixtureWorld world;
     FixtureEdit edit;
