@@ -8,6 +8,7 @@
 #include "engine/stream/archive_builder.h"
 #include "engine/stream/interface_stream.h"
 #include "engine/stream/level_stream.h"
+#include "engine/stream/level_stream_writer.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/sound_list.h"
 #include "platform/graphics/bmp.h"
@@ -423,6 +424,26 @@ TEST(RoundTripErrors, ItemNamesThatWouldLeaveTheFolderAreRefused) {
         EXPECT_FALSE(std::filesystem::exists(t.root() / "evil"));
         EXPECT_FALSE(std::filesystem::exists(t.root() / "out")) << "nothing is written before the check";
     }
+}
+
+TEST(RoundTripErrors, LevelDumpPrintsPlacementsOfClassesThePackLacks) {
+    auto content = std::make_shared<TLevelStreamContent>();
+    content->GameRecord.PixSetName = "x.pix";
+    TLevelStreamContent::Level level;
+    level.Key = 1;
+    auto p = std::make_shared<TGPGObj_1>();
+    p->IDClass = 99;
+    p->X = 5;
+    p->Y = 6;
+    p->Toughness = 3;
+    level.Record.Groups.Add(0).Placements.push_back(p);
+    content->Levels.push_back(std::move(level));
+    ArchiveBuilder b;
+    b.AddItem("Subjects", "Subject", [content](std::size_t at) { return WriteLevelStream(*content, at); });
+    TestTree t;
+    b.WriteFile((t.root() / "x.ig").string());
+    std::string text = dumpItem(ArchiveView::open(t.root() / "x.ig"), "Subjects", "Subject");
+    EXPECT_NE(text.find("        place 99 5 6 {\n            Toughness 3\n"), std::string::npos) << text;
 }
 
 TEST(RoundTripErrors, NotAnArchive) {

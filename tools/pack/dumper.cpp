@@ -782,8 +782,8 @@ private:
                         overrides += std::string("            ") + f.name + " " + v + "\n";
                     }
                 }
-                out += "        place " + word(unit->name) + " " + std::to_string(p->X) + " " +
-                       std::to_string(p->Y);
+                std::string cls = unit ? word(unit->name) : std::to_string(p->IDClass);
+                out += "        place " + cls + " " + std::to_string(p->X) + " " + std::to_string(p->Y);
                 out += overrides.empty() ? "\n" : " {\n" + overrides + "        }\n";
             }
             out += "    }\n";
