@@ -22,6 +22,8 @@
 #include "engine/sprite/picture_lookup.h"
 #include "engine/stream/data_fields.h"
 #include "platform/video/gp_timer.h"
+// The sound state is the sound subsystem's record; the kernel only holds it.
+#include "sound/sound_state.h"
 
 namespace zorbrix {
 
@@ -41,16 +43,6 @@ enum TConditionKernel : std::uint8_t {
     ck_Interface = 3,      // a form over the frozen game
     ck_MainInterface = 4,  // a full-screen menu; the game is not drawn
     ck_EndGames = 5,       // the game is over
-};
-
-struct TSoundState {
-    bool SoundPresent = false;
-    bool WaveEnabled = true;
-    bool MidiReady = false;
-    bool MidiPresent = false;
-    std::int32_t Value1 = 0;
-    std::int32_t Value2 = 0;
-    std::int32_t Value3 = 16;
 };
 
 // The kernel's links to the platform, given at creation.
