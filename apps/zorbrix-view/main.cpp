@@ -1,5 +1,6 @@
 // zorbrix-view: opens a level pack, builds one of its levels in a kernel and runs it, in a window
-// until it is closed or headless for a number of ticks, then writes the last frame as a PNG.
+// until it is closed (or for --ticks ticks) or headless for a number of ticks, then writes the
+// last frame as a PNG.
 
 #include <chrono>
 #include <cstdint>
@@ -35,6 +36,8 @@ struct Options {
     std::string pack;
     std::int32_t level = 0;
     std::uint64_t ticks = 100;
+    // A window runs until closed unless a tick count was given.
+    bool ticksGiven = false;
     std::string snapshot;
     bool headless = false;
     bool digestEveryTick = false;
@@ -75,6 +78,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 options.level = static_cast<std::int32_t>(number);
             } else if (arg == "--ticks") {
                 options.ticks = number;
+                options.ticksGiven = true;
             } else {
                 options.seed = static_cast<std::uint32_t>(number);
             }
@@ -231,12 +235,25 @@ int Run(const Options& options) {
 
     std::unique_ptr<TStructureOfLevel_1> level = BuildLevel(*kernel, options, names);
     if (!level) {
+        kernel.reset();
         return 1;
     }
     kernel->SetCondition(ck_Play);
-    if (options.digestEveryTick) {
-        kernel->OnDraw = [&kernel](TGPStructure&) { std::cout << kernel->DigestLine() << '\n'; };
+    platform::InputJournal journal;
+    std::unique_ptr<platform::FrameLoop> loop;
+    if (!options.headless) {
+        loop = std::make_unique<platform::FrameLoop>(*video, journal, kernel->Timer());
     }
+    kernel->OnDraw = [&](TGPStructure&) {
+        if (options.digestEveryTick) {
+            std::cout << kernel->DigestLine() << '\n';
+        }
+        if (loop && options.ticksGiven && kernel->TickCount() >= options.ticks) {
+            // A tick the timer hands over before the loop ends must not move the world on.
+            kernel->Paused = true;
+            loop->quit();
+        }
+    };
     kernel->Start();
 
     if (options.headless) {
@@ -250,9 +267,7 @@ int Run(const Options& options) {
             }
         }
     } else {
-        platform::InputJournal journal;
-        platform::FrameLoop loop(*video, journal, kernel->Timer());
-        loop.run();
+        loop->run();
     }
     kernel->Timer().setEnabled(false);
     std::cout << kernel->DigestLine() << '\n';
@@ -267,6 +282,8 @@ int Run(const Options& options) {
         std::cerr << "zorbrix-view: cannot write " << options.snapshot << '\n';
         return 1;
     }
+    // The loop is tied to the kernel's timer: it goes first.
+    loop.reset();
     kernel.reset();
     return tickError ? 2 : 0;
 }

@@ -25,9 +25,10 @@ std::string BinDir() {
     return dir != nullptr ? dir : "";
 }
 
-ViewerRun RunViewer(const std::string& arguments) {
+ViewerRun RunViewer(const std::string& arguments, const std::string& environment = "") {
     ViewerRun run;
-    const std::string command = "\"" + BinDir() + "/zorbrix-view\" " + arguments + " 2>&1";
+    const std::string command = (environment.empty() ? "" : environment + " ") + "\"" + BinDir() +
+                                "/zorbrix-view\" " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -102,6 +103,17 @@ TEST_F(Viewer, HeadlessRunShowsTheLevelAndRepeatsItsDigest) {
     EXPECT_GT(colours.size(), 200u);
     EXPECT_EQ(image.at(700, 300), 0u);
     EXPECT_EQ(image.at(790, 10), 0u);
+}
+
+TEST_F(Viewer, WindowRunForGivenTicksMatchesTheHeadlessRun) {
+    const std::string shot = (folder_ / "window.png").string();
+    const ViewerRun window =
+        RunViewer("\"" + pack_ + "\" --ticks 40 --snapshot \"" + shot + "\"", "SDL_VIDEODRIVER=dummy");
+    const ViewerRun headless = RunViewer("\"" + pack_ + "\" --headless --ticks 40");
+    ASSERT_EQ(window.status, 0) << window.output;
+    ASSERT_EQ(headless.status, 0) << headless.output;
+    EXPECT_EQ(LastLine(window.output), LastLine(headless.output));
+    EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 TEST_F(Viewer, BadArgumentsAndMissingPacksFail) {
