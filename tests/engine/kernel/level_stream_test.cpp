@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/stream/archive_builder.h"
 #include "engine/stream/level_stream.h"
 #include "engine/stream/level_stream_writer.h"
 #include "engine/stream/mission_stream.h"
+#include "engine/stream/resource.h"
 #include "world_fixture.h"
 
 namespace zorbrix {
@@ -59,6 +61,29 @@ TEST(SetLevelStream, NothingOrTheCurrentStreamChangesNothing) {
     world.kernel->SetLevelStream(std::unique_ptr<TLevelStream>(current));
     EXPECT_EQ(world.kernel->LevelStream(), current);
     EXPECT_EQ(world.kernel->FontList().size(), 1u);
+}
+
+TEST(ReleaseLevel, TheFreedPackIsNeverReadAgainThroughTheLevelStream) {
+    FixtureWorld world;
+    TLevelStreamContent content;
+    content.GameRecord.PixSetName = "Set";
+    content.Levels.emplace_back();
+    ArchiveBuilder builder;
+    builder.AddItem("Subjects", "Subject",
+                    [&content](std::size_t offset) { return WriteLevelStream(content, offset); });
+    auto pack = std::make_unique<TGPResource>("pack.ig", builder.Build());
+    ASSERT_EQ(pack->ReadStatus(), 0);
+    ASSERT_TRUE(pack->SeekItem("Subjects", "Subject"));
+    TStreamHeader header = TStreamHeader::Make(2);
+    auto stream = std::make_unique<TLevelStream>("pack.ig", FileMode::fmOpenRead, header, pack.get());
+    ASSERT_EQ(stream->ErrorCode(), 0);
+    EXPECT_NO_THROW(stream->LoadLevel(0));
+    world.kernel->SetLevelArchive(std::move(pack));
+    world.kernel->SetLevelStream(std::move(stream));
+    world.kernel->ReleaseLevel();
+    EXPECT_EQ(world.kernel->LevelArchive(), nullptr);
+    ASSERT_NE(world.kernel->LevelStream(), nullptr);
+    EXPECT_ANY_THROW(world.kernel->LevelStream()->LoadLevel(0));
 }
 
 }  // namespace
