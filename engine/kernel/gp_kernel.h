@@ -23,7 +23,7 @@
 #include "engine/stream/data_fields.h"
 #include "platform/video/gp_timer.h"
 // The sound state is the sound subsystem's record; the kernel only holds it.
-#include "sound/sound_state.h"
+#include "engine/kernel/sound_state.h"
 
 namespace zorbrix {
 
