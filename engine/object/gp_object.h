@@ -20,6 +20,7 @@ class TGPMap;
 class TGPNation;
 struct TOrder;
 struct TInLineCom;
+class TWaveCollectionItem;
 
 // Kind flags of objects.
 namespace object_kind {
@@ -186,6 +187,10 @@ public:
     TGPRect Box;
     std::uint8_t DirectionQuantum = 255;
     std::int32_t PictureIndex = 0;
+
+    // The wave item this object last started looping (not owned; the sound side clears it
+    // when it frees its waves).
+    TWaveCollectionItem* LoopSound = nullptr;
 
     // Life state.
     TGPGeneralObject* ClassDef = nullptr;
