@@ -138,6 +138,15 @@ TEST_F(KernelSound, ALoopBecomesTheObjectsLoopSoundUntilTheSoundsAreReleased) {
     EXPECT_GT(ChannelRms(Render(), 0), 0.01);
 }
 
+TEST_F(KernelSound, ReleasingTheLevelFreesEveryWave) {
+    kernel_->CommandLine().AddSound(kBase + 1, nullptr, 400, 300, 1, 1, 1);
+    kernel_->Tick();
+    ASSERT_EQ(Requests().Waves().Count(), 1u);
+    kernel_->ReleaseLevel();
+    EXPECT_EQ(Requests().Waves().Count(), 0u);
+    EXPECT_LT(ChannelRms(Render(), 0), kSilence);
+}
+
 TEST_F(KernelSound, ACarrionSourceStartsNoLoop) {
     TGPObject& paddle = Paddle();
     paddle.Carrion = true;
