@@ -25,6 +25,7 @@ struct Transfer {
     const HttpClient::ProgressHandler* progress = nullptr;
     const bool* aborted = nullptr;
     bool writeFailed = false;
+    bool tooLarge = false;
 };
 
 std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
@@ -39,6 +40,10 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
             return 0;
         }
     } else {
+        if (t->body->size() + n > HttpClient::kMaxTextBody) {
+            t->tooLarge = true;
+            return 0;
+        }
         t->body->append(data, n);
     }
     t->received += static_cast<std::int64_t>(n);
@@ -139,6 +144,8 @@ HttpClient::Result HttpClient::get(const std::string& url) {
     }
     if (aborted_) {
         result.error = "aborted";
+    } else if (t.tooLarge) {
+        result.error = "the reply is too large";
     } else if (t.writeFailed) {
         result.error = "cannot write " + file_.string();
     } else if (code != CURLE_OK) {

@@ -44,6 +44,8 @@ public:
     }
     bool fileMode() const { return fileMode_; }
     void setProgressHandler(ProgressHandler h) { progress_ = std::move(h); }
+    // A text reply longer than this fails the request instead of filling memory.
+    static constexpr std::size_t kMaxTextBody = 8u << 20;
 
     struct Result {
         bool completed = false;   // a whole reply arrived (any status)

@@ -134,11 +134,11 @@ protected:
     }
 
     // Points the library at a server on loopback.
-    void useServer(int port, int timeOutMs = 5000) {
+    void useServer(int port, int timeOutMs = 5000, const char* host = "127.0.0.1") {
         TInternetSetup s{};
         ASSERT_EQ(game->GetInternetSetup(&s), S_OK);
         platform::SysFreeString(s.Host);
-        s.Host = BstrFromUtf8("127.0.0.1");
+        s.Host = BstrFromUtf8(host);
         s.Port = port;
         s.TimeOut = timeOutMs;
         platform::SysFreeString(s.DownloadDir);
@@ -382,6 +382,10 @@ TEST_F(NetquillComponent, MisbehavingServersGiveTheFailureValues) {
     Listener listener([](httplib::Server& s) {
         s.Get("/cgi-bin/check_internet.pl",
               [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>hello</html>", "text/html"); });
+        // A result line followed by far more than any reply needs.
+        s.Get("/huge/cgi-bin/check_internet.pl", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("result code 0 0 ok\r\n" + std::string(9u << 20, 'x'), "text/plain");
+        });
         s.Get("/cgi-bin/get_last.pl", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("100", "text/plain");
@@ -404,6 +408,10 @@ TEST_F(NetquillComponent, MisbehavingServersGiveTheFailureValues) {
     WordBool answers = -1;
     ASSERT_EQ(game->CheckInternet(&answers), S_OK);
     EXPECT_FALSE(answers);
+    useServer(listener.port(), 2000, "127.0.0.1/huge");
+    ASSERT_EQ(game->CheckInternet(&answers), S_OK);
+    EXPECT_FALSE(answers);  // refused for its size, not read into memory
+    useServer(listener.port(), 300);
     std::int32_t value = 0;
     ASSERT_EQ(game->GetLastWorldScore(&value), S_OK);  // stalls past the time-out
     EXPECT_EQ(value, -1);
