@@ -838,7 +838,8 @@ TGPStructure& TGPKernel::AddExtra(std::unique_ptr<TGPStructure> extra) {
 std::uint64_t TGPKernel::StateDigest() const {
     Fnv64 h;
     h.Add(Condition);
-    h.Add(random_.State());
+    // The generator's own state stays out: a world that ignores its seed must digest the same
+    // for every seed.
     h.Add(static_cast<std::uint64_t>(nations_.Count()));
     for (const auto& nation : nations_) {
         h.Add(nation->SortKey);
