@@ -6,6 +6,7 @@
 
 #include "engine/kernel/class_roles.h"
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/kernel/gp_nation.h"
 #include "engine/object/direction.h"
 #include "engine/object/fixed_point.h"
@@ -92,7 +93,7 @@ void FireStems(TGPWeapon& weapon, TGPKernel& kernel, TGPObject& carrier, const T
         shot->PutOnMap();
     }
     if (lastMade && d.SoundID != -1) {
-        kernel.CommandLine().AddSound(d.SoundID, &carrier, carrier.X() + carrier.Width / 2,
+        RulesOf(kernel).CommandLine().AddSound(d.SoundID, &carrier, carrier.X() + carrier.Width / 2,
                                       carrier.Y() + carrier.Height / 2, 1, 0, 1);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/kernel/class_roles.h"
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/gp_nation.h"
 #include "engine/object/direction.h"
@@ -232,7 +233,7 @@ void QueueObjectSound(TGPObject& object, std::int32_t number) {
     if (kernel == nullptr) {
         return;
     }
-    kernel->CommandLine().AddSound(number, &object, object.X() + object.Width / 2,
+    RulesOf(*kernel).CommandLine().AddSound(number, &object, object.X() + object.Width / 2,
                                    object.Y() + object.Height / 2, 1, 0, 1);
 }
 
