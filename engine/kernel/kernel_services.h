@@ -84,6 +84,14 @@ public:
     virtual void SuspendHover() = 0;
     virtual void ResumeHover() = 0;
     virtual TGPStructure* HotWidget() const = 0;
+    // While suspended, widgets under the pointer do not become hot.
+    virtual bool HoverSuspended() const { return false; }
+    virtual void SetHotWidget(TGPStructure* /*widget*/) {}
+    // A mouse button is held (the window's mouse handlers set it).
+    virtual bool ButtonDown() const { return false; }
+    virtual void SetButtonDown(bool /*down*/) {}
+    // The level's sprites are about to be freed: a hot object or phantom is let go.
+    virtual void ForgetSprites() {}
 };
 
 // A control that takes typed keys (the kernel's FocusControl).
