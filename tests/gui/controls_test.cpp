@@ -379,6 +379,16 @@ TEST_F(GridTest, RowAndColumnViewsReadAndWriteTheCells) {
     EXPECT_EQ(grid->Cells(7, 9), "");
 }
 
+TEST_F(GridTest, AHeaderPatternThePictureDoesNotHaveDrawsNothing) {
+    grid->RowCount = 5;
+    Show();
+    world.PointAt(5, 5);
+    world.Frame();
+    // Row j shows pattern 4j + 2: 14 is in the 16 patterns of "Head", 18 is not.
+    EXPECT_EQ(world.Pixel(101, 100 + 20 * 4 + 1), GuiWorld::PatternColour(30 + 14));
+    EXPECT_EQ(world.Pixel(101, 100 + 20 * 5 + 1), GuiWorld::PatternColour(20));
+}
+
 TEST_F(GridTest, HugeCountsFromDataCostOnlyTheVisibleLines) {
     grid->ColCount = 0x7FFFFFFF;
     grid->RowCount = 0x7FFFFFFF;

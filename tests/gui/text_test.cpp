@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/stream/framework_errors.h"
 #include "gui/gp_edit.h"
@@ -173,6 +174,41 @@ TEST_F(TextTest, AnEditDrawsItsCaretWhileEditingAndCentresWhenIdle) {
     edit.Draw();
     expected = Direct({50, 50, 250, 90}, "abc|", 1, 20, 0, edit.Font->ColorFront, 0);
     EXPECT_EQ(Differences(world.display.surface, expected), 0u);
+}
+
+TEST_F(TextTest, ALabelInAFormShowsItsTextOnTheThirdDrawAfterEachShow) {
+    world.AddPicture("Back", 800, 600, 1, 20);
+    auto& form = CreateWidget<TGPForm>(world.kernel.get());
+    form.SetName("Menu");
+    form.PatternWidth = 800;
+    form.PatternHeight = 600;
+    form.Paint = "Back";
+    auto& label = CreateWidget<TGPLabel>(&form);
+    label.Text = "Third";
+    label.PatternWidth = 300;
+    label.PatternHeight = 60;
+    label.Font->ColorFront = 0x00FFFFFF;
+    const platform::Pixel16 back = GuiWorld::PatternColour(20);
+    auto textShown = [&] {
+        std::size_t n = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                n += world.Pixel(x, y) != back;
+            }
+        }
+        return n > 0;
+    };
+    for (int show = 0; show < 2; ++show) {
+        world.kernel->ShowForm("Menu", nullptr);
+        world.kernel->RunCommands();
+        std::vector<bool> shown;
+        for (int frame = 0; frame < 4; ++frame) {
+            world.Frame();
+            shown.push_back(textShown());
+        }
+        EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false})) << show;
+        form.Hide();
+    }
 }
 
 TEST_F(TextTest, NoTypefaceNoTextNoDrawing) {
