@@ -11,12 +11,14 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/placement.h"
 #include "engine/object/object_pools.h"
+#include "engine/script/script_runner.h"
 #include "engine/stream/level_stream.h"
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/pixset_names.h"
@@ -224,6 +226,10 @@ int Run(const Options& options) {
     auto kernel = std::make_unique<TGPKernel>(std::move(devices));
     kernel->SetResourceDir(FolderOf(options.pack));
     InstallObjectPools(*kernel);
+    // A script that fails is told once and its objects go on without it.
+    InstallScripts(*kernel, [](std::string_view tag, std::string_view message) {
+        std::cerr << "zorbrix-view: " << tag << ": " << message << '\n';
+    });
     TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
 
     std::exception_ptr tickError;

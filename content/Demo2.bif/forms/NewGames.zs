@@ -109,6 +109,14 @@ form NewGames {
         Left 440
         Top 300
     }
+    # covers the preview until a pack is chosen (the code then clears its picture)
+    TGPImage Acr_Panel_PreView {
+        Paint "Save_Default"
+        PatternWidth 160
+        PatternHeight 120
+        Left 440
+        Top 300
+    }
     TGPButton BT_Back {
         Paint "Button_Back"
         PatternWidth 200

@@ -95,12 +95,25 @@ public:
         effects_[id] = std::move(effect);
         return *this;
     }
+    // Any further item of the pack (weapon definitions, scripts).
+    ObjectWorldBuilder& Item(std::string section, std::string name, std::vector<std::uint8_t> bytes) {
+        items_.push_back({std::move(section), std::move(name), std::move(bytes)});
+        return *this;
+    }
     const std::map<std::int32_t, UnitClass>& Units() const { return units_; }
     const std::map<std::int32_t, EffectClass>& Effects() const { return effects_; }
+
+    struct ExtraItem {
+        std::string section;
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<ExtraItem>& Items() const { return items_; }
 
 private:
     std::map<std::int32_t, UnitClass> units_;
     std::map<std::int32_t, EffectClass> effects_;
+    std::vector<ExtraItem> items_;
 };
 
 template <class R>
@@ -150,6 +163,9 @@ struct ObjectWorld {
             pack.AddItem("BMP_Effects", effect.name,
                          SolidBmp(d.PatternWidth * std::max(1, d.LinesWidth),
                                   d.PatternHeight * std::max(1, d.LinesHeight), effect.colour));
+        }
+        for (const auto& item : builder.Items()) {
+            pack.AddItem(item.section, item.name, item.bytes);
         }
 
         TKernelDevices devices;
