@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace zorbrix {
@@ -67,6 +68,39 @@ inline constexpr auto kPublishedHandlerNames = std::to_array<std::string_view>({
     "On_Link_Zorbrix_Logo_Show",
     "On_Link_cWav_cMIDI_Button",
 });
+
+// The signature of a published handler, which decides the events it can be bound to.
+enum class HandlerShape : std::uint8_t {
+    Notify,      // sender: clicks, hover, show and hide, logo phases
+    InputKeys,   // sender and the set of released inputs: a form's or widget's OnDXKeyDown
+    ControlKey,  // sender, key code and shift state: a focused control's OnGPKeyDown
+    Other,       // the structure's splinter and kind events, which no published handler takes
+};
+
+// The handlers that take key events carry it in their names ("DXKey", "KeyDown").
+constexpr HandlerShape HandlerShapeOf(std::string_view name) {
+    if (name.find("DXKey") != std::string_view::npos) {
+        return HandlerShape::InputKeys;
+    }
+    if (name.find("KeyDown_") != std::string_view::npos) {
+        return HandlerShape::ControlKey;
+    }
+    return HandlerShape::Notify;
+}
+
+// The shape of handler an event property takes.
+constexpr HandlerShape EventShapeOf(std::string_view event) {
+    if (event == "OnDXKeyDown") {
+        return HandlerShape::InputKeys;
+    }
+    if (event == "OnGPKeyDown") {
+        return HandlerShape::ControlKey;
+    }
+    if (event == "OnGPSplinterEvent" || event == "OnGPSetKind") {
+        return HandlerShape::Other;
+    }
+    return HandlerShape::Notify;
+}
 
 // The published name that Name means (letter case ignored, as the binding compares), or empty.
 constexpr std::string_view PublishedHandlerName(std::string_view name) {

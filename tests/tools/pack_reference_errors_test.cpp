@@ -159,6 +159,12 @@ std::vector<BadTree> badTrees() {
          "D.bif/forms/Main.zs:3: \"On_Link_OnClick_Cancel\" is not a handler the game publishes "
          "(OnGPMouseDown "
          "would stay unbound)"},
+        {"key handler bound to a click event",
+         {{"D.bif/forms/Main.zs",
+           "form Main {\n    TGPButton Ok {\n        OnGPClick On_Link_DXKeyDown\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: handler \"On_Link_DXKeyDown\" does not take the arguments of OnGPClick (it "
+         "would "
+         "stay unbound)"},
     };
 }
 

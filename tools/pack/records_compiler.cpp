@@ -103,6 +103,11 @@ private:
                                               " would stay unbound)");
                     return;
                 }
+                if (HandlerShapeOf(PublishedHandlerName(v)) != EventShapeOf(c.key)) {
+                    ctx_.diag.error(c.at, "handler \"" + v + "\" does not take the arguments of " + c.key +
+                                              " (it would stay unbound)");
+                    return;
+                }
                 w.bind(c.key, v);
                 return;
             case PropertyKind::Integer: {
