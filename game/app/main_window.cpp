@@ -9,6 +9,7 @@
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/object/object_pools.h"
+#include "engine/stream/data_fields.h"
 #include "engine/stream/interface_stream.h"
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
@@ -264,6 +265,9 @@ void TDlg_Zorbrix::CreateGameKernel() {
             if (!forms) {
                 throw std::runtime_error("the forms cannot be read");
             }
+            if (BuildForms) {
+                BuildForms(*forms);
+            }
             kernel_->SetContentArchive(archive_.get());
             TGPMap::Create(*kernel_, 0, 34, 48, 9, 9, 9, 9, 64);
             if (OnKernelCreated) {
@@ -275,6 +279,11 @@ void TDlg_Zorbrix::CreateGameKernel() {
                     kernel_->CenterCursorOn(*main);
                 }
             }
+            TGPField*& difficulty = GameFields().fd_Difficulty;
+            if (difficulty == nullptr) {
+                kernel_->Data().AddField(nullptr, TGPFieldType::ftInteger, difficulty);
+            }
+            SetValue(difficulty, 1);
             kernel_->Start();
             kernel_->Timer().setOnTimer([this](TGPTimer&) { RunTick(); });
         } catch (const std::exception& e) {

@@ -31,6 +31,8 @@ namespace zorbrix {
 
 class TGPKernel;
 class TGPResource;
+class IEventTarget;
+struct InterfaceStream;
 
 // The content archive this edition opens, and the save archive's name in "Resource".
 inline constexpr const char* kContentArchiveName = "Demo2.bif";
@@ -102,6 +104,10 @@ public:
     std::function<void(TDlg_Zorbrix&)> AfterTick;
     // Called once the kernel exists and before it starts: the game's flow binds its handlers.
     std::function<void(TDlg_Zorbrix&)> OnKernelCreated;
+    // The target the forms bind their events to (the game's flow).
+    IEventTarget* EventTarget = nullptr;
+    // Builds the live forms from the interface stream into the kernel; throws when it cannot.
+    std::function<void(const InterfaceStream&)> BuildForms;
     // A key pressed on the window, after the kernel had it (the pause keys).
     std::function<void(int vk)> OnWindowKey;
     // A mouse button pressed or released on the window.
