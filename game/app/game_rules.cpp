@@ -8,9 +8,11 @@
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/gp_nation.h"
+#include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
 #include "engine/object/object_settings.h"
 #include "engine/sprite/gp_general_object.h"
+#include "engine/sprite/one_effects.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/stream/data_fields.h"
 
@@ -38,8 +40,8 @@ constexpr std::int32_t kHeldBallClass = 57;
 constexpr std::int32_t kKillerShot = 10;
 constexpr std::int32_t kParamVisible = 6;
 constexpr std::int32_t kParamLife = 7;
-constexpr std::int32_t kParamColumn = 2;
-constexpr std::int32_t kParamRow = 3;
+constexpr std::int32_t kParamX = 2;
+constexpr std::int32_t kParamY = 3;
 constexpr std::int32_t kParamStopShake = 111;
 constexpr std::int32_t kPaddleDown = 64;
 
@@ -67,6 +69,10 @@ TGPObject* ObjectOf(TGPStructure* s) {
         return nullptr;
     }
     return s->GameObject()->AsObject();
+}
+
+TGPPhantom* PhantomOf(TGPStructure* s) {
+    return dynamic_cast<TGPPhantom*>(s);
 }
 
 std::int32_t BoxWidth(const TGPRect& r) {
@@ -397,10 +403,10 @@ void GameRules::LoseLife() {
         paddle->RunEvent(TCodeEvent::ONENLARGEVELOCITY);
         paddle->SetKind(-static_cast<std::int32_t>(kCarries));
         paddle->SetKind(-static_cast<std::int32_t>(kClearAll));
-        if (TGPStructure* blast = kernel_.NewSprite(sk_Phantom, kernel_.Map(), kExplosionPhantom, true)) {
-            if (TGPObject* b = ObjectOf(blast)) {
-                b->PlaceAt(paddle->X() + paddle->Width / 2 - b->Width / 2, paddle->Y() - b->Height / 2);
-            }
+        if (TGPPhantom* blast =
+                PhantomOf(kernel_.NewSprite(sk_Phantom, kernel_.Map(), kExplosionPhantom, true))) {
+            blast->SetParam(kParamX, paddle->X() + paddle->Width / 2 - blast->Width / 2);
+            blast->SetParam(kParamY, paddle->Y() - blast->Height / 2);
             blast->SetParam(kParamVisible, 1);
         }
         TGPNation* paddles = paddle->Nation();
@@ -623,10 +629,10 @@ void GameRules::SplitBall(TGPStructure& ballStructure, TGPStructure* destination
     if (ball == nullptr || destination == nullptr || kinds.empty() || classes.size() < kinds.size()) {
         return;
     }
-    if (TGPStructure* flash = kernel_.NewSprite(sk_Phantom, kernel_.Map(), kSplitFlashPhantom, true)) {
-        if (TGPObject* f = ObjectOf(flash)) {
-            f->PlaceAt(ball->X() - ball->Width / 2, ball->Y() - ball->Height);
-        }
+    if (TGPPhantom* flash =
+            PhantomOf(kernel_.NewSprite(sk_Phantom, kernel_.Map(), kSplitFlashPhantom, true))) {
+        flash->SetParam(kParamX, ball->X() - ball->Width / 2);
+        flash->SetParam(kParamY, ball->Y() - ball->Height);
         flash->SetParam(kParamVisible, 1);
         flash->SetParam(kParamLife, 16);
     }
@@ -698,24 +704,19 @@ void GameRules::RaiseBarrier(TGPStructure& map, std::int32_t change) {
     }
     const std::int32_t d = BarrierDuration;
     auto piece = [&](std::int32_t x, std::int32_t life, bool randomFrame) -> std::int32_t {
-        TGPStructure* p = kernel_.NewSprite(sk_Phantom, &map, kBarrierPhantom, true);
-        TGPObject* o = ObjectOf(p);
+        TGPPhantom* p = PhantomOf(kernel_.NewSprite(sk_Phantom, &map, kBarrierPhantom, true));
         if (p == nullptr) {
             return 0;
         }
-        std::int32_t width = 0;
-        if (o != nullptr) {
-            o->PlaceAt(x, kBarrierLineY + Draw(kernel_, 10));
-            width = o->Width;
-            if (randomFrame) {
-                const TOneSlide* slide = o->CurrentSlide();
-                p->SetParam(kParamColumn, Draw(kernel_, slide != nullptr ? slide->LinesWidth : 0));
-                p->SetParam(kParamRow, 0);
-            }
-        }
+        p->SetParam(kParamX, x);
+        p->SetParam(kParamY, kBarrierLineY + Draw(kernel_, 10));
         p->SetParam(kParamLife, life);
         p->SetParam(kParamVisible, 1);
-        return width;
+        if (randomFrame) {
+            const TOneEffects* definition = p->Definition();
+            p->FrameIndex = Draw(kernel_, definition != nullptr ? definition->LinesWidth : 0);
+        }
+        return p->Width;
     };
     const std::int32_t width = piece(0, d - d / 5, false);
     if (width <= 0) {

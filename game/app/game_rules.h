@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/kernel/gp_structure.h"
+#include "engine/rules/ball_behaviour.h"
 #include "engine/rules/game_values.h"
 #include "platform/video/input_component.h"
 
@@ -42,7 +43,6 @@ inline constexpr int kScreenshotAlt = 22;
 platform::KeyAssignment DefaultKeyAssignment();
 
 // Kind flags of the play field and the objects that the in-game rules use.
-inline constexpr std::uint32_t kBarrierUp = 0x1000;
 inline constexpr std::uint32_t kShieldedBall = 0x4000;
 // Input sources of an order: keys, the mouse.
 inline constexpr std::int32_t kSourceKeys = 1;
