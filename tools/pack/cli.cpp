@@ -19,9 +19,11 @@ const char* const kUsage =
     "  zorbrix-pack dump ARCHIVE SECTION/ITEM\n"
     "  zorbrix-pack unpack ARCHIVE... -o CONTENT_DIR\n";
 
+constexpr int kUsageError = 64;
+
 int usage(std::ostream& err) {
     err << kUsage;
-    return 2;
+    return kUsageError;
 }
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -38,6 +40,16 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     if (positional.size() != 1 || o.outDir.empty()) {
         return usage(err);
     }
+    for (const fs::path& dir : o.assetDirs) {
+        if (!fs::is_directory(dir)) {
+            err << "zorbrix-pack: -I " << Printable(dir.string()) << ": no such folder\n";
+            return 1;
+        }
+    }
+    if (!fs::is_directory(positional[0])) {
+        err << "zorbrix-pack: " << Printable(positional[0]) << ": no such content folder\n";
+        return 1;
+    }
     o.contentDir = positional[0];
     fs::create_directories(o.outDir);
     Diagnostics diag;
@@ -46,8 +58,16 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     for (const std::string& m : diag.messages()) {
         err << m << "\n";
     }
+    if (diag.suppressed() > 0) {
+        err << "... and " << diag.suppressed() << " more error(s)\n";
+    }
     if (!ok) {
-        err << "zorbrix-pack: " << diag.messages().size() << " error(s); nothing written\n";
+        err << "zorbrix-pack: " << diag.count() << " error(s); nothing written\n";
+        return 1;
+    }
+    if (written.empty()) {
+        err << "zorbrix-pack: " << Printable(o.contentDir.string())
+            << " holds no archive source (a folder named NAME.bif or NAME.ig) and no loose files\n";
         return 1;
     }
     out << "zorbrix-pack: wrote " << written.size() << " files into " << o.outDir.string() << "\n";
@@ -61,6 +81,10 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return usage(err);
     }
     const std::string& cmd = args[0];
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        out << kUsage;
+        return 0;
+    }
     try {
         if (cmd == "build") {
             return build(args, out, err);
@@ -88,7 +112,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 0;
         }
     } catch (const std::exception& e) {
-        err << "zorbrix-pack: " << e.what() << "\n";
+        err << "zorbrix-pack: " << Printable(e.what()) << "\n";
         return 1;
     }
     return usage(err);
