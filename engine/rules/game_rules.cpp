@@ -1,0 +1,16 @@
+#include "engine/rules/game_rules.h"
+
+#include "engine/kernel/gp_kernel.h"
+#include "engine/rules/collision_rules.h"
+#include "engine/rules/play_rules.h"
+#include "engine/rules/simple_behaviours.h"
+
+namespace zorbrix {
+
+void InstallGameRules(TGPKernel& kernel) {
+    RegisterSimpleBehaviours(kernel.Behaviours());
+    RegisterPlayBehaviours(kernel.Behaviours());
+    InstallCollisionRules(kernel);
+}
+
+}  // namespace zorbrix
