@@ -27,6 +27,7 @@
 #include "engine/stream/resource.h"
 #include "platform/graphics/bmp.h"
 #include "platform/graphics/surface16.h"
+#include "platform/video/input_state.h"
 #include "platform/video/timer_environment.h"
 
 namespace zorbrix::testing {
@@ -128,7 +129,9 @@ inline std::vector<std::uint8_t> SolidBmp(int width, int height, std::uint32_t c
 }
 
 struct ObjectWorld {
-    explicit ObjectWorld(const ObjectWorldBuilder& builder, std::uint32_t seed = 7) {
+    // Input, when given, is the kernel's input state (the kernel then polls it every tick).
+    explicit ObjectWorld(const ObjectWorldBuilder& builder, std::uint32_t seed = 7,
+                         platform::InputState* input = nullptr) {
         ClearAnimationCaches();
         ArchiveBuilder pack;
         for (const auto& [id, unit] : builder.Units()) {
@@ -171,6 +174,7 @@ struct ObjectWorld {
         TKernelDevices devices;
         devices.Display = &display;
         devices.RandomSeed = seed;
+        devices.Input = input;
         devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
         kernel = std::make_unique<TGPKernel>(std::move(devices));
         InstallObjectPools(*kernel);

@@ -80,8 +80,9 @@ inline ObjectWorldBuilder PlayWorld() {
 
 // The world with the rules installed, and the hits they deliver recorded.
 struct PlayField {
-    explicit PlayField(const ObjectWorldBuilder& builder = PlayWorld(), std::uint32_t seed = 7)
-        : world(builder, seed) {
+    explicit PlayField(const ObjectWorldBuilder& builder = PlayWorld(), std::uint32_t seed = 7,
+                       platform::InputState* input = nullptr)
+        : world(builder, seed, input) {
         InstallWeaponPool(*world.kernel);
         RegisterPlayBehaviours(world.kernel->Behaviours());
         world.kernel->HitRule = [this](TGPStructure& target, TGPStructure& hitter) {
