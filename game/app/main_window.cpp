@@ -8,16 +8,22 @@
 
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
+#include "engine/object/gp_mouse.h"
+#include "engine/object/gp_weapon.h"
 #include "engine/object/object_pools.h"
+#include "engine/rules/game_rules.h"
+#include "engine/script/script_runner.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/interface_stream.h"
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/save_archive.h"
 #include "game/startup/project_dir.h"
+#include "gui/interfaces_stream.h"
 #include "platform/video/message_box.h"
 #include "platform/video/timer_environment.h"
 #include "platform/video/virtual_keys.h"
+#include "sound/kernel_sound.h"
 
 namespace zorbrix {
 
@@ -28,6 +34,8 @@ namespace {
 constexpr const char* kInstanceName = "zorbrix";
 constexpr std::uint32_t kHeadlessDefaultTicks = 100;
 constexpr std::uint32_t kHeadlessDefaultSeed = 1;
+// The mouse cursor sprite is drawn over everything.
+constexpr std::uint32_t kMouseCursorKind = 0x80000;
 
 std::string WithSlash(const fs::path& folder) {
     std::string text = folder.string();
@@ -181,6 +189,14 @@ void TDlg_Zorbrix::CreateVideo(bool fullScreen) {
     video_ = platform::createVideoBackend(options);
     video_->setSystemCursorVisible(!cursorHidden_);
     display_ = std::make_unique<GameDisplay>(*video_, input_);
+    try {
+        auto fonts = std::make_unique<platform::FontLibrary>();
+        fonts->addFontFolder(dirs_.FontsDir);
+        display_->SetFonts(std::move(fonts));
+    } catch (const std::exception& e) {
+        // Without typefaces the forms are drawn without their texts.
+        log_.WriteLog("FontLibrary", FormatStepFailure(e));
+    }
 }
 
 bool TDlg_Zorbrix::CheckTheSystem() {
@@ -207,6 +223,9 @@ bool TDlg_Zorbrix::CheckTheSystem() {
     const std::vector<std::string> languageArgs = arguments_.languageArguments();
     SystemCheckResult result = CheckSystem(hooks, *errors_, options_.Language, languageArgs);
     language_ = result.language;
+    if (display_) {
+        display_->SetFontCharset(language_.FontCharset);
+    }
     return result.passed && !terminated_;
 }
 
@@ -235,17 +254,32 @@ void TDlg_Zorbrix::CreateGameKernel() {
     TKernelDevices devices;
     devices.Display = display_.get();
     devices.Input = &input_;
-    if (arguments_.display == DisplayMode::Headless) {
+    const bool headless = arguments_.display == DisplayMode::Headless;
+    if (headless) {
         devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
     }
     devices.RandomSeed = arguments_.seed.value_or(
-        arguments_.display == DisplayMode::Headless
-            ? kHeadlessDefaultSeed
-            : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        headless ? kHeadlessDefaultSeed
+                 : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // No sound output leaves the game silent.
+    try {
+        audio_ = platform::AudioDevice::Open(headless ? platform::AudioBackend::Headless
+                                                      : platform::AudioBackendFromEnvironment());
+    } catch (const std::exception& e) {
+        log_.WriteLog("TDirectSound.Create", FormatStepFailure(e));
+        audio_.reset();
+    }
+    if (audio_) {
+        devices.SoundDevice = MakeKernelSoundDevice(audio_);
+    }
     kernel_ = std::make_unique<TGPKernel>(std::move(devices));
     kernel_->SetResourceDir(dirs_.ResourceDir);
     kernel_->SetClassNames(ClassNameTablesOf(names_));
     InstallObjectPools(*kernel_);
+    InstallWeaponPool(*kernel_);
+    InstallGameRules(*kernel_);
+    scriptReports_ = InstallScripts(
+        *kernel_, [this](std::string_view tag, std::string_view message) { log_.WriteLog(tag, message); });
     kernel_->Timer().setExceptionHandler([this](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
@@ -261,19 +295,34 @@ void TDlg_Zorbrix::CreateGameKernel() {
         errors_->ShowError(ErrorReporter::kFatal, kMessageFormsFailed, "BIF");
     } else {
         try {
-            std::optional<InterfaceStream> forms = LoadInterfaceStream(*archive_, interfaceHeader_);
-            if (!forms) {
-                throw std::runtime_error("the forms cannot be read");
+            if (!archive_->SeekItem("Forms", "GPInterface")) {
+                throw std::runtime_error("the forms cannot be reached");
             }
-            if (BuildForms) {
-                BuildForms(*forms);
+            {
+                TBaseInterfacesStream reader({}, 0, interfaceHeader_, kernel_.get(), EventTarget,
+                                             archive_.get());
             }
             kernel_->SetContentArchive(archive_.get());
+            try {
+                InstallKernelSound(*kernel_, audio_);
+            } catch (const std::exception& e) {
+                // The effects stay off; the game goes on.
+                log_.WriteLog("LoadSoundList", FormatStepFailure(e));
+            }
             TGPMap::Create(*kernel_, 0, 34, 48, 9, 9, 9, 9, 64);
             if (OnKernelCreated) {
                 OnKernelCreated(*this);
             }
+            if (kernel_->Music() != nullptr) {
+                kernel_->SetMusicAutoPlay(true);
+                kernel_->SetMusicRepeat(true);
+            }
             kernel_->SetCondition(ck_MainInterface);
+            auto mouse = std::make_unique<TGPMouse>(*kernel_, 1);
+            mouse->KindFlags |= kMouseCursorKind;
+            kernel_->SetMouse(std::move(mouse));
+            kernel_->ScreenOriginX = 0;
+            kernel_->ScreenOriginY = 0;
             if (kernel_->ShowForm("Zorbrix_Logo", nullptr) == nullptr) {
                 if (TGPStructure* main = kernel_->ShowForm("MainPanel", nullptr)) {
                     kernel_->CenterCursorOn(*main);
@@ -287,7 +336,11 @@ void TDlg_Zorbrix::CreateGameKernel() {
             kernel_->Start();
             kernel_->Timer().setOnTimer([this](TGPTimer&) { RunTick(); });
         } catch (const std::exception& e) {
-            log_.WriteLog("CreateGameKernel", FormatStepFailure(e));
+            std::string detail = FormatStepFailure(e);
+            if (const std::string where = InterfaceErrorDetail(e); !where.empty()) {
+                detail += " (" + where + ")";
+            }
+            log_.WriteLog("CreateGameKernel", detail);
             errors_->ShowError(ErrorReporter::kFatal, kMessageFormsFailed, "BIF");
         }
     }

@@ -32,6 +32,10 @@ namespace zorbrix {
 class TGPKernel;
 class TGPResource;
 class IEventTarget;
+class TScriptReports;
+namespace platform {
+class AudioDevice;
+}
 struct InterfaceStream;
 
 // The content archive this edition opens, and the save archive's name in "Resource".
@@ -147,6 +151,8 @@ private:
     // The input of the current tick, as the kernel and the display read it.
     platform::InputState input_;
     std::unique_ptr<GameDisplay> display_;
+    std::shared_ptr<platform::AudioDevice> audio_;
+    std::shared_ptr<TScriptReports> scriptReports_;
     std::unique_ptr<TGPKernel> kernel_;
     std::unique_ptr<platform::FrameLoop> loop_;
     bool kernelCreated_ = false;
