@@ -197,6 +197,19 @@ TEST_P(ReferenceErrors, ReportFileLineAndMessageAndWriteNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(tree.out())) << "a failed build must write nothing";
 }
 
+TEST(ReferenceErrorsOnce, AMissingClassPictureIsReportedOnceAtItsPictureLine) {
+    TestTree tree;
+    tree.file("P.ig/a.zs", kPackHead + "class 12 Brick {\n    picture \"missing.png\"\n}\n");
+    const std::vector<std::string> lines = tree.build();
+    const auto missing = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("missing.png") != std::string::npos;
+    });
+    EXPECT_EQ(missing, 1) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "P.ig/a.zs:7: file \"missing.png\" not found"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+}
+
 TEST(ReferenceErrorsOnce, AMissingGridClassIsReportedOnceAtItsKey) {
     TestTree tree;
     tree.file("P.ig/a.zs", kPackHead +
