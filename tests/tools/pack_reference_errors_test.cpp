@@ -28,9 +28,7 @@ std::vector<BadTree> badTrees() {
          "P.ig/a.zs:9: class \"Ghost\" has no definitions in this pack"},
         {"wave cut short after its format chunk header",
          {{"D.bif/w.zs", "wave Cut \"cut.wav\"\n"}},
-         "D.bif/w.zs:1: \"cut.wav\" is not a PCM wave the game can play (no format chunk, or a format the "
-         "game "
-         "does not know)"},
+         "D.bif/w.zs:1: \"cut.wav\" is not a PCM wave the game can play (no samples)"},
         {"grid row running past the field",
          {{"P.ig/a.zs",
            kPackHead +
