@@ -29,6 +29,9 @@ std::vector<BadTree> badTrees() {
         {"wave cut short after its format chunk header",
          {{"D.bif/w.zs", "wave Cut \"cut.wav\"\n"}},
          "D.bif/w.zs:1: \"cut.wav\" is not a PCM wave the game can play (no samples)"},
+        {"NUL byte inside a pack title",
+         {{"P.ig/a.zs", std::string("pack {\n    title \"T\0x\"\n}\n", 25)}},
+         "P.ig/a.zs:2: a quoted text holds a NUL byte"},
         {"grid row running past the field",
          {{"P.ig/a.zs",
            kPackHead +
