@@ -6,6 +6,7 @@
 #include "engine/object/direction.h"
 #include "engine/object/gp_weapon.h"
 #include "engine/rules/behaviour_table.h"
+#include "engine/rules/collision_rules.h"
 #include "engine/rules/kernel_rules.h"
 #include "engine/sprite/one_slide.h"
 #include "rules_world.h"
@@ -17,6 +18,7 @@ using namespace testing;
 using namespace testing::rules_world;
 
 constexpr std::int32_t kEmerging = 15;
+constexpr std::int32_t kImpact = 1;
 
 ObjectWorldBuilder BehaviourWorld() {
     ObjectWorldBuilder b = RulesWorld();
@@ -25,6 +27,13 @@ ObjectWorldBuilder BehaviourWorld() {
         s.LinesHeight = 3;
     }
     b.Unit(kEmerging, emerging);
+    EffectClass impact;
+    impact.name = "Impact";
+    impact.definition.PatternWidth = 8;
+    impact.definition.PatternHeight = 8;
+    impact.definition.LinesWidth = 4;
+    impact.definition.LinesHeight = 1;
+    b.Effect(kImpact, impact);
     return b;
 }
 
@@ -124,6 +133,29 @@ TEST_F(Behaviours, AStraightShotWithAWeaponDealsItsDamageAndGoes) {
     Step(*shot);
     EXPECT_EQ(brick->HitPoints, 1);
     EXPECT_TRUE(shot->Dead);
+}
+
+TEST_F(Behaviours, AWeaponsHitShowsItsImpactOnTheVictimAndSparesAnIndestructibleOne) {
+    InstallWeaponPool(*f.world.kernel);
+    TGPObject* shot = f.Make(roles::kNationBarrelShots, kShot, 100, 300);
+    auto* weapon = dynamic_cast<TGPWeapon*>(f.world.kernel->NewSprite(sk_Weapon, shot, 1, false));
+    ASSERT_NE(weapon, nullptr);
+    weapon->Definition().FlagEffectClass = true;
+    weapon->Definition().IDEffectsClass = kImpact;
+    weapon->Definition().MaxDamage = 5;
+    struct Case {
+        std::int32_t idClass;
+        bool dies;
+    };
+    for (const Case& c : {Case{kBrick, true}, Case{kWall, false}}) {
+        TGPObject* victim = f.Make(roles::kNationBricks, c.idClass, 200, 100);
+        TakeHit(*victim, *shot, weapon);
+        EXPECT_EQ(victim->Dead, c.dies) << c.idClass;
+        if (!c.dies) {
+            ASSERT_EQ(victim->Children()->Count(), 1u) << "the impact belongs to the victim";
+            EXPECT_EQ(victim->Children()->First()->IDClass, kImpact);
+        }
+    }
 }
 
 TEST_F(Behaviours, OrbitCirclesItsCentre) {
@@ -278,6 +310,17 @@ TEST_F(Behaviours, ABrickRowFillsItsRowOrColumnAndStopsOnAnyOtherDirection) {
         Step(*row);
         EXPECT_TRUE(row->Dead);
         EXPECT_EQ(g.Count(roles::kNationBricks, kBrick), c.bricks) << "direction " << c.direction;
+    }
+    // The only visible brick is copied: a draw over the empty range 0 .. count - 2 gives 0.
+    {
+        RulesWorldFixture g{BehaviourWorld()};
+        g.Make(roles::kNationBricks, kWall, 0, 300);
+        TGPObject* copy = g.Make(roles::kNationMonsters, kBrickRow, 0, 100);
+        copy->ClassDef->AddParamInt1 = 0;
+        copy->ClassDef->AddParamInt2 = 3;
+        copy->SetOrder(behaviour::kBrickRow, -1, 0, 0, 0);
+        Step(*copy);
+        EXPECT_EQ(g.Count(roles::kNationBricks, kWall), 2);
     }
     // No visible brick to copy: no row.
     TGPObject* row = Make(roles::kNationMonsters, kBrickRow, 0, 100, behaviour::kBrickRow);
