@@ -70,6 +70,16 @@ TEST_F(Behaviours, EveryTypeZeroToFourteenHasItsRoutineAndOthersInstallNothing) 
     EXPECT_EQ(o->CurrentOrder()->State, 10);
     EXPECT_EQ(o->CurrentOrder()->Priority, 200 & 127);
     EXPECT_EQ(o->CurrentOrder()->Handler, table.Routine(behaviour::kTimedLife));
+
+    // A falling prize starts upward, turned by at most 18 to the right or 37 to the left.
+    for (int i = 0; i < 20; ++i) {
+        TGPObject* prize = f.Make(roles::kNationPrizes, kPrize, 100 + i * 20, 100);
+        prize->SetOrder(behaviour::kFallingPrize, -1, 0, 0, 0);
+        EXPECT_GE(prize->DGCDirection(), 192 - 37);
+        EXPECT_LE(prize->DGCDirection(), 192 + 18);
+        EXPECT_EQ(prize->ObjectMode, 0);
+        prize->Die(true);
+    }
 }
 
 TEST_F(Behaviours, ThrustAndTurnRaisesItsEventsAndStopsAtTheRightEdge) {
