@@ -2,6 +2,13 @@
 # tests, fuzz targets and benchmarks.
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
+# GCC 12 at -O3 reports impossible overlaps, overflows and uninitialised reads inside libstdc++'s
+# own string and vector code once it is inlined ("literal" + std::string, vector::insert of a few
+# bytes, strings in aggregates): faults of that compiler's middle end, mended in GCC 13.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict> $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overflow>
+                        $<$<COMPILE_LANGUAGE:CXX>:-Wno-maybe-uninitialized>)
+endif()
 if(ZORBRIX_WERROR)
     add_compile_options(-Werror)
 endif()

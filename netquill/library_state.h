@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,8 +54,8 @@ public:
     platform::Registry& Registry();
 
     // Live objects and server locks, for the unload question.
-    std::int32_t ObjectCount = 0;
-    std::int32_t LockCount = 0;
+    std::atomic<std::int32_t> ObjectCount = 0;
+    std::atomic<std::int32_t> LockCount = 0;
 
 private:
     LibraryState();

@@ -21,11 +21,20 @@ std::string escapeHtml(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -60,7 +69,9 @@ std::string pictureName(std::string_view name) {
     return n;
 }
 
-std::string withDot(const std::string& ext) { return ext.find('.') == std::string::npos ? "." + ext : ext; }
+std::string withDot(const std::string& ext) {
+    return ext.find('.') == std::string::npos ? "." + ext : ext;
+}
 
 std::string withSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') {
@@ -80,7 +91,8 @@ std::string fieldText(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> readTemplate(const std::filesystem::path& path, const std::string& templateDir, bool& found) {
+std::vector<std::string> readTemplate(const std::filesystem::path& path, const std::string& templateDir,
+                                      bool& found) {
     std::ifstream in(path, std::ios::binary);
     found = static_cast<bool>(in);
     std::vector<std::string> lines;
@@ -113,11 +125,11 @@ std::string padded(std::string s) {
 const std::vector<std::pair<const char*, std::string LocalTopListSetup::*>>& LocalTopListSetup::Fields() {
     using S = LocalTopListSetup;
     static const std::vector<std::pair<const char*, std::string S::*>> fields = {
-        {"HTMLDir", &S::HTMLDir},       {"MedalsDir", &S::MedalsDir},   {"RanksDir", &S::RanksDir},
-        {"TemplateDir", &S::TemplateDir}, {"LevelDir", &S::LevelDir},   {"MaxCount", &S::MaxCount},
-        {"FileName", &S::FileName},     {"ImgHeight", &S::ImgHeight},   {"LevelWidth", &S::LevelWidth},
-        {"RanksWidth", &S::RanksWidth}, {"MedalWidth", &S::MedalWidth}, {"RanksExp", &S::RanksExp},
-        {"MedalExp", &S::MedalExp},     {"LevelExp", &S::LevelExp}};
+        {"HTMLDir", &S::HTMLDir},         {"MedalsDir", &S::MedalsDir},   {"RanksDir", &S::RanksDir},
+        {"TemplateDir", &S::TemplateDir}, {"LevelDir", &S::LevelDir},     {"MaxCount", &S::MaxCount},
+        {"FileName", &S::FileName},       {"ImgHeight", &S::ImgHeight},   {"LevelWidth", &S::LevelWidth},
+        {"RanksWidth", &S::RanksWidth},   {"MedalWidth", &S::MedalWidth}, {"RanksExp", &S::RanksExp},
+        {"MedalExp", &S::MedalExp},       {"LevelExp", &S::LevelExp}};
     return fields;
 }
 
@@ -252,8 +264,8 @@ void LocalTopList::AddLocalPlayer(const LocalPlayer& player) {
     entry.Rank = player.Rank;
     entry.Medals = normalise(player.Medals);
     entry.Date = ShortDateToday();
-    if (normalise(entry.Name).empty() || normalise(entry.Difficulty).empty() || normalise(entry.Rank).empty() ||
-        !toInteger(normalise(entry.Score))) {
+    if (normalise(entry.Name).empty() || normalise(entry.Difficulty).empty() ||
+        normalise(entry.Rank).empty() || !toInteger(normalise(entry.Score))) {
         return;
     }
     std::vector<std::string> list = readList();
@@ -273,7 +285,9 @@ bool LocalTopList::IsLocalTopListScore(int score) const {
     return GetLastScore() < score;
 }
 
-int LocalTopList::GetLocalTopListCount() const { return static_cast<int>(readList().size()); }
+int LocalTopList::GetLocalTopListCount() const {
+    return static_cast<int>(readList().size());
+}
 
 bool LocalTopList::GetLocalPlayer(int index, LocalPlayer& player) const {
     auto list = readList();
@@ -302,19 +316,22 @@ std::string LocalTopList::FormatRow(const std::string& line, int number, const L
     auto src = [](const std::string& dir, const std::string& name, const std::string& ext) {
         return escapeHtml(encodePathPart(dir + "/" + pictureName(name) + ext));
     };
-    std::string rankPicture = "<IMG SRC=\"" + src(s.RanksDir, e.Rank, ranksExp) + "\" WIDTH=" + escapeHtml(s.RanksWidth) +
-                              " HEIGHT=" + escapeHtml(s.ImgHeight) + " BORDER=0>";
+    std::string rankPicture = "<IMG SRC=\"" + src(s.RanksDir, e.Rank, ranksExp) + "\" WIDTH=\"" +
+                              escapeHtml(s.RanksWidth) + "\" HEIGHT=\"" + escapeHtml(s.ImgHeight) +
+                              "\" BORDER=0>";
     std::string levelPicture = "<IMG SRC=\"" + src(s.LevelDir, e.Difficulty, levelExp) + "\" alt=\"" +
-                               escapeHtml(e.Difficulty) + "\" WIDTH=" + escapeHtml(s.LevelWidth) +
-                               " HEIGHT=" + escapeHtml(s.ImgHeight) + " BORDER=0>";
+                               escapeHtml(e.Difficulty) + "\" WIDTH=\"" + escapeHtml(s.LevelWidth) +
+                               "\" HEIGHT=\"" + escapeHtml(s.ImgHeight) + "\" BORDER=0>";
     std::string medals;
     std::size_t start = 0;
     while (start <= e.Medals.size()) {
         std::size_t comma = e.Medals.find(',', start);
-        std::string part = e.Medals.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string part =
+            e.Medals.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!normalise(part).empty()) {
             medals += " <IMG SRC=\"" + src(s.MedalsDir, part, medalExp) + "\" alt=\"" + escapeHtml(part) +
-                      "\" WIDTH=" + escapeHtml(s.MedalWidth) + " HEIGHT=" + escapeHtml(s.ImgHeight) + " BORDER=0>";
+                      "\" WIDTH=\"" + escapeHtml(s.MedalWidth) + "\" HEIGHT=\"" + escapeHtml(s.ImgHeight) +
+                      "\" BORDER=0>";
         }
         if (comma == std::string::npos) {
             break;
@@ -325,11 +342,11 @@ std::string LocalTopList::FormatRow(const std::string& line, int number, const L
         medals = "&nbsp";
     }
     return "<TR> <TD align=middle> " + open + std::to_string(number) + close + " <TD align=middle> " + open +
-           escapeHtml(e.Name) + close + " <TD align=middle width=" + escapeHtml(s.LevelWidth) + "> " + levelPicture +
-           " <TD align=middle> <B>" + open + escapeHtml(e.Score) + close + "</B>" + " <TD align=middle> " + open +
-           escapeHtml(e.Date) + close + " <TD align=middle> " + open + escapeHtml(e.Rank) + close +
-           " <TD align=middle width=" + escapeHtml(s.RanksWidth) + "> " + rankPicture + " <TD align=left> " + medals +
-           " </TD> </TR>";
+           escapeHtml(e.Name) + close + " <TD align=middle width=\"" + escapeHtml(s.LevelWidth) + "\"> " +
+           levelPicture + " <TD align=middle> <B>" + open + escapeHtml(e.Score) + close + "</B>" +
+           " <TD align=middle> " + open + escapeHtml(e.Date) + close + " <TD align=middle> " + open +
+           escapeHtml(e.Rank) + close + " <TD align=middle width=\"" + escapeHtml(s.RanksWidth) + "\"> " +
+           rankPicture + " <TD align=left> " + medals + " </TD> </TR>";
 }
 
 std::string LocalTopList::PageText(const LocalTopListSetup& s) const {
@@ -338,8 +355,13 @@ std::string LocalTopList::PageText(const LocalTopListSetup& s) const {
     bool found = false;
     auto header = readTemplate(htmlDir + s.TemplateDir + "/header.htm", s.TemplateDir, found);
     if (!found) {
-        header = {"<HTML>", "  <BODY TEXT=\"#FAEBD7\" BGCOLOR=\"#000033\" LEFTMARGIN=0 BOTTOMMARGIN=0>", "  <HEAD>",
-                  "    <TITLE>", "        Top List for Zorbrix", "    </TITLE>", "  </HEAD>"};
+        header = {"<HTML>",
+                  "  <BODY TEXT=\"#FAEBD7\" BGCOLOR=\"#000033\" LEFTMARGIN=0 BOTTOMMARGIN=0>",
+                  "  <HEAD>",
+                  "    <TITLE>",
+                  "        Top List for Zorbrix",
+                  "    </TITLE>",
+                  "  </HEAD>"};
     }
     auto footer = readTemplate(htmlDir + s.TemplateDir + "/footer.htm", s.TemplateDir, found);
     if (!found) {
@@ -369,7 +391,8 @@ void LocalTopList::WriteLocalTopListPage() {
     namespace fs = std::filesystem;
     LocalTopListSetup s = GetSetup();
     if (!IsBareFileName(s.FileName)) {
-        throw std::runtime_error("the local top list page name \"" + s.FileName + "\" is not a plain file name");
+        throw std::runtime_error("the local top list page name \"" + s.FileName +
+                                 "\" is not a plain file name");
     }
     std::string page = PageText(s);
     fs::path target = fs::path(withSlash(s.HTMLDir)) / s.FileName;

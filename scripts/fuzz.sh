@@ -1,27 +1,107 @@
 #!/bin/sh
-# Runs every built fuzz target for SECONDS each (default 60), starting from the seed corpus
-# in tests/fuzz/corpus/<target> when there is one. Prints the executions each target ran.
+# Runs the built fuzz targets (build-fuzz/fuzz), each from its seed corpus in
+# tests/fuzz/corpus/<target> and its dictionary there (<target>.dict) when there is one.
+#
+#   fuzz.sh [SECONDS]                 each target for SECONDS (default 60), one after another
+#   fuzz.sh --total SECONDS [--jobs N]  all targets within SECONDS of wall time in all, N at once
+#   fuzz.sh --long SECONDS [--jobs N]   every target for SECONDS, N at once (default: all cores)
+#
+# Prints one line per target (executions, rate, coverage) and fails on the first crash found.
 set -eu
 cd "$(dirname "$0")/.."
-SECONDS_EACH="${1:-60}"
-found=0
+
+usage() {
+    echo "usage: fuzz.sh [SECONDS] | --total SECONDS [--jobs N] | --long SECONDS [--jobs N]" >&2
+    exit 64
+}
+number() {
+    case "$1" in
+    '' | *[!0-9]*) echo "fuzz.sh: $2 must be a whole number of 1 or more, not '$1'" >&2; exit 64 ;;
+    esac
+    [ "$1" -ge 1 ] || { echo "fuzz.sh: $2 must be 1 or more" >&2; exit 64; }
+}
+
+mode=each
+seconds=60
+jobs=1
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --help | -h) usage ;;
+    --total | --long)
+        mode=${1#--}
+        [ $# -ge 2 ] || usage
+        seconds=$2; number "$seconds" "$1"; shift 2
+        [ "$mode" = total ] || jobs=$(nproc)
+        ;;
+    --jobs)
+        [ $# -ge 2 ] || usage
+        jobs=$2; number "$jobs" --jobs; shift 2
+        ;;
+    *) seconds=$1; number "$seconds" SECONDS; shift ;;
+    esac
+done
+
+targets=""
+count=0
 for fuzzer in build-fuzz/fuzz/*; do
     [ -x "$fuzzer" ] || continue
-    found=1
+    targets="$targets $fuzzer"
+    count=$((count + 1))
+done
+if [ "$count" -eq 0 ]; then
+    echo "fuzz.sh: no fuzz targets built (cmake --preset fuzz && cmake --build --preset fuzz)" >&2
+    exit 1
+fi
+
+each=$seconds
+if [ "$mode" = total ]; then
+    # Rounds of JOBS targets at once share the wall-time budget.
+    rounds=$(((count + jobs - 1) / jobs))
+    each=$((seconds / rounds))
+    [ "$each" -ge 2 ] || each=2
+fi
+
+run_one() {
+    fuzzer=$1
     name=$(basename "$fuzzer")
     work="build-fuzz/corpus/$name"
     mkdir -p "$work"
     seeds="tests/fuzz/corpus/$name"
     [ -d "$seeds" ] || seeds=""
+    dict=""
+    [ -f "tests/fuzz/corpus/$name.dict" ] && dict="-dict=tests/fuzz/corpus/$name.dict"
     log="build-fuzz/$name.log"
-    if ! "$fuzzer" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    # shellcheck disable=SC2086
+    if ! "$fuzzer" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 $dict \
             "$work" $seeds >"$log" 2>&1; then
         tail -n 60 "$log"
-        echo "fuzz target $name failed" >&2
-        exit 1
+        echo "fuzz target $name failed (log: $log)" >&2
+        return 1
     fi
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-    [ -n "$runs" ] || runs=$(grep -o '#[0-9]*' "$log" | tail -n 1 | tr -d '#')
-    echo "fuzz $name: ${runs:-?} executions in ${SECONDS_EACH}s"
-done
-[ "$found" -eq 1 ] || echo "no fuzz targets built"
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
+    rate=$(( ${runs:-0} / each ))
+    printf '%-32s %12s execs %9s/s  cov %6s  (%ss)\n' "$name" "${runs:-?}" "$rate" "${cov:-?}" "$each"
+}
+
+status=0
+if [ "$jobs" -le 1 ]; then
+    for fuzzer in $targets; do
+        run_one "$fuzzer" || exit 1
+    done
+else
+    failed=build-fuzz/failed
+    rm -f "$failed"
+    running=0
+    for fuzzer in $targets; do
+        ( run_one "$fuzzer" || touch "$failed" ) &
+        running=$((running + 1))
+        if [ "$running" -ge "$jobs" ]; then
+            wait
+            running=0
+        fi
+    done
+    wait
+    [ ! -f "$failed" ] || status=1
+fi
+exit $status

@@ -1,29 +1,52 @@
 #!/bin/sh
 # Sets up the machine, then builds and runs the whole test suite:
-#   1. the normal build (g++) and every test,
-#   2. the sanitizer build (ASan + UBSan) and every test that needs no real window,
-#   3. the fuzz targets (clang libFuzzer), each for a short run.
-# FUZZ_SECONDS (default 20) sets the length of each fuzz run; 0 skips fuzzing.
+#   1. the optimised release build (g++, warnings as errors): the tests that need a real window
+#      or the optimised code (label "window"), and one short run of every benchmark;
+#   2. the sanitizer build (ASan + UBSan): every other test;
+#   3. the fuzz targets (clang libFuzzer), all within FUZZ_SECONDS of wall time (default 120;
+#      0 skips fuzzing).
+# Each stage prints how long it took.
 set -eu
 cd "$(dirname "$0")/.."
+
+started=$(date +%s)
+stage_start=$started
+stage() {
+    now=$(date +%s)
+    echo "== stage '$1' took $((now - stage_start)) s (total $((now - started)) s)"
+    stage_start=$now
+}
+
 ./scripts/setup.sh
+stage setup
 
 JOBS="${JOBS:-$(nproc)}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$JOBS"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$JOBS"
+stage "release build"
+ctest --test-dir build-release --output-on-failure -j "$JOBS" -L window
+for bench in build-release/bench/*; do
+    [ -x "$bench" ] || continue
+    # One repetition with the shortest timing proves each benchmark still runs.
+    "$bench" --benchmark_min_time=0.001 >"$bench.log" 2>&1 || { cat "$bench.log"; echo "benchmark $bench failed" >&2; exit 1; }
+done
+stage "release tests and benchmark runs"
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$JOBS"
+stage "sanitizer build"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir build-sanitize --output-on-failure -j "$JOBS" -LE window
+stage "sanitizer tests"
 
-FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
+FUZZ_SECONDS="${FUZZ_SECONDS:-120}"
 if [ "$FUZZ_SECONDS" -gt 0 ]; then
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$JOBS"
-    ./scripts/fuzz.sh "$FUZZ_SECONDS"
+    stage "fuzz build"
+    ./scripts/fuzz.sh --total "$FUZZ_SECONDS" --jobs "$JOBS"
+    stage "fuzz runs"
 fi
 echo "All tests passed."

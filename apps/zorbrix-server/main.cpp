@@ -1,8 +1,8 @@
 // zorbrix-server: the game server for the world top list and updates.
+#include <pthread.h>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <pthread.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -11,10 +11,24 @@
 
 namespace {
 
-void usage() {
-    std::cerr << "usage: zorbrix-server --data DIR [--port N] [--bind ADDRESS] [--list-size N]\n"
-                 "                      [--public-host HOST[:PORT]] [--hall NAME]\n"
-                 "  --port 0 picks a free port and prints it. Stop with SIGINT or SIGTERM.\n";
+constexpr int kUsageError = 64;
+
+void usage(std::ostream& out) {
+    out << "usage: zorbrix-server --data DIR [--port N] [--bind ADDRESS] [--list-size N]\n"
+           "                      [--public-host HOST[:PORT]] [--hall NAME]\n"
+           "  --data DIR          folder of the top list database and the update files (required)\n"
+           "  --port N            port to listen on, 0 to 65535 (0 picks a free port and prints it)\n"
+           "  --bind ADDRESS      address to listen on\n"
+           "  --list-size N       entries of the world list page, 1 to 100000\n"
+           "  --public-host HOST  host (and port) the update list names for downloads\n"
+           "  --hall NAME         hall of fame a request without one goes to\n"
+           "Stop with SIGINT or SIGTERM.\n";
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    std::cerr << "zorbrix-server: " << message << "\n";
+    usage(std::cerr);
+    std::exit(kUsageError);
 }
 
 bool parseInt(std::string_view text, int low, int high, int& out) {
@@ -43,37 +57,38 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         auto value = [&]() -> std::string_view {
             if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
+                fail(std::string(arg) + " needs a value");
             }
             return argv[++i];
         };
-        if (arg == "--data") {
+        auto number = [&](int low, int high, int& out) {
+            const std::string_view text = value();
+            if (!parseInt(text, low, high, out)) {
+                fail(std::string(arg) + " must be a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ", not '" + std::string(text) + "'");
+            }
+        };
+        if (arg == "--help" || arg == "-h") {
+            usage(std::cout);
+            return 0;
+        } else if (arg == "--data") {
             settings.dataDir = std::string(value());
         } else if (arg == "--port") {
-            if (!parseInt(value(), 0, 65535, settings.port)) {
-                usage();
-                return 2;
-            }
+            number(0, 65535, settings.port);
         } else if (arg == "--bind") {
             settings.bindAddress = std::string(value());
         } else if (arg == "--list-size") {
-            if (!parseInt(value(), 1, 100000, settings.worldListSize)) {
-                usage();
-                return 2;
-            }
+            number(1, 100000, settings.worldListSize);
         } else if (arg == "--public-host") {
             settings.publicHost = std::string(value());
         } else if (arg == "--hall") {
             settings.defaultHall = std::string(value());
         } else {
-            usage();
-            return 2;
+            fail("unknown argument '" + std::string(arg) + "'");
         }
     }
     if (settings.dataDir.empty()) {
-        usage();
-        return 2;
+        fail("--data DIR is required");
     }
 
     // Signals are taken by one waiting thread, which stops the listener outside any handler.
@@ -84,7 +99,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
-        zorbrix::server::GameServer server(settings, [](const std::string& line) { std::cerr << line << "\n"; });
+        zorbrix::server::GameServer server(settings,
+                                           [](const std::string& line) { std::cerr << line << "\n"; });
         int port = server.bind();
         std::cout << "zorbrix-server listening on " << settings.bindAddress << ":" << port << std::endl;
         std::thread waiter([&] {

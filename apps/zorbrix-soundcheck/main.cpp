@@ -158,15 +158,56 @@ void Wait(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+constexpr int kUsageError = 64;
+constexpr double kMaxMusicSeconds = 600;
+
+void Usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: zorbrix-soundcheck [--music-seconds S]\n"
+                 "       zorbrix-soundcheck --analyze RECORDING.raw\n"
+                 "Plays an effect left, centre and right, then General MIDI music for S seconds\n"
+                 "(default 4, at most %.0f) on the audio output. --analyze prints the loudness per\n"
+                 "channel of a recording made with SDL_AUDIODRIVER=disk.\n",
+                 kMaxMusicSeconds);
+}
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "zorbrix-soundcheck: %s\n", message.c_str());
+    Usage(stderr);
+    return kUsageError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--analyze") == 0) {
-        return Analyze(argv[2], zorbrix::platform::AudioDevice::kDefaultRate);
-    }
     double musicSeconds = 4.0;
-    if (argc == 3 && std::strcmp(argv[1], "--music-seconds") == 0) {
-        musicSeconds = std::atof(argv[2]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        }
+        if (arg == "--analyze" || arg == "--music-seconds") {
+            if (i + 1 >= argc) {
+                return UsageError(arg + " needs a value");
+            }
+            const std::string value = argv[++i];
+            if (arg == "--analyze") {
+                if (argc != 3) {
+                    return UsageError("--analyze takes the recording and nothing else");
+                }
+                return Analyze(value.c_str(), zorbrix::platform::AudioDevice::kDefaultRate);
+            }
+            char* end = nullptr;
+            musicSeconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(musicSeconds >= 0) || musicSeconds > kMaxMusicSeconds) {
+                return UsageError("--music-seconds must be a number of seconds from 0 to " +
+                                  std::to_string(static_cast<int>(kMaxMusicSeconds)) + ", not '" + value +
+                                  "'");
+            }
+            continue;
+        }
+        return UsageError("unknown argument '" + arg + "'");
     }
     std::unique_ptr<zorbrix::TDirectSound> device;
     try {

@@ -6,13 +6,13 @@
 
 #include "engine/kernel/class_roles.h"
 #include "engine/kernel/gp_kernel.h"
-#include "engine/rules/kernel_rules.h"
 #include "engine/kernel/gp_nation.h"
 #include "engine/object/direction.h"
 #include "engine/object/fixed_point.h"
 #include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
 #include "engine/object/object_pools.h"
+#include "engine/rules/kernel_rules.h"
 
 namespace zorbrix {
 
@@ -94,7 +94,7 @@ void FireStems(TGPWeapon& weapon, TGPKernel& kernel, TGPObject& carrier, const T
     }
     if (lastMade && d.SoundID != -1) {
         RulesOf(kernel).CommandLine().AddSound(d.SoundID, &carrier, carrier.X() + carrier.Width / 2,
-                                      carrier.Y() + carrier.Height / 2, 1, 0, 1);
+                                               carrier.Y() + carrier.Height / 2, 1, 0, 1);
     }
 }
 

@@ -5,13 +5,13 @@
 
 #include "engine/kernel/class_roles.h"
 #include "engine/kernel/gp_kernel.h"
-#include "engine/rules/kernel_rules.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/gp_nation.h"
 #include "engine/object/direction.h"
 #include "engine/object/fixed_point.h"
 #include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_rules.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
@@ -234,7 +234,7 @@ void QueueObjectSound(TGPObject& object, std::int32_t number) {
         return;
     }
     RulesOf(*kernel).CommandLine().AddSound(number, &object, object.X() + object.Width / 2,
-                                   object.Y() + object.Height / 2, 1, 0, 1);
+                                            object.Y() + object.Height / 2, 1, 0, 1);
 }
 
 std::int32_t ReflectDirection(const TGPRect& i, const TGPRect& b) {

@@ -3,6 +3,7 @@
 #include "engine/kernel/gp_kernel.h"
 #include "engine/rules/kernel_rules.h"
 #include "engine/rules/collision_rules.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_rules.h"
 #include "engine/rules/simple_behaviours.h"
 

@@ -9,6 +9,7 @@
 #include "engine/kernel/gp_map.h"
 #include "engine/object/gp_object.h"
 #include "engine/rules/ball_behaviour.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_rules.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/stream/framework_errors.h"

@@ -14,7 +14,7 @@
 
 namespace zorbrix {
 
-// The seven thread priorities of the original platform, lowest first.
+// The timer thread's priority steps, lowest first; each maps to a nice value of the thread.
 enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
 
 class TGPTimer;

@@ -122,22 +122,27 @@ TEST_F(LocalTopListTest, PictureNamesAltTextsAndEscapes) {
     std::string p = page();
     EXPECT_EQ(p.find("<script>"), std::string::npos);
     EXPECT_NE(p.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
-    EXPECT_NE(p.find("<IMG SRC=\"ranks/Space_Captain.png\" WIDTH=30 HEIGHT=20 BORDER=0>"), std::string::npos);
-    EXPECT_NE(p.find("<IMG SRC=\"medals/Gold.png\" alt=\"Gold\" WIDTH=21"), std::string::npos);
+    EXPECT_NE(p.find("<IMG SRC=\"ranks/Space_Captain.png\" WIDTH=\"30\" HEIGHT=\"20\" BORDER=0>"),
+              std::string::npos);
+    EXPECT_NE(p.find("<IMG SRC=\"medals/Gold.png\" alt=\"Gold\" WIDTH=\"21\""), std::string::npos);
     EXPECT_NE(p.find("<IMG SRC=\"medals/Silver_Star.png\" alt=\" Silver Star\""), std::string::npos);
-    EXPECT_NE(p.find("<IMG SRC=\"levels/Normal.gif\" alt=\"Normal\" WIDTH=40 HEIGHT=20 BORDER=0>"), std::string::npos);
+    EXPECT_NE(p.find("<IMG SRC=\"levels/Normal.gif\" alt=\"Normal\" WIDTH=\"40\" HEIGHT=\"20\" BORDER=0>"),
+              std::string::npos);
 }
 
 TEST_F(LocalTopListTest, PageLayoutWithBuiltInAndTemplateHeaderAndFooter) {
     add("Ann", "100");
     std::string p = page();
-    EXPECT_EQ(p.rfind("<HTML>\r\n  <BODY TEXT=\"#FAEBD7\" BGCOLOR=\"#000033\" LEFTMARGIN=0 BOTTOMMARGIN=0>\r\n", 0), 0u);
+    EXPECT_EQ(
+        p.rfind("<HTML>\r\n  <BODY TEXT=\"#FAEBD7\" BGCOLOR=\"#000033\" LEFTMARGIN=0 BOTTOMMARGIN=0>\r\n", 0),
+        0u);
     EXPECT_NE(p.find("<TBODY>                                  \r\n"), std::string::npos);  // padded to 41
-    EXPECT_NE(p.find("&nbsp </TD> </TR>"), std::string::npos);                            // no medals
+    EXPECT_NE(p.find("&nbsp </TD> </TR>"), std::string::npos);                              // no medals
     EXPECT_NE(p.find("  </TBODY>\r\n</TABLE>\r\n    <HR>\r\n</BODY>\r\n</HTML>\r\n"), std::string::npos);
 
     std::filesystem::create_directories(folder.path() / "html" / "tpl");
-    std::ofstream(folder.path() / "html" / "tpl" / "header.htm") << "<HTML><LINK HREF=<<TEMPLATE_PATH>>style.css\">\n";
+    std::ofstream(folder.path() / "html" / "tpl" / "header.htm")
+        << "<HTML><LINK HREF=<<TEMPLATE_PATH>>style.css\">\n";
     std::ofstream(folder.path() / "html" / "tpl" / "footer.htm") << "</TABLE></HTML>\n";
     list.WriteLocalTopListPage();
     p = page();

@@ -13,7 +13,8 @@ namespace zorbrix::netquill {
 namespace {
 
 std::string findChromium() {
-    for (const char* candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser", "/usr/bin/google-chrome"}) {
+    for (const char* candidate :
+         {"/usr/bin/chromium", "/usr/bin/chromium-browser", "/usr/bin/google-chrome"}) {
         if (::access(candidate, X_OK) == 0) {
             return candidate;
         }
@@ -24,9 +25,11 @@ std::string findChromium() {
 // The document after scripts ran, as Chromium serialises it.
 std::string renderedDom(const std::string& chromium, const std::filesystem::path& page,
                         const std::filesystem::path& profile) {
-    std::string command = "'" + chromium + "' --headless --disable-gpu --disable-quic --no-first-run"
+    std::string command = "'" + chromium +
+                          "' --headless --disable-gpu --disable-quic --no-first-run"
                           " --disable-background-networking --disable-component-update --disable-sync"
-                          " --user-data-dir='" + profile.string() + "'";
+                          " --user-data-dir='" +
+                          profile.string() + "'";
     if (::geteuid() == 0) {
         command += " --no-sandbox";  // Chromium refuses to start as root otherwise
     }
@@ -68,10 +71,13 @@ TEST(LocalTopListPage, RendersItsTableAndShowsAHostileNameAsText) {
     setup.RanksDir = "ranks";
     setup.MedalsDir = "medals";
     setup.LevelDir = "levels";
+    // A setup value with a space and an attribute in it stays one attribute value.
+    setup.RanksWidth = "30 onfocus=x";
     list.SetSetup(setup);
     list.AddLocalPlayer({"", "Ann", "Normal", "500", "Captain", "Gold", ""});
-    list.AddLocalPlayer({"", "<img src=x onerror=\"document.title='pwned'\"><script>document.title='pwned'</script>",
-                         "Hard", "300", "Pilot\" onmouseover=\"x", "Silver", ""});
+    list.AddLocalPlayer(
+        {"", "<img src=x onerror=\"document.title='pwned'\"><script>document.title='pwned'</script>", "Hard",
+         "300", "Pilot\" onmouseover=\"x", "Silver", ""});
 
     std::string dom = renderedDom(chromium, folder.path() / "top.html", folder.path() / "profile");
     ASSERT_NE(dom.find("<table"), std::string::npos) << dom;
@@ -83,6 +89,8 @@ TEST(LocalTopListPage, RendersItsTableAndShowsAHostileNameAsText) {
     // The quote stays text: no element gained an attribute from it.
     EXPECT_NE(dom.find("Pilot\" onmouseover=\"x<"), std::string::npos);
     EXPECT_EQ(dom.find("onmouseover=\"x\""), std::string::npos);
+    EXPECT_EQ(dom.find("onfocus=\"x\""), std::string::npos);
+    EXPECT_NE(dom.find("width=\"30 onfocus=x\""), std::string::npos) << dom;
 }
 
 }  // namespace

@@ -78,6 +78,37 @@ TEST(WaveReader, BadInput) {
     EXPECT_EQ(none.Error, kWaveNoStream);
 }
 
+TEST(WaveReader, DataEndingTheFile) {
+    // An empty data chunk whose header ends the file leaves exactly 8 bytes for the chunk walk.
+    auto empty = WaveBuilder().Format(1, 1, 22050, 16).Data({}).Build();
+    ByteReader in(empty);
+    TWaveReader wave;
+    ASSERT_TRUE(wave.Read(&in));
+    EXPECT_EQ(wave.DataSize, 0u);
+    EXPECT_EQ(wave.DataOffset, empty.size());
+    std::vector<std::uint8_t> out(16);
+    EXPECT_EQ(wave.ReadData(out), 0);
+    EXPECT_TRUE(in.ok());
+
+    // Samples that end the file: the last read seeks to exactly the end and still succeeds.
+    auto full = WaveBuilder().Format(1, 1, 22050, 16).Data({1, 2, 3, 4}).Build();
+    ByteReader in2(full);
+    ASSERT_TRUE(wave.Read(&in2));
+    EXPECT_EQ(wave.ReadData(std::span<std::uint8_t>(out).first(4)), 4);
+    EXPECT_EQ(wave.ReadData(out), 0);
+    EXPECT_TRUE(in2.ok());
+}
+
+TEST(ByteReader, SeekToTheEndLeavesNothingAndStaysGood) {
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    ByteReader in(bytes);
+    in.seek(bytes.size());
+    EXPECT_TRUE(in.ok());
+    EXPECT_EQ(in.remaining(), 0u);
+    in.seek(bytes.size() + 1);
+    EXPECT_TRUE(in.failed());
+}
+
 TEST(WaveReader, StreamStaysUsableAfterAFailure) {
     auto file = WaveBuilder().Format(2, 1, 22050, 4).Data({1, 2, 3, 4}).Build();
     file.insert(file.end(), {0xAA, 0xBB});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -37,6 +39,30 @@ TEST(ExtendedFloat, KnownEncodings) {
     EXPECT_EQ(ExtendedFromDouble(-0.0), Make(true, 0, 0));
     EXPECT_EQ(ExtendedFromDouble(std::numeric_limits<double>::infinity()),
               Make(false, 0x7FFF, 0x8000000000000000ull));
+}
+
+TEST(ExtendedFloat, KnownEncodingsAsStoredBytes) {
+    // The bytes as a stored property stream holds them: mantissa low byte first, then the
+    // exponent with the sign in the top bit of the last byte.
+    struct Case {
+        double value;
+        std::array<std::uint8_t, 10> bytes;
+    };
+    const Case cases[] = {
+        {1.0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0xFF, 0x3F}},
+        {-2.0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0xC0}},
+        {0.75, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xFE, 0x3F}},
+        {1.5, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xFF, 0x3F}},
+        {100.0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC8, 0x05, 0x40}},
+        {0.1, {0x00, 0xD0, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F}},
+    };
+    for (const Case& c : cases) {
+        const Extended80 e = ExtendedFromDouble(c.value);
+        EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), std::begin(e.bytes))) << c.value;
+        Extended80 stored;
+        std::copy(c.bytes.begin(), c.bytes.end(), std::begin(stored.bytes));
+        EXPECT_EQ(Back(stored), c.value);
+    }
 }
 
 TEST(ExtendedFloat, EveryKindOfDoubleRoundTrips) {

@@ -1,9 +1,11 @@
 #include "platform/system/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -146,6 +148,52 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
         EXPECT_EQ(r.readInteger("Software\\Race", "a" + std::to_string(i)), i);
         EXPECT_EQ(r.readInteger("Software\\Race", "b" + std::to_string(i)), i);
     }
+}
+
+TEST(Registry, AWriteReplacesTheStoreFile) {
+    TempFolder dir;
+    Registry r(dir.path());
+    ASSERT_TRUE(r.writeInteger("Software\\Swap", "n", 1));
+    struct stat before {};
+    ASSERT_EQ(::stat(r.filePath().c_str(), &before), 0);
+    ASSERT_TRUE(r.writeInteger("Software\\Swap", "n", 2));
+    struct stat after {};
+    ASSERT_EQ(::stat(r.filePath().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+}
+
+TEST(Registry, AReaderNeverSeesAHalfWrittenStore) {
+    TempFolder dir;
+    constexpr std::size_t kBlob = 1 << 20;
+    Registry r(dir.path());
+    ASSERT_TRUE(r.writeString("Software\\Big", "blob", std::string(kBlob, 'Q')));
+    pid_t child = StartChild([&] {
+        Registry w(dir.path());
+        for (int i = 0; i < 30; ++i) {
+            if (!w.writeString("Software\\Big", "blob", std::string(kBlob, i % 2 ? 'Q' : 'W')))
+                return 6;
+        }
+        return 0;
+    });
+    // Read the raw file (no lock) while the child writes: every version seen is whole.
+    int reads = 0;
+    int torn = 0;
+    int status = 0;
+    bool reaped = false;
+    while (!reaped && reads < 100000) {
+        reaped = ::waitpid(child, &status, WNOHANG) == child;
+        const std::string text = ReadFile(r.filePath());
+        const auto q = std::count(text.begin(), text.end(), 'Q');
+        const auto w = std::count(text.begin(), text.end(), 'W');
+        if (!((q == static_cast<long>(kBlob) && w == 0) || (w == static_cast<long>(kBlob) && q == 0)))
+            ++torn;
+        ++reads;
+    }
+    const int code = reaped ? (WIFEXITED(status) ? WEXITSTATUS(status) : -1) : WaitChild(child);
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(r.readString("Software\\Big", "blob").value_or("").size(), kBlob);
 }
 
 TEST(Registry, WriteFromInsideAChangeFailsInsteadOfHanging) {
