@@ -965,8 +965,12 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
             files.push_back(f.path());
         }
         std::sort(files.begin(), files.end());
+        // The tunes are copied beside the source, so the unpacked tree builds wherever it is moved.
+        fs::create_directories(dir / "MIDI");
         for (const auto& f : files) {
-            loose += "midi " + quote(f.filename().string()) + " " + quote(fs::absolute(f).string()) + "\n";
+            fs::copy_file(f, dir / "MIDI" / f.filename(), fs::copy_options::overwrite_existing);
+            loose +=
+                "midi " + quote(f.filename().string()) + " " + quote("MIDI/" + f.filename().string()) + "\n";
         }
         std::vector<std::uint8_t> bytes(loose.begin(), loose.end());
         writeBinaryFile(dir / "loose.zs", bytes);
