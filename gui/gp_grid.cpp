@@ -43,6 +43,12 @@ std::int32_t LineAt(std::int64_t pointer, std::int64_t origin, std::int64_t step
     return k < count ? static_cast<std::int32_t>(k) : -1;
 }
 
+// A span from Origin cut so that its end stays a 32-bit position.
+std::int32_t SpanFrom(std::int32_t origin, std::int64_t span) {
+    const std::int64_t room = std::numeric_limits<std::int32_t>::max() - std::max<std::int64_t>(origin, 0);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(span, 0, room));
+}
+
 bool FitsInt(std::int64_t v) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
@@ -303,8 +309,8 @@ void TGPCustomGrid::Draw() {
     const std::int64_t ph = PatternHeight;
     const std::int64_t cellsX = p.x + FixedRows * pw;
     const std::int64_t cellsY = p.y + FixedCols * ph;
-    HitTest(p, static_cast<std::int32_t>((ColCount + static_cast<std::int64_t>(FixedRows)) * pw),
-            static_cast<std::int32_t>((RowCount + static_cast<std::int64_t>(FixedCols)) * ph));
+    HitTest(p, SpanFrom(p.x, (ColCount + static_cast<std::int64_t>(FixedRows)) * pw),
+            SpanFrom(p.y, (RowCount + static_cast<std::int64_t>(FixedCols)) * ph));
 
     std::int32_t c = -1;
     std::int32_t r = -1;

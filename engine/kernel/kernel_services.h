@@ -113,6 +113,8 @@ public:
     // A mouse button is held (set by the main window's mouse handlers).
     virtual bool ButtonDown() const { return false; }
     virtual void SetButtonDown(bool /*down*/) {}
+    // The level's sprites are about to be freed: a hot object or phantom is let go.
+    virtual void ForgetSprites() {}
 };
 
 // A control that takes typed keys (the kernel's FocusControl).

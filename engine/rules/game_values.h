@@ -50,6 +50,11 @@ struct TGameValues {
     // Difficulty-scaled constants of the "Default" section.
     double SuperSpeedup = 1.1;
     double SpeedDifficulty = 0;
+    // The paddle's speed limit of the difficulty (the second value of each "SpeedDifficulty"
+    // pair; SpeedDifficulty holds the first, the limit of balls and other objects).
+    double PaddleSpeedLimit = 30;
+    // The player steers with the mouse as well as the keys.
+    bool MouseControl = false;
     // Game counters shared by the paddle, ball and in-game rules.
     std::int32_t FreezeCounter = 0;
     std::int32_t PaddleHits = 0;

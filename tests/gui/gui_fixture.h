@@ -116,11 +116,11 @@ struct GuiWorld {
     }
     platform::Pixel16 Pixel(int x, int y) const { return display.surface.pixel(x, y); }
 
-    // A picture of Count patterns of W x H in a row, pattern k filled with PatternColour(k).
-    void AddPicture(const std::string& name, int w, int h, int count) {
+    // A picture of Count patterns of W x H in a row, pattern k filled with PatternColour(First + k).
+    void AddPicture(const std::string& name, int w, int h, int count, int first = 0) {
         platform::Surface16 pixels(w * count, h);
         for (int k = 0; k < count; ++k) {
-            pixels.fill(platform::Rect{k * w, 0, (k + 1) * w, h}, PatternColour(k));
+            pixels.fill(platform::Rect{k * w, 0, (k + 1) * w, h}, PatternColour(first + k));
         }
         kernel->FormImages().Add(name, platform::Picture(std::move(pixels), w, h));
     }
