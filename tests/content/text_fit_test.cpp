@@ -21,11 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::CodePage;
 
-// Form font sizes are points; the screen has 96 pixels per inch.
-int pixelHeight(int points) {
-    return (points * 96 + 36) / 72;
-}
-
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
@@ -91,7 +86,7 @@ protected:
         ASSERT_GT(width, 0) << w.name() << " has no rectangle";
         platform::FontSpec font;
         font.family = w.text("FontName").value_or("Arial");
-        font.pixelHeight = pixelHeight(w.integer("FontSize").value_or(8));
+        font.pixelHeight = platform::pixelHeightForPoints(w.integer("FontSize").value_or(8));
         auto metrics = fonts_->metrics(font);
         ASSERT_TRUE(metrics);
         std::vector<std::string> lines = splitLines(value);
@@ -101,7 +96,7 @@ protected:
             EXPECT_LE(e.width, width) << w.name() << " " << what << ": \"" << line << "\"";
         }
         if (height > 0) {
-            EXPECT_LE(static_cast<int>(lines.size()) * metrics->height, height)
+            EXPECT_LE(static_cast<int>(lines.size()) * metrics->lineHeight, height)
                 << w.name() << " " << what << ": " << lines.size() << " lines";
         }
     }

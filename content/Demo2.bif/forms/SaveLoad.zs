@@ -23,7 +23,7 @@ form Save_Games {
     }
     TGPLabel Save_Name_1 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
         Top 249
         FontName "Arial"
@@ -33,7 +33,7 @@ form Save_Games {
     }
     TGPLabel Save_Count_1 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
         Top 269
         FontName "Arial"
@@ -43,9 +43,9 @@ form Save_Games {
     }
     TGPLabel Save_Level_1 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -64,7 +64,7 @@ form Save_Games {
     }
     TGPLabel Save_Name_2 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
         Top 249
         FontName "Arial"
@@ -74,7 +74,7 @@ form Save_Games {
     }
     TGPLabel Save_Count_2 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
         Top 269
         FontName "Arial"
@@ -84,9 +84,9 @@ form Save_Games {
     }
     TGPLabel Save_Level_2 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -105,7 +105,7 @@ form Save_Games {
     }
     TGPLabel Save_Name_3 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
         Top 249
         FontName "Arial"
@@ -115,7 +115,7 @@ form Save_Games {
     }
     TGPLabel Save_Count_3 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
         Top 269
         FontName "Arial"
@@ -125,9 +125,9 @@ form Save_Games {
     }
     TGPLabel Save_Level_3 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -146,7 +146,7 @@ form Save_Games {
     }
     TGPLabel Save_Name_4 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
         Top 444
         FontName "Arial"
@@ -156,7 +156,7 @@ form Save_Games {
     }
     TGPLabel Save_Count_4 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
         Top 464
         FontName "Arial"
@@ -166,9 +166,9 @@ form Save_Games {
     }
     TGPLabel Save_Level_4 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -187,7 +187,7 @@ form Save_Games {
     }
     TGPLabel Save_Name_5 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
         Top 444
         FontName "Arial"
@@ -197,7 +197,7 @@ form Save_Games {
     }
     TGPLabel Save_Count_5 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
         Top 464
         FontName "Arial"
@@ -207,9 +207,9 @@ form Save_Games {
     }
     TGPLabel Save_Level_5 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -228,7 +228,7 @@ form Save_Games {
     }
     TGPLabel Save_Name_6 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
         Top 444
         FontName "Arial"
@@ -238,7 +238,7 @@ form Save_Games {
     }
     TGPLabel Save_Count_6 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
         Top 464
         FontName "Arial"
@@ -248,9 +248,9 @@ form Save_Games {
     }
     TGPLabel Save_Level_6 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -293,7 +293,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_1 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
         Top 249
         FontName "Arial"
@@ -303,7 +303,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Count_1 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
         Top 269
         FontName "Arial"
@@ -313,9 +313,9 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Level_1 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -334,7 +334,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_2 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
         Top 249
         FontName "Arial"
@@ -344,7 +344,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Count_2 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
         Top 269
         FontName "Arial"
@@ -354,9 +354,9 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Level_2 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -375,7 +375,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_3 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
         Top 249
         FontName "Arial"
@@ -385,7 +385,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Count_3 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
         Top 269
         FontName "Arial"
@@ -395,9 +395,9 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Level_3 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -416,7 +416,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_4 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
         Top 444
         FontName "Arial"
@@ -426,7 +426,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Count_4 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
         Top 464
         FontName "Arial"
@@ -436,9 +436,9 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Level_4 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 70
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -457,7 +457,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_5 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
         Top 444
         FontName "Arial"
@@ -467,7 +467,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Count_5 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
         Top 464
         FontName "Arial"
@@ -477,9 +477,9 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Level_5 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 320
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -498,7 +498,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_6 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
         Top 444
         FontName "Arial"
@@ -508,7 +508,7 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Count_6 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
         Top 464
         FontName "Arial"
@@ -518,9 +518,9 @@ form Load_Games {
     }
     TGPLabel Lb_Load_Level_6 {
         PatternWidth 160
-        PatternHeight 18
+        PatternHeight 20
         Left 570
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
