@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/stream_header.h"
 #include "gui/gp_form.h"
@@ -386,6 +387,8 @@ int RunFormViewer(const FormViewerOptions& options, std::ostream& out, std::ostr
         devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
     }
     auto kernel = std::make_unique<TGPKernel>(std::move(devices));
+    // Forms show and hide through the command line of the kernel's rules.
+    RulesOf(*kernel);
     kernel->SetContentArchive(archive.get());
     kernel->SetResourceDir(resourceDir);
 
