@@ -1,8 +1,10 @@
 // The status display widgets over a small pack of effect classes, drawn by the kernel.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "engine/sprite/one_interface.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/framework_errors.h"
 #include "gui/gp_hud.h"
@@ -169,6 +171,66 @@ TEST(Hud, ADataTextFormatsItsValueWithOffsetAndDropsAnInvalidFormat) {
     EXPECT_TRUE(score.TxtFormat.empty());
     score.Draw();
     EXPECT_EQ(score.Text, "42");
+}
+
+// A pack whose interface class 2 is a 40 x 30 panel at (600, 50), and class 3 one placed by code.
+struct PanelWorld : ObjectWorld {
+    static ObjectWorldBuilder Pack() {
+        ObjectWorldBuilder b;
+        b.Effect(18, Strip("Life", 1));
+        for (int id : {2, 3}) {
+            TOneInterface panel;
+            panel.IDName = id;
+            panel.IDClasse = "Panel" + std::to_string(id);
+            panel.PatternWidth = 40;
+            panel.PatternHeight = 30;
+            panel.LinesWidth = 1;
+            panel.LinesHeight = 1;
+            panel.Left = 600;
+            panel.Top = 50;
+            panel.Position = id == 2 ? 0 : 1;
+            b.Item("Classes_Interface", panel.IDClasse, RecordBytes(panel));
+            b.Item("BMP_Interface", panel.IDClasse, SolidBmp(40, 30, 0x3080F0));
+        }
+        return b;
+    }
+    PanelWorld() : ObjectWorld(Pack()) {
+        interfaces[1] = "Panel2";
+        interfaces[2] = "Panel3";
+        kernel->SetClassNames(ClassNameTables{units, {}, {}, effects, interfaces});
+        kernel->SetCondition(ck_Play);
+    }
+    std::array<std::string, 120> interfaces;
+};
+
+TEST(Hud, APanelTakesItsPlaceFromItsDefinitionAndItsWidgetsFollowIt) {
+    PanelWorld w;
+    auto& panel = CreateHudWidget<TGPPanel>(w.kernel.get(), 2);
+    ASSERT_NE(panel.Definition(), nullptr);
+    EXPECT_EQ(panel.Left, 600);
+    EXPECT_EQ(panel.Top, 50);
+    TGPField* lives = nullptr;
+    auto& count = CreateHudWidget<TGPCount>(&panel, &lives, TGPFieldType::ftInteger, 18);
+    count.Left = 2;
+    count.Top = 40;
+    count.MaxValue = 5;
+    SetValue(lives, 2);
+    w.display.surface.fill(0);
+    w.kernel->Draw();
+    EXPECT_NE(w.display.surface.pixel(610, 60), 0) << "the panel's picture";
+    EXPECT_NE(w.display.surface.pixel(603, 91), 0) << "the count on it";
+    EXPECT_NE(w.display.surface.pixel(613, 91), 0);
+    EXPECT_EQ(w.display.surface.pixel(623, 91), 0);
+
+    auto& placed = CreateHudWidget<TGPPanel>(w.kernel.get(), 3);
+    EXPECT_EQ(placed.Left, 0) << "a definition with a Position leaves the place to the code";
+    auto& missing = CreateHudWidget<TGPPanel>(w.kernel.get(), 9);
+    EXPECT_EQ(missing.Definition(), nullptr);
+    panel.Active = false;
+    w.display.surface.fill(0);
+    EXPECT_NO_THROW(w.kernel->Draw());
+    EXPECT_EQ(w.display.surface.pixel(610, 60), 0);
+    EXPECT_NE(w.display.surface.pixel(603, 91), 0) << "an inactive panel's widgets still draw";
 }
 
 TEST(Hud, AReleasedLevelFreesTheWidgetsTheirFieldsAndGivesThePhantomsBack) {
