@@ -73,9 +73,9 @@ TEST(FormViewerWindow, StepsThroughTheFormsAndFollowsTheRealPointer) {
     // Runs the viewer with Arguments while xdotool plays Keys and moves; returns its output.
     auto run = [&](const std::string& arguments, const std::string& actions, const std::string& name) {
         const std::string script =
-            "w=$(xdotool search --sync --name \"^zorbrix-view: \" | head -n 1); xdotool windowactivate "
-            "--sync $w;"
-            " sleep 0.5; " +
+            "w=$(xdotool search --sync --name \"^zorbrix-view: \" | head -n 1);"
+            // Without a window manager the keyboard follows the pointer into the window.
+            " xdotool mousemove --window $w 20 20; sleep 0.5; " +
             actions + " xdotool key Escape";
         const fs::path out = dir / (name + ".txt");
         const int rc =
