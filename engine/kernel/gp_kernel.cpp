@@ -394,6 +394,9 @@ void TGPKernel::ClearChildren() {
         }
     }
     data_.Clear();
+    if (auto* mouse = dynamic_cast<IKernelMouse*>(mouse_.get()); mouse != nullptr) {
+        mouse->ForgetSprites();
+    }
     panelImages_ = std::make_unique<TDXRegisterPanel>();
     effectImages_ = std::make_unique<TDXRegisterEffects>();
     for (std::int32_t kind : {sk_Object, sk_Phantom, sk_Weapon}) {
@@ -838,7 +841,8 @@ TGPStructure& TGPKernel::AddExtra(std::unique_ptr<TGPStructure> extra) {
 std::uint64_t TGPKernel::StateDigest() const {
     Fnv64 h;
     h.Add(Condition);
-    h.Add(random_.State());
+    // The generator's own state stays out: a world that ignores its seed must digest the same
+    // for every seed.
     h.Add(static_cast<std::uint64_t>(nations_.Count()));
     for (const auto& nation : nations_) {
         h.Add(nation->SortKey);

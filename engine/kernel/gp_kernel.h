@@ -164,8 +164,8 @@ public:
     std::int32_t SurfaceHeight() const;
 
     // A digest of the world (nations' objects with positions, velocities, kind flags, hit
-    // points and states, the map's shake, the data fields, the random state) and a printable
-    // line of it.
+    // points and states, the map's shake, the data fields; not the random generator's state)
+    // and a printable line of it.
     std::uint64_t StateDigest() const;
     std::string DigestLine() const;
     std::uint64_t TickCount() const { return ticks_; }

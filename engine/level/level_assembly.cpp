@@ -51,8 +51,17 @@ const TRecordInterfaceGame* TLevelAssembly::GameRecord() const {
 }
 
 void TLevelAssembly::OpenPack(const std::string& path) {
-    auto archive = std::make_unique<TGPResource>(path, FileMode::fmShareDenyNone);
-    if (archive->ReadStatus() != 0) {
+    std::unique_ptr<TGPResource> archive;
+    try {
+        archive = std::make_unique<TGPResource>(path, FileMode::fmShareDenyNone);
+    } catch (const std::exception& e) {
+        throw ELevelPackError(path + " cannot be opened: " + e.what());
+    }
+    OpenPack(std::move(archive), path);
+}
+
+void TLevelAssembly::OpenPack(std::unique_ptr<TGPResource> archive, const std::string& path) {
+    if (!archive || archive->ReadStatus() != 0) {
         throw ELevelPackError(path + " is not a readable archive");
     }
     PixSetNames names;

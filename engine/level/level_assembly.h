@@ -14,6 +14,7 @@
 namespace zorbrix {
 
 class TGPKernel;
+class TGPResource;
 class TGPStructure;
 class TLevelStream;
 
@@ -54,6 +55,8 @@ public:
 
     // Opens a ".ig" level pack. Throws ELevelPackError naming the pack and the fault.
     void OpenPack(const std::string& path);
+    // The same for a pack already read (Name stands for its file in messages).
+    void OpenPack(std::unique_ptr<TGPResource> archive, const std::string& name);
 
     // The index keys of the pack's levels, in stream order.
     std::vector<std::int32_t> LevelKeys() const;

@@ -49,6 +49,7 @@ TGPResource::~TGPResource() = default;
 
 void TGPResource::OpenDirectory() {
     readStatus_ = 0;
+    startsKnown_ = false;
     root_.Clear();
     if (Mode() == FileMode::fmCreate) {
         created_ = true;
@@ -130,12 +131,75 @@ std::optional<ByteReader> TGPResource::ItemReader(std::string_view section, std:
     if (e == nullptr) {
         return std::nullopt;
     }
-    if (e->Offset < 0) {
-        ByteReader r;
+    if (e->Offset < 0 || static_cast<std::size_t>(e->Offset) > Size()) {
+        ByteReader r(std::span<const std::uint8_t>(),
+                     e->Offset < 0 ? 0 : static_cast<std::size_t>(e->Offset));
         r.fail("item offset", "offset outside the file");
         return r;
     }
-    return ReaderAt(static_cast<std::size_t>(e->Offset));
+    const auto offset = static_cast<std::size_t>(e->Offset);
+    return ByteReader(Bytes().subspan(offset, itemEnd(offset) - offset), offset);
+}
+
+std::size_t TGPResource::itemEnd(std::size_t offset) {
+    // A new archive is still being laid out: its items end where the file does.
+    if (created_) {
+        return Size();
+    }
+    if (!startsKnown_) {
+        starts_.clear();
+        for (std::size_t i = 0; i < root_.ItemCount(); ++i) {
+            TGPHashCollectionItem& section = root_.Item(i);
+            if (section.Offset >= 0) {
+                starts_.push_back(static_cast<std::size_t>(section.Offset));
+            }
+            TGPHashCollection& sub = loadSection(section);
+            for (std::size_t j = 0; j < sub.ItemCount(); ++j) {
+                if (sub.Item(j).Offset >= 0) {
+                    starts_.push_back(static_cast<std::size_t>(sub.Item(j).Offset));
+                }
+            }
+        }
+        std::sort(starts_.begin(), starts_.end());
+        startsKnown_ = true;
+    }
+    auto next = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    return next == starts_.end() ? Size() : std::min(*next, Size());
+}
+
+std::string TGPResource::Damage() {
+    const std::size_t size = Size();
+    if (readStatus_ == -1) {
+        return "the archive header or directory is damaged";
+    }
+    if (header_.DirectoryLength < 0 ||
+        static_cast<std::size_t>(header_.DirectoryLength) > size - std::min(size, ArchiveHeader::kSize)) {
+        return "the directory (" + std::to_string(header_.DirectoryLength) +
+               " bytes) runs past the end of the file (" + std::to_string(size) + " bytes)";
+    }
+    if (readStatus_ != 0) {
+        return "the directory runs to the end of the file: no item data";
+    }
+    for (std::size_t i = 0; i < root_.ItemCount(); ++i) {
+        TGPHashCollectionItem& section = root_.Item(i);
+        if (section.Offset < 0 || static_cast<std::size_t>(section.Offset) > size) {
+            return "section \"" + section.Name() + "\" starts at " + std::to_string(section.Offset) +
+                   ", outside the file (" + std::to_string(size) + " bytes)";
+        }
+        TGPHashCollection& sub = loadSection(section);
+        if (sub.ReadStatus != 0) {
+            return "section \"" + section.Name() + "\": its directory is cut short or damaged";
+        }
+        for (std::size_t j = 0; j < sub.ItemCount(); ++j) {
+            const TGPHashCollectionItem& item = sub.Item(j);
+            if (item.Offset < 0 || static_cast<std::size_t>(item.Offset) > size) {
+                return "item \"" + section.Name() + "/" + item.Name() + "\" starts at " +
+                       std::to_string(item.Offset) + ", outside the file (" + std::to_string(size) +
+                       " bytes)";
+            }
+        }
+    }
+    return {};
 }
 
 std::string TGPResource::ReadString(std::string_view section, std::string_view item) {
@@ -201,12 +265,25 @@ ImageKind TGPResource::ReadBitmap(std::string_view section, std::string_view ite
     if (!in) {
         return ImageKind::Unknown;
     }
+    bitmapError_.clear();
+    const std::string where = std::string(section) + "/" + std::string(item) + " at offset " +
+                              std::to_string(in->absolutePosition());
+    if (in->failed()) {
+        bitmapError_ = where + ": " + in->error();
+        bitmap.reset();
+        return ImageKind::Unknown;
+    }
     if (!bitmap) {
         bitmap = std::make_unique<TGPBitmap>();
     }
     try {
-        return bitmap->LoadFromBytes(in->data(), true);
-    } catch (const platform::ImageFormatError&) {
+        const ImageKind kind = bitmap->LoadFromBytes(in->data(), true);
+        if (kind == ImageKind::Unknown) {
+            bitmapError_ = where + ": not a BMP, JPEG or GIF picture";
+        }
+        return kind;
+    } catch (const platform::ImageFormatError& e) {
+        bitmapError_ = where + ": " + e.what();
         bitmap.reset();
         return ImageKind::Unknown;
     }
@@ -259,6 +336,7 @@ bool TGPResource::WriteSaveRecord(std::string_view section, std::string_view ite
 }
 
 bool TGPResource::WriteDirectory() {
+    startsKnown_ = false;
     // A section never looked at would otherwise be written without its items. A new archive has
     // nothing to load: its sections were created with their sub-directories.
     for (std::size_t i = 0; i < root_.ItemCount() && !created_; ++i) {

@@ -57,9 +57,16 @@ public:
     // Positions the stream at the item; false (position unchanged) when missing or when the
     // item's offset lies outside the file.
     bool SeekItem(std::string_view section, std::string_view item);
-    // A reader from the item's first byte to the end of the file (offsets in its messages are
-    // file offsets); nullopt when missing. An offset outside the file gives a failed reader.
+    // A reader over the item's bytes: from its first byte to the next item or sub-directory that
+    // starts after it, or to the end of the file (offsets in its messages are file offsets);
+    // nullopt when missing. An offset outside the file gives a failed reader.
     std::optional<ByteReader> ItemReader(std::string_view section, std::string_view item);
+
+    // The first sign that the file was cut or its directory points outside it: a directory
+    // longer than the file, a directory that cannot be read whole, or a section or item starting
+    // past the end of the file; named by section and item. Empty for a whole archive. Loads every
+    // section's sub-directory.
+    std::string Damage();
 
     // Empty when missing.
     std::string ReadString(std::string_view section, std::string_view item);
@@ -74,8 +81,12 @@ public:
     bool ReadTextBlock(std::string_view section, std::string_view item, std::vector<std::string>& list);
 
     // Unknown when missing; creates the bitmap when Bitmap is empty; a picture that fails to
-    // decode frees the bitmap and gives Unknown. A GIF gives Gif with an empty bitmap.
+    // decode frees the bitmap and gives Unknown, and BitmapError tells why and where. A GIF gives
+    // Gif with an empty bitmap.
     ImageKind ReadBitmap(std::string_view section, std::string_view item, std::unique_ptr<TGPBitmap>& bitmap);
+    // Why the last ReadBitmap gave Unknown ("section/item at offset N: reason"); empty after one
+    // that decoded.
+    const std::string& BitmapError() const { return bitmapError_; }
     // Overwrites the BMP stored at the item with Bitmap encoded as a BMP file image, only when the
     // stored one ("BM" and its file-size field) has exactly the encoded size; false otherwise.
     bool WriteBitmap(std::string_view section, std::string_view item, const TGPBitmap& bitmap);
@@ -99,11 +110,18 @@ private:
     void OpenDirectory();
     TGPHashCollection& loadSection(TGPHashCollectionItem& entry);
     TGPHashCollectionItem* findItemAt(std::string_view section, std::string_view item, std::size_t& offset);
+    // Where the item starting at Offset ends: the next start of an item or sub-directory after it.
+    std::size_t itemEnd(std::size_t offset);
 
     std::int32_t readStatus_ = 0;
     bool created_ = false;
     ArchiveHeader header_;
     TGPHashCollection root_;
+    // Every item and sub-directory start in the file, sorted; made on first use, dropped when the
+    // directory is written.
+    std::vector<std::size_t> starts_;
+    bool startsKnown_ = false;
+    std::string bitmapError_;
 };
 
 }  // namespace zorbrix

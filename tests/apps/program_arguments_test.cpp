@@ -2,7 +2,13 @@
 // allowed, instead of starting anyway or falling back silently.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "apps/program_run.h"
 
@@ -46,9 +52,77 @@ const ArgumentCase kCases[] = {
      "--list-size must be a whole number from 1 to 100000"},
     {"zorbrix-server", "--data", kUsageError, "--data needs a value"},
     {"zorbrix-server", "--data /tmp --frobnicate", kUsageError, "unknown argument '--frobnicate'"},
+    {"zorbrix-pack", "--help", 0, "zorbrix-pack build CONTENT_DIR"},
+    {"zorbrix-pack", "frobnicate", kUsageError, "usage:"},
+    {"zorbrix-pack", "build /nonexistent-content -o /tmp/zorbrix-pack-out", 1, "no such content folder"},
+    {"zorbrix-pack", "build /tmp -o /tmp/zorbrix-pack-out -I /nonexistent-assets", 1,
+     "-I /nonexistent-assets: no such folder"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramArguments, ::testing::ValuesIn(kCases));
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorbrix-args-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(PackTool, AFolderWithoutArchiveSourceIsAnError) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.path() / "content");
+    const auto run = RunProgram("zorbrix-pack", "build '" + (dir.path() / "content").string() + "' -o '" +
+                                                    (dir.path() / "out").string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("holds no archive source"), std::string::npos) << run.output;
+}
+
+TEST(PackTool, ACutArchiveIsDamageNamedBySectionAndItem) {
+    TempFolder dir;
+    const auto pack = std::filesystem::path(testing::ProgramPath("Resource")) / "Starter.ig";
+    std::ifstream in(pack, std::ios::binary);
+    ASSERT_TRUE(in) << pack;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Cut a little way into the item data: the directory is whole, most items are gone.
+    const auto cutFile = dir.path() / "Cut.ig";
+    std::ofstream(cutFile, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 16));
+    for (const std::string command : {"list", "extract"}) {
+        const std::string extra = command == "extract" ? " '" + (dir.path() / "out").string() + "'" : "";
+        const auto run = RunProgram("zorbrix-pack", command + " '" + cutFile.string() + "'" + extra);
+        EXPECT_EQ(run.exitCode, 1) << command << "\n" << run.output;
+        EXPECT_NE(run.output.find("damaged archive: item \""), std::string::npos) << command << "\n"
+                                                                                  << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+}
+
+TEST(PackTool, ControlBytesInNamesAreEscapedOnTheTerminal) {
+    TempFolder dir;
+    const auto content = dir.path() / "content" / "Esc.bif";
+    std::filesystem::create_directories(content);
+    // The raw escape byte in an item name, as a bit flip in an archive would leave it.
+    std::ofstream(content / "items.zs") << "item Extra \"Hello\x1b[2J\" text \"text\"\n";
+    const auto built = RunProgram("zorbrix-pack", "build '" + (dir.path() / "content").string() + "' -o '" +
+                                                      (dir.path() / "out").string() + "'");
+    if (built.exitCode != 0) {
+        // The notation refuses the byte itself: then it must say so without echoing it raw.
+        EXPECT_EQ(built.output.find('\x1b'), std::string::npos) << built.output;
+        return;
+    }
+    const auto run = RunProgram("zorbrix-pack", "list '" + (dir.path() / "out" / "Esc.bif").string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+}
 
 }  // namespace
 }  // namespace zorbrix

@@ -27,6 +27,10 @@ ArchiveView ArchiveView::open(const fs::path& path) {
         throw PackError(path.string() + ": not a readable archive (status " +
                         std::to_string(res->ReadStatus()) + ")");
     }
+    // The game refuses what it cannot read whole; the tools say where the file was cut.
+    if (const std::string damage = res->Damage(); !damage.empty()) {
+        throw PackError(path.string() + ": damaged archive: " + damage);
+    }
     TGPHashCollection& root = res->Root();
     std::vector<std::string> sections;
     for (std::size_t i = 0; i < root.ItemCount(); ++i) {
@@ -100,10 +104,11 @@ std::string listArchive(const ArchiveView& view) {
     out << view.path().filename().string() << ": " << view.file().size() << " bytes, " << counts.size()
         << " sections, " << view.entries().size() << " items\n";
     for (const auto& [s, n] : counts) {
-        out << "section " << s << " (" << n << " items)\n";
+        out << "section " << Printable(s) << " (" << n << " items)\n";
     }
     for (const auto& e : view.entries()) {
-        out << e.section << "/" << e.item << "  offset " << e.offset << "  size " << e.size << "\n";
+        out << Printable(e.section) << "/" << Printable(e.item) << "  offset " << e.offset << "  size "
+            << e.size << "\n";
     }
     return out.str();
 }

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/stream/content_manifest.h"
 #include "tools/pack/archive_compiler.h"
+#include "tools/pack/content_check.h"
 #include "tools/pack/dumper.h"
 
 namespace fs = std::filesystem;
@@ -14,14 +16,32 @@ namespace {
 const char* const kUsage =
     "usage:\n"
     "  zorbrix-pack build CONTENT_DIR -o RESOURCE_DIR [-I ASSET_DIR]...\n"
+    "  zorbrix-pack check RESOURCE_DIR\n"
     "  zorbrix-pack list ARCHIVE\n"
     "  zorbrix-pack extract ARCHIVE DIR\n"
     "  zorbrix-pack dump ARCHIVE SECTION/ITEM\n"
     "  zorbrix-pack unpack ARCHIVE... -o CONTENT_DIR\n";
 
+constexpr int kUsageError = 64;
+
 int usage(std::ostream& err) {
     err << kUsage;
-    return 2;
+    return kUsageError;
+}
+
+// Prints every problem the content check finds; 0 when there is none.
+int check(const fs::path& resourceDir, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> problems = checkContent(resourceDir);
+    for (const std::string& p : problems) {
+        err << p << "\n";
+    }
+    if (!problems.empty()) {
+        err << "zorbrix-pack: the content in " << resourceDir.string() << " lacks " << problems.size()
+            << " thing(s) the game looks up\n";
+        return 1;
+    }
+    out << "zorbrix-pack: the content in " << resourceDir.string() << " holds everything the game looks up\n";
+    return 0;
 }
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -38,6 +58,16 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     if (positional.size() != 1 || o.outDir.empty()) {
         return usage(err);
     }
+    for (const fs::path& dir : o.assetDirs) {
+        if (!fs::is_directory(dir)) {
+            err << "zorbrix-pack: -I " << Printable(dir.string()) << ": no such folder\n";
+            return 1;
+        }
+    }
+    if (!fs::is_directory(positional[0])) {
+        err << "zorbrix-pack: " << Printable(positional[0]) << ": no such content folder\n";
+        return 1;
+    }
     o.contentDir = positional[0];
     fs::create_directories(o.outDir);
     Diagnostics diag;
@@ -46,11 +76,24 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     for (const std::string& m : diag.messages()) {
         err << m << "\n";
     }
+    if (diag.suppressed() > 0) {
+        err << "... and " << diag.suppressed() << " more error(s)\n";
+    }
     if (!ok) {
-        err << "zorbrix-pack: " << diag.messages().size() << " error(s); nothing written\n";
+        err << "zorbrix-pack: " << diag.count() << " error(s); nothing written\n";
+        return 1;
+    }
+    if (written.empty()) {
+        err << "zorbrix-pack: " << Printable(o.contentDir.string())
+            << " holds no archive source (a folder named NAME.bif or NAME.ig) and no loose files\n";
         return 1;
     }
     out << "zorbrix-pack: wrote " << written.size() << " files into " << o.outDir.string() << "\n";
+    // A tree that builds the content archive builds the game's whole Resource folder: prove it
+    // complete (partial trees, such as a single pack, are checked by hand).
+    if (fs::exists(o.outDir / std::string(content::kContentArchive))) {
+        return check(o.outDir, out, err);
+    }
     return 0;
 }
 
@@ -61,9 +104,16 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return usage(err);
     }
     const std::string& cmd = args[0];
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        out << kUsage;
+        return 0;
+    }
     try {
         if (cmd == "build") {
             return build(args, out, err);
+        }
+        if (cmd == "check" && args.size() == 2) {
+            return check(args[1], out, err);
         }
         if (cmd == "list" && args.size() == 2) {
             out << listArchive(ArchiveView::open(args[1]));
@@ -88,7 +138,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 0;
         }
     } catch (const std::exception& e) {
-        err << "zorbrix-pack: " << e.what() << "\n";
+        err << "zorbrix-pack: " << Printable(e.what()) << "\n";
         return 1;
     }
     return usage(err);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorbrix::pack {
@@ -14,19 +15,50 @@ struct SourceLocation {
     std::string text() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
 };
 
-// Collects every error of one build so that an author sees them all at once; the build writes
-// nothing while any error is recorded.
+// Text from an archive or a source file as it may reach a terminal: control bytes (and DEL)
+// become \xNN, so a damaged name cannot move the cursor or change the terminal's state.
+inline std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Collects the errors of one build so that an author sees them all at once; the build writes
+// nothing while any error is recorded. Past kMaxMessages only the count goes on, so a runaway
+// source gives a bounded report.
 class Diagnostics {
 public:
-    void error(const SourceLocation& at, const std::string& message) {
-        messages_.push_back(at.text() + ": " + message);
-    }
-    void error(const std::string& message) { messages_.push_back(message); }
-    bool ok() const { return messages_.empty(); }
+    static constexpr std::size_t kMaxMessages = 100;
+
+    void error(const SourceLocation& at, const std::string& message) { add(at.text() + ": " + message); }
+    void error(const std::string& message) { add(message); }
+    bool ok() const { return count_ == 0; }
+    // The first kMaxMessages errors.
     const std::vector<std::string>& messages() const { return messages_; }
+    // Every error recorded, including those not kept.
+    std::size_t count() const { return count_; }
+    std::size_t suppressed() const { return count_ - messages_.size(); }
 
 private:
+    void add(std::string message) {
+        ++count_;
+        if (messages_.size() < kMaxMessages) {
+            messages_.push_back(Printable(message));
+        }
+    }
     std::vector<std::string> messages_;
+    std::size_t count_ = 0;
 };
 
 // Thrown where going on makes no sense (a file that cannot be read); carries the full report line.

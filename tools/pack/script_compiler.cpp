@@ -241,7 +241,7 @@ void compileScript(CompileContext& ctx, const Statement& st) {
     }
     CodeUnitBuilder unit;
     ScriptReader reader(ctx, vars);
-    std::size_t errorsBefore = ctx.diag.messages().size();
+    std::size_t errorsBefore = ctx.diag.count();
     for (const Node& s : n.children) {
         ArgReader sa(s, ctx.diag);
         if (s.key != "section") {
@@ -278,7 +278,7 @@ void compileScript(CompileContext& ctx, const Statement& st) {
             }
         }
     }
-    if (ctx.diag.messages().size() != errorsBefore) {
+    if (ctx.diag.count() != errorsBefore) {
         return;
     }
     try {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
+#include <tuple>
 
 #include "engine/stream/archive_builder.h"
 #include "engine/stream/byte_writer.h"
+#include "engine/stream/gp_bitmap.h"
 #include "engine/stream/name_hash.h"
 #include "engine/stream/stream_errors.h"
 #include "engine/stream/stream_utils.h"
@@ -207,6 +211,60 @@ TEST_F(ArchiveTest, ItemReaderIsBoundedByTheEndOfTheFile) {
     buf.fill(5);
     EXPECT_FALSE(a.ReadBuffer("S", "last", buf));
     EXPECT_EQ(buf[0], 5);
+}
+
+TEST_F(ArchiveTest, ItemReaderEndsWhereTheNextItemStarts) {
+    ArchiveBuilder b;
+    b.AddItem("S", "a", test::Bytes({1, 2, 3}));
+    b.AddItem("T", "b", test::Bytes({4, 5, 6, 7, 8}));
+    b.AddItem("S", "c", test::Bytes({9}));
+    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    for (auto [section, item, size] :
+         {std::tuple{"S", "a", 3u}, std::tuple{"T", "b", 5u}, std::tuple{"S", "c", 1u}}) {
+        auto in = a.ItemReader(section, item);
+        ASSERT_TRUE(in.has_value());
+        EXPECT_EQ(in->size(), size) << item;
+    }
+    // Reading past an item's own bytes fails instead of reading the next item.
+    std::array<std::uint8_t, 4> four{};
+    EXPECT_FALSE(a.ReadBuffer("S", "a", four));
+    EXPECT_EQ(a.Damage(), "");
+}
+
+TEST_F(ArchiveTest, DamageNamesTheFirstPartPastTheEndOfACutFile) {
+    ArchiveBuilder b;
+    b.AddItem("Strings", "Title", longString("Zorbrix"));
+    b.AddItem("Wav", "Bounce", test::Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+    b.AddItem("Wav", "Break", test::Bytes({9, 10, 11, 12}));
+    const auto whole = b.Build();
+    TGPResource good(write(whole), FileMode::fmOpenRead);
+    ASSERT_EQ(good.Damage(), "");
+    const std::size_t lastStart = static_cast<std::size_t>(
+        std::max({good.FindItem("Strings", "Title")->Offset, good.FindItem("Wav", "Bounce")->Offset,
+                  good.FindItem("Wav", "Break")->Offset}));
+    // Every cut that loses the start of an item, or part of the directory, is damage; the
+    // reader's own status may still call the archive usable.
+    for (std::size_t cut = 16; cut < lastStart; ++cut) {
+        std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+        TGPResource a(write(bytes, "cut.bif"), FileMode::fmOpenRead);
+        EXPECT_NE(a.Damage(), "") << "cut at " << cut;
+    }
+    std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(lastStart - 1));
+    TGPResource a(write(cut, "cut.bif"), FileMode::fmOpenRead);
+    EXPECT_NE(a.Damage().find("starts at"), std::string::npos) << a.Damage();
+}
+
+TEST_F(ArchiveTest, ABitmapThatFailsToDecodeSaysWhereAndWhy) {
+    ArchiveBuilder b;
+    b.AddItem("BMP", "Broken", test::Bytes({'B', 'M', 0xFF, 0xFF, 0, 0, 0, 0}));
+    b.AddItem("BMP", "Other", test::Bytes({'x', 'y', 'z', 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    std::unique_ptr<TGPBitmap> bitmap;
+    EXPECT_EQ(a.ReadBitmap("BMP", "Broken", bitmap), ImageKind::Unknown);
+    EXPECT_EQ(bitmap, nullptr);
+    EXPECT_NE(a.BitmapError().find("BMP/Broken at offset "), std::string::npos) << a.BitmapError();
+    EXPECT_EQ(a.ReadBitmap("BMP", "Other", bitmap), ImageKind::Unknown);
+    EXPECT_NE(a.BitmapError().find("not a BMP, JPEG or GIF picture"), std::string::npos) << a.BitmapError();
 }
 
 TEST_F(ArchiveTest, OffsetsOutsideTheFileAreNotFollowed) {
