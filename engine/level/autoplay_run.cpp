@@ -18,7 +18,7 @@
 #include "engine/rules/autopilot.h"
 #include "engine/rules/game_rules.h"
 #include "engine/rules/play_session.h"
-#include "engine/rules/prize_rules.h"
+#include "engine/script/script_runner.h"
 #include "engine/stream/byte_reader.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/resource.h"
@@ -145,6 +145,10 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
     InstallObjectPools(*kernel);
     InstallWeaponPool(*kernel);
     InstallGameRules(*kernel);
+    // A script that fails is told once and its objects go on without it.
+    InstallScripts(*kernel, [&err](std::string_view tag, std::string_view message) {
+        err << "zorbrix-view: " << tag << ": " << message << '\n';
+    });
     ObjectSettingsOf(kernel.get()).GameValues = &values;
     TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
 
@@ -184,10 +188,6 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
             return 1;
         }
         TPlaySession session(*kernel, keys, journal);
-        session.Hooks.ChoosePrize = [](TGPObject& brick, std::int32_t draw) {
-            return ChoosePrize(brick, draw);
-        };
-        session.Hooks.ChooseMonster = [&values](std::int32_t draw) { return ChooseMonster(values, draw); };
         if (options.autoplay) {
             session.SetAutopilot(&pilot);
         }
