@@ -95,6 +95,8 @@ void GameSetup::CreateGames(const std::string& fileName) {
     }
     musicList_.clear();
     archive->ReadStringList("Strings", "MIDI_List", musicList_);
+    // The level stream reads from the archive's position.
+    archive->SeekItem("Subjects", "Subject");
     auto stream = std::make_unique<TLevelStream>(fileName, 0, header_, archive.get());
     if (stream->ErrorCode() != 0 || stream->GameRecord() == nullptr) {
         if (hooks_.FatalError) {

@@ -298,6 +298,10 @@ void TDlg_Zorbrix::CreateGameKernel() {
             if (!archive_->SeekItem("Forms", "GPInterface")) {
                 throw std::runtime_error("the forms cannot be reached");
             }
+            // The game's handlers are published before the forms bind their events to them.
+            if (OnKernelCreated) {
+                OnKernelCreated(*this);
+            }
             {
                 TBaseInterfacesStream reader({}, 0, interfaceHeader_, kernel_.get(), EventTarget,
                                              archive_.get());
@@ -310,9 +314,6 @@ void TDlg_Zorbrix::CreateGameKernel() {
                 log_.WriteLog("LoadSoundList", FormatStepFailure(e));
             }
             TGPMap::Create(*kernel_, 0, 34, 48, 9, 9, 9, 9, 64);
-            if (OnKernelCreated) {
-                OnKernelCreated(*this);
-            }
             if (kernel_->Music() != nullptr) {
                 kernel_->SetMusicAutoPlay(true);
                 kernel_->SetMusicRepeat(true);
