@@ -32,7 +32,7 @@ double LocalTimeOfDay() {
 }  // namespace
 
 GameFlow::GameFlow(TDlg_Zorbrix& window) : window_(window) {
-    input_.keyAssignment() = DefaultKeyAssignment();
+    input_.keyAssignment() = GameKeyAssignment();
     window_.OnKernelCreated = [this](TDlg_Zorbrix&) { Bind(); };
     window_.EventTarget = this;
 }

@@ -699,15 +699,12 @@ void GameMenus::ShowMessage(std::int32_t n, std::int32_t picture, const std::vec
         text = hooks_.ProductName + "\n\nVersion " + hooks_.ProductVersion + "\n\n" + hooks_.VersionText +
                "\n\n";
     } else {
-        text = texts_.Text(key);
-        for (const std::string& a : arguments) {
-            const std::optional<std::string> formatted = FormatWithText(text, a);
-            if (!formatted) {
-                fallback();
-                return;
-            }
-            text = *formatted;
+        const std::optional<std::string> formatted = FormatTexts(texts_.Text(key), arguments);
+        if (!formatted) {
+            fallback();
+            return;
         }
+        text = *formatted;
     }
     if (auto* base = dynamic_cast<TGPBaseInterface*>(form)) {
         base->OnGPHide = hide;
@@ -725,6 +722,9 @@ void GameMenus::ShowMessage(std::int32_t n, std::int32_t picture, const std::vec
     TNotifyEvent close = [this](TGPStructure& s) { OnClick_Concel(s); };
     if (okButton != nullptr) {
         okButton->OnGPMouseDown = ok ? ok : close;
+        if (auto* button = dynamic_cast<TGPButton*>(okButton)) {
+            button->Enabled = true;
+        }
     }
     if (cancelButton != nullptr) {
         cancelButton->OnGPMouseDown = cancel ? cancel : close;

@@ -89,7 +89,7 @@ std::int32_t Draw(TGPKernel& kernel, std::int32_t n) {
 
 }  // namespace
 
-platform::KeyAssignment DefaultKeyAssignment() {
+platform::KeyAssignment GameKeyAssignment() {
     static constexpr std::array<std::int32_t, 23> kFirstKey = {
         38, 40, 37, 39, 32, 16, 80, 119, 121, 123, 120, 0, 0, 118, 27, 112, 13, 49, 0, 0, 56, 57, 55};
     platform::KeyAssignment table{};

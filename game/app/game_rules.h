@@ -40,7 +40,7 @@ inline constexpr int kScreenshotAlt = 22;
 }  // namespace input_state
 
 // The default first key of the states 0 to 22.
-platform::KeyAssignment DefaultKeyAssignment();
+platform::KeyAssignment GameKeyAssignment();
 
 // Kind flags of the play field and the objects that the in-game rules use.
 inline constexpr std::uint32_t kShieldedBall = 0x4000;

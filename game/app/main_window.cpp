@@ -37,6 +37,16 @@ constexpr std::uint32_t kHeadlessDefaultSeed = 1;
 // The mouse cursor sprite is drawn over everything.
 constexpr std::uint32_t kMouseCursorKind = 0x80000;
 
+// A field's value for the digest line: "-" when the field is absent.
+std::string FieldValue(TGPField* field) {
+    if (field == nullptr) {
+        return "-";
+    }
+    std::string text = "-";
+    AsText(field, text);
+    return text;
+}
+
 std::string WithSlash(const fs::path& folder) {
     std::string text = folder.string();
     if (text.empty() || text.back() != '/') {
@@ -471,6 +481,15 @@ int TDlg_Zorbrix::Run() {
     }
     if (kernel_) {
         kernel_->Timer().setEnabled(false);
+    }
+    if (arguments_.digest && kernel_) {
+        std::cout << "ticks " << ticksRun_ << " condition " << static_cast<int>(kernel_->Condition)
+                  << " form "
+                  << (kernel_->ActiveForm != nullptr ? kernel_->ActiveForm->Name : std::string("-"))
+                  << " score " << FieldValue(GameFields().fd_Count) << " level "
+                  << FieldValue(GameFields().fd_Level) << " lives " << FieldValue(GameFields().fd_Life)
+                  << "\n"
+                  << kernel_->DigestLine() << std::endl;
     }
     if (!arguments_.snapshot.empty() && !platform::writeSnapshot(*video_, arguments_.snapshot)) {
         Message("Snapshot", "cannot write '" + arguments_.snapshot + "'");

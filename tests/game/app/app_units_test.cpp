@@ -170,3 +170,33 @@ TEST(GameTexts, AMissingTextFallsBackTo409) {
 
 }  // namespace
 }  // namespace zorbrix
+
+namespace zorbrix {
+namespace {
+
+TEST(FormatTexts, DataFormatsAreCheckedAgainstTheArguments) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> args;
+        std::optional<std::string> result;
+    };
+    const Case cases[] = {
+        {"Welcome to %S!\n\nLevel 1: %S", {"Crystal", "Caves"}, "Welcome to Crystal!\n\nLevel 1: Caves"},
+        {"Next: %s", {"Two"}, "Next: Two"},
+        {"100%% %s", {"done"}, "100% done"},
+        {"[%5s|%-5s|%.2s]", {"ab", "cd", "xyz"}, "[   ab|cd   |xy]"},
+        {"%1:s %0:s", {"a", "b"}, "b a"},
+        {"%S and %S", {"only one"}, std::nullopt},
+        {"%d", {"7"}, std::nullopt},
+        {"%n", {"x"}, std::nullopt},
+        {"ends in %", {}, std::nullopt},
+        {"%99999s", {"x"}, std::nullopt},
+        {"no directives", {}, "no directives"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatTexts(c.format, c.args), c.result) << c.format;
+    }
+}
+
+}  // namespace
+}  // namespace zorbrix
