@@ -53,8 +53,15 @@ bool GameFlow::TakeReturnToGame(TConditionKernel& savedCondition) {
 }
 
 void GameFlow::TogglePause() {
-    if (menus_) {
-        menus_->ToggleMenuForm("Pause", true);
+    if (!menus_) {
+        return;
+    }
+    // While the pause shows, its keys are allowed to end it.
+    const std::int32_t result = menus_->ToggleMenuForm("Pause", true);
+    if (result == 1) {
+        pausePermitted_ = true;
+    } else if (result == 0) {
+        pausePermitted_ = false;
     }
 }
 

@@ -755,6 +755,10 @@ std::int32_t GameMenus::ToggleMenuForm(const std::string& name, bool pause) {
         }
         return 1;
     }
+    if (pause) {
+        // Closing the pause resumes the play.
+        SetReturnToGame(ck_Play);
+    }
     kernel_.HideForm(name);
     return 0;
 }
