@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/stream_header.h"
 #include "gui/gp_form.h"
+#include "gui/gp_label.h"
 #include "gui/handler_table.h"
 #include "gui/interfaces_stream.h"
 #include "gui/interfaces_stream_handlers.h"
@@ -185,6 +187,20 @@ private:
     TGPForm* shown_ = nullptr;
 };
 
+// What an author would miss on the picture: a label whose text has no room is never drawn.
+void ReportUnseenLabels(const TGPStructure& widget, const std::string& path, std::ostream& out) {
+    for (std::int32_t i = 0; i < widget.WidgetCount(); ++i) {
+        const TGPStructure* child = widget.WidgetAt(i);
+        const std::string at = path + "/" + child->Name;
+        if (const auto* label = dynamic_cast<const TGPLabel*>(child);
+            label != nullptr && !label->Text.empty() &&
+            (label->PatternWidth <= 0 || label->PatternHeight <= 0)) {
+            out << "note: label " << at << " has text but no PatternWidth x PatternHeight to draw it in\n";
+        }
+        ReportUnseenLabels(*child, at, out);
+    }
+}
+
 int RunHeadless(TGPKernel& kernel, FormStepper& forms, const FormViewerOptions& options, std::ostream& out,
                 std::ostream& err) {
     std::error_code ec;
@@ -201,6 +217,7 @@ int RunHeadless(TGPKernel& kernel, FormStepper& forms, const FormViewerOptions& 
             return 1;
         }
         out << "form " << forms.Current().Name << ": " << file << '\n';
+        ReportUnseenLabels(forms.Current(), forms.Current().Name, out);
     }
     return 0;
 }
@@ -311,6 +328,27 @@ std::string SnapshotFileName(std::string_view formName, std::size_t index) {
     return name;
 }
 
+int FormViewerMain(std::span<const char* const> args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string_view> words(args.begin(), args.end());
+    for (std::string_view w : words) {
+        if (w == "--help") {
+            out << kUsage;
+            return 0;
+        }
+    }
+    FormViewerOptions options;
+    if (const auto error = ParseFormViewerArguments(words, options)) {
+        err << "zorbrix-view: " << *error << '\n' << kUsage;
+        return 64;
+    }
+    try {
+        return RunFormViewer(options, out, err);
+    } catch (const std::exception& e) {
+        err << "zorbrix-view: " << e.what() << '\n';
+        return 1;
+    }
+}
+
 int RunFormViewer(const FormViewerOptions& options, std::ostream& out, std::ostream& err) {
     std::unique_ptr<TGPResource> archive;
     try {
@@ -349,11 +387,14 @@ int RunFormViewer(const FormViewerOptions& options, std::ostream& out, std::ostr
         devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
     }
     auto kernel = std::make_unique<TGPKernel>(std::move(devices));
+    // Forms show and hide through the command line of the kernel's rules.
+    RulesOf(*kernel);
     kernel->SetContentArchive(archive.get());
     kernel->SetResourceDir(resourceDir);
 
     ViewerTarget target(out);
     std::vector<TGPForm*> forms;
+    std::string available;
     try {
         TStreamHeader header = TStreamHeader::Make(1);
         TBaseInterfacesStream reader({}, 0, header, kernel.get(), &target, archive.get());
@@ -362,6 +403,7 @@ int RunFormViewer(const FormViewerOptions& options, std::ostream& out, std::ostr
             if (form == nullptr || form->ClassName() != "TGPForm") {
                 continue;
             }
+            available += (available.empty() ? "" : ", ") + form->Name;
             if (options.form.empty() || SameText(form->Name, options.form)) {
                 forms.push_back(form);
             }
@@ -376,7 +418,9 @@ int RunFormViewer(const FormViewerOptions& options, std::ostream& out, std::ostr
     }
     if (forms.empty()) {
         err << "zorbrix-view: " << options.archive << " has no form"
-            << (options.form.empty() ? std::string() : " named \"" + options.form + "\"") << '\n';
+            << (options.form.empty() ? std::string()
+                                     : " named \"" + options.form + "\" (it has " + available + ")")
+            << '\n';
         return 1;
     }
 

@@ -35,6 +35,10 @@ std::string_view FormViewerUsage();
 // "_" and "-" replaced by "_" ("form" + Index for an empty name).
 std::string SnapshotFileName(std::string_view formName, std::size_t index);
 
+// The program's --forms mode: Args are the arguments after "--forms". --help prints the usage;
+// a bad argument is reported with the usage and gives 64.
+int FormViewerMain(std::span<const char* const> args, std::ostream& out, std::ostream& err);
+
 // 0 when every form was shown (and written); 1 for an archive, stream or file problem, reported
 // on Err with where it happened.
 int RunFormViewer(const FormViewerOptions& options, std::ostream& out, std::ostream& err);

@@ -12,6 +12,7 @@
 #include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
 #include "engine/object/object_pools.h"
+#include "engine/rules/kernel_rules.h"
 
 namespace zorbrix {
 
@@ -92,8 +93,8 @@ void FireStems(TGPWeapon& weapon, TGPKernel& kernel, TGPObject& carrier, const T
         shot->PutOnMap();
     }
     if (lastMade && d.SoundID != -1) {
-        kernel.CommandLine().AddSound(d.SoundID, &carrier, carrier.X() + carrier.Width / 2,
-                                      carrier.Y() + carrier.Height / 2, 1, 0, 1);
+        RulesOf(kernel).CommandLine().AddSound(d.SoundID, &carrier, carrier.X() + carrier.Width / 2,
+                                               carrier.Y() + carrier.Height / 2, 1, 0, 1);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/object/fixed_point.h"
 #include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_rules.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
@@ -232,8 +233,8 @@ void QueueObjectSound(TGPObject& object, std::int32_t number) {
     if (kernel == nullptr) {
         return;
     }
-    kernel->CommandLine().AddSound(number, &object, object.X() + object.Width / 2,
-                                   object.Y() + object.Height / 2, 1, 0, 1);
+    RulesOf(*kernel).CommandLine().AddSound(number, &object, object.X() + object.Width / 2,
+                                            object.Y() + object.Height / 2, 1, 0, 1);
 }
 
 std::int32_t ReflectDirection(const TGPRect& i, const TGPRect& b) {

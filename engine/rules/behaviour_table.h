@@ -9,7 +9,7 @@ namespace zorbrix {
 
 // The behaviour types a slide, a script or the game installs with SetOrder. A library that
 // brings a type's routine registers it in the kernel's table under its number
-// (TGPKernel::Behaviours().Register); SetOrder looks the routine up when it installs an order.
+// (RulesOf(kernel).Behaviours().Register); SetOrder looks the routine up when it installs an order.
 namespace behaviour {
 inline constexpr std::int32_t kThrustAndTurn = 0;
 inline constexpr std::int32_t kStraightFlight = 1;

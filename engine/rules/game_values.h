@@ -44,6 +44,9 @@ struct TGameValues {
     std::int32_t HoldLimit = kDefaultHoldLimit;
     std::int32_t ChargeMax = 0;
     std::int32_t BallLimit = 0;
+    std::int32_t Group5Limit = 0;
+    // The level's speed factor at the current difficulty.
+    double SpeedFactor = 1.0;
     // Difficulty-scaled constants of the "Default" section.
     double SuperSpeedup = 1.1;
     double SpeedDifficulty = 0;

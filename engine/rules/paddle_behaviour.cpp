@@ -5,9 +5,11 @@
 
 #include "engine/kernel/class_roles.h"
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/object/gp_object.h"
 #include "engine/rules/ball_behaviour.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_rules.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/stream/framework_errors.h"
@@ -249,8 +251,8 @@ bool PaddleTest(TGPObject& paddle) {
             continue;
         }
         if (o->IDClass == roles::kExitBall) {
-            kernel->CommandLine().AddEndGames();
-            kernel->CommandLine().AddNextLevel();
+            RulesOf(*kernel).CommandLine().AddEndGames();
+            RulesOf(*kernel).CommandLine().AddNextLevel();
             hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(i));
             o->Die(true);
             continue;

@@ -13,6 +13,7 @@
 #include "engine/object/object_pools.h"
 #include "engine/rules/autopilot.h"
 #include "engine/rules/ball_behaviour.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/rules/paddle_behaviour.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
@@ -487,8 +488,8 @@ void TPlaySession::LevelDone() {
         return;
     }
     levelDoneQueued_ = true;
-    kernel_.CommandLine().AddEndGames();
-    kernel_.CommandLine().AddNextLevel();
+    RulesOf(kernel_).CommandLine().AddEndGames();
+    RulesOf(kernel_).CommandLine().AddNextLevel();
 }
 
 }  // namespace zorbrix

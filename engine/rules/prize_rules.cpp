@@ -153,8 +153,10 @@ void ReverseField(TPrizeCatch& c) {
         for (std::int64_t key : {roles::kNationMonsters, roles::kNationPrizes, roles::kNationBarrelShots}) {
             for (TGPObject* o : ObjectsIn(FindNation(c.Kernel, key))) {
                 // The prize being caught goes its own way once its effect is done.
+                // Removed without a death of their own; a walk over their nation skips them.
                 if (o != &c.Prize) {
-                    c.Kernel.ReleaseSprite(sk_Object, *o);
+                    o->Dead = true;
+                    c.Kernel.ReleaseDead(sk_Object, *o);
                 }
             }
         }

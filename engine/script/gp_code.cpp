@@ -6,6 +6,7 @@
 #include "engine/kernel/sprite_pool.h"
 #include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/script/code_instruction.h"
 #include "engine/script/script_errors.h"
 #include "engine/script/script_properties.h"
@@ -219,8 +220,9 @@ private:
             return;
         }
         const std::uint32_t wave = kScriptWaveMark | (static_cast<std::uint32_t>(k) & 0xFFFFu);
-        kernel_->CommandLine().AddScriptSound(wave, &object, object.X() + object.Width / 2,
-                                              object.Y() + object.Height / 2, kScriptSoundWord5, loop, play);
+        RulesOf(*kernel_).CommandLine().AddScriptSound(wave, &object, object.X() + object.Width / 2,
+                                                       object.Y() + object.Height / 2, kScriptSoundWord5,
+                                                       loop, play);
     }
 
     TGPCode& code_;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/gp_bitmap.h"
 #include "engine/stream/level_stream.h"
@@ -185,7 +186,8 @@ void GameMenus::Publish(THandlerTable& t) {
                 return;
             }
             const TGPRect r = widget->WidgetRect();
-            kernel_.CommandLine().AddSound(wave, &s, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, 0, 0, 1);
+            RulesOf(kernel_).CommandLine().AddSound(wave, &s, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2,
+                                                    0, 0, 1);
         });
     };
     t.Publish("On_Link_Enter_Button", hoverSound(0));

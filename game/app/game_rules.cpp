@@ -11,6 +11,7 @@
 #include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
 #include "engine/object/object_settings.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_effects.h"
 #include "engine/sprite/one_slide.h"
@@ -502,8 +503,8 @@ bool GameRules::OnlyIndestructibleLeft() const {
 
 void GameRules::LevelDone() {
     LevelClean = OnlyIndestructibleLeft();
-    kernel_.CommandLine().AddEndGames();
-    kernel_.CommandLine().AddNextLevel();
+    RulesOf(kernel_).CommandLine().AddEndGames();
+    RulesOf(kernel_).CommandLine().AddNextLevel();
 }
 
 void GameRules::SortNations(TListNation& nations) {

@@ -10,6 +10,8 @@ form MessageBox {
     Visible False
     OnDXKeyDown On_Link_DXKeyDown
     TGPLabel Ed_Title {
+        PatternWidth 400
+        PatternHeight 24
         Left 24
         Top 10
         FontName "Arial"
@@ -25,11 +27,13 @@ form MessageBox {
         Top 56
     }
     TGPLabel Ed_Text {
+        PatternWidth 290
+        PatternHeight 150
+        FontSize 12
         Left 130
         Top 60
         Alignment gaLeftJustify
         FontName "Arial"
-        FontSize 14
         FontColorFront $00FFFFFF
         PaintAlways True
     }

@@ -22,6 +22,8 @@ form Save_Games {
         OnGPEnter On_Link_Enter_ImageSave
     }
     TGPLabel Save_Name_1 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
         Top 249
         FontName "Arial"
@@ -30,6 +32,8 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Count_1 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
         Top 269
         FontName "Arial"
@@ -38,8 +42,10 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Level_1 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -57,6 +63,8 @@ form Save_Games {
         OnGPEnter On_Link_Enter_ImageSave
     }
     TGPLabel Save_Name_2 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
         Top 249
         FontName "Arial"
@@ -65,6 +73,8 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Count_2 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
         Top 269
         FontName "Arial"
@@ -73,8 +83,10 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Level_2 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -92,6 +104,8 @@ form Save_Games {
         OnGPEnter On_Link_Enter_ImageSave
     }
     TGPLabel Save_Name_3 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
         Top 249
         FontName "Arial"
@@ -100,6 +114,8 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Count_3 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
         Top 269
         FontName "Arial"
@@ -108,8 +124,10 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Level_3 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -127,6 +145,8 @@ form Save_Games {
         OnGPEnter On_Link_Enter_ImageSave
     }
     TGPLabel Save_Name_4 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
         Top 444
         FontName "Arial"
@@ -135,6 +155,8 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Count_4 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
         Top 464
         FontName "Arial"
@@ -143,8 +165,10 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Level_4 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -162,6 +186,8 @@ form Save_Games {
         OnGPEnter On_Link_Enter_ImageSave
     }
     TGPLabel Save_Name_5 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
         Top 444
         FontName "Arial"
@@ -170,6 +196,8 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Count_5 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
         Top 464
         FontName "Arial"
@@ -178,8 +206,10 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Level_5 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -197,6 +227,8 @@ form Save_Games {
         OnGPEnter On_Link_Enter_ImageSave
     }
     TGPLabel Save_Name_6 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
         Top 444
         FontName "Arial"
@@ -205,6 +237,8 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Count_6 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
         Top 464
         FontName "Arial"
@@ -213,8 +247,10 @@ form Save_Games {
         PaintAlways True
     }
     TGPLabel Save_Level_6 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -256,6 +292,8 @@ form Load_Games {
         OnGPEnter On_Link_Enter_ImageLoad
     }
     TGPLabel Lb_Load_1 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
         Top 249
         FontName "Arial"
@@ -264,6 +302,8 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Count_1 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
         Top 269
         FontName "Arial"
@@ -272,8 +312,10 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Level_1 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -291,6 +333,8 @@ form Load_Games {
         OnGPEnter On_Link_Enter_ImageLoad
     }
     TGPLabel Lb_Load_2 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
         Top 249
         FontName "Arial"
@@ -299,6 +343,8 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Count_2 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
         Top 269
         FontName "Arial"
@@ -307,8 +353,10 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Level_2 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -326,6 +374,8 @@ form Load_Games {
         OnGPEnter On_Link_Enter_ImageLoad
     }
     TGPLabel Lb_Load_3 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
         Top 249
         FontName "Arial"
@@ -334,6 +384,8 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Count_3 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
         Top 269
         FontName "Arial"
@@ -342,8 +394,10 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Level_3 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
-        Top 287
+        Top 289
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -361,6 +415,8 @@ form Load_Games {
         OnGPEnter On_Link_Enter_ImageLoad
     }
     TGPLabel Lb_Load_4 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
         Top 444
         FontName "Arial"
@@ -369,6 +425,8 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Count_4 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
         Top 464
         FontName "Arial"
@@ -377,8 +435,10 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Level_4 {
+        PatternWidth 160
+        PatternHeight 20
         Left 70
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -396,6 +456,8 @@ form Load_Games {
         OnGPEnter On_Link_Enter_ImageLoad
     }
     TGPLabel Lb_Load_5 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
         Top 444
         FontName "Arial"
@@ -404,6 +466,8 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Count_5 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
         Top 464
         FontName "Arial"
@@ -412,8 +476,10 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Level_5 {
+        PatternWidth 160
+        PatternHeight 20
         Left 320
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0
@@ -431,6 +497,8 @@ form Load_Games {
         OnGPEnter On_Link_Enter_ImageLoad
     }
     TGPLabel Lb_Load_6 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
         Top 444
         FontName "Arial"
@@ -439,6 +507,8 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Count_6 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
         Top 464
         FontName "Arial"
@@ -447,8 +517,10 @@ form Load_Games {
         PaintAlways True
     }
     TGPLabel Lb_Load_Level_6 {
+        PatternWidth 160
+        PatternHeight 20
         Left 570
-        Top 482
+        Top 484
         FontName "Arial"
         FontSize 13
         FontColorFront $00FFE8C0

@@ -1,6 +1,5 @@
 # The main ball, white-cyan: columns are its power steps, each glowing brighter.
 class 62 Ball {
-    picture "art/pack/ball_main.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -22,13 +21,16 @@ class 62 Ball {
         BaseBottom 13
     }
     state Birth {
+        picture "art/pack/ball_main.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
     state Quietness {
+        picture "art/pack/ball_main.png"
         Type_Ord_Default 4
     }
     state Move {
+        picture "art/pack/ball_main.png"
         Ord_Default 1
         Type_Ord_Default 4
     }
@@ -36,7 +38,6 @@ class 62 Ball {
 
 # The blast ball, orange: shakes every brick within 56 px of a hit.
 class 63 Ball_Blast {
-    picture "art/pack/ball_blast.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -57,13 +58,16 @@ class 63 Ball_Blast {
         BaseBottom 13
     }
     state Birth {
+        picture "art/pack/ball_blast.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
     state Quietness {
+        picture "art/pack/ball_blast.png"
         Type_Ord_Default 4
     }
     state Move {
+        picture "art/pack/ball_blast.png"
         Ord_Default 1
         Type_Ord_Default 4
     }
@@ -71,7 +75,6 @@ class 63 Ball_Blast {
 
 # The pass-through ball, violet: flies through breakable bricks.
 class 64 Ball_Pierce {
-    picture "art/pack/ball_pierce.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -91,13 +94,16 @@ class 64 Ball_Pierce {
         BaseBottom 13
     }
     state Birth {
+        picture "art/pack/ball_pierce.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
     state Quietness {
+        picture "art/pack/ball_pierce.png"
         Type_Ord_Default 4
     }
     state Move {
+        picture "art/pack/ball_pierce.png"
         Ord_Default 1
         Type_Ord_Default 4
     }
@@ -105,7 +111,6 @@ class 64 Ball_Pierce {
 
 # The fast ball, red: keeps its super speed on the paddle.
 class 65 Ball_Fast {
-    picture "art/pack/ball_fast.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -125,13 +130,16 @@ class 65 Ball_Fast {
         BaseBottom 13
     }
     state Birth {
+        picture "art/pack/ball_fast.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
     state Quietness {
+        picture "art/pack/ball_fast.png"
         Type_Ord_Default 4
     }
     state Move {
+        picture "art/pack/ball_fast.png"
         Ord_Default 1
         Type_Ord_Default 4
     }
@@ -139,7 +147,6 @@ class 65 Ball_Fast {
 
 # The exit ball, gold: bring it to the paddle to leave the level.
 class 69 Ball_Exit {
-    picture "art/pack/ball_exit.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -159,13 +166,16 @@ class 69 Ball_Exit {
         BaseBottom 13
     }
     state Birth {
+        picture "art/pack/ball_exit.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
     state Quietness {
+        picture "art/pack/ball_exit.png"
         Type_Ord_Default 4
     }
     state Move {
+        picture "art/pack/ball_exit.png"
         Ord_Default 1
         Type_Ord_Default 4
     }

@@ -1,6 +1,5 @@
 # Red glass: breaks at the first hit.
 class 12 Gem_Red {
-    picture "art/pack/brick_red.png"
     definition {
         DefaultSlide 2
         Toughness 1
@@ -20,11 +19,16 @@ class 12 Gem_Red {
         BaseBottom 24
         DefaultAniSprite 0
     }
+    state Birth {
+        picture "art/pack/brick_red.png"
+    }
+    state Quietness {
+        picture "art/pack/brick_red.png"
+    }
 }
 
 # Orange glass: two hits; the first cracks it.
 class 13 Gem_Orange {
-    picture "art/pack/brick_orange.png"
     definition {
         DefaultSlide 2
         Toughness 2
@@ -44,11 +48,16 @@ class 13 Gem_Orange {
         BaseBottom 24
         DefaultAniSprite 1
     }
+    state Birth {
+        picture "art/pack/brick_orange.png"
+    }
+    state Quietness {
+        picture "art/pack/brick_orange.png"
+    }
 }
 
 # Yellow glass: three hits, a crack more with each.
 class 14 Gem_Yellow {
-    picture "art/pack/brick_yellow.png"
     definition {
         DefaultSlide 2
         Toughness 3
@@ -68,11 +77,16 @@ class 14 Gem_Yellow {
         BaseBottom 24
         DefaultAniSprite 2
     }
+    state Birth {
+        picture "art/pack/brick_yellow.png"
+    }
+    state Quietness {
+        picture "art/pack/brick_yellow.png"
+    }
 }
 
 # Green glass: four hits.
 class 15 Gem_Green {
-    picture "art/pack/brick_green.png"
     definition {
         DefaultSlide 2
         Toughness 4
@@ -92,11 +106,16 @@ class 15 Gem_Green {
         BaseBottom 24
         DefaultAniSprite 3
     }
+    state Birth {
+        picture "art/pack/brick_green.png"
+    }
+    state Quietness {
+        picture "art/pack/brick_green.png"
+    }
 }
 
 # Blue glass, the toughest gem: five hits.
 class 16 Gem_Blue {
-    picture "art/pack/brick_blue.png"
     definition {
         DefaultSlide 2
         Toughness 5
@@ -116,11 +135,16 @@ class 16 Gem_Blue {
         BaseBottom 24
         DefaultAniSprite 4
     }
+    state Birth {
+        picture "art/pack/brick_blue.png"
+    }
+    state Quietness {
+        picture "art/pack/brick_blue.png"
+    }
 }
 
 # Brushed steel: indestructible, it only rings.
 class 17 Steel {
-    picture "art/pack/brick_steel.png"
     definition {
         DefaultSlide 2
         Toughness 256
@@ -140,11 +164,16 @@ class 17 Steel {
         BaseBottom 24
         DefaultAniSprite 0
     }
+    state Birth {
+        picture "art/pack/brick_steel.png"
+    }
+    state Quietness {
+        picture "art/pack/brick_steel.png"
+    }
 }
 
 # A bomb brick: it bursts into burning splinters when it breaks.
 class 18 Bomb {
-    picture "art/pack/brick_bomb.png"
     definition {
         DefaultSlide 2
         Toughness 1
@@ -164,11 +193,16 @@ class 18 Bomb {
         BaseBottom 24
         DefaultAniSprite 0
     }
+    state Birth {
+        picture "art/pack/brick_bomb.png"
+    }
+    state Quietness {
+        picture "art/pack/brick_bomb.png"
+    }
 }
 
 # Violet crystal: three hits that leave no mark (its column never drops).
 class 20 Crystal {
-    picture "art/pack/brick_crystal.png"
     definition {
         DefaultSlide 2
         Toughness 3
@@ -189,12 +223,17 @@ class 20 Crystal {
         BaseBottom 24
         DefaultAniSprite 0
     }
+    state Birth {
+        picture "art/pack/brick_crystal.png"
+    }
+    state Quietness {
+        picture "art/pack/brick_crystal.png"
+    }
 }
 
 # A brick that fades in when the level starts: its birth plays the rows once, then it
 # stands still.
 class 19 Ghost {
-    picture "art/pack/brick_ghost.png"
     definition {
         DefaultSlide 1
         Toughness 2
@@ -215,11 +254,16 @@ class 19 Ghost {
         HTicksPerChange 12
     }
     state Birth {
+        picture "art/pack/brick_ghost.png"
         Ord_Default 1
         Type_Ord_Default 11
         StyleAniSprite swOnce
     }
+    state Quietness {
+        picture "art/pack/brick_ghost.png"
+    }
     state Move {
+        picture "art/pack/brick_ghost.png"
         AnimationSprite 3
         StyleHTicks sh_Satdart
         HTicksPerChange 0
@@ -228,7 +272,6 @@ class 19 Ghost {
 
 # A breaker: a crystal spike that balls pass and shots shatter; the level ends without it.
 class 112 Breaker {
-    picture "art/pack/breaker.png"
     definition {
         DefaultSlide 2
         Toughness 1
@@ -248,11 +291,16 @@ class 112 Breaker {
         BaseBottom 22
         HTicksPerChange 8
     }
+    state Birth {
+        picture "art/pack/breaker.png"
+    }
+    state Quietness {
+        picture "art/pack/breaker.png"
+    }
 }
 
 # A red breaker: two shots shatter it.
 class 113 Breaker_Red {
-    picture "art/pack/breaker_red.png"
     definition {
         DefaultSlide 2
         Toughness 2
@@ -271,5 +319,11 @@ class 113 Breaker_Red {
         BaseRight 44
         BaseBottom 22
         HTicksPerChange 8
+    }
+    state Birth {
+        picture "art/pack/breaker_red.png"
+    }
+    state Quietness {
+        picture "art/pack/breaker_red.png"
     }
 }

@@ -1,6 +1,5 @@
 # A splinter of a broken gem: it tumbles down and fades.
 class 157 Shard_Gem {
-    picture "art/pack/shard_gem.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -21,6 +20,7 @@ class 157 Shard_Gem {
         HTicksPerChange 2
     }
     state Move {
+        picture "art/pack/shard_gem.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -28,7 +28,6 @@ class 157 Shard_Gem {
 
 # A burning splinter of a bomb brick.
 class 158 Shard_Fire {
-    picture "art/pack/shard_fire.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -49,6 +48,7 @@ class 158 Shard_Fire {
         HTicksPerChange 2
     }
     state Move {
+        picture "art/pack/shard_fire.png"
         Ord_Default 1
         Type_Ord_Default 5
     }

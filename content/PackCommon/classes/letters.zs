@@ -1,6 +1,5 @@
 # Letter 1 of ZORBRIX: all seven bring three lives.
 class 124 Letter_1 {
-    picture "art/pack/letter_0.png"
     definition {
         DefaultSlide 4
         PriceForDeath 100
@@ -21,7 +20,11 @@ class 124 Letter_1 {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/letter_0.png"
+    }
     state Move {
+        picture "art/pack/letter_0.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -29,7 +32,6 @@ class 124 Letter_1 {
 
 # Letter 2 of ZORBRIX: all seven bring three lives.
 class 125 Letter_2 {
-    picture "art/pack/letter_1.png"
     definition {
         DefaultSlide 4
         PriceForDeath 100
@@ -50,7 +52,11 @@ class 125 Letter_2 {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/letter_1.png"
+    }
     state Move {
+        picture "art/pack/letter_1.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -58,7 +64,6 @@ class 125 Letter_2 {
 
 # Letter 3 of ZORBRIX: all seven bring three lives.
 class 126 Letter_3 {
-    picture "art/pack/letter_2.png"
     definition {
         DefaultSlide 4
         PriceForDeath 100
@@ -79,7 +84,11 @@ class 126 Letter_3 {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/letter_2.png"
+    }
     state Move {
+        picture "art/pack/letter_2.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -87,7 +96,6 @@ class 126 Letter_3 {
 
 # Letter 4 of ZORBRIX: all seven bring three lives.
 class 127 Letter_4 {
-    picture "art/pack/letter_3.png"
     definition {
         DefaultSlide 4
         PriceForDeath 100
@@ -108,7 +116,11 @@ class 127 Letter_4 {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/letter_3.png"
+    }
     state Move {
+        picture "art/pack/letter_3.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -116,7 +128,6 @@ class 127 Letter_4 {
 
 # Letter 5 of ZORBRIX: all seven bring three lives.
 class 128 Letter_5 {
-    picture "art/pack/letter_4.png"
     definition {
         DefaultSlide 4
         PriceForDeath 100
@@ -137,7 +148,11 @@ class 128 Letter_5 {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/letter_4.png"
+    }
     state Move {
+        picture "art/pack/letter_4.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -145,7 +160,6 @@ class 128 Letter_5 {
 
 # Letter 6 of ZORBRIX: all seven bring three lives.
 class 129 Letter_6 {
-    picture "art/pack/letter_5.png"
     definition {
         DefaultSlide 4
         PriceForDeath 100
@@ -166,7 +180,11 @@ class 129 Letter_6 {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/letter_5.png"
+    }
     state Move {
+        picture "art/pack/letter_5.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -174,7 +192,6 @@ class 129 Letter_6 {
 
 # Letter 7 of ZORBRIX: all seven bring three lives.
 class 130 Letter_7 {
-    picture "art/pack/letter_6.png"
     definition {
         DefaultSlide 4
         PriceForDeath 100
@@ -195,7 +212,11 @@ class 130 Letter_7 {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/letter_6.png"
+    }
     state Move {
+        picture "art/pack/letter_6.png"
         Ord_Default 1
         Type_Ord_Default 5
     }

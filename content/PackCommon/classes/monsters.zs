@@ -1,7 +1,6 @@
 # The pest: a green blob that a hit only stuns (it sits out in its Work state); only the
 # blast and pass-through balls or a purge remove it.
 class 3 Pest {
-    picture "art/pack/monster_pest.png"
     definition {
         DefaultSlide 1
         Toughness 3
@@ -25,13 +24,16 @@ class 3 Pest {
         HTicksPerChange 8
     }
     state Birth {
+        picture "art/pack/monster_pest.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
     state Work {
+        picture "art/pack/monster_pest.png"
         HTicksPerChange 16
     }
     state Move {
+        picture "art/pack/monster_pest.png"
         Ord_Default 1
         Type_Ord_Default 7
     }
@@ -39,7 +41,6 @@ class 3 Pest {
 
 # A friendly blob that drifts about the field; it squashes, stretches and blinks.
 class 32 Blob {
-    picture "art/pack/monster_blob.png"
     definition {
         DefaultSlide 1
         Toughness 2
@@ -63,10 +64,15 @@ class 32 Blob {
         HTicksPerChange 8
     }
     state Birth {
+        picture "art/pack/monster_blob.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
+    state Work {
+        picture "art/pack/monster_blob.png"
+    }
     state Move {
+        picture "art/pack/monster_blob.png"
         Ord_Default 1
         Type_Ord_Default 7
     }
@@ -74,7 +80,6 @@ class 32 Blob {
 
 # A hunter: an eye that steers towards the ball.
 class 33 Eye {
-    picture "art/pack/monster_eye.png"
     definition {
         DefaultSlide 1
         Toughness 2
@@ -98,10 +103,15 @@ class 33 Eye {
         HTicksPerChange 6
     }
     state Birth {
+        picture "art/pack/monster_eye.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
+    state Work {
+        picture "art/pack/monster_eye.png"
+    }
     state Move {
+        picture "art/pack/monster_eye.png"
         Ord_Default 1
         Type_Ord_Default 9
     }
@@ -109,7 +119,6 @@ class 33 Eye {
 
 # A spinner: wanders while it turns.
 class 34 Spinner {
-    picture "art/pack/monster_spinner.png"
     definition {
         DefaultSlide 4
         Toughness 3
@@ -133,10 +142,15 @@ class 34 Spinner {
         HTicksPerChange 4
     }
     state Birth {
+        picture "art/pack/monster_spinner.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
+    state Work {
+        picture "art/pack/monster_spinner.png"
+    }
     state Move {
+        picture "art/pack/monster_spinner.png"
         Ord_Default 1
         Type_Ord_Default 10
     }
@@ -144,7 +158,6 @@ class 34 Spinner {
 
 # A vortex: a slow spiral that bends the path of every ball passing near it.
 class 35 Vortex {
-    picture "art/pack/monster_vortex.png"
     definition {
         DefaultSlide 4
         Toughness 4
@@ -170,10 +183,15 @@ class 35 Vortex {
         HTicksPerChange 5
     }
     state Birth {
+        picture "art/pack/monster_vortex.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
+    state Work {
+        picture "art/pack/monster_vortex.png"
+    }
     state Move {
+        picture "art/pack/monster_vortex.png"
         Ord_Default 1
         Type_Ord_Default 14
     }
@@ -181,7 +199,6 @@ class 35 Vortex {
 
 # The builder: appears, lays a row of red bricks to its right and leaves.
 class 36 Builder {
-    picture "art/pack/monster_builder.png"
     definition {
         DefaultSlide 1
         Toughness 2
@@ -207,10 +224,15 @@ class 36 Builder {
         HTicksPerChange 8
     }
     state Birth {
+        picture "art/pack/monster_builder.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
+    state Work {
+        picture "art/pack/monster_builder.png"
+    }
     state Move {
+        picture "art/pack/monster_builder.png"
         Ord_Default 1
         Type_Ord_Default 12
     }
@@ -218,7 +240,6 @@ class 36 Builder {
 
 # A drone that wanders for half a minute and then powers down.
 class 37 Drone {
-    picture "art/pack/monster_drone.png"
     definition {
         DefaultSlide 1
         Toughness 1
@@ -243,10 +264,15 @@ class 37 Drone {
         HTicksPerChange 8
     }
     state Birth {
+        picture "art/pack/monster_drone.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
+    state Work {
+        picture "art/pack/monster_drone.png"
+    }
     state Move {
+        picture "art/pack/monster_drone.png"
         Ord_Default 1
         Type_Ord_Default 7
     }
@@ -254,7 +280,6 @@ class 37 Drone {
 
 # A red-rimmed hunter that speeds up every ball it touches.
 class 100 Warp_Eye {
-    picture "art/pack/monster_eye.png"
     definition {
         DefaultSlide 1
         Toughness 3
@@ -279,10 +304,15 @@ class 100 Warp_Eye {
         HTicksPerChange 5
     }
     state Birth {
+        picture "art/pack/monster_eye.png"
         Ord_Default 1
         Type_Ord_Default 11
     }
+    state Work {
+        picture "art/pack/monster_eye.png"
+    }
     state Move {
+        picture "art/pack/monster_eye.png"
         Ord_Default 1
         Type_Ord_Default 9
     }

@@ -1,7 +1,6 @@
 # The player's paddle: columns are the five widths (64 to 128 px), rows pulse the core. The
 # guns it cycles through come in upgrade order; the charged shot (8) is last.
 class 1 Paddle {
-    picture "art/pack/paddle.png"
     definition {
         DefaultSlide 1
         Toughness 256
@@ -28,11 +27,16 @@ class 1 Paddle {
         HTicksPerChange 6
     }
     state Birth {
+        picture "art/pack/paddle.png"
         Ord_Default 1
         Type_Ord_Default 11
         StyleAniSprite swOnce
     }
+    state Quietness {
+        picture "art/pack/paddle.png"
+    }
     state Move {
+        picture "art/pack/paddle.png"
         Type_Ord_Default 3
         StyleAniSprite swSize
         IncSize 16
@@ -41,7 +45,6 @@ class 1 Paddle {
 
 # The ball guard: a second, narrower paddle along the floor that lives for its class clock.
 class 2 Guard {
-    picture "art/pack/guard.png"
     definition {
         DefaultSlide 1
         Toughness 256
@@ -62,7 +65,14 @@ class 2 Guard {
         HTicksPerChange 10
     }
     state Birth {
+        picture "art/pack/guard.png"
         Ord_Default 1
         Type_Ord_Default 8
+    }
+    state Quietness {
+        picture "art/pack/guard.png"
+    }
+    state Move {
+        picture "art/pack/guard.png"
     }
 }

@@ -1,6 +1,5 @@
 # A falling capsule that widens the paddle; the effect code comes from the level.
 class 11 Prize_Wide {
-    picture "art/pack/prize_wide.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -21,7 +20,11 @@ class 11 Prize_Wide {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_wide.png"
+    }
     state Move {
+        picture "art/pack/prize_wide.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -29,7 +32,6 @@ class 11 Prize_Wide {
 
 # A falling capsule that splits the ball into more; the effect code comes from the level.
 class 42 Prize_Multi {
-    picture "art/pack/prize_multi.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -50,7 +52,11 @@ class 42 Prize_Multi {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_multi.png"
+    }
     state Move {
+        picture "art/pack/prize_multi.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -58,7 +64,6 @@ class 42 Prize_Multi {
 
 # A falling capsule that gives the paddle guns, a better gun each time; the effect code comes from the level.
 class 43 Prize_Gun {
-    picture "art/pack/prize_gun.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -79,7 +84,11 @@ class 43 Prize_Gun {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_gun.png"
+    }
     state Move {
+        picture "art/pack/prize_gun.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -87,7 +96,6 @@ class 43 Prize_Gun {
 
 # A falling capsule that makes the balls pass through bricks; the effect code comes from the level.
 class 44 Prize_Pierce {
-    picture "art/pack/prize_pierce.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -108,7 +116,11 @@ class 44 Prize_Pierce {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_pierce.png"
+    }
     state Move {
+        picture "art/pack/prize_pierce.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -116,7 +128,6 @@ class 44 Prize_Pierce {
 
 # A falling capsule that lets the paddle fly; the effect code comes from the level.
 class 45 Prize_Fly {
-    picture "art/pack/prize_fly.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -137,7 +148,11 @@ class 45 Prize_Fly {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_fly.png"
+    }
     state Move {
+        picture "art/pack/prize_fly.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -145,7 +160,6 @@ class 45 Prize_Fly {
 
 # A falling capsule that makes the balls stronger (also the shower of six); the effect code comes from the level.
 class 46 Prize_Power {
-    picture "art/pack/prize_power.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -166,7 +180,11 @@ class 46 Prize_Power {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_power.png"
+    }
     state Move {
+        picture "art/pack/prize_power.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -174,7 +192,6 @@ class 46 Prize_Power {
 
 # A falling capsule that turns the balls into blast balls; the effect code comes from the level.
 class 47 Prize_Blast {
-    picture "art/pack/prize_blast.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -195,7 +212,11 @@ class 47 Prize_Blast {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_blast.png"
+    }
     state Move {
+        picture "art/pack/prize_blast.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -203,7 +224,6 @@ class 47 Prize_Blast {
 
 # A falling capsule that makes the paddle catch balls; the effect code comes from the level.
 class 48 Prize_Catch {
-    picture "art/pack/prize_catch.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -224,7 +244,11 @@ class 48 Prize_Catch {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_catch.png"
+    }
     state Move {
+        picture "art/pack/prize_catch.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -232,7 +256,6 @@ class 48 Prize_Catch {
 
 # A falling capsule that brings the ball guard; the effect code comes from the level.
 class 49 Prize_Guard {
-    picture "art/pack/prize_guard.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -253,7 +276,11 @@ class 49 Prize_Guard {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_guard.png"
+    }
     state Move {
+        picture "art/pack/prize_guard.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -261,7 +288,6 @@ class 49 Prize_Guard {
 
 # A falling capsule that freezes the paddle for a moment; the effect code comes from the level.
 class 50 Prize_Freeze {
-    picture "art/pack/prize_freeze.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -282,7 +308,11 @@ class 50 Prize_Freeze {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_freeze.png"
+    }
     state Move {
+        picture "art/pack/prize_freeze.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -290,7 +320,6 @@ class 50 Prize_Freeze {
 
 # A falling capsule that clears every monster; the effect code comes from the level.
 class 51 Prize_Purge {
-    picture "art/pack/prize_purge.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -311,7 +340,11 @@ class 51 Prize_Purge {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_purge.png"
+    }
     state Move {
+        picture "art/pack/prize_purge.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -319,7 +352,6 @@ class 51 Prize_Purge {
 
 # A falling capsule that shakes all bricks; the effect code comes from the level.
 class 52 Prize_Quake {
-    picture "art/pack/prize_quake.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -340,7 +372,11 @@ class 52 Prize_Quake {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_quake.png"
+    }
     state Move {
+        picture "art/pack/prize_quake.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -348,7 +384,6 @@ class 52 Prize_Quake {
 
 # A falling capsule that removes one monster; the effect code comes from the level.
 class 53 Prize_Zap {
-    picture "art/pack/prize_zap.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -369,7 +404,11 @@ class 53 Prize_Zap {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_zap.png"
+    }
     state Move {
+        picture "art/pack/prize_zap.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -377,7 +416,6 @@ class 53 Prize_Zap {
 
 # A falling capsule that narrows the paddle; the effect code comes from the level.
 class 54 Prize_Narrow {
-    picture "art/pack/prize_narrow.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -398,7 +436,11 @@ class 54 Prize_Narrow {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_narrow.png"
+    }
     state Move {
+        picture "art/pack/prize_narrow.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -406,7 +448,6 @@ class 54 Prize_Narrow {
 
 # A falling capsule that swaps left and right; the effect code comes from the level.
 class 55 Prize_Mirror {
-    picture "art/pack/prize_mirror.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -427,7 +468,11 @@ class 55 Prize_Mirror {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_mirror.png"
+    }
     state Move {
+        picture "art/pack/prize_mirror.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -435,7 +480,6 @@ class 55 Prize_Mirror {
 
 # A falling capsule that swaps up and down; the effect code comes from the level.
 class 56 Prize_Flip {
-    picture "art/pack/prize_flip.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -456,7 +500,11 @@ class 56 Prize_Flip {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_flip.png"
+    }
     state Move {
+        picture "art/pack/prize_flip.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -464,7 +512,6 @@ class 56 Prize_Flip {
 
 # A falling capsule that makes the paddle fast; the effect code comes from the level.
 class 57 Prize_Fast {
-    picture "art/pack/prize_fast.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -485,7 +532,11 @@ class 57 Prize_Fast {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_fast.png"
+    }
     state Move {
+        picture "art/pack/prize_fast.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -493,7 +544,6 @@ class 57 Prize_Fast {
 
 # A falling capsule that makes the paddle slow; the effect code comes from the level.
 class 58 Prize_Slow {
-    picture "art/pack/prize_slow.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -514,7 +564,11 @@ class 58 Prize_Slow {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_slow.png"
+    }
     state Move {
+        picture "art/pack/prize_slow.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -522,7 +576,6 @@ class 58 Prize_Slow {
 
 # A falling capsule that reverses the paddle's angle; the effect code comes from the level.
 class 59 Prize_Twist {
-    picture "art/pack/prize_twist.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -543,7 +596,11 @@ class 59 Prize_Twist {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_twist.png"
+    }
     state Move {
+        picture "art/pack/prize_twist.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -551,7 +608,6 @@ class 59 Prize_Twist {
 
 # A falling capsule that shakes the screen; the effect code comes from the level.
 class 60 Prize_Shake {
-    picture "art/pack/prize_shake.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -572,7 +628,11 @@ class 60 Prize_Shake {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_shake.png"
+    }
     state Move {
+        picture "art/pack/prize_shake.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -580,7 +640,6 @@ class 60 Prize_Shake {
 
 # A falling capsule that is worth points (the shower of four); the effect code comes from the level.
 class 61 Prize_Bonus {
-    picture "art/pack/prize_bonus.png"
     definition {
         DefaultSlide 4
         PriceForDeath 150
@@ -601,7 +660,11 @@ class 61 Prize_Bonus {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_bonus.png"
+    }
     state Move {
+        picture "art/pack/prize_bonus.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -609,7 +672,6 @@ class 61 Prize_Bonus {
 
 # A falling capsule that calls a monster; the effect code comes from the level.
 class 91 Prize_Monster {
-    picture "art/pack/prize_monster.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -630,7 +692,11 @@ class 91 Prize_Monster {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_monster.png"
+    }
     state Move {
+        picture "art/pack/prize_monster.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -638,7 +704,6 @@ class 91 Prize_Monster {
 
 # A falling capsule that costs a life; the effect code comes from the level.
 class 92 Prize_Skull {
-    picture "art/pack/prize_skull.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -659,7 +724,11 @@ class 92 Prize_Skull {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_skull.png"
+    }
     state Move {
+        picture "art/pack/prize_skull.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -667,7 +736,6 @@ class 92 Prize_Skull {
 
 # A falling capsule that turns the field upside down; the effect code comes from the level.
 class 93 Prize_Reverse {
-    picture "art/pack/prize_reverse.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -688,7 +756,11 @@ class 93 Prize_Reverse {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_reverse.png"
+    }
     state Move {
+        picture "art/pack/prize_reverse.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -696,7 +768,6 @@ class 93 Prize_Reverse {
 
 # A falling capsule that brings the exit ball; the effect code comes from the level.
 class 94 Prize_Exit {
-    picture "art/pack/prize_exit.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -717,7 +788,11 @@ class 94 Prize_Exit {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_exit.png"
+    }
     state Move {
+        picture "art/pack/prize_exit.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -725,7 +800,6 @@ class 94 Prize_Exit {
 
 # A falling capsule that showers six power capsules; the effect code comes from the level.
 class 95 Prize_Treasure {
-    picture "art/pack/prize_treasure.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -746,7 +820,11 @@ class 95 Prize_Treasure {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_treasure.png"
+    }
     state Move {
+        picture "art/pack/prize_treasure.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -754,7 +832,6 @@ class 95 Prize_Treasure {
 
 # A falling capsule that slows the balls; the effect code comes from the level.
 class 96 Prize_Calm {
-    picture "art/pack/prize_calm.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -775,7 +852,11 @@ class 96 Prize_Calm {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_calm.png"
+    }
     state Move {
+        picture "art/pack/prize_calm.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -783,7 +864,6 @@ class 96 Prize_Calm {
 
 # A falling capsule that sends the balls at super speed; the effect code comes from the level.
 class 97 Prize_Rocket {
-    picture "art/pack/prize_rocket.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -804,7 +884,11 @@ class 97 Prize_Rocket {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_rocket.png"
+    }
     state Move {
+        picture "art/pack/prize_rocket.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -812,7 +896,6 @@ class 97 Prize_Rocket {
 
 # A falling capsule that showers six random capsules; the effect code comes from the level.
 class 98 Prize_Surprise {
-    picture "art/pack/prize_surprise.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -833,7 +916,11 @@ class 98 Prize_Surprise {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_surprise.png"
+    }
     state Move {
+        picture "art/pack/prize_surprise.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -841,7 +928,6 @@ class 98 Prize_Surprise {
 
 # A falling capsule that raises the barrier below the paddle; the effect code comes from the level.
 class 99 Prize_Barrier {
-    picture "art/pack/prize_barrier.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -862,7 +948,11 @@ class 99 Prize_Barrier {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_barrier.png"
+    }
     state Move {
+        picture "art/pack/prize_barrier.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -870,7 +960,6 @@ class 99 Prize_Barrier {
 
 # A falling capsule that showers four bonus capsules; the effect code comes from the level.
 class 120 Prize_Bounty {
-    picture "art/pack/prize_bounty.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -891,7 +980,11 @@ class 120 Prize_Bounty {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_bounty.png"
+    }
     state Move {
+        picture "art/pack/prize_bounty.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -899,7 +992,6 @@ class 120 Prize_Bounty {
 
 # A falling capsule that lets a pest loose; the effect code comes from the level.
 class 121 Prize_Pest {
-    picture "art/pack/prize_pest.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -920,7 +1012,11 @@ class 121 Prize_Pest {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_pest.png"
+    }
     state Move {
+        picture "art/pack/prize_pest.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -928,7 +1024,6 @@ class 121 Prize_Pest {
 
 # A falling capsule that turns the balls; the effect code comes from the level.
 class 122 Prize_Spin {
-    picture "art/pack/prize_spin.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -949,7 +1044,11 @@ class 122 Prize_Spin {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_spin.png"
+    }
     state Move {
+        picture "art/pack/prize_spin.png"
         Ord_Default 1
         Type_Ord_Default 5
     }
@@ -957,7 +1056,6 @@ class 122 Prize_Spin {
 
 # A falling capsule that takes the gun, the flight or the catch away (the level says which); the effect code comes from the level.
 class 123 Prize_Strip {
-    picture "art/pack/prize_strip.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50
@@ -978,7 +1076,11 @@ class 123 Prize_Strip {
         BaseBottom 15
         HTicksPerChange 4
     }
+    state Birth {
+        picture "art/pack/prize_strip.png"
+    }
     state Move {
+        picture "art/pack/prize_strip.png"
         Ord_Default 1
         Type_Ord_Default 5
     }

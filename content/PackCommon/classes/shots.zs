@@ -1,6 +1,5 @@
 # A laser bolt of the paddle's first guns.
 class 4 Shot_Laser {
-    picture "art/pack/shot_laser.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -22,6 +21,7 @@ class 4 Shot_Laser {
         HTicksPerChange 3
     }
     state Move {
+        picture "art/pack/shot_laser.png"
         Ord_Default 1
         Type_Ord_Default 6
     }
@@ -29,7 +29,6 @@ class 4 Shot_Laser {
 
 # A green bolt of the twin guns.
 class 5 Shot_Twin {
-    picture "art/pack/shot_twin.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -51,6 +50,7 @@ class 5 Shot_Twin {
         HTicksPerChange 3
     }
     state Move {
+        picture "art/pack/shot_twin.png"
         Ord_Default 1
         Type_Ord_Default 6
     }
@@ -58,7 +58,6 @@ class 5 Shot_Twin {
 
 # A bolt of the triple gun.
 class 6 Shot_Triple {
-    picture "art/pack/shot_laser.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -80,6 +79,7 @@ class 6 Shot_Triple {
         HTicksPerChange 3
     }
     state Move {
+        picture "art/pack/shot_laser.png"
         Ord_Default 1
         Type_Ord_Default 6
     }
@@ -87,7 +87,6 @@ class 6 Shot_Triple {
 
 # The charged shot: a golden bolt that breaks everything it meets.
 class 10 Shot_Pierce {
-    picture "art/pack/shot_pierce.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -109,6 +108,7 @@ class 10 Shot_Pierce {
         HTicksPerChange 3
     }
     state Move {
+        picture "art/pack/shot_pierce.png"
         Ord_Default 1
         Type_Ord_Default 6
     }

@@ -10,6 +10,7 @@
 #include "engine/object/gp_weapon.h"
 #include "engine/object/object_world.h"
 #include "engine/rules/ball_behaviour.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/rules/paddle_behaviour.h"
 #include "engine/rules/play_rules.h"
 #include "engine/stream/framework_errors.h"
@@ -84,7 +85,7 @@ struct PlayField {
                        platform::InputState* input = nullptr)
         : world(builder, seed, input) {
         InstallWeaponPool(*world.kernel);
-        RegisterPlayBehaviours(world.kernel->Behaviours());
+        RegisterPlayBehaviours(RulesOf(*world.kernel).Behaviours());
         world.kernel->HitRule = [this](TGPStructure& target, TGPStructure& hitter) {
             hits.push_back({target.IDClass, hitter.IDClass, &target});
         };
@@ -107,7 +108,7 @@ struct PlayField {
     // The sound numbers queued on the command line, in order.
     std::vector<std::int32_t> QueuedSounds() const {
         std::vector<std::int32_t> sounds;
-        TExecuteLine& line = world.kernel->CommandLine();
+        TExecuteLine& line = RulesOf(*world.kernel).CommandLine();
         for (std::int32_t at = 0; at < line.End();) {
             const TCommandWord first = line.Words()[static_cast<std::size_t>(at)];
             const std::int32_t size = CommandRecordSize(first);
@@ -124,7 +125,7 @@ struct PlayField {
     }
     std::vector<std::int32_t> QueuedKinds() const {
         std::vector<std::int32_t> kinds;
-        TExecuteLine& line = world.kernel->CommandLine();
+        TExecuteLine& line = RulesOf(*world.kernel).CommandLine();
         for (std::int32_t at = 0; at < line.End();) {
             const TCommandWord first = line.Words()[static_cast<std::size_t>(at)];
             const std::int32_t size = CommandRecordSize(first);

@@ -2,6 +2,7 @@
 // from a property), and making a scripted object (load from the archive, VAR, ONCREATE, bind).
 #include <benchmark/benchmark.h>
 
+#include "engine/rules/kernel_rules.h"
 #include "script_world.h"
 
 namespace zorbrix {
@@ -25,7 +26,7 @@ CodeUnit TypicalUnit() {
 void BM_CollisionSection(benchmark::State& state) {
     ScriptWorld s({{"First", TypicalUnit()}});
     TGPObject* object = s.Make(kScripted);
-    TExecuteLine& line = s.world.kernel->CommandLine();
+    TExecuteLine& line = RulesOf(*s.world.kernel).CommandLine();
     for (auto _ : state) {
         object->RunEvent(TCodeEvent::ONCOLLISION);
         line.Clear();

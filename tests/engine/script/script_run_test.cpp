@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/rules/execute_line.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/script/script_errors.h"
 #include "script_world.h"
 
@@ -223,13 +224,13 @@ TEST(ScriptUnits, ObjectGroupSplintersPlaysSoundsAndMakesObjects) {
     EXPECT_EQ(made->X(), 96);
 
     // ObjectSound on the map (not an object) queues nothing.
-    s.world.kernel->CommandLine().Clear();
+    RulesOf(*s.world.kernel).CommandLine().Clear();
     object->RunEvent(TCodeEvent::ONVISIBLE);
-    EXPECT_EQ(s.world.kernel->CommandLine().End(), 0);
+    EXPECT_EQ(RulesOf(*s.world.kernel).CommandLine().End(), 0);
 
     object->Die(true);
     EXPECT_EQ(s.world.Nation(kFragmentNation).Objects().Count(), 2u) << "two fragments, class -1 makes none";
-    const auto words = s.world.kernel->CommandLine().Words();
+    const auto words = RulesOf(*s.world.kernel).CommandLine().Words();
     ASSERT_EQ(words.size(), 6u);
     EXPECT_EQ(words[0] & 0xFFFF, cmd_Sound);
     EXPECT_EQ(static_cast<std::uint32_t>(words[1]), 0xFFFF0003u);
@@ -246,9 +247,9 @@ TEST(ScriptUnits, TheSoundOfANegativeWaveKeepsItsLowHalf) {
     unit.section("ONCOLLISION").objectSound(kSelf, A::literal(-2), A::literal(1), A::literal(0));
     ScriptWorld s({{"First", unit.build()}});
     TGPObject* object = s.Make(kScripted);
-    s.world.kernel->CommandLine().Clear();
+    RulesOf(*s.world.kernel).CommandLine().Clear();
     object->RunEvent(TCodeEvent::ONCOLLISION);
-    const auto words = s.world.kernel->CommandLine().Words();
+    const auto words = RulesOf(*s.world.kernel).CommandLine().Words();
     ASSERT_EQ(words.size(), 6u);
     EXPECT_EQ(static_cast<std::uint32_t>(words[1]), 0xFFFFFFFEu);
 }
@@ -318,9 +319,9 @@ TEST(ScriptUnits, AUnitThatFailsInOnCreateLeavesTheObjectWithoutBehaviour) {
     ASSERT_NE(object, nullptr);
     ASSERT_EQ(s.log.size(), 1u);
     EXPECT_NE(s.log[0].message.find("section ONCREATE"), std::string::npos);
-    s.world.kernel->CommandLine().Clear();
+    RulesOf(*s.world.kernel).CommandLine().Clear();
     object->RunEvent(TCodeEvent::ONCOLLISION);
-    EXPECT_EQ(s.world.kernel->CommandLine().End(), 0);
+    EXPECT_EQ(RulesOf(*s.world.kernel).CommandLine().End(), 0);
 }
 
 TEST(ScriptUnits, MissingAndBrokenUnits) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "engine/rules/kernel_rules.h"
 #include "engine/script/script_runner.h"
 #include "engine/stream/pixset_names.h"
 #include "tests/engine/object/object_world.h"
@@ -85,7 +86,7 @@ TEST_F(StarterScripts, AGemBrickBurstsIntoShardsWithAFlashAndASound) {
     TGPObject* brick = Make(kBrickNation, kBrickRed, 96, 64);
     ASSERT_NE(brick, nullptr);
     ASSERT_NE(brick->ScriptUnit, nullptr) << log;
-    kernel->CommandLine().Clear();
+    RulesOf(*kernel).CommandLine().Clear();
     brick->Die(true);
 
     EXPECT_EQ(kernel->NationByKey(kFragmentNation).Objects().Count(), 4);
@@ -93,7 +94,7 @@ TEST_F(StarterScripts, AGemBrickBurstsIntoShardsWithAFlashAndASound) {
         EXPECT_EQ(shard->IDClass, kShard);
     }
     EXPECT_EQ(MapPhantoms()[kBurst], 1);
-    const auto words = kernel->CommandLine().Words();
+    const auto words = RulesOf(*kernel).CommandLine().Words();
     ASSERT_EQ(words.size(), 6u) << "one sound request";
     EXPECT_EQ(static_cast<std::uint32_t>(words[1]), 0xFFFF0001u)
         << "the breaking sound, wave 1 of the bricks";

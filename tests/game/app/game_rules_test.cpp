@@ -8,6 +8,7 @@
 
 #include "engine/kernel/class_roles.h"
 #include "engine/object/gp_effects.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_world.h"
 #include "engine/stream/data_fields.h"
 #include "game/app/game_rules.h"
@@ -186,7 +187,7 @@ TEST(GameRules, TheLastBreakableBrickEndsTheLevel) {
     f.field.Make(kNationBricks, testing::kPlaySteel, 200, 100);
     EXPECT_TRUE(f.rules.AnyBreakableBrickLeft(nullptr));
     EXPECT_FALSE(f.rules.AnyBreakableBrickLeft(brick));
-    f.field.Kernel().CommandLine().Clear();
+    RulesOf(f.field.Kernel()).CommandLine().Clear();
     brick->Die(true);
     EXPECT_EQ(f.Queued(cmd_EndGames), 1);
     EXPECT_EQ(f.Queued(cmd_NextLevel), 1);
