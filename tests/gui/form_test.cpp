@@ -247,6 +247,20 @@ TEST_F(FormTest, ShowAndShowMainTellTheirChildrenAndTheHandlerInTheirOwnOrder) {
     EXPECT_EQ(button.Owner, &form);
 }
 
+TEST_F(FormTest, ShowFormBringsAnOutsidePointerToTheFormsCentre) {
+    TGPForm& form = build.Form("Options", 100, 100);
+    form.SetMIDIFile("Menu.mid");
+    world.PointAt(150, 150);
+    world.kernel->ShowForm("Options", nullptr);
+    EXPECT_EQ(world.display.cursorMoves, 0);
+    world.PointAt(0, 0);
+    world.kernel->ShowForm("Options", nullptr);
+    EXPECT_EQ(world.display.cursorX, 200);
+    EXPECT_EQ(world.display.cursorY, 150);
+    EXPECT_EQ(static_cast<IFormWidget&>(form).MIDIFile(), "Menu.mid");
+    EXPECT_TRUE(form.IsForm());
+}
+
 TEST_F(FormTest, WithoutWidgetMouseTrackingNothingBecomesHot) {
     TGPForm& form = build.Form("Menu", 0, 0);
     build.Button(form, "Ok", 10, 10);
