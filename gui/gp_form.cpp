@@ -1,5 +1,6 @@
 #include "gui/gp_form.h"
 
+#include "engine/rules/kernel_rules.h"
 #include "engine/stream/framework_errors.h"
 #include "gui/gp_grid.h"
 
@@ -57,7 +58,7 @@ void TGPForm::Move(std::uint8_t mode, const TGPRect& area, TMoveData* data) {
         }
         if (TicksShow > TimeShow) {
             if (TGPKernel* kernel = Kernel()) {
-                kernel->CommandLine().AddHide(this);
+                RulesOf(*kernel).QueueHide(this);
             }
         }
     }

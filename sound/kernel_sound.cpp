@@ -43,14 +43,13 @@ SoundServices KernelSoundRequests::Services(TGPKernel& kernel) {
     return services;
 }
 
-void KernelSoundRequests::PlaySoundRequest(TGPKernel& kernel, std::span<const TCommandWord> record) {
+void KernelSoundRequests::PlaySoundRequest(TGPKernel& kernel, std::span<const TCommandWord> record,
+                                           TGPStructure* structure) {
     const auto request = TSoundRequest::FromRecord(record);
     if (!request) {
         return;
     }
     SoundServices services = Services(kernel);
-    // Word 2 holds the structure that made the sound, or nothing.
-    auto* structure = reinterpret_cast<TGPStructure*>(record[2]);
     if (structure == nullptr) {
         zorbrix::PlaySoundRequest(services, *request, nullptr);
         return;

@@ -30,7 +30,9 @@ public:
     // Device may be null (no sound device: every request is dropped).
     KernelSoundRequests(TGPKernel& kernel, TDirectSound* device);
 
-    void PlaySoundRequest(TGPKernel& kernel, std::span<const TCommandWord> record) override;
+    // Source is the record's word 2 as the command executor checked it.
+    void PlaySoundRequest(TGPKernel& kernel, std::span<const TCommandWord> record,
+                          TGPStructure* source) override;
     // Frees every wave item; objects forget the loop they started, since it goes with them.
     void ReleaseSounds() override;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/kernel/class_roles.h"
 #include "engine/stream/resource.h"
 #include "sound/direct_x_errors.h"
 #include "sound/sound_requests.h"
@@ -9,29 +10,11 @@
 namespace zorbrix {
 
 std::optional<std::size_t> SoundGroupOf(std::int32_t id) {
-    auto in = [id](std::int32_t lo, std::int32_t hi) { return id >= lo && id <= hi; };
-    if (in(1, 2)) {
-        return 0;
+    const std::int32_t group = roles::SoundGroupOfClass(id);
+    if (group < 0) {
+        return std::nullopt;
     }
-    if (in(12, 31) || in(71, 90) || in(112, 119) || in(131, 156)) {
-        return 1;
-    }
-    if (id == 3 || in(32, 41) || in(100, 111)) {
-        return 2;
-    }
-    if (id == 11 || in(42, 61) || in(91, 99) || in(120, 130)) {
-        return 3;
-    }
-    if (in(62, 69)) {
-        return 4;
-    }
-    if (in(4, 10)) {
-        return 5;
-    }
-    if (id == 200) {
-        return 6;
-    }
-    return std::nullopt;
+    return static_cast<std::size_t>(group);
 }
 
 void TDXRegisterSound::LoadSoundList(TGPResource& archive) {

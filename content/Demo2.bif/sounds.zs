@@ -1,37 +1,52 @@
 # The sound list: a requested sound number plus the base of the requesting class's group picks
-# the line; every line names a "Wav" item. Menus (widgets) start at 0.
+# the line; every line names a "Wav" item. Each group has room for the numbers its classes and
+# scripts ask for; menus (widgets) start at 0. Packs carry the same waves (during a game every
+# sound comes from the pack).
 sounds {
     base widgets 0
     base paddles 2
-    base bricks 11
-    base monsters 14
-    base prizes 16
-    base balls 18
-    base shots 21
-    line Menu_Hover        # 0  pointer enters a button
-    line Menu_Click        # 1  pointer leaves a button, check box clicked
-    line Ball_Paddle       # 2  paddles + 0
-    line Ball_Paddle       # 3
-    line Ball_Paddle       # 4
-    line Ball_Paddle       # 5
-    line Ball_Paddle       # 6
-    line Ball_Paddle       # 7
-    line Ball_Wall         # 8
-    line Steel_Hit         # 9  paddle hits a side wall (paddles + 7)
-    line Ball_Wall         # 10 paddle hits the top limit (paddles + 8)
-    line Ball_Brick        # 11 bricks + 0: a brick is hit
-    line Brick_Break       # 12 bricks + 1: a brick breaks
-    line Steel_Hit         # 13 bricks + 2: steel rings
-    line Monster_Hit       # 14 monsters + 0
-    line Brick_Break       # 15 monsters + 1
-    line Prize_Good        # 16 prizes + 0
-    line Prize_Bad         # 17 prizes + 1
-    line Ball_Paddle       # 18 balls + 0
-    line Ball_Wall         # 19 balls + 1: wall bounce
-    line Ball_Brick        # 20 balls + 2
-    line Ball_Wall         # 21 shots + 0
-    line Life_Lost         # 22
-    line Level_Complete    # 23
+    base bricks 12
+    base monsters 20
+    base prizes 24
+    base balls 28
+    base shots 33
+    line Menu_Hover        # 0  widgets + 0: pointer enters a button
+    line Menu_Click        # 1  widgets + 1: pointer leaves a button, check box clicked
+    line Ball_Paddle       # 2  paddles + 0: a ball lands on the paddle
+    line Paddle_Grow       # 3  paddles + 1
+    line Paddle_Shrink     # 4  paddles + 2
+    line Shot              # 5  paddles + 3: single and twin guns fire
+    line Shot_Heavy        # 6  paddles + 4: triple gun fires
+    line Charge_Shot       # 7  paddles + 5: the charged shot
+    line Life_Lost         # 8  paddles + 6
+    line Steel_Hit         # 9  paddles + 7: paddle hits a side wall
+    line Ball_Wall         # 10 paddles + 8: paddle hits the top limit
+    line Paddle_Birth      # 11 paddles + 9
+    line Ball_Brick        # 12 bricks + 0: a brick is hit
+    line Brick_Break       # 13 bricks + 1: a brick breaks
+    line Steel_Hit         # 14 bricks + 2: steel rings
+    line Explosion         # 15 bricks + 3: a bomb brick goes off
+    line Brick_Hit_Low     # 16 bricks + 4: tough families ring lower
+    line Brick_Hit_Mid     # 17 bricks + 5
+    line Brick_Hit_High    # 18 bricks + 6
+    line Brick_Appear      # 19 bricks + 7
+    line Monster_Hit       # 20 monsters + 0
+    line Monster_Death     # 21 monsters + 1
+    line Monster_Birth     # 22 monsters + 2
+    line Vortex_Hum        # 23 monsters + 3
+    line Prize_Good        # 24 prizes + 0
+    line Prize_Bad         # 25 prizes + 1
+    line Prize_Letter      # 26 prizes + 2
+    line Prize_Bounce      # 27 prizes + 3
+    line Ball_Paddle       # 28 balls + 0
+    line Ball_Wall         # 29 balls + 1: wall bounce
+    line Ball_Brick        # 30 balls + 2
+    line Ball_Split        # 31 balls + 3
+    line Ball_Fast         # 32 balls + 4
+    line Shot              # 33 shots + 0
+    line Shot_Hit          # 34 shots + 1
+    line Level_Complete    # 35
+    line Game_Over         # 36
 }
 
 wave Menu_Hover     "sound/Menu_Hover.wav"

@@ -37,6 +37,8 @@ constexpr std::int32_t kLastLetter = 130;
 constexpr std::int32_t kLetterCount = kLastLetter - kFirstLetter + 1;
 constexpr std::int32_t kBarrierPrize = 99;
 constexpr std::int32_t kLastClass = 166;
+// Menu buttons and check boxes make their sounds as this class.
+constexpr std::int32_t kInterfaceSoundClass = 200;
 // Hit points that mean "never destroyed".
 constexpr std::int32_t kIndestructible = 256;
 
@@ -119,6 +121,40 @@ constexpr std::int64_t NationOfClass(std::int32_t c) {
     }
     if (IsFragment(c)) {
         return kNationFragments;
+    }
+    return -1;
+}
+
+// The sort key a nation takes at the start of play from the class of its first object: the five
+// groups a level places (bricks, prizes, monsters, paddle, balls); -1 keeps the nation's key.
+constexpr std::int64_t StartSortKey(std::int32_t c) {
+    const std::int64_t nation = NationOfClass(c);
+    return nation >= kNationBricks && nation <= kNationBalls ? nation : -1;
+}
+
+// The group of the wave list a class's sounds are numbered in (0 paddles, 1 bricks and breakers,
+// 2 monsters, 3 prizes, 4 balls, 5 barrel shots, 6 interface), or -1 for a class without one.
+constexpr std::int32_t SoundGroupOfClass(std::int32_t c) {
+    if (IsPaddle(c)) {
+        return 0;
+    }
+    if (InTable(c, kSoundBricks)) {
+        return 1;
+    }
+    if (IsMonster(c)) {
+        return 2;
+    }
+    if (IsPrize(c)) {
+        return 3;
+    }
+    if (IsBall(c)) {
+        return 4;
+    }
+    if (IsBarrelShot(c)) {
+        return 5;
+    }
+    if (c == kInterfaceSoundClass) {
+        return 6;
     }
     return -1;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "engine/kernel/class_roles.h"
 #include "engine/kernel/game_object.h"
 #include "engine/sprite/animation_caches.h"
 #include "engine/stream/framework_errors.h"
@@ -20,26 +21,6 @@ TGPKernel* g_currentKernel = nullptr;
 
 bool InRange(std::int32_t v, std::int32_t lo, std::int32_t hi) {
     return v >= lo && v <= hi;
-}
-
-// The sort key a nation takes from the class of its first object; -1 keeps its key.
-std::int64_t SortKeyForClass(std::int32_t c) {
-    if (InRange(c, 12, 31) || InRange(c, 71, 90) || c == 118 || c == 119 || InRange(c, 131, 156)) {
-        return 0;
-    }
-    if (c == 11 || InRange(c, 42, 61) || InRange(c, 91, 99) || InRange(c, 120, 130)) {
-        return 1;
-    }
-    if (c == 3 || InRange(c, 32, 41) || InRange(c, 100, 111)) {
-        return 2;
-    }
-    if (c == 1 || c == 2) {
-        return 3;
-    }
-    if (InRange(c, 62, 69)) {
-        return 4;
-    }
-    return -1;
 }
 
 char AsciiLower(char c) {
@@ -103,7 +84,6 @@ TGPKernel::TGPKernel(TKernelDevices devices)
     timer_->setEnabled(false);
     timer_->setInterval(devices.IntervalTimer);
     CreateChildren();
-    executor_ = std::make_unique<TGP_CMD0>(*this);
     g_currentKernel = this;
     soundState_.SoundPresent = soundDevice_ != nullptr;
 }
@@ -137,7 +117,8 @@ TGPKernel::~TGPKernel() {
     map_.reset();
     data_.Clear();
     ClearAnimationCaches();
-    executor_.reset();
+    dead_.clear();
+    rules_.reset();
     SoundRequests.reset();
     if (g_currentKernel == this) {
         g_currentKernel = nullptr;
@@ -159,7 +140,7 @@ TGPKernel* TGPKernel::Current() {
 void TGPKernel::Start() {
     for (const auto& nation : nations_) {
         if (TGPStructure* first = nation->Objects().First()) {
-            const std::int64_t key = SortKeyForClass(first->IDClass);
+            const std::int64_t key = roles::StartSortKey(first->IDClass);
             if (key >= 0) {
                 nation->SortKey = static_cast<std::uint32_t>(key);
             }
@@ -222,13 +203,22 @@ void TGPKernel::MoveWorld() {
         return;
     }
     const TGPRect none{};
-    for (std::int32_t i = 0; i < nations_.Count(); ++i) {
-        nations_.Get(i)->Move(0, none, nullptr);
+    inPass_ = true;
+    try {
+        for (std::int32_t i = 0; i < nations_.Count(); ++i) {
+            nations_.Get(i)->Move(0, none, nullptr);
+        }
+        if (map_) {
+            map_->Move(0, none, nullptr);
+        }
+        ProcessMoveRequests();
+    } catch (...) {
+        inPass_ = false;
+        SweepDead();
+        throw;
     }
-    if (map_) {
-        map_->Move(0, none, nullptr);
-    }
-    ProcessMoveRequests();
+    inPass_ = false;
+    SweepDead();
     if (OnGPMove) {
         OnGPMove(*this);
     }
@@ -239,9 +229,10 @@ void TGPKernel::ProcessMoveRequests() {
     if (requests.Used() == 0) {
         return;
     }
-    auto usable = [](const TAskMove& r) {
+    // An object that died earlier in the pass takes no more collision ticks and deals no hits.
+    auto usable = [this](const TAskMove& r) {
         return r.Active && r.Mover != nullptr && r.Obstacle != nullptr && r.Mover->GameObject() != nullptr &&
-               r.Obstacle->GameObject() != nullptr;
+               r.Obstacle->GameObject() != nullptr && !Dying(*r.Mover) && !Dying(*r.Obstacle);
     };
     // Static obstacles: one collision tick per mover with the union of everything it touched.
     for (std::int32_t i = 0; i < requests.Used(); ++i) {
@@ -253,7 +244,7 @@ void TGPKernel::ProcessMoveRequests() {
         TGPRect area = BoxOf(*request.Obstacle);
         TMoveData& hits = hitsA_;
         hits.assign(1, request.Obstacle);
-        const bool ball = InRange(mover.IDClass, 62, 69);
+        const bool ball = roles::IsBall(mover.IDClass);
         for (std::int32_t j = i + 1; j < requests.Used(); ++j) {
             TAskMove& later = requests.Get(j);
             if (later.Mover != &mover || !usable(later) || CountsAsMoving(later.Obstacle)) {
@@ -384,10 +375,13 @@ void TGPKernel::DrawForms() {
 }
 
 void TGPKernel::RunCommands() {
-    RunCommandLine(*this);
+    if (rules_) {
+        rules_->RunCommands(*this);
+    }
 }
 
 void TGPKernel::ClearChildren() {
+    dead_.clear();
     extras_.reset();
     nations_.FreeAll();
     if (Children() != nullptr) {
@@ -400,6 +394,9 @@ void TGPKernel::ClearChildren() {
         }
     }
     data_.Clear();
+    if (auto* mouse = dynamic_cast<IKernelMouse*>(mouse_.get()); mouse != nullptr) {
+        mouse->ForgetSprites();
+    }
     panelImages_ = std::make_unique<TDXRegisterPanel>();
     effectImages_ = std::make_unique<TDXRegisterEffects>();
     for (std::int32_t kind : {sk_Object, sk_Phantom, sk_Weapon}) {
@@ -408,6 +405,9 @@ void TGPKernel::ClearChildren() {
         }
     }
     ClearAnimationCaches();
+    if (rules_) {
+        rules_->LevelReleased();
+    }
     if (SoundRequests) {
         SoundRequests->ReleaseSounds();
     }
@@ -489,14 +489,18 @@ TGPStructure* TGPKernel::ShowForm(std::string_view name, TGPStructure* caller) {
             CenterCursorOn(*widget);
         }
     }
-    commandLine_.AddShowMain(widget, caller);
+    if (rules_) {
+        rules_->QueueShowMain(widget, caller);
+    }
     return widget;
 }
 
 TGPStructure* TGPKernel::PopupForm(std::string_view name, TGPStructure* parameter) {
     TGPStructure* widget = FindWidget(name);
     if (widget != nullptr) {
-        commandLine_.AddShow(widget, parameter);
+        if (rules_) {
+            rules_->QueueShow(widget, parameter);
+        }
     }
     return widget;
 }
@@ -504,7 +508,9 @@ TGPStructure* TGPKernel::PopupForm(std::string_view name, TGPStructure* paramete
 TGPStructure* TGPKernel::HideForm(std::string_view name) {
     TGPStructure* widget = FindWidget(name);
     if (widget != nullptr) {
-        commandLine_.AddHide(widget);
+        if (rules_) {
+            rules_->QueueHide(widget);
+        }
     }
     return widget;
 }
@@ -567,6 +573,68 @@ void TGPKernel::ReleaseSprite(std::int32_t kind, TGPStructure& sprite) {
     if (!suppressPush_ && OnPUSH) {
         OnPUSH(sprite);
     }
+}
+
+void TGPKernel::ReleaseDead(std::int32_t kind, TGPStructure& sprite) {
+    if (!inPass_) {
+        ReleaseSprite(kind, sprite);
+        return;
+    }
+    if (!Dying(sprite)) {
+        dead_.emplace_back(kind, &sprite);
+    }
+}
+
+bool TGPKernel::Dying(const TGPStructure& sprite) const {
+    return std::any_of(dead_.begin(), dead_.end(),
+                       [&](const auto& entry) { return entry.second == &sprite; });
+}
+
+void TGPKernel::SweepDead() {
+    // Releases may kill more (a handler of OnPUSH); those join the end of the list.
+    for (std::size_t i = 0; i < dead_.size(); ++i) {
+        const auto [kind, sprite] = dead_[i];
+        TSpritePool* pool = Pool(kind);
+        if (pool != nullptr && pool->Owns(*sprite) && !pool->IsPooled(*sprite)) {
+            ReleaseSprite(kind, *sprite);
+        }
+    }
+    dead_.clear();
+}
+
+namespace {
+
+bool HoldsWidget(const TGPStructure& parent, const TGPStructure* structure) {
+    for (std::int32_t i = 0; i < parent.WidgetCount(); ++i) {
+        const TGPStructure* widget = parent.WidgetAt(i);
+        if (widget == structure || HoldsWidget(*widget, structure)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TGPKernel::StillHolds(const TGPStructure* structure, std::uint64_t serial) const {
+    if (structure == nullptr) {
+        return false;
+    }
+    bool held = structure == this || structure == map_.get() || structure == mouse_.get() ||
+                KindOf(*structure) != 0 || HoldsWidget(*this, structure);
+    for (std::int32_t i = 0; !held && i < nations_.Count(); ++i) {
+        const TGPNation* nation = nations_.Get(i);
+        held = nation == structure || nation->Objects().Contains(structure);
+    }
+    if (!held && extras_) {
+        for (const auto& extra : *extras_) {
+            if (extra.get() == structure || HoldsWidget(*extra, structure)) {
+                held = true;
+                break;
+            }
+        }
+    }
+    return held && structure->Serial() == serial;
 }
 
 void TGPKernel::SetPool(std::int32_t kind, std::unique_ptr<TSpritePool> pool) {
@@ -773,7 +841,8 @@ TGPStructure& TGPKernel::AddExtra(std::unique_ptr<TGPStructure> extra) {
 std::uint64_t TGPKernel::StateDigest() const {
     Fnv64 h;
     h.Add(Condition);
-    h.Add(random_.State());
+    // The generator's own state stays out: a world that ignores its seed must digest the same
+    // for every seed.
     h.Add(static_cast<std::uint64_t>(nations_.Count()));
     for (const auto& nation : nations_) {
         h.Add(nation->SortKey);

@@ -6,17 +6,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/gp_nation.h"
 #include "engine/kernel/gp_structure.h"
 #include "engine/kernel/kernel_services.h"
+#include "engine/kernel/move_requests.h"
 #include "engine/kernel/sprite_pool.h"
-#include "engine/rules/behaviour_table.h"
-#include "engine/rules/execute_line.h"
-#include "engine/rules/gp_cmd0.h"
-#include "engine/rules/gp_orders.h"
 #include "engine/sprite/definition_context.h"
 #include "engine/sprite/dx_register.h"
 #include "engine/sprite/picture_lookup.h"
@@ -125,6 +123,16 @@ public:
     TGPStructure* NewSprite(std::int32_t kind, TGPStructure* owner, std::int32_t idClass, bool onlyIfRoom);
     // Back into the pool of the kind (1, 2, 3); OnPUSH fires for every kind.
     void ReleaseSprite(std::int32_t kind, TGPStructure& sprite);
+    // A sprite that died: released now, or, while the world moves (the nations' and map's pass
+    // and the move requests), marked and released once the pass is over, so that nothing in the
+    // pass meets a pooled or reused sprite.
+    void ReleaseDead(std::int32_t kind, TGPStructure& sprite);
+    // The sprite died in the current pass and waits for its release.
+    bool Dying(const TGPStructure& sprite) const;
+    // Whether Structure is still an entity of this kernel (itself, its map, a nation or one of
+    // its objects, a pooled or live sprite, an extra, the mouse, a widget at any depth) with the serial it
+    // had when it was named. Structure is not read unless the kernel holds it.
+    bool StillHolds(const TGPStructure* structure, std::uint64_t serial) const;
     void SetPool(std::int32_t kind, std::unique_ptr<TSpritePool> pool);
     TSpritePool* Pool(std::int32_t kind) const;
     // The kind of the pool that owns the sprite (1, 2, 3), or 0.
@@ -156,8 +164,8 @@ public:
     std::int32_t SurfaceHeight() const;
 
     // A digest of the world (nations' objects with positions, velocities, kind flags, hit
-    // points and states, the map's shake, the data fields, the random state) and a printable
-    // line of it.
+    // points and states, the map's shake, the data fields; not the random generator's state)
+    // and a printable line of it.
     std::uint64_t StateDigest() const;
     std::string DigestLine() const;
     std::uint64_t TickCount() const { return ticks_; }
@@ -177,12 +185,10 @@ public:
     TGPData& Data() { return data_; }
     const TGPData& Data() const { return data_; }
     std::vector<std::string>& FontList() { return fontList_; }
-    TListOrder& Orders() { return orders_; }
-    TListInLineCom& InLineCommands() { return inLineCommands_; }
     TListAskMove& MoveRequests() { return moveRequests_; }
-    TExecuteLine& CommandLine() { return commandLine_; }
-    TGP_CMD0& Executor() { return *executor_; }
-    TBehaviourTable& Behaviours() { return behaviours_; }
+    // The command line and the rules' pools (engine/rules installs them; see RulesOf there).
+    void SetRules(std::unique_ptr<IKernelRules> rules) { rules_ = std::move(rules); }
+    IKernelRules* Rules() const { return rules_.get(); }
     TGPRandom& KernelRandom() { return random_; }
     TSoundState& SoundState() { return soundState_; }
     IMusicPlayer* Music() const { return music_.get(); }
@@ -248,6 +254,7 @@ public:
 
 private:
     void DrawForms();
+    void SweepDead();
     void MergeFonts(std::vector<std::string>& fonts);
 
     IKernelDisplay* display_ = nullptr;
@@ -275,12 +282,11 @@ private:
     std::unique_ptr<TLevelStream> levelStream_;
     TGPData data_;
     std::vector<std::string> fontList_;
-    TListOrder orders_;
-    TListInLineCom inLineCommands_;
     TListAskMove moveRequests_;
-    TExecuteLine commandLine_;
-    std::unique_ptr<TGP_CMD0> executor_;
-    TBehaviourTable behaviours_;
+    std::unique_ptr<IKernelRules> rules_;
+    // Sprites that died during the current pass, with their pool kinds, in order of death.
+    std::vector<std::pair<std::int32_t, TGPStructure*>> dead_;
+    bool inPass_ = false;
     // The hit lists of collision replies, reused so that resolving requests allocates nothing.
     TMoveData hitsA_;
     TMoveData hitsB_;

@@ -1,6 +1,7 @@
 #include "engine/kernel/gp_structure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/kernel/game_object.h"
@@ -12,6 +13,10 @@
 namespace zorbrix {
 
 namespace {
+
+// Serials name one allocation each for the whole run, so a handle to a freed structure never
+// matches a later one made at the same address.
+std::atomic<std::uint64_t> g_nextSerial{1};
 
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -98,7 +103,8 @@ void TListStructure::ReleaseAll() {
 
 // ---- TGPStructure
 
-TGPStructure::TGPStructure(TGPStructure* owner, std::int32_t idClass) : IDClass(idClass) {
+TGPStructure::TGPStructure(TGPStructure* owner, std::int32_t idClass)
+    : IDClass(idClass), serial_(g_nextSerial.fetch_add(1, std::memory_order_relaxed)) {
     TGPStructure::SetOwner(owner);
 }
 

@@ -167,6 +167,8 @@ public:
     TGPRandom& Random() const;
 
     TListStructure* Children() const { return children_.get(); }
+    // A number no other structure of the run has had; handles pair it with the address.
+    std::uint64_t Serial() const { return serial_; }
 
     // Fields.
     TNotifyEvent OnGPExit;
@@ -204,6 +206,7 @@ private:
     TGPNation* nation_ = nullptr;
     IGameObject* gameObject_ = nullptr;
     bool isKernel_ = false;
+    std::uint64_t serial_ = 0;
     std::unique_ptr<TListStructure> children_;
     std::unique_ptr<std::vector<TClassEventBinding>> bindings_;
     std::unique_ptr<std::vector<std::unique_ptr<TGPStructure>>> widgets_;

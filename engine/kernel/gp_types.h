@@ -39,6 +39,10 @@ constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
 // first). Behaviours may change it while they run.
 using TMoveData = std::vector<TGPStructure*>;
 
+// One slot of the command line. Slots are pointer-wide so that a record can name a form, a
+// caller or a sound source.
+using TCommandWord = std::intptr_t;
+
 // Kinds of the sprite pools.
 enum TSpriteKind : std::int32_t {
     sk_Phantom = 1,

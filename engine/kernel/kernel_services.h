@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/kernel/gp_types.h"
-#include "engine/rules/execute_line.h"
 
 namespace zorbrix {
 
@@ -43,13 +42,30 @@ public:
     virtual void CommitDeferredSettings() = 0;
 };
 
-// Plays a sound request record (command kind 8) at the end of a tick.
+// Plays a sound request record (command kind 8) at the end of a tick. Source is the record's
+// sound source, already checked to be still held by the kernel, or nullptr for none.
 class ISoundRequests {
 public:
     virtual ~ISoundRequests() = default;
-    virtual void PlaySoundRequest(TGPKernel& kernel, std::span<const TCommandWord> record) = 0;
+    virtual void PlaySoundRequest(TGPKernel& kernel, std::span<const TCommandWord> record,
+                                  TGPStructure* source) = 0;
     // A level is released: stop and remove every loaded sound.
     virtual void ReleaseSounds() {}
+};
+
+// The game rules as the kernel sees them: the command line that forms are queued on and that
+// runs at the end of every tick. The rules library installs its implementation
+// (TGPKernel::SetRules); without one, nothing is queued and nothing runs.
+class IKernelRules {
+public:
+    virtual ~IKernelRules() = default;
+    virtual void QueueShowMain(TGPStructure* form, TGPStructure* caller) = 0;
+    virtual void QueueShow(TGPStructure* form, TGPStructure* parameter) = 0;
+    virtual void QueueHide(TGPStructure* form) = 0;
+    // Runs the queued commands once; re-entry does nothing.
+    virtual void RunCommands(TGPKernel& kernel) = 0;
+    // The level was released: sprites the pools freed are gone.
+    virtual void LevelReleased() {}
 };
 
 // The music player: files from the music folder.
@@ -97,6 +113,8 @@ public:
     // A mouse button is held (set by the main window's mouse handlers).
     virtual bool ButtonDown() const { return false; }
     virtual void SetButtonDown(bool /*down*/) {}
+    // The level's sprites are about to be freed: a hot object or phantom is let go.
+    virtual void ForgetSprites() {}
 };
 
 // A control that takes typed keys (the kernel's FocusControl).

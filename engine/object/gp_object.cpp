@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/kernel/class_roles.h"
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/gp_nation.h"
@@ -10,6 +11,7 @@
 #include "engine/object/direction.h"
 #include "engine/object/gp_effects.h"
 #include "engine/object/object_pools.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/sprite/animation_caches.h"
 #include "engine/sprite/gp_general_objects.h"
 #include "engine/stream/framework_errors.h"
@@ -24,14 +26,14 @@ const TGPGeneralObject& MissingClass() {
     return missing;
 }
 
-constexpr std::uint32_t kPrizeNation = 1;
-constexpr std::uint32_t kSplinterNation = 6;
-constexpr std::int32_t kPaddleClass = 1;
+constexpr auto kPrizeNation = static_cast<std::uint32_t>(roles::kNationPrizes);
+constexpr auto kSplinterNation = static_cast<std::uint32_t>(roles::kNationFragments);
+constexpr std::int32_t kPaddleClass = roles::kPlayerPaddle;
 
 }  // namespace
 
 bool IsPrizeClass(std::int32_t c) {
-    return c == 11 || (c >= 42 && c <= 61) || (c >= 91 && c <= 99) || (c >= 120 && c <= 130);
+    return roles::IsPrize(c);
 }
 
 TGPObject::TGPObject(TGPNation& nation, std::int32_t idClass) : TGPSprite(&nation, idClass) {
@@ -167,13 +169,13 @@ void TGPObject::EndOrder() {
     if (order_ != nullptr && (order_->State == 2 || order_->State == 3)) {
         TOrder* next = order_->Next;
         if (kernel != nullptr) {
-            kernel->Orders().Release(*order_);
+            RulesOf(*kernel).Orders().Release(*order_);
         }
         order_ = next;
     }
     if (inLine_ != nullptr) {
         if (kernel != nullptr) {
-            kernel->InLineCommands().Release(*inLine_);
+            RulesOf(*kernel).InLineCommands().Release(*inLine_);
         }
         inLine_ = nullptr;
     }
@@ -184,7 +186,7 @@ void TGPObject::ClearOrders() {
     while (order_ != nullptr) {
         TOrder* next = order_->Next;
         if (kernel != nullptr) {
-            kernel->Orders().Release(*order_);
+            RulesOf(*kernel).Orders().Release(*order_);
         }
         order_ = next;
     }
@@ -196,11 +198,11 @@ void TGPObject::SetOrder(std::int32_t type, std::int32_t source, std::int32_t a,
     if (type < 0 || type > 14 || kernel == nullptr) {
         return;
     }
-    TOrder& order = kernel->Orders().Acquire();
+    TOrder& order = RulesOf(*kernel).Orders().Acquire();
     order.Priority = static_cast<std::uint8_t>(priority & 127);
     order.State = 3;
     order.Next = nullptr;
-    order.Handler = kernel->Behaviours().Routine(type);
+    order.Handler = RulesOf(*kernel).Behaviours().Routine(type);
     order.Stepped = 0;
     const TOneSlide* slide = UnitSlide();
     const std::int32_t linesWidth = slide != nullptr ? slide->LinesWidth : 0;
@@ -252,7 +254,7 @@ void TGPObject::SetOrder(std::int32_t type, std::int32_t source, std::int32_t a,
     if (order_ != nullptr) {
         ClearOrders();
     } else if (inLine_ != nullptr) {
-        kernel->InLineCommands().Release(*inLine_);
+        RulesOf(*kernel).InLineCommands().Release(*inLine_);
         inLine_ = nullptr;
     }
     order_ = &order;
@@ -260,6 +262,10 @@ void TGPObject::SetOrder(std::int32_t type, std::int32_t source, std::int32_t a,
 }
 
 void TGPObject::Move(std::uint8_t mode, const TGPRect& area, TMoveData* data) {
+    // Killed earlier in the pass by another object: it only waits for its release.
+    if (Dead || (Kernel() != nullptr && Kernel()->Dying(*this))) {
+        return;
+    }
     TGPStructure::Move(mode, area, data);
     PictureIndex = AnimationStep();
     ++AgeTicks;
@@ -267,6 +273,10 @@ void TGPObject::Move(std::uint8_t mode, const TGPRect& area, TMoveData* data) {
         --LifeTicks;
     } else if (LifeTicks == 0) {
         Die(true);
+    }
+    // A dead object waits for its release at the end of the pass; it does nothing more.
+    if (Dead) {
+        return;
     }
     if (inLine_ != nullptr) {
         // No in-line command is ever made, so this branch waits for one.
@@ -301,12 +311,12 @@ void TGPObject::Die(bool flag) {
     } catch (...) {
         // A failing handler must not leave a dead object in play.
         if (kernel != nullptr) {
-            kernel->ReleaseSprite(sk_Object, *this);
+            kernel->ReleaseDead(sk_Object, *this);
         }
         throw;
     }
     if (kernel != nullptr) {
-        kernel->ReleaseSprite(sk_Object, *this);
+        kernel->ReleaseDead(sk_Object, *this);
     }
 }
 
@@ -320,7 +330,7 @@ void TGPObject::SetVisibleState(std::uint8_t value) {
         return;
     }
     if (TGPKernel* kernel = Kernel(); kernel != nullptr) {
-        kernel->ReleaseSprite(sk_Object, *this);
+        kernel->ReleaseDead(sk_Object, *this);
     }
 }
 

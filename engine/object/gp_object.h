@@ -212,6 +212,9 @@ public:
     std::int32_t OrbitCentreY = 0;
     std::int32_t RotateCounter = 0;
     std::int32_t AgeTicks = 0;
+    // The timer of the timed kind flags (a ball's 1, 4000, 10000 and 20000 hexadecimal).
+    std::uint16_t EffectLimit = 0;
+    std::uint16_t EffectCounter = 0;
     bool ProcessingEvents = false;
     std::uint8_t Media = 0;
     std::uint8_t CPBMoving = 0;

@@ -8,6 +8,7 @@
 #include "engine/kernel/placement.h"
 #include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/stream/framework_errors.h"
 
 namespace zorbrix {
@@ -103,6 +104,7 @@ void TStackPhantom::Push(TGPStructure& sprite) {
 }
 
 void InstallObjectPools(TGPKernel& kernel) {
+    RulesOf(kernel);
     kernel.SetPool(sk_Phantom, std::make_unique<TStackPhantom>());
     kernel.SetPool(sk_Object, std::make_unique<TStackObject>());
     kernel.SetObjectFactory([](TGPNation& nation, std::int32_t idClass) -> std::unique_ptr<TGPStructure> {

@@ -35,7 +35,7 @@ public:
     void Restore(TGPPhantom& phantom);
 };
 
-// Gives the kernel its object and phantom pools and the maker of new objects.
+// Gives the kernel its object and phantom pools, the maker of new objects and its rules.
 void InstallObjectPools(TGPKernel& kernel);
 
 // The settings of the kernel's object pool; a fixed default set without one.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/rules/game_values.h"
+
 namespace zorbrix {
 
 class TGPObject;
@@ -56,11 +58,22 @@ struct TObjectSettings {
     std::function<std::unique_ptr<IObjectScript>(TGPObject& object, const std::string& path)> LoadScript;
     // Fires a carrier's weapon. Unset: weapons do not fire.
     std::function<void(TGPStructure& weapon, TGPObject& carrier)> FireWeapon;
+    // Stops and rewinds the sound the object is looping (the paddle's engine when it lands).
+    // Unset: nothing loops.
+    std::function<void(TGPObject& object)> StopLoopSound;
     // The object or phantom under the pointer while the kernel tests it (the mouse records it).
     std::function<void(TGPStructure& hot)> PointerOver;
 
     // The super-speed factor of the difficulty; ERangeError "Range check error" outside 1..3.
     double SuperSpeedFactor() const;
+
+    // The game values the rules read and change. The game set-up points this at its record;
+    // until it does, the rules use a record of defaults kept here.
+    TGameValues* GameValues = nullptr;
+    TGameValues& Values() { return GameValues != nullptr ? *GameValues : defaultValues_; }
+
+private:
+    TGameValues defaultValues_;
 };
 
 }  // namespace zorbrix

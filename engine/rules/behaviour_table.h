@@ -7,6 +7,29 @@
 
 namespace zorbrix {
 
+// The behaviour types a slide, a script or the game installs with SetOrder. A library that
+// brings a type's routine registers it in the kernel's table under its number
+// (RulesOf(kernel).Behaviours().Register); SetOrder looks the routine up when it installs an order.
+namespace behaviour {
+inline constexpr std::int32_t kThrustAndTurn = 0;
+inline constexpr std::int32_t kStraightFlight = 1;
+inline constexpr std::int32_t kOrbit = 2;
+inline constexpr std::int32_t kPaddle = 3;
+inline constexpr std::int32_t kBall = 4;
+inline constexpr std::int32_t kFallingPrize = 5;
+inline constexpr std::int32_t kShot = 6;
+inline constexpr std::int32_t kWander = 7;
+inline constexpr std::int32_t kBallGuard = 8;
+inline constexpr std::int32_t kHunter = 9;
+inline constexpr std::int32_t kSpinningWander = 10;
+inline constexpr std::int32_t kEmerge = 11;
+inline constexpr std::int32_t kBrickRow = 12;
+inline constexpr std::int32_t kTimedLife = 13;
+inline constexpr std::int32_t kVortex = 14;
+// Types SetOrder installs: 0 .. kLastType.
+inline constexpr std::int32_t kLastType = kVortex;
+}  // namespace behaviour
+
 // The routines of the behaviour types an order can run, by type number. A type without a
 // routine gets one that does nothing, so an object of that type simply stands still.
 class TBehaviourTable {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/kernel/gp_structure.h"
 #include "engine/stream/framework_errors.h"
 
 namespace zorbrix {
@@ -29,6 +30,10 @@ TCommandWord Pointer(TGPStructure* p) {
     return reinterpret_cast<TCommandWord>(p);
 }
 
+std::uint64_t SerialOf(const TGPStructure* p) {
+    return p != nullptr ? p->Serial() : 0;
+}
+
 }  // namespace
 
 std::int32_t CommandRecordSize(TCommandWord first) {
@@ -53,7 +58,9 @@ std::int32_t CommandRecordSize(TCommandWord first) {
     }
 }
 
-TExecuteLine::TExecuteLine() : buffer_(std::make_unique<TCommandWord[]>(kCapacity)) {}
+TExecuteLine::TExecuteLine()
+    : buffer_(std::make_unique<TCommandWord[]>(kCapacity)),
+      serials_(std::make_unique<std::uint64_t[]>(kCapacity)) {}
 
 TExecuteLine::~TExecuteLine() = default;
 
@@ -67,12 +74,13 @@ TExecuteLine* TExecuteLine::Target(std::uint16_t filterBits) {
     return this;
 }
 
-void TExecuteLine::Append(std::span<const TCommandWord> record) {
+void TExecuteLine::Append(std::span<const TCommandWord> record, std::span<const std::uint64_t> serials) {
     const auto words = static_cast<std::int32_t>(record.size());
     if (!HasRoom(words)) {
         return;
     }
     std::copy(record.begin(), record.end(), buffer_.get() + position_);
+    std::copy(serials.begin(), serials.end(), serials_.get() + position_);
     position_ += words;
     end_ = position_;
 }
@@ -80,14 +88,14 @@ void TExecuteLine::Append(std::span<const TCommandWord> record) {
 void TExecuteLine::AddEndGames() {
     if (TExecuteLine* line = Target(cf_EndGames)) {
         const std::array<TCommandWord, 1> record{cmd_EndGames};
-        line->Append(record);
+        line->Append(record, std::array<std::uint64_t, 1>{});
     }
 }
 
 void TExecuteLine::AddNextLevel() {
     if (TExecuteLine* line = Target(cf_NextLevel)) {
         const std::array<TCommandWord, 1> record{cmd_NextLevel};
-        line->Append(record);
+        line->Append(record, std::array<std::uint64_t, 1>{});
     }
 }
 
@@ -106,7 +114,7 @@ void TExecuteLine::AddSound(std::int32_t waveNumber, TGPStructure* source, std::
     }
     const std::array<TCommandWord, 6> record{cmd_Sound,    Pack16(waveNumber, -1), Pointer(source),
                                              Pack16(x, y), Pack16(loop, play),     Pack16(word5, 0)};
-    line->Append(record);
+    line->Append(record, std::array<std::uint64_t, 6>{0, 0, SerialOf(source)});
 }
 
 void TExecuteLine::AddScriptSound(std::uint32_t waveWord, TGPStructure* source, std::int32_t x,
@@ -122,27 +130,27 @@ void TExecuteLine::AddScriptSound(std::uint32_t waveWord, TGPStructure* source, 
         cmd_Sound,          static_cast<TCommandWord>(static_cast<std::int32_t>(waveWord)),
         Pointer(source),    Pack16(x, y),
         Pack16(loop, play), Pack16(word5, 0)};
-    line->Append(record);
+    line->Append(record, std::array<std::uint64_t, 6>{0, 0, SerialOf(source)});
 }
 
 void TExecuteLine::AddShowMain(TGPStructure* form, TGPStructure* caller) {
     if (TExecuteLine* line = Target(cf_Show)) {
         const std::array<TCommandWord, 3> record{cmd_ShowMain, Pointer(form), Pointer(caller)};
-        line->Append(record);
+        line->Append(record, std::array<std::uint64_t, 3>{0, SerialOf(form), SerialOf(caller)});
     }
 }
 
 void TExecuteLine::AddHide(TGPStructure* form) {
     if (TExecuteLine* line = Target(cf_Hide)) {
         const std::array<TCommandWord, 2> record{cmd_Hide, Pointer(form)};
-        line->Append(record);
+        line->Append(record, std::array<std::uint64_t, 2>{0, SerialOf(form)});
     }
 }
 
 void TExecuteLine::AddShow(TGPStructure* form, TGPStructure* parameter) {
     if (TExecuteLine* line = Target(cf_Show)) {
         const std::array<TCommandWord, 3> record{cmd_Show, Pointer(form), Pointer(parameter)};
-        line->Append(record);
+        line->Append(record, std::array<std::uint64_t, 3>{0, SerialOf(form), SerialOf(parameter)});
     }
 }
 
@@ -155,6 +163,14 @@ std::span<TCommandWord> TExecuteLine::Next() {
     }
     position_ = start + size;
     return {buffer_.get() + start, static_cast<std::size_t>(size)};
+}
+
+std::span<const std::uint64_t> TExecuteLine::SerialsOf(std::span<const TCommandWord> record) const {
+    const TCommandWord* first = buffer_.get();
+    if (record.empty() || record.data() < first || record.data() + record.size() > first + kCapacity) {
+        return {};
+    }
+    return {serials_.get() + (record.data() - first), record.size()};
 }
 
 bool TExecuteLine::AtEnd() {
@@ -182,6 +198,7 @@ void TExecuteLine::EndExecute() {
     }
     if (pending_->end_ > 0) {
         std::copy(pending_->buffer_.get(), pending_->buffer_.get() + pending_->end_, buffer_.get());
+        std::copy(pending_->serials_.get(), pending_->serials_.get() + pending_->end_, serials_.get());
         position_ = pending_->position_;
         end_ = pending_->end_;
     }

@@ -5,14 +5,14 @@
 #include <memory>
 #include <span>
 
+#include "engine/kernel/gp_types.h"
+
 namespace zorbrix {
 
 class TGPStructure;
 
-// One slot of the command line. Slots are pointer-wide so that a record can name a form, a
-// caller or a sound source; kinds, record sizes in slots and the 512-slot room rule are as the
-// line always had them.
-using TCommandWord = std::intptr_t;
+// TCommandWord (engine/kernel/gp_types.h) is pointer-wide; kinds, record sizes in slots and the
+// 512-slot room rule are as the line always had them.
 
 // Kinds of command records (the low 16 bits of a record's first slot).
 enum TCommandKind : std::int32_t {
@@ -43,7 +43,9 @@ std::int32_t CommandRecordSize(TCommandWord first);
 
 // The kernel's command line: a flat buffer of command records that any code appends to during
 // a tick and that the command executor runs at the end of the tick. While it is being run,
-// appends go to a second line (Pending) and become this line's content afterwards.
+// appends go to a second line (Pending) and become this line's content afterwards. Beside every
+// slot that names a structure the line keeps that structure's serial, so the executor can check
+// that the kernel still holds it (a release earlier in the same line may have freed it).
 class TExecuteLine {
 public:
     static constexpr std::int32_t kCapacity = 512;
@@ -88,15 +90,20 @@ public:
     void SetFilters(std::uint16_t filters) { filters_ = filters; }
     TExecuteLine* Pending() const { return pending_.get(); }
     std::span<const TCommandWord> Words() const { return {buffer_.get(), static_cast<std::size_t>(end_)}; }
+    // The serials beside a record of this line (0 for slots that name nothing); empty for a
+    // record that is not this line's.
+    std::span<const std::uint64_t> SerialsOf(std::span<const TCommandWord> record) const;
 
 private:
     // The line that takes an append now: this one, or Pending while executing (nullptr when the
     // record is filtered out).
     TExecuteLine* Target(std::uint16_t filterBits);
-    void Append(std::span<const TCommandWord> record);
+    // Serials holds one entry per slot of Record.
+    void Append(std::span<const TCommandWord> record, std::span<const std::uint64_t> serials);
 
     bool executing_ = false;
     std::unique_ptr<TCommandWord[]> buffer_;
+    std::unique_ptr<std::uint64_t[]> serials_;
     std::int32_t position_ = 0;
     std::int32_t end_ = 0;
     std::uint16_t filters_ = 0;

@@ -44,9 +44,17 @@ struct TGameValues {
     std::int32_t HoldLimit = kDefaultHoldLimit;
     std::int32_t ChargeMax = 0;
     std::int32_t BallLimit = 0;
+    std::int32_t Group5Limit = 0;
+    // The level's speed factor at the current difficulty.
+    double SpeedFactor = 1.0;
     // Difficulty-scaled constants of the "Default" section.
     double SuperSpeedup = 1.1;
     double SpeedDifficulty = 0;
+    // The paddle's speed limit of the difficulty (the second value of each "SpeedDifficulty"
+    // pair; SpeedDifficulty holds the first, the limit of balls and other objects).
+    double PaddleSpeedLimit = 30;
+    // The player steers with the mouse as well as the keys.
+    bool MouseControl = false;
     // Game counters shared by the paddle, ball and in-game rules.
     std::int32_t FreezeCounter = 0;
     std::int32_t PaddleHits = 0;

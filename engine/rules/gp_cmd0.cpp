@@ -3,13 +3,20 @@
 #include <string>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/kernel_rules.h"
 
 namespace zorbrix {
 
 namespace {
 
-TGPStructure* StructureAt(std::span<TCommandWord> record, std::size_t slot) {
-    return slot < record.size() ? reinterpret_cast<TGPStructure*>(record[slot]) : nullptr;
+// The structure a slot names, or nullptr when it names none or one the kernel no longer holds.
+TGPStructure* StructureAt(const TGPKernel& kernel, std::span<TCommandWord> record,
+                          std::span<const std::uint64_t> serials, std::size_t slot) {
+    if (slot >= record.size() || slot >= serials.size() || record[slot] == 0) {
+        return nullptr;
+    }
+    auto* structure = reinterpret_cast<TGPStructure*>(record[slot]);
+    return kernel.StillHolds(structure, serials[slot]) ? structure : nullptr;
 }
 
 std::string FormMusic(TGPStructure& form) {
@@ -23,12 +30,13 @@ std::string FormMusic(TGPStructure& form) {
 
 TGP_CMD0::TGP_CMD0(TGPKernel& kernel) : TGPStructure(&kernel, 0) {}
 
-void TGP_CMD0::Execute(std::span<TCommandWord> record) {
+void TGP_CMD0::Execute(std::span<TCommandWord> record, std::span<const std::uint64_t> serials) {
     if (record.empty()) {
         return;
     }
     record[0] = (record[0] & 0xFFFF) | (kCommandExecuted << 16);
     TGPKernel& kernel = *Kernel();
+    auto structureAt = [&](std::size_t slot) { return StructureAt(kernel, record, serials, slot); };
     const auto kind = static_cast<std::int16_t>(record[0] & 0xFFFF);
     switch (kind) {
         case cmd_EndGames:
@@ -38,13 +46,16 @@ void TGP_CMD0::Execute(std::span<TCommandWord> record) {
             kernel.NextLevel(kernel);
             break;
         case cmd_Sound:
-            if (kernel.SoundRequests) {
-                kernel.SoundRequests->PlaySoundRequest(kernel, record);
+            if (kernel.SoundRequests && record.size() > 2) {
+                TGPStructure* source = structureAt(2);
+                if (source != nullptr || record[2] == 0) {
+                    kernel.SoundRequests->PlaySoundRequest(kernel, record, source);
+                }
             }
             break;
         case cmd_ShowMain:
-            if (TGPStructure* form = StructureAt(record, 1)) {
-                form->ShowMain(StructureAt(record, 2));
+            if (TGPStructure* form = structureAt(1)) {
+                form->ShowMain(structureAt(2));
                 const std::string music = FormMusic(*form);
                 if (!music.empty() && kernel.PlayMusicFile(music, true, 0)) {
                     kernel.ContinueMusic();
@@ -52,13 +63,13 @@ void TGP_CMD0::Execute(std::span<TCommandWord> record) {
             }
             break;
         case cmd_Hide:
-            if (TGPStructure* form = StructureAt(record, 1)) {
+            if (TGPStructure* form = structureAt(1)) {
                 form->Hide();
             }
             break;
         case cmd_Show:
-            if (TGPStructure* form = StructureAt(record, 1)) {
-                form->Show(StructureAt(record, 2));
+            if (TGPStructure* form = structureAt(1)) {
+                form->Show(structureAt(2));
                 const std::string music = FormMusic(*form);
                 if (!music.empty()) {
                     kernel.PlayMusicFile(music, true, 0);
@@ -72,7 +83,8 @@ void TGP_CMD0::Execute(std::span<TCommandWord> record) {
 }
 
 void RunCommandLine(TGPKernel& kernel) {
-    TExecuteLine& line = kernel.CommandLine();
+    TKernelRules& rules = RulesOf(kernel);
+    TExecuteLine& line = rules.CommandLine();
     if (!line.BeginExecute()) {
         return;
     }
@@ -89,7 +101,7 @@ void RunCommandLine(TGPKernel& kernel) {
         if (record.empty()) {
             break;
         }
-        kernel.Executor().Execute(record);
+        rules.Executor().Execute(record, line.SerialsOf(record));
     }
 }
 

@@ -13,8 +13,11 @@ class TGP_CMD0 : public TGPStructure {
 public:
     explicit TGP_CMD0(TGPKernel& kernel);
 
-    // Marks the record executed, then acts by its kind; unknown kinds do nothing.
-    void Execute(std::span<TCommandWord> record);
+    // Marks the record executed, then acts by its kind; unknown kinds do nothing. Serials are
+    // the line's serials beside the record's slots: a slot names a structure only while the
+    // kernel still holds it with that serial; otherwise (or without serials) the record acts
+    // as if the slot were empty, and a sound whose source is gone is dropped.
+    void Execute(std::span<TCommandWord> record, std::span<const std::uint64_t> serials = {});
 };
 
 // Runs the kernel's command line once; re-entry does nothing. The line is cleared and its

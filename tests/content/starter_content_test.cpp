@@ -16,6 +16,7 @@
 #include "engine/stream/sound_list.h"
 #include "platform/graphics/bmp.h"
 #include "tests/tools/pack_test_tree.h"
+#include "tools/artgen/demo_assets.h"
 #include "tools/artgen/starter_assets.h"
 #include "tools/pack/dumper.h"
 
@@ -31,6 +32,7 @@ protected:
         ASSERT_NE(src, nullptr) << "the tests run with ZORBRIX_SOURCE_DIR set";
         tree_ = new TestTree();
         ASSERT_TRUE(artgen::writeStarterAssets(tree_->root() / "generated"));
+        ASSERT_TRUE(artgen::writeDemoAssets(tree_->root() / "generated"));
         BuildOptions o;
         o.contentDir = fs::path(src) / "content";
         o.outDir = tree_->out();
@@ -241,7 +243,7 @@ TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
             }
         }
     }
-    EXPECT_EQ(s.widget("MainPanel")->text("MIDIFile"), "Starter.mid");
+    EXPECT_EQ(s.widget("MainPanel")->text("MIDIFile"), "Menu.mid");
     const InterfaceWidget* keys = s.widget("OptionPanel")->child("CG_KeyAssigns");
     EXPECT_EQ(keys->text("NameEdit"), "Ed_KeyAssign") << "the grid's in-place edit is its sibling";
     EXPECT_GE(keys->integer("RowCount").value_or(0), 6);

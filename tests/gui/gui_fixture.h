@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/kernel_rules.h"
 #include "gui/gp_interface.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/surface16.h"
@@ -98,6 +99,8 @@ struct GuiWorld {
         devices.Display = &display;
         devices.TimerEnvironment = std::move(environment);
         kernel = std::make_unique<TGPKernel>(std::move(devices));
+        // Form show and hide go through the command line of the kernel's rules.
+        RulesOf(*kernel);
         auto m = std::make_unique<GuiMouse>(*kernel);
         mouse = m.get();
         kernel->SetMouse(std::move(m));

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/rules/kernel_rules.h"
 #include "gui/gp_controls.h"
 #include "gui/gp_form.h"
 #include "gui/property_list.h"
@@ -116,6 +117,7 @@ TEST_F(GuiWindowTest, AClickThroughTheRealPointerRunsTheButtonsHandler) {
     devices.Display = &display;
     devices.TimerEnvironment = std::make_unique<platform::SteadyTimerEnvironment>();
     TGPKernel kernel(std::move(devices));
+    RulesOf(kernel);
     auto ownMouse = std::make_unique<GuiMouse>(kernel);
     GuiMouse& mouse = *ownMouse;
     kernel.SetMouse(std::move(ownMouse));

@@ -8,6 +8,7 @@
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_nation.h"
 #include "engine/object/gp_object.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/stream/archive_builder.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/sound_list.h"
@@ -93,7 +94,7 @@ protected:
 
 TEST_F(KernelSound, AQueuedRequestPlaysAtTheEndOfTheTickWhereItsSourceIs) {
     TGPObject& paddle = Paddle();
-    kernel_->CommandLine().AddSound(0, &paddle, 100, 300, 1, 0, 1);
+    RulesOf(*kernel_).CommandLine().AddSound(0, &paddle, 100, 300, 1, 0, 1);
     EXPECT_LT(ChannelRms(Render(), 0), kSilence);
     kernel_->Tick();
     TWaveCollectionItem* item = Requests().Waves().FindWave(std::to_string(kBase));
@@ -118,7 +119,7 @@ TEST_F(KernelSound, TheTickCommitsTheDeferredPlacement) {
 
 TEST_F(KernelSound, ALoopBecomesTheObjectsLoopSoundUntilTheSoundsAreReleased) {
     TGPObject& paddle = Paddle();
-    kernel_->CommandLine().AddSound(1, &paddle, 400, 300, 1, 1, 1);
+    RulesOf(*kernel_).CommandLine().AddSound(1, &paddle, 400, 300, 1, 1, 1);
     kernel_->Tick();
     TWaveCollectionItem* hum = Requests().Waves().FindWave(std::to_string(kBase + 1));
     ASSERT_NE(hum, nullptr);
@@ -132,14 +133,14 @@ TEST_F(KernelSound, ALoopBecomesTheObjectsLoopSoundUntilTheSoundsAreReleased) {
     EXPECT_LT(ChannelRms(Render(), 0), kSilence);
 
     // Waves load again on their next use.
-    kernel_->CommandLine().AddSound(1, &paddle, 400, 300, 1, 1, 1);
+    RulesOf(*kernel_).CommandLine().AddSound(1, &paddle, 400, 300, 1, 1, 1);
     kernel_->Tick();
     EXPECT_NE(paddle.LoopSound, nullptr);
     EXPECT_GT(ChannelRms(Render(), 0), 0.01);
 }
 
 TEST_F(KernelSound, ReleasingTheLevelFreesEveryWave) {
-    kernel_->CommandLine().AddSound(kBase + 1, nullptr, 400, 300, 1, 1, 1);
+    RulesOf(*kernel_).CommandLine().AddSound(kBase + 1, nullptr, 400, 300, 1, 1, 1);
     kernel_->Tick();
     ASSERT_EQ(Requests().Waves().Count(), 1u);
     kernel_->ReleaseLevel();
@@ -150,7 +151,7 @@ TEST_F(KernelSound, ReleasingTheLevelFreesEveryWave) {
 TEST_F(KernelSound, ACarrionSourceStartsNoLoop) {
     TGPObject& paddle = Paddle();
     paddle.Carrion = true;
-    kernel_->CommandLine().AddSound(1, &paddle, 400, 300, 1, 1, 1);
+    RulesOf(*kernel_).CommandLine().AddSound(1, &paddle, 400, 300, 1, 1, 1);
     kernel_->Tick();
     EXPECT_EQ(paddle.LoopSound, nullptr);
     EXPECT_LT(ChannelRms(Render(), 0), kSilence);
@@ -160,7 +161,7 @@ TEST_F(KernelSound, TheLevelPackServesTheWavesWhileItIsOpen) {
     // The pack has number 12, which the content archive has not.
     kernel_->SetLevelArchive(Archive("Pack.ig", {kBase + 2}, false));
     TGPObject& paddle = Paddle();
-    kernel_->CommandLine().AddSound(2, &paddle, 400, 300, 1, 0, 1);
+    RulesOf(*kernel_).CommandLine().AddSound(2, &paddle, 400, 300, 1, 0, 1);
     kernel_->Tick();
     EXPECT_NE(Requests().Waves().FindWave(std::to_string(kBase + 2)), nullptr);
     EXPECT_GT(ChannelRms(Render(), 0), 0.01);
@@ -177,7 +178,7 @@ TEST(KernelSoundAbsent, WithoutAnOutputTheGameIsSilent) {
     InstallKernelSound(kernel, nullptr);
     EXPECT_FALSE(kernel.SoundState().SoundPresent);
     EXPECT_FALSE(kernel.SoundState().MidiPresent);
-    kernel.CommandLine().AddSound(0, nullptr, 100, 300, 1, 0, 1);
+    RulesOf(kernel).CommandLine().AddSound(0, nullptr, 100, 300, 1, 0, 1);
     EXPECT_NO_THROW(kernel.Tick());
     EXPECT_FALSE(kernel.PlayMusicFile("menu.mid", true, 0));
 }

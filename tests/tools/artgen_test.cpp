@@ -142,7 +142,7 @@ TEST(Artgen, WavesArePcm16Mono22050AndShort) {
         EXPECT_EQ(u16(34), 16u);
         EXPECT_EQ(u32(40), w.size() - 44);
         double seconds = (w.size() - 44) / 2.0 / 22050;
-        bool jingle = name == "Life_Lost" || name == "Level_Complete";
+        bool jingle = name == "Life_Lost" || name == "Level_Complete" || name == "Game_Over";
         EXPECT_LE(seconds, jingle ? 1.5 : 0.5) << name;
         // normalised: the loudest sample of every effect is the same
         int peak = 0;

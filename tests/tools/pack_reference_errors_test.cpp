@@ -143,6 +143,28 @@ std::vector<BadTree> badTrees() {
         {"integer property that does not fit its widget property",
          {{"D.bif/forms/Main.zs", "form Main {\n    TimeShow 70000\n}\n"}},
          "D.bif/forms/Main.zs:2: TimeShow value 70000 does not fit the property"},
+        {"form property its class does not publish",
+         {{"D.bif/forms/Main.zs", "form Main {\n    TGPImage Logo {\n        RollTick 3\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: TGPImage has no property \"RollTick\""},
+        {"integer property given a word",
+         {{"D.bif/forms/Main.zs", "form Main {\n    TGPButton Ok {\n        Left abc\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: \"abc\" is not an integer"},
+        {"float property given a word",
+         {{"D.bif/forms/Main.zs", "form Main {\n    TGPLabel L {\n        FontDX wide\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: \"wide\" is not a number"},
+        {"event bound to a handler the game does not publish",
+         {{"D.bif/forms/Main.zs",
+           "form Main {\n    TGPButton Ok {\n        OnGPMouseDown On_Link_OnClick_Cancel\n"
+           "    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: \"On_Link_OnClick_Cancel\" is not a handler the game publishes "
+         "(OnGPMouseDown "
+         "would stay unbound)"},
+        {"key handler bound to a click event",
+         {{"D.bif/forms/Main.zs",
+           "form Main {\n    TGPButton Ok {\n        OnGPClick On_Link_DXKeyDown\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: handler \"On_Link_DXKeyDown\" does not take the arguments of OnGPClick (it "
+         "would "
+         "stay unbound)"},
     };
 }
 

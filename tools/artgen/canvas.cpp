@@ -95,6 +95,20 @@ void Canvas::fill(const std::function<float(float, float)>& dist,
     }
 }
 
+void Canvas::fillIn(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& dist,
+                    const std::function<Colour(float, float)>& paint, float alpha) {
+    int sx0 = cx0_, sy0 = cy0_, sx1 = cx1_, sy1 = cy1_;
+    cx0_ = std::max(sx0, static_cast<int>(std::floor(x0)));
+    cy0_ = std::max(sy0, static_cast<int>(std::floor(y0)));
+    cx1_ = std::min(sx1, static_cast<int>(std::ceil(x1)));
+    cy1_ = std::min(sy1, static_cast<int>(std::ceil(y1)));
+    fill(dist, paint, alpha);
+    cx0_ = sx0;
+    cy0_ = sy0;
+    cx1_ = sx1;
+    cy1_ = sy1;
+}
+
 void Canvas::glow(const std::function<float(float, float)>& weight, Colour colour) {
     for (int y = cy0_; y < cy1_; ++y) {
         for (int x = cx0_; x < cx1_; ++x) {

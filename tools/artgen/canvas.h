@@ -29,6 +29,10 @@ public:
     // alpha scales the whole shape.
     void fill(const std::function<float(float, float)>& dist,
               const std::function<Colour(float, float)>& paint, float alpha = 1.0f);
+    // As fill, but only over the pixels of the box [x0, x1) x [y0, y1) (within the clip): small
+    // shapes on a big picture need not visit every pixel.
+    void fillIn(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& dist,
+                const std::function<Colour(float, float)>& paint, float alpha = 1.0f);
     // Adds light (for glows): colour times weight(x, y), weight clamped to 0..1.
     void glow(const std::function<float(float, float)>& weight, Colour colour);
     // Limits fill and glow to one cell of a frame grid (and speeds them up).

@@ -50,6 +50,35 @@ const std::map<char, std::vector<Stroke>>& glyphs() {
         {'1', {{{1, 1}, {2, 0}, {2, 6}}, {{1, 6}, {3, 6}}}},
         {'2', {{{0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {0, 6}, {4, 6}}}},
         {'3', {{{0, 0}, {4, 0}, {2, 2.5f}, {3, 2.5f}, {4, 3.5f}, {4, 5}, {3, 6}, {1, 6}, {0, 5}}}},
+        {'4', {{{3, 6}, {3, 0}, {0, 4}, {4, 4}}}},
+        {'5', {{{4, 0}, {0, 0}, {0, 2.5f}, {3, 2.5f}, {4, 3.5f}, {4, 5}, {3, 6}, {0, 6}}}},
+        {'6', {{{3.5f, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 3.5f}, {3, 2.5f}, {0, 2.5f}}}},
+        {'7', {{{0, 0}, {4, 0}, {1.5f, 6}}}},
+        {'8',
+         {{{1, 0},
+           {3, 0},
+           {4, 1},
+           {4, 2},
+           {3, 3},
+           {1, 3},
+           {0, 4},
+           {0, 5},
+           {1, 6},
+           {3, 6},
+           {4, 5},
+           {4, 4},
+           {3, 3},
+           {1, 3},
+           {0, 2},
+           {0, 1},
+           {1, 0}}}},
+        {'9', {{{4, 3.5f}, {1, 3.5f}, {0, 2.5f}, {0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {0.5f, 6}}}},
+        {'+', {{{0.5f, 3}, {3.5f, 3}}, {{2, 1.5f}, {2, 4.5f}}}},
+        {'/', {{{3.5f, 0}, {0.5f, 6}}}},
+        {'.', {{{2, 5.8f}, {2, 6}}}},
+        {':', {{{2, 1.8f}, {2, 2.0f}}, {{2, 5.8f}, {2, 6}}}},
+        {'*', {{{2, 1}, {2, 5}}, {{0.3f, 2}, {3.7f, 4}}, {{3.7f, 2}, {0.3f, 4}}}},
+        {'=', {{{0.5f, 2}, {3.5f, 2}}, {{0.5f, 4}, {3.5f, 4}}}},
         {'?', {{{0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {2, 3.5f}, {2, 4.5f}}, {{2, 5.8f}, {2, 6}}}},
         {'!', {{{2, 0}, {2, 4.5f}}, {{2, 5.8f}, {2, 6}}}},
         {'-', {{{1, 3}, {3, 3}}}},
@@ -58,6 +87,8 @@ const std::map<char, std::vector<Stroke>>& glyphs() {
     };
     return g;
 }
+
+}  // namespace
 
 // Draws `text` with its glyph cells `size` px high, centred on (cx, cy).
 void drawText(Canvas& c, const std::string& text, float cx, float cy, float size, Colour ink, float weight) {
@@ -75,16 +106,20 @@ void drawText(Canvas& c, const std::string& text, float cx, float cy, float size
             for (std::size_t k = 0; k + 1 < s.size(); ++k) {
                 float ax = gx + s[k].first * unit, ay = y0 + s[k].second * unit;
                 float bx = gx + s[k + 1].first * unit, by = y0 + s[k + 1].second * unit;
-                c.fill([=](float x, float y) { return segment(x, y, ax, ay, bx, by, weight); },
-                       [=](float, float) { return ink; });
+                float pad = weight + 2;
+                c.fillIn(
+                    std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad,
+                    std::max(ay, by) + pad,
+                    [=](float x, float y) { return segment(x, y, ax, ay, bx, by, weight); },
+                    [=](float, float) { return ink; });
             }
         }
     }
 }
 
-const Colour kCyan{0.25f, 0.85f, 1.0f};
-const Colour kAmber{1.0f, 0.72f, 0.25f};
-const Colour kPanel{0.05f, 0.08f, 0.16f};
+bool hasGlyph(char c) {
+    return glyphs().count(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) != 0 || c == ' ';
+}
 
 void panelShape(Canvas& c, float x, float y, float w, float h, float radius, Colour line, float alpha,
                 float glow) {
@@ -106,8 +141,6 @@ void panelShape(Canvas& c, float x, float y, float w, float h, float radius, Col
             scale(line, 0.6f));
     }
 }
-
-}  // namespace
 
 platform::Image buttonStrip(const std::string& caption, int width, int height) {
     Canvas c(width, height * 4);

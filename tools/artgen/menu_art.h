@@ -3,8 +3,21 @@
 #include <string>
 
 #include "platform/graphics/image.h"
+#include "tools/artgen/canvas.h"
 
 namespace zorbrix::artgen {
+
+// The form kit's colours and two drawing helpers the other pictures share.
+inline const Colour kCyan{0.25f, 0.85f, 1.0f};
+inline const Colour kAmber{1.0f, 0.72f, 0.25f};
+inline const Colour kPanel{0.05f, 0.08f, 0.16f};
+// Draws `text` in the stroke font with glyph cells `size` px high, centred on (cx, cy); letters
+// the font lacks are left out.
+void drawText(Canvas& c, const std::string& text, float cx, float cy, float size, Colour ink, float weight);
+bool hasGlyph(char c);
+// A dark translucent panel with a rounded rim of colour `line` and an optional outer glow.
+void panelShape(Canvas& c, float x, float y, float w, float h, float radius, Colour line, float alpha,
+                float glow);
 
 // Menu pictures in the form kit: dark translucent panels with rounded corners, thin cyan lines
 // and amber accents. Captions are drawn with a small stroke font (capital letters, digits and

@@ -162,3 +162,132 @@ std::vector<std::uint8_t> starterTheme() {
 }
 
 }  // namespace zorbrix::artgen
+
+namespace zorbrix::artgen {
+
+namespace {
+
+std::vector<std::uint8_t> smf(std::initializer_list<Track*> tracks, int end) {
+    std::vector<std::uint8_t> out{'M',
+                                  'T',
+                                  'h',
+                                  'd',
+                                  0,
+                                  0,
+                                  0,
+                                  6,
+                                  0,
+                                  1,
+                                  0,
+                                  static_cast<std::uint8_t>(tracks.size()),
+                                  static_cast<std::uint8_t>(kQuarter >> 8),
+                                  static_cast<std::uint8_t>(kQuarter)};
+    for (Track* t : tracks) {
+        auto c = t->chunk(end);
+        out.insert(out.end(), c.begin(), c.end());
+    }
+    return out;
+}
+
+void tempoTrack(Track& t, const std::string& title, int bpm) {
+    meta(t, 0, 0x03, title);
+    auto us = static_cast<std::uint32_t>(60000000 / bpm);
+    t.raw(0, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
+              static_cast<std::uint8_t>(us)});
+    t.raw(0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08});
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> composeTheme(const ThemeSpec& spec) {
+    Track tempo;
+    tempoTrack(tempo, spec.title, spec.bpm);
+    Track bass, lead, pad, drums;
+    bass.raw(0, {0xC0, static_cast<std::uint8_t>(spec.bassProgram)});
+    lead.raw(0, {0xC1, static_cast<std::uint8_t>(spec.leadProgram)});
+    pad.raw(0, {0xC2, static_cast<std::uint8_t>(spec.padProgram)});
+    bass.raw(0, {0xB0, 7, 100});
+    lead.raw(0, {0xB1, 7, 88});
+    pad.raw(0, {0xB2, 7, 68});
+    drums.raw(0, {0xB9, 7, 100});
+    // A A B A: the verse chords twice, the bridge chords, the verse again; the last bar of the
+    // piece leads back to the first so the loop is seamless.
+    std::vector<Chord> bars;
+    for (int part = 0; part < 4; ++part) {
+        const std::vector<Chord>& src = part == 2 ? spec.bridge : spec.verse;
+        bars.insert(bars.end(), src.begin(), src.end());
+    }
+    const int motifs[4][6] = {
+        {12, 15, 19, 15, 12, 7}, {12, 16, 19, 24, 19, 16}, {19, 16, 12, 16, 19, 21}, {24, 19, 16, 12, 7, 12}};
+    const int starts[2][6] = {{0, 2, 3, 4, 6, 7}, {0, 1, 3, 4, 5, 6}};
+    const int lengths[2][6] = {{2, 1, 1, 2, 1, 1}, {1, 2, 1, 1, 1, 2}};
+    for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+        int t0 = static_cast<int>(bar) * kBar;
+        const Chord& ch = bars[bar];
+        bool bridge = bar / spec.verse.size() == 2;
+        for (int e = 0; e < 8; ++e) {
+            int key = ch.root - 12 + ((e % 2) ? 12 : 0);
+            if (spec.walkingBass && e % 4 == 3) {
+                key += 7;
+            }
+            bass.note(0, t0 + e * kQuarter / 2, kQuarter / 2 - 30, key, e % 2 ? 86 : 104);
+        }
+        int third = ch.minor ? 3 : 4;
+        for (int k : {0, third, 7, 12}) {
+            pad.note(2, t0, kBar - 20, ch.root + k, bridge ? 70 : 60);
+        }
+        for (int b = 0; b < 4; ++b) {
+            int tb = t0 + b * kQuarter;
+            bool snare = b % 2 == 1;
+            drums.note(9, tb, 60, snare ? 38 : 36, snare ? 96 : 112);
+            if (spec.fourOnFloor && snare) {
+                drums.note(9, tb, 60, 36, 100);
+            }
+            drums.note(9, tb, 40, 42, 70);
+            drums.note(9, tb + kQuarter / 2, 40, spec.openHats ? 46 : 42, 55);
+        }
+        if (bar % 8 == 0) {
+            drums.note(9, t0, 240, 49, 92);
+        }
+        if (bar % 8 == 7) {
+            for (int k = 0; k < 4; ++k) {
+                drums.note(9, t0 + 3 * kQuarter + k * kQuarter / 4, 60, k < 2 ? 45 : 41, 90);
+            }
+        }
+        int v = static_cast<int>((bar + spec.motifShift) % 4);
+        int rhythm = bridge ? 1 : 0;
+        for (int i = 0; i < 6; ++i) {
+            int step = motifs[v][i];
+            if (!ch.minor && step == 15) {
+                step = 16;
+            }
+            int key = ch.root + step + (bridge ? 0 : 0);
+            if (bar % 16 >= 12 && i == 5) {
+                key += 2;
+            }
+            lead.note(1, t0 + starts[rhythm][i] * kQuarter / 2, lengths[rhythm][i] * kQuarter / 2 - 20, key,
+                      90);
+        }
+    }
+    return smf({&tempo, &bass, &lead, &pad, &drums}, static_cast<int>(bars.size()) * kBar);
+}
+
+std::vector<std::uint8_t> composeJingle(const std::string& title, bool happy) {
+    Track tempo;
+    tempoTrack(tempo, title, happy ? 140 : 90);
+    Track lead, pad;
+    lead.raw(0, {0xC0, 81});
+    pad.raw(0, {0xC1, 89});
+    const int up[] = {60, 64, 67, 72, 67, 72, 76, 79};
+    const int down[] = {67, 66, 65, 64, 63, 62, 61, 57};
+    for (int i = 0; i < 8; ++i) {
+        int key = happy ? up[i] : down[i];
+        lead.note(0, i * kQuarter / 2, kQuarter / 2 - 10, key, 100);
+    }
+    for (int k : happy ? std::vector<int>{60, 64, 67, 72} : std::vector<int>{57, 60, 64}) {
+        pad.note(1, 4 * kQuarter, 4 * kQuarter, k, 80);
+    }
+    return smf({&tempo, &lead, &pad}, 8 * kQuarter + 60);
+}
+
+}  // namespace zorbrix::artgen

@@ -109,8 +109,13 @@ std::vector<std::uint8_t> encodeWave(const std::vector<float>& samples) {
 }
 
 std::vector<std::string> soundNames() {
-    return {"Menu_Hover", "Menu_Click", "Ball_Paddle", "Ball_Wall",   "Ball_Brick", "Brick_Break",
-            "Steel_Hit",  "Prize_Good", "Prize_Bad",   "Monster_Hit", "Life_Lost",  "Level_Complete"};
+    return {"Menu_Hover",    "Menu_Click",     "Ball_Paddle",    "Ball_Wall",     "Ball_Brick",
+            "Brick_Break",   "Steel_Hit",      "Prize_Good",     "Prize_Bad",     "Monster_Hit",
+            "Life_Lost",     "Level_Complete", "Paddle_Grow",    "Paddle_Shrink", "Paddle_Birth",
+            "Shot",          "Shot_Heavy",     "Charge_Shot",    "Shot_Hit",      "Explosion",
+            "Brick_Hit_Low", "Brick_Hit_Mid",  "Brick_Hit_High", "Brick_Appear",  "Monster_Death",
+            "Monster_Birth", "Vortex_Hum",     "Prize_Letter",   "Prize_Bounce",  "Ball_Split",
+            "Ball_Fast",     "Game_Over"};
 }
 
 std::vector<float> synthesize(const std::string& name) {
@@ -165,6 +170,75 @@ std::vector<float> synthesize(const std::string& name) {
     } else if (name == "Level_Complete") {
         s = render(1.2, [](double t, double) {
             return arpeggio(t, {523.25, 659.25, 783.99, 1046.5, 783.99, 1046.5, 1318.5}, 0.12);
+        });
+    } else if (name == "Paddle_Grow" || name == "Paddle_Shrink") {
+        bool grow = name == "Paddle_Grow";
+        s = render(0.3, [grow](double t, double u) {
+            double f = grow ? 300 + 900 * u : 1200 - 900 * u;
+            return (1 - u) * (0.7 * std::sin(kTwoPi * f * t) + 0.3 * std::sin(2 * kTwoPi * f * t));
+        });
+    } else if (name == "Paddle_Birth") {
+        s = render(0.45, [](double t, double u) {
+            return std::sin((kTwoPi / 2) * u) * glide(t, 200, 800, 0.45) * 0.8;
+        });
+    } else if (name == "Shot") {
+        s = render(0.12, [](double t, double) { return std::exp(-t * 30) * glide(t, 1800, 500, 0.12); });
+    } else if (name == "Shot_Heavy") {
+        s = render(0.22, [&noise](double t, double) {
+            return std::exp(-t * 18) * (0.6 * glide(t, 900, 200, 0.22) + 0.4 * (noise.uniform() * 2 - 1));
+        });
+    } else if (name == "Charge_Shot") {
+        s = render(0.45, [](double t, double u) {
+            return (1 - u) * (0.5 * glide(t, 400, 1600, 0.2) + 0.5 * std::sin(kTwoPi * 110 * t) * (u > 0.3));
+        });
+    } else if (name == "Shot_Hit") {
+        s = render(0.08,
+                   [&noise](double t, double) { return std::exp(-t * 60) * (noise.uniform() * 2 - 1); });
+    } else if (name == "Explosion") {
+        double low = 0;
+        s = render(0.48, [&noise, &low](double t, double u) {
+            low += 0.08 * ((noise.uniform() * 2 - 1) - low);
+            return std::exp(-t * 7) * (0.8 * low * 6 + 0.2 * std::sin(kTwoPi * (60 - 30 * u) * t));
+        });
+    } else if (name == "Brick_Hit_Low" || name == "Brick_Hit_Mid" || name == "Brick_Hit_High") {
+        double f = name == "Brick_Hit_Low" ? 659.25 : name == "Brick_Hit_Mid" ? 987.77 : 1567.98;
+        s = render(0.16, [f](double t, double) {
+            return std::exp(-t * 28) * (0.6 * tone(t, f) + 0.3 * tone(t, f * 1.5) + 0.1 * tone(t, f * 2.67));
+        });
+    } else if (name == "Brick_Appear") {
+        s = render(0.3, [](double t, double u) {
+            return std::sin((kTwoPi / 2) * u) * (0.5 * tone(t, 880) + 0.5 * tone(t, 1318.5)) *
+                   (0.6 + 0.4 * tone(t, 12));
+        });
+    } else if (name == "Monster_Death") {
+        s = render(0.35, [&noise](double t, double u) {
+            return (1 - u) *
+                   (0.6 * glide(t, 500, 80, 0.35) + 0.4 * (noise.uniform() * 2 - 1) * std::exp(-t * 12));
+        });
+    } else if (name == "Monster_Birth") {
+        s = render(0.3, [](double t, double u) {
+            return std::sin((kTwoPi / 2) * u) * glide(t, 150, 450, 0.3) * (0.7 + 0.3 * tone(t, 18));
+        });
+    } else if (name == "Vortex_Hum") {
+        s = render(0.4, [](double t, double u) {
+            return std::sin((kTwoPi / 2) * u) *
+                   (0.5 * tone(t, 110) + 0.3 * tone(t, 165) + 0.2 * tone(t, 222)) * (0.6 + 0.4 * tone(t, 6));
+        });
+    } else if (name == "Prize_Letter") {
+        s = render(0.36, [](double t, double) { return arpeggio(t, {1046.5, 1318.5, 1568.0}, 0.09); });
+    } else if (name == "Prize_Bounce") {
+        s = render(0.07, [](double t, double) { return std::exp(-t * 60) * tone(t, 520); });
+    } else if (name == "Ball_Split") {
+        s = render(0.25, [](double t, double) {
+            return arpeggio(t, {1318.5, 1046.5, 1568.0}, 0.06) * std::exp(-t * 4);
+        });
+    } else if (name == "Ball_Fast") {
+        s = render(0.3, [&noise](double t, double u) {
+            return (1 - u) * (0.5 * glide(t, 600, 2400, 0.3) + 0.2 * (noise.uniform() * 2 - 1));
+        });
+    } else if (name == "Game_Over") {
+        s = render(1.4, [](double t, double u) {
+            return (1 - u * 0.7) * arpeggio(t, {392.0, 369.99, 349.23, 329.63, 261.63}, 0.26);
         });
     } else {
         throw std::invalid_argument("no sound named " + name);

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/stream/content_manifest.h"
 #include "tools/pack/archive_compiler.h"
+#include "tools/pack/content_check.h"
 #include "tools/pack/dumper.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +16,7 @@ namespace {
 const char* const kUsage =
     "usage:\n"
     "  zorbrix-pack build CONTENT_DIR -o RESOURCE_DIR [-I ASSET_DIR]...\n"
+    "  zorbrix-pack check RESOURCE_DIR\n"
     "  zorbrix-pack list ARCHIVE\n"
     "  zorbrix-pack extract ARCHIVE DIR\n"
     "  zorbrix-pack dump ARCHIVE SECTION/ITEM\n"
@@ -24,6 +27,21 @@ constexpr int kUsageError = 64;
 int usage(std::ostream& err) {
     err << kUsage;
     return kUsageError;
+}
+
+// Prints every problem the content check finds; 0 when there is none.
+int check(const fs::path& resourceDir, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> problems = checkContent(resourceDir);
+    for (const std::string& p : problems) {
+        err << p << "\n";
+    }
+    if (!problems.empty()) {
+        err << "zorbrix-pack: the content in " << resourceDir.string() << " lacks " << problems.size()
+            << " thing(s) the game looks up\n";
+        return 1;
+    }
+    out << "zorbrix-pack: the content in " << resourceDir.string() << " holds everything the game looks up\n";
+    return 0;
 }
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -71,6 +89,11 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         return 1;
     }
     out << "zorbrix-pack: wrote " << written.size() << " files into " << o.outDir.string() << "\n";
+    // A tree that builds the content archive builds the game's whole Resource folder: prove it
+    // complete (partial trees, such as a single pack, are checked by hand).
+    if (fs::exists(o.outDir / std::string(content::kContentArchive))) {
+        return check(o.outDir, out, err);
+    }
     return 0;
 }
 
@@ -88,6 +111,9 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
         if (cmd == "build") {
             return build(args, out, err);
+        }
+        if (cmd == "check" && args.size() == 2) {
+            return check(args[1], out, err);
         }
         if (cmd == "list" && args.size() == 2) {
             out << listArchive(ArchiveView::open(args[1]));

@@ -45,6 +45,48 @@ std::string lower(std::string s) {
     return s;
 }
 
+std::vector<fs::path> sourcesBelow(const fs::path& dir) {
+    std::vector<fs::path> sources;
+    for (const auto& f : fs::recursive_directory_iterator(dir)) {
+        if (f.is_regular_file() && lower(f.path().extension().string()) == ".zs") {
+            sources.push_back(f.path());
+        }
+    }
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+std::vector<fs::path> usedFolders(const fs::path& root, const fs::path& archiveDir) {
+    std::vector<fs::path> folders;
+    fs::path list = archiveDir / "uses.txt";
+    if (!fs::is_regular_file(list)) {
+        return folders;
+    }
+    auto bytes = readBinaryFile(list);
+    std::string text(bytes.begin(), bytes.end());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+            line.pop_back();
+        }
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        fs::path folder = root / line;
+        if (!fs::is_directory(folder)) {
+            throw PackError(list.string() + ": no shared folder " + line);
+        }
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
 }  // namespace
 
 ContentTree loadContentTree(const fs::path& root, Diagnostics& diag) {
@@ -65,13 +107,14 @@ ContentTree loadContentTree(const fs::path& root, Diagnostics& diag) {
             a.fileName = p.filename().string();
             a.kind = ext == ".bif" ? ArchiveKind::Content : ArchiveKind::LevelPack;
             a.dir = p;
-            std::vector<fs::path> sources;
-            for (const auto& f : fs::recursive_directory_iterator(p)) {
-                if (f.is_regular_file() && lower(f.path().extension().string()) == ".zs") {
-                    sources.push_back(f.path());
-                }
+            std::vector<fs::path> sources = sourcesBelow(p);
+            // Packs that share classes, effects and sounds name the shared folders (relative to
+            // the content folder, one per line) in "uses.txt"; their sources compile as if they
+            // lay in the pack's own folder.
+            for (const fs::path& shared : usedFolders(root, p)) {
+                std::vector<fs::path> more = sourcesBelow(shared);
+                sources.insert(sources.end(), more.begin(), more.end());
             }
-            std::sort(sources.begin(), sources.end());
             for (const fs::path& s : sources) {
                 a.files.push_back(parseFile(s, fs::relative(s, root).generic_string(), diag));
             }

@@ -16,6 +16,8 @@ form Help {
         PatternHeight 30
         ColCount 1
         RowCount 6
+        FixedRows 1
+        RowPaint "Grid_Help"
         FontName "Arial"
         FontSize 16
         FontColorFront $00FFFFFF
@@ -31,12 +33,24 @@ form Help {
         FontSize 14
         FontColorFront $00FFFFFF
     }
+    TGPButton BT_MoreHelp {
+        Paint "Button_MoreHelp"
+        PatternWidth 200
+        PatternHeight 40
+        Transparent True
+        Left 100
+        Top 520
+        Cursor 1
+        OnGPMouseDown On_Link_HelpHTML
+        OnGPEnter On_Link_Enter_Button
+        OnGPExit On_Link_Exit_Button
+    }
     TGPButton BT_Back {
         Paint "Button_Back"
         PatternWidth 200
         PatternHeight 40
         Transparent True
-        Left 300
+        Left 500
         Top 520
         Cursor 1
         OnGPMouseDown On_Link_OnClick_Concel

@@ -1,8 +1,8 @@
 # The in-game message box, centred over menus and the game.
 form MessageBox {
     Paint "Dialog"
-    PatternWidth 400
-    PatternHeight 260
+    PatternWidth 440
+    PatternHeight 280
     Transparent True
     Alignment gaCenter
     Condition ck_Interface
@@ -10,6 +10,8 @@ form MessageBox {
     Visible False
     OnDXKeyDown On_Link_DXKeyDown
     TGPLabel Ed_Title {
+        PatternWidth 400
+        PatternHeight 24
         Left 24
         Top 10
         FontName "Arial"
@@ -25,11 +27,13 @@ form MessageBox {
         Top 56
     }
     TGPLabel Ed_Text {
+        PatternWidth 290
+        PatternHeight 150
+        FontSize 12
         Left 130
         Top 60
         Alignment gaLeftJustify
         FontName "Arial"
-        FontSize 14
         FontColorFront $00FFFFFF
         PaintAlways True
     }
@@ -38,8 +42,8 @@ form MessageBox {
         PatternWidth 150
         PatternHeight 40
         Transparent True
-        Left 40
-        Top 205
+        Left 55
+        Top 225
         Cursor 1
         OnGPMouseDown On_Link_OnClick_Concel
         OnDXKeyDown On_Link_Message_DXKey_Ok
@@ -51,8 +55,8 @@ form MessageBox {
         PatternWidth 150
         PatternHeight 40
         Transparent True
-        Left 210
-        Top 205
+        Left 235
+        Top 225
         Cursor 1
         OnGPMouseDown On_Link_OnClick_Concel
         OnGPEnter On_Link_Enter_Button

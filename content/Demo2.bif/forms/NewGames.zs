@@ -11,6 +11,8 @@ form NewGames {
     OnGPHide On_Link_NewGame_Hide
     OnDXKeyDown On_Link_DXKeyDown
     TGPLabel Lb_Subject {
+        PatternWidth 300
+        PatternHeight 24
         Left 60
         Top 145
         FontName "Arial"
@@ -32,22 +34,28 @@ form NewGames {
         OnGPClick On_Link_OnClick_Tema
     }
     TGPLabel L_CurrentSubject {
+        PatternWidth 300
+        PatternHeight 20
+        FontSize 13
         Left 60
         Top 450
         FontName "Arial"
-        FontSize 14
         FontColorFront $0040C0FF
         PaintAlways True
     }
     TGPLabel TL_MsgSubject {
+        PatternWidth 300
+        PatternHeight 20
+        FontSize 13
         Left 60
         Top 470
         FontName "Arial"
-        FontSize 14
         FontColorFront $00C0C0C0
         PaintAlways True
     }
     TGPLabel Lb_Player {
+        PatternWidth 300
+        PatternHeight 24
         Left 440
         Top 145
         FontName "Arial"
@@ -66,6 +74,8 @@ form NewGames {
         Cursor 1
     }
     TGPLabel Lb_Difficulty {
+        PatternWidth 300
+        PatternHeight 24
         Left 440
         Top 220
         FontName "Arial"
@@ -104,6 +114,14 @@ form NewGames {
         OnGPClick On_Link_Difficulty_CheckBox
     }
     TGPImage Im_PreViewSubject {
+        PatternWidth 160
+        PatternHeight 120
+        Left 440
+        Top 300
+    }
+    # covers the preview until a pack is chosen (the code then clears its picture)
+    TGPImage Acr_Panel_PreView {
+        Paint "Save_Default"
         PatternWidth 160
         PatternHeight 120
         Left 440

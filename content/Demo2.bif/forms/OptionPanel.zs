@@ -18,6 +18,8 @@ form OptionPanel {
         PatternHeight 34
         ColCount 1
         RowCount 6
+        FixedRows 1
+        RowPaint "Grid_Keys"
         NameEdit "Ed_KeyAssign"
         FontName "Arial"
         FontSize 16
@@ -67,15 +69,6 @@ form OptionPanel {
         Text "Music"
         Left 450
         Top 288
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
-    }
-    TGPLabel Lb_Keys {
-        Text "Up, down, left, right, fire, charged shot"
-        Left 70
-        Top 130
         FontName "Arial"
         FontSize 14
         FontColorFront $00FFE8C0

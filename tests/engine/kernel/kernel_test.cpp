@@ -260,7 +260,7 @@ struct TickWorld : FixtureWorld {
         kernel->OnGPNextLevel = [this](TGPStructure&) { order.push_back("next level"); };
         object->onMove = [this](FixtureObject&, std::uint8_t) {
             order.push_back("move");
-            kernel->CommandLine().AddNextLevel();
+            ++rules->nextLevels;
         };
     }
     TGPNation* nation;
@@ -273,23 +273,24 @@ TEST(Tick, CommandsQueuedWhileMovingRunAtTheEndOfTheSameTick) {
     w.kernel->Tick();
     EXPECT_EQ(w.order, (std::vector<std::string>{"move", "draw", "next level"}));
     EXPECT_EQ(w.display.flips, 1);
-    EXPECT_EQ(w.kernel->CommandLine().End(), 0);
+    EXPECT_EQ(w.rules->nextLevels, 0);
 }
 
 TEST(Tick, PausedDoesNothingAtAll) {
     TickWorld w;
-    w.kernel->CommandLine().AddNextLevel();
+    ++w.rules->nextLevels;
     w.kernel->Paused = true;
     w.kernel->Tick();
     EXPECT_TRUE(w.order.empty());
     EXPECT_EQ(w.display.flips, 0);
-    EXPECT_EQ(w.kernel->CommandLine().End(), 1);
+    EXPECT_EQ(w.rules->nextLevels, 1);
+    EXPECT_EQ(w.rules->runs, 0);
 }
 
 TEST(Tick, InactiveApplicationStillRunsCommandsAndCountsDownALostLife) {
     TickWorld w;
     w.display.active = false;
-    w.kernel->CommandLine().AddNextLevel();
+    ++w.rules->nextLevels;
     w.kernel->Condition = ck_EndLife;
     w.kernel->EndLifeDelay = 1;
     int newLives = 0;
@@ -316,7 +317,7 @@ TEST(Tick, AnErrorInTheWorldStillRunsTheCommandLine) {
     TickWorld w;
     bool fail = true;
     w.object->onMove = [&](FixtureObject&, std::uint8_t) {
-        w.kernel->CommandLine().AddNextLevel();
+        ++w.rules->nextLevels;
         if (fail) {
             fail = false;
             throw std::runtime_error("boom");
@@ -452,38 +453,24 @@ TEST(Forms, ShowPopupAndHideQueueTheirCommands) {
     world.kernel->MouseX = 10;
     world.kernel->MouseY = 10;
     EXPECT_EQ(world.kernel->ShowForm("nothing", nullptr), nullptr);
-    EXPECT_EQ(world.kernel->CommandLine().End(), 0);
+    EXPECT_TRUE(world.rules->queued.empty());
     EXPECT_EQ(world.kernel->ShowForm("menu", nullptr), &menu);
     EXPECT_EQ(world.display.cursorX, 200);  // centred on the form
     EXPECT_EQ(world.display.cursorY, 150);
     EXPECT_EQ(world.kernel->PopupForm("MENU", nullptr), &menu);
     EXPECT_EQ(world.kernel->HideForm("Menu"), &menu);
     EXPECT_TRUE(log.empty());  // nothing runs before the end of the tick
-    world.kernel->RunCommands();
-    EXPECT_EQ(log, (std::vector<std::string>{"showmain Menu", "show Menu", "hide Menu"}));
+    EXPECT_EQ(world.rules->queued, (std::vector<std::string>{"showmain Menu", "show Menu", "hide Menu"}));
 }
 
-TEST(Forms, MusicStartsOnlyWhenThePlayerAcceptsForShowMain) {
-    for (bool accept : {false, true}) {
-        FixtureWorld world;
-        std::vector<std::string> log;
-        world.kernel->SetResourceDir("/res/");
-        world.kernel->CreateMusic(std::make_unique<FixtureMusic>(&log, accept));
-        auto& menu = static_cast<FixtureForm&>(TGPStructure::AddWidget(
-            *world.kernel, std::make_unique<FixtureForm>(world.kernel.get(), "Menu", &log)));
-        menu.music = "menu.mid";
-        world.kernel->ShowForm("Menu", nullptr);
-        world.kernel->RunCommands();
-        std::vector<std::string> expected{"showmain Menu", "queue /res/MIDI/menu.mid"};
-        if (accept) {
-            expected.push_back("continue");
-        }
-        EXPECT_EQ(log, expected);
-        log.clear();
-        world.kernel->PopupForm("Menu", nullptr);
-        world.kernel->RunCommands();
-        EXPECT_EQ(log, (std::vector<std::string>{"show Menu", "queue /res/MIDI/menu.mid", "continue"}));
-    }
+TEST(Forms, WithoutRulesNothingIsQueuedOrRun) {
+    FixtureWorld world;
+    world.kernel->SetRules(nullptr);
+    std::vector<std::string> log;
+    TGPStructure::AddWidget(*world.kernel, std::make_unique<FixtureForm>(world.kernel.get(), "Menu", &log));
+    EXPECT_NE(world.kernel->ShowForm("Menu", nullptr), nullptr);
+    EXPECT_NO_THROW(world.kernel->Tick());
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(Forms, MusicNamesMustStayInTheMusicFolder) {

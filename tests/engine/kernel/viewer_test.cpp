@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -125,6 +126,77 @@ TEST_F(Viewer, BadArgumentsAndMissingPacksFail) {
     ASSERT_EQ(digests.status, 0) << digests.output;
     EXPECT_NE(digests.output.find("tick 1 digest "), std::string::npos) << digests.output;
     EXPECT_NE(digests.output.find("tick 3 digest "), std::string::npos) << digests.output;
+}
+
+int ExitCode(const ViewerRun& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST_F(Viewer, NumbersOutsideTheirRangeAreErrorsThatSayTheRange) {
+    struct Case {
+        const char* arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--ticks -5", "--ticks takes a number of ticks from 1 to 4294967295"},
+        {"--ticks 0", "--ticks takes a number of ticks from 1 to 4294967295"},
+        {"--ticks 4294967296", "--ticks takes a number of ticks from 1 to 4294967295"},
+        {"--ticks", "--ticks takes a number of ticks from 1 to 4294967295"},
+        {"--level -1", "--level takes a level key from 0 to 2147483647"},
+        {"--level 2147483648", "--level takes a level key from 0 to 2147483647"},
+        {"--seed -1", "--seed takes a number from 0 to 4294967295"},
+        {"--seed 4294967296", "--seed takes a number from 0 to 4294967295"},
+        {"--seed 1x", "--seed takes a number from 0 to 4294967295"},
+        {"--window", "unknown argument --window"},
+    };
+    for (const Case& c : cases) {
+        const ViewerRun run = RunViewer("\"" + pack_ + "\" --headless " + c.arguments);
+        EXPECT_EQ(ExitCode(run), 64) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+    const ViewerRun help = RunViewer("--help");
+    EXPECT_EQ(ExitCode(help), 0) << help.output;
+    EXPECT_EQ(help.output.rfind("usage: zorbrix-view", 0), 0u) << help.output;
+}
+
+TEST_F(Viewer, LevelsAreNamedByTheirIndexKeys) {
+    const ViewerRun missing = RunViewer("\"" + pack_ + "\" --headless --ticks 1 --level 99");
+    EXPECT_EQ(ExitCode(missing), 1) << missing.output;
+    EXPECT_NE(missing.output.find("the pack has no level 99 (its levels: 1, 2, 3)"), std::string::npos)
+        << missing.output;
+    const ViewerRun third = RunViewer("\"" + pack_ + "\" --headless --ticks 1 --level 3");
+    ASSERT_EQ(ExitCode(third), 0) << third.output;
+    EXPECT_EQ(FirstLine(third.output).rfind("level 3 ", 0), 0u) << third.output;
+    const ViewerRun first = RunViewer("\"" + pack_ + "\" --headless --ticks 1");
+    EXPECT_EQ(FirstLine(first.output).rfind("level 1 ", 0), 0u) << first.output;
+}
+
+// The starter levels after 300 ticks with seed 1. A change to the starter content or to the
+// rules that is meant changes these: take the new lines from the failure message.
+TEST_F(Viewer, EveryStarterLevelKeepsItsDigest) {
+    struct Golden {
+        int level;
+        const char* line;
+    };
+    const Golden goldens[] = {
+        {1, "tick 300 digest e5703666d128ff61 objects 50"},
+        {2, "tick 300 digest fd28aabe46a6f7f9 objects 42"},
+        {3, "tick 300 digest 59efc09301d8db45 objects 57"},
+    };
+    for (const Golden& g : goldens) {
+        const std::string arguments =
+            "\"" + pack_ + "\" --headless --ticks 300 --seed 1 --level " + std::to_string(g.level);
+        const ViewerRun run = RunViewer(arguments);
+        ASSERT_EQ(ExitCode(run), 0) << run.output;
+        EXPECT_EQ(LastLine(run.output), g.line) << "level " << g.level;
+        // The world follows its seed: another seed gives another world.
+        const ViewerRun other = RunViewer(arguments + " --seed 2");
+        EXPECT_NE(LastLine(other.output), LastLine(run.output)) << "level " << g.level;
+    }
 }
 
 }  // namespace

@@ -235,6 +235,32 @@ public:
     std::int32_t cursorY = 0;
 };
 
+// The rules as a kernel test sees them: queued form commands are logged, and a run fires the
+// next-level event once per level the world asked for.
+class FixtureRules : public IKernelRules {
+public:
+    void QueueShowMain(TGPStructure* form, TGPStructure*) override {
+        queued.push_back("showmain " + form->Name);
+    }
+    void QueueShow(TGPStructure* form, TGPStructure*) override { queued.push_back("show " + form->Name); }
+    void QueueHide(TGPStructure* form) override { queued.push_back("hide " + form->Name); }
+    void RunCommands(TGPKernel& kernel) override {
+        ++runs;
+        const std::int32_t levels = nextLevels;
+        nextLevels = 0;
+        queued.clear();
+        for (std::int32_t i = 0; i < levels; ++i) {
+            kernel.NextLevel(kernel);
+        }
+    }
+    void LevelReleased() override { ++releases; }
+
+    std::vector<std::string> queued;
+    std::int32_t nextLevels = 0;
+    std::int32_t runs = 0;
+    std::int32_t releases = 0;
+};
+
 // A kernel with the fixture pools and object maker, a display and the game's 9 x 9 map.
 struct FixtureWorld {
     explicit FixtureWorld(std::uint32_t seed = 1) {
@@ -254,6 +280,9 @@ struct FixtureWorld {
                 return object;
             });
         TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
+        auto made = std::make_unique<FixtureRules>();
+        rules = made.get();
+        kernel->SetRules(std::move(made));
     }
 
     FixtureObject& Make(TGPNation& nation, std::int32_t idClass, std::int32_t x, std::int32_t y) {
@@ -265,6 +294,7 @@ struct FixtureWorld {
     WorldLog log;
     std::function<void(FixtureObject&)> prepare;
     std::unique_ptr<TGPKernel> kernel;
+    FixtureRules* rules = nullptr;
 };
 
 }  // namespace zorbrix::testing

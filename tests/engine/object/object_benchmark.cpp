@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/rules/kernel_rules.h"
 #include "standard_world.h"
 
 namespace zorbrix {
@@ -29,7 +30,7 @@ void Bounce(TGPStructure& structure, TOrder&, std::uint8_t, const TGPRect&, TMov
 void MoveAndDraw(benchmark::State& state) {
     const auto count = static_cast<std::int32_t>(state.range(0));
     ObjectWorld world(StandardWorld());
-    world.kernel->Behaviours().Register(4, Bounce);
+    RulesOf(*world.kernel).Behaviours().Register(4, Bounce);
     for (std::int32_t i = 0; i < count; ++i) {
         TGPObject* ball = world.Make(4, kBall, (i * 37) % 560, (i * 53) % 560);
         ball->SetDGCDirection(i * 7);
@@ -56,7 +57,7 @@ BENCHMARK(MoveAndDraw)->Arg(20)->Arg(300)->Arg(3000)->Unit(benchmark::kMicroseco
 void MoveOnly(benchmark::State& state) {
     const auto count = static_cast<std::int32_t>(state.range(0));
     ObjectWorld world(StandardWorld());
-    world.kernel->Behaviours().Register(4, Bounce);
+    RulesOf(*world.kernel).Behaviours().Register(4, Bounce);
     for (std::int32_t i = 0; i < count; ++i) {
         TGPObject* ball = world.Make(4, kBall, (i * 37) % 560, (i * 53) % 560);
         ball->SetDGCDirection(i * 7);

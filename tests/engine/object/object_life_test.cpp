@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/kernel/placement.h"
+#include "engine/rules/kernel_rules.h"
 #include "standard_world.h"
 
 namespace zorbrix {
@@ -279,8 +280,9 @@ TEST_F(Passengers, LeavingTheHostRestoresTheStartState) {
 TEST_F(ObjectLife, OrdersRunInMoveAndEnd) {
     static int calls;
     calls = 0;
-    world.kernel->Behaviours().Register(
-        7, [](TGPStructure&, TOrder&, std::uint8_t, const TGPRect&, TMoveData*) { ++calls; });
+    RulesOf(*world.kernel)
+        .Behaviours()
+        .Register(7, [](TGPStructure&, TOrder&, std::uint8_t, const TGPRect&, TMoveData*) { ++calls; });
     TGPObject* monster = world.Make(2, kBrick);
     monster->SetOrder(7, 0, 0, 0, 200);
     ASSERT_NE(monster->CurrentOrder(), nullptr);
@@ -289,10 +291,10 @@ TEST_F(ObjectLife, OrdersRunInMoveAndEnd) {
     monster->Move(0, {}, nullptr);
     monster->Move(0, {}, nullptr);
     EXPECT_EQ(calls, 2);
-    const std::int32_t used = world.kernel->Orders().Used();
+    const std::int32_t used = RulesOf(*world.kernel).Orders().Used();
     monster->EndOrder();
     EXPECT_EQ(monster->CurrentOrder(), nullptr);
-    EXPECT_EQ(world.kernel->Orders().Used(), used - 1);
+    EXPECT_EQ(RulesOf(*world.kernel).Orders().Used(), used - 1);
     monster->SetOrder(15, 0, 0, 0, 0);
     EXPECT_EQ(monster->CurrentOrder(), nullptr) << "types beyond 14 install nothing";
     monster->SetOrder(13, 0, 0, 0, 0);

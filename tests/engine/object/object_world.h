@@ -27,6 +27,7 @@
 #include "engine/stream/resource.h"
 #include "platform/graphics/bmp.h"
 #include "platform/graphics/surface16.h"
+#include "platform/video/input_state.h"
 #include "platform/video/timer_environment.h"
 
 namespace zorbrix::testing {
@@ -95,12 +96,25 @@ public:
         effects_[id] = std::move(effect);
         return *this;
     }
+    // Any further item of the pack (weapon definitions, scripts).
+    ObjectWorldBuilder& Item(std::string section, std::string name, std::vector<std::uint8_t> bytes) {
+        items_.push_back({std::move(section), std::move(name), std::move(bytes)});
+        return *this;
+    }
     const std::map<std::int32_t, UnitClass>& Units() const { return units_; }
     const std::map<std::int32_t, EffectClass>& Effects() const { return effects_; }
+
+    struct ExtraItem {
+        std::string section;
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<ExtraItem>& Items() const { return items_; }
 
 private:
     std::map<std::int32_t, UnitClass> units_;
     std::map<std::int32_t, EffectClass> effects_;
+    std::vector<ExtraItem> items_;
 };
 
 template <class R>
@@ -115,7 +129,9 @@ inline std::vector<std::uint8_t> SolidBmp(int width, int height, std::uint32_t c
 }
 
 struct ObjectWorld {
-    explicit ObjectWorld(const ObjectWorldBuilder& builder, std::uint32_t seed = 7) {
+    // Input, when given, is the kernel's input state (the kernel then polls it every tick).
+    explicit ObjectWorld(const ObjectWorldBuilder& builder, std::uint32_t seed = 7,
+                         platform::InputState* input = nullptr) {
         ClearAnimationCaches();
         ArchiveBuilder pack;
         for (const auto& [id, unit] : builder.Units()) {
@@ -151,10 +167,14 @@ struct ObjectWorld {
                          SolidBmp(d.PatternWidth * std::max(1, d.LinesWidth),
                                   d.PatternHeight * std::max(1, d.LinesHeight), effect.colour));
         }
+        for (const auto& item : builder.Items()) {
+            pack.AddItem(item.section, item.name, item.bytes);
+        }
 
         TKernelDevices devices;
         devices.Display = &display;
         devices.RandomSeed = seed;
+        devices.Input = input;
         devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
         kernel = std::make_unique<TGPKernel>(std::move(devices));
         InstallObjectPools(*kernel);

@@ -9,6 +9,7 @@
 #include "engine/rules/execute_line.h"
 #include "engine/rules/gp_cmd0.h"
 #include "engine/rules/gp_orders.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/stream/framework_errors.h"
 #include "engine/stream/stream_errors.h"
 
@@ -229,6 +230,7 @@ private:
 
 struct ExecutorWorld {
     ExecutorWorld() : kernel(TKernelDevices{}) {
+        RulesOf(kernel);
         a = &static_cast<LoggingForm&>(
             TGPStructure::AddWidget(kernel, std::make_unique<LoggingForm>(kernel, "A", log)));
         b = &static_cast<LoggingForm&>(
@@ -264,10 +266,10 @@ TEST(Executor, AnErrorDiscardsTheRestOfTheRunButKeepsPendingRecords) {
     };
     w.kernel.ShowForm("A", nullptr);
     w.kernel.PopupForm("B", nullptr);
-    w.kernel.CommandLine().AddNextLevel();
+    RulesOf(w.kernel).CommandLine().AddNextLevel();
     EXPECT_THROW(w.kernel.RunCommands(), std::runtime_error);
     EXPECT_EQ(w.log, (std::vector<std::string>{"showmain A"}));
-    EXPECT_FALSE(w.kernel.CommandLine().Executing());
+    EXPECT_FALSE(RulesOf(w.kernel).CommandLine().Executing());
     w.a->onShowMain = nullptr;
     w.kernel.RunCommands();
     EXPECT_EQ(w.log, (std::vector<std::string>{"showmain A", "hide B"}));
@@ -277,7 +279,7 @@ TEST(Executor, KindsReachTheirActions) {
     ExecutorWorld w;
     TGPNation& nation = w.kernel.NationByKey(0);
     (void)nation;
-    TExecuteLine& line = w.kernel.CommandLine();
+    TExecuteLine& line = RulesOf(w.kernel).CommandLine();
     line.AddNextLevel();
     line.AddShow(nullptr, nullptr);  // no form: nothing, not even music
     line.AddEndGames();
@@ -288,7 +290,7 @@ TEST(Executor, KindsReachTheirActions) {
 
 class CountingSounds : public ISoundRequests {
 public:
-    void PlaySoundRequest(TGPKernel&, std::span<const TCommandWord> record) override {
+    void PlaySoundRequest(TGPKernel&, std::span<const TCommandWord> record, TGPStructure*) override {
         waves.push_back(static_cast<std::int16_t>(record[1] & 0xFFFF));
     }
     std::vector<std::int32_t> waves;
@@ -299,8 +301,8 @@ TEST(Executor, SoundRequestsGoToTheSoundPlayer) {
     auto sounds = std::make_unique<CountingSounds>();
     CountingSounds* seen = sounds.get();
     w.kernel.SoundRequests = std::move(sounds);
-    w.kernel.CommandLine().AddSound(-2, nullptr, 1, 1, 1, 0, 1);
-    w.kernel.CommandLine().AddScriptSound(0xFFFF0003u, nullptr, 1, 1, 1, 0, 1);
+    RulesOf(w.kernel).CommandLine().AddSound(-2, nullptr, 1, 1, 1, 0, 1);
+    RulesOf(w.kernel).CommandLine().AddScriptSound(0xFFFF0003u, nullptr, 1, 1, 1, 0, 1);
     w.kernel.RunCommands();
     EXPECT_EQ(seen->waves, (std::vector<std::int32_t>{-2, 3}));
 }
@@ -308,7 +310,7 @@ TEST(Executor, SoundRequestsGoToTheSoundPlayer) {
 TEST(Executor, UnknownKindsDoNothingButAreMarked) {
     ExecutorWorld w;
     std::array<TCommandWord, 1> record{99};
-    w.kernel.Executor().Execute(record);
+    RulesOf(w.kernel).Executor().Execute(record);
     EXPECT_EQ((record[0] >> 16) & 0xFFFF, kCommandExecuted);
     EXPECT_TRUE(w.log.empty());
 }

@@ -1,0 +1,112 @@
+# Level 12: steel beams around a tower of glass.
+level 12 "Scaffolding" {
+    SpeedFactors 1.32 1.48 1.65
+    PrizePercent 13
+    MonsterPercent 8
+    MonsterLimit 4
+    Elements Foundry_Anvil
+    BallLimit 3
+    PaddleLine 490
+    Group5Limit 12
+    group bricks {
+        grid 0 32 48 24 {
+            key B Gem_Blue
+            key G Gem_Green
+            key O Gem_Orange
+            key S Steel
+            key Y Gem_Yellow
+            row "S.S.S.S.S.S."
+            row "............"
+            row "S.BBBBBBBB.S"
+            row ".S.GGGGGG.S."
+            row "S.S.OOOO.S.S"
+            row ".S.S.YY.S.S."
+            row "S.S.S..S.S.S"
+        }
+    }
+    group paddle {
+        place Paddle 224 470
+    }
+    group balls {
+        place Ball 280 454
+    }
+    # the drop table: effect code and share of the drops
+    group prizes {
+        place Prize_Wide 0 0 {
+            AddParamInt1 0
+            Weight 10
+        }
+        place Prize_Multi 0 0 {
+            AddParamInt1 1
+            Weight 10
+        }
+        place Prize_Power 0 0 {
+            AddParamInt1 2
+            Weight 8
+        }
+        place Prize_Gun 0 0 {
+            AddParamInt1 3
+            Weight 10
+        }
+        place Prize_Catch 0 0 {
+            AddParamInt1 7
+            Weight 6
+        }
+        place Prize_Strip 0 0 {
+            AddParamInt1 54
+            Weight 4
+        }
+        place Prize_Zap 0 0 {
+            AddParamInt1 15
+            Weight 5
+        }
+        place Prize_Barrier 0 0 {
+            AddParamInt1 9
+            Weight 6
+        }
+        place Letter_1 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_2 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_3 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_4 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_5 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_6 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_7 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+    }
+    # monsters appear at random from this table; weights are per cent of the draws
+    group monsters {
+        place Builder 0 0 {
+            Weight 15
+        }
+        place Vortex 0 0 {
+            Weight 10
+        }
+    }
+    # the shots the guns fire, loaded with the level
+    group shots {
+        place Shot_Laser 0 0
+        place Shot_Twin 0 0
+        place Shot_Triple 0 0
+        place Shot_Pierce 0 0
+    }
+}

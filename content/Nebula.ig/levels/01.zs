@@ -1,0 +1,86 @@
+# Level 1: a wide, easy arch to learn the bounce.
+level 1 "First Light" {
+    SpeedFactors 1.00 1.12 1.25
+    PrizePercent 22
+    MonsterPercent 0
+    MonsterLimit 0
+    Elements Nebula_Drift
+    BallLimit 3
+    PaddleLine 490
+    group bricks {
+        grid 0 32 48 24 {
+            key R Gem_Red
+            row "............"
+            row "............"
+            row "....RRRR...."
+            row "..RRRRRRRR.."
+            row ".RRR....RRR."
+            row ".RR......RR."
+            row "............"
+        }
+    }
+    group paddle {
+        place Paddle 224 470
+    }
+    group balls {
+        place Ball 280 454
+    }
+    # the drop table: effect code and share of the drops
+    group prizes {
+        place Prize_Wide 0 0 {
+            AddParamInt1 0
+            Weight 10
+        }
+        place Prize_Multi 0 0 {
+            AddParamInt1 1
+            Weight 10
+        }
+        place Prize_Bonus 0 0 {
+            AddParamInt1 12
+            Weight 8
+        }
+        place Prize_Catch 0 0 {
+            AddParamInt1 7
+            Weight 8
+        }
+        place Prize_Slow 0 0 {
+            AddParamInt1 23
+            Weight 6
+        }
+        place Prize_Narrow 0 0 {
+            AddParamInt1 16
+            Weight 4
+        }
+        place Letter_1 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_2 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_3 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_4 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_5 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_6 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_7 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+    }
+    # monsters appear at random from this table; weights are per cent of the draws
+    group monsters {
+    }
+}

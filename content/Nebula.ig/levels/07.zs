@@ -1,0 +1,106 @@
+# Level 7: an old friend from the arcades.
+level 7 "Space Invader" {
+    SpeedFactors 1.10 1.23 1.38
+    PrizePercent 18
+    MonsterPercent 3
+    MonsterLimit 1
+    Elements Nebula_Glow
+    BallLimit 3
+    PaddleLine 490
+    Group5Limit 12
+    group bricks {
+        grid 0 32 48 24 {
+            key G Gem_Green
+            row "..G......G.."
+            row "...G....G..."
+            row "..GGGGGGGG.."
+            row ".GG.GGGG.GG."
+            row "GGGGGGGGGGGG"
+            row "G.GGGGGGGG.G"
+            row "G.G......G.G"
+            row "...GG..GG..."
+        }
+    }
+    group paddle {
+        place Paddle 224 470
+    }
+    group balls {
+        place Ball 280 454
+    }
+    # the drop table: effect code and share of the drops
+    group prizes {
+        place Prize_Wide 0 0 {
+            AddParamInt1 0
+            Weight 10
+        }
+        place Prize_Multi 0 0 {
+            AddParamInt1 1
+            Weight 10
+        }
+        place Prize_Bonus 0 0 {
+            AddParamInt1 12
+            Weight 8
+        }
+        place Prize_Catch 0 0 {
+            AddParamInt1 7
+            Weight 8
+        }
+        place Prize_Slow 0 0 {
+            AddParamInt1 23
+            Weight 6
+        }
+        place Prize_Narrow 0 0 {
+            AddParamInt1 16
+            Weight 4
+        }
+        place Prize_Gun 0 0 {
+            AddParamInt1 3
+            Weight 8
+        }
+        place Prize_Guard 0 0 {
+            AddParamInt1 8
+            Weight 5
+        }
+        place Letter_1 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_2 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_3 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_4 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_5 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_6 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+        place Letter_7 0 0 {
+            AddParamInt1 33
+            Weight 3
+        }
+    }
+    # monsters appear at random from this table; weights are per cent of the draws
+    group monsters {
+        place Blob 0 0 {
+            Weight 40
+        }
+    }
+    # the shots the guns fire, loaded with the level
+    group shots {
+        place Shot_Laser 0 0
+        place Shot_Twin 0 0
+        place Shot_Triple 0 0
+        place Shot_Pierce 0 0
+    }
+}

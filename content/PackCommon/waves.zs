@@ -1,0 +1,13 @@
+# The starter twelve waves; the rest of the sound list comes from PackWaves.
+wave Menu_Hover     "sound/Menu_Hover.wav"
+wave Menu_Click     "sound/Menu_Click.wav"
+wave Ball_Paddle    "sound/Ball_Paddle.wav"
+wave Ball_Wall      "sound/Ball_Wall.wav"
+wave Ball_Brick     "sound/Ball_Brick.wav"
+wave Brick_Break    "sound/Brick_Break.wav"
+wave Steel_Hit      "sound/Steel_Hit.wav"
+wave Monster_Hit    "sound/Monster_Hit.wav"
+wave Prize_Good     "sound/Prize_Good.wav"
+wave Prize_Bad      "sound/Prize_Bad.wav"
+wave Life_Lost      "sound/Life_Lost.wav"
+wave Level_Complete "sound/Level_Complete.wav"

@@ -1,0 +1,23 @@
+# The waves the content archive's sound list names beyond the starter twelve. The content archive
+# and every level pack carry them (during a game every sound comes from the pack), so the level
+# packs list this folder in their uses.txt and the content archive holds the same lines.
+wave Paddle_Grow    "sound/Paddle_Grow.wav"
+wave Paddle_Shrink  "sound/Paddle_Shrink.wav"
+wave Paddle_Birth   "sound/Paddle_Birth.wav"
+wave Shot           "sound/Shot.wav"
+wave Shot_Heavy     "sound/Shot_Heavy.wav"
+wave Charge_Shot    "sound/Charge_Shot.wav"
+wave Shot_Hit       "sound/Shot_Hit.wav"
+wave Explosion      "sound/Explosion.wav"
+wave Brick_Hit_Low  "sound/Brick_Hit_Low.wav"
+wave Brick_Hit_Mid  "sound/Brick_Hit_Mid.wav"
+wave Brick_Hit_High "sound/Brick_Hit_High.wav"
+wave Brick_Appear   "sound/Brick_Appear.wav"
+wave Monster_Death  "sound/Monster_Death.wav"
+wave Monster_Birth  "sound/Monster_Birth.wav"
+wave Vortex_Hum     "sound/Vortex_Hum.wav"
+wave Prize_Letter   "sound/Prize_Letter.wav"
+wave Prize_Bounce   "sound/Prize_Bounce.wav"
+wave Ball_Split     "sound/Ball_Split.wav"
+wave Ball_Fast      "sound/Ball_Fast.wav"
+wave Game_Over      "sound/Game_Over.wav"

@@ -1,0 +1,258 @@
+#include "engine/level/level_viewer.h"
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "engine/kernel/gp_kernel.h"
+#include "engine/kernel/gp_map.h"
+#include "engine/level/level_assembly.h"
+#include "engine/object/object_pools.h"
+#include "engine/script/script_runner.h"
+#include "engine/rules/game_values.h"
+#include "platform/graphics/png.h"
+#include "platform/graphics/surface16.h"
+#include "platform/video/frame_loop.h"
+#include "platform/video/input_journal.h"
+#include "platform/video/timer_environment.h"
+#include "platform/video/video_backend.h"
+
+namespace zorbrix {
+
+namespace {
+
+constexpr std::uint64_t kMaxTicks = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t kMaxLevelKey = std::numeric_limits<std::int32_t>::max();
+
+// A decimal number within Low..High; nullopt for anything else (signs, spaces, other text).
+std::optional<std::uint64_t> ParseBounded(const char* text, std::uint64_t low, std::uint64_t high) {
+    if (text == nullptr || *text == '\0') {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') {
+            return std::nullopt;
+        }
+        const auto digit = static_cast<std::uint64_t>(*c - '0');
+        if (value > (high - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    if (value < low) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The kernel's drawing component: an 800 x 600 back surface shown by the video backend.
+class ViewerDisplay : public IKernelDisplay {
+public:
+    explicit ViewerDisplay(platform::VideoBackend& video) : video_(video), surface_(800, 600) {}
+    platform::Surface16& BackSurface() override { return surface_; }
+    void Flip() override { video_.present(surface_); }
+    bool ApplicationActive() const override { return true; }
+    void CursorPosition(std::int32_t& x, std::int32_t& y) const override {
+        x = cursorX_;
+        y = cursorY_;
+    }
+    void SetCursorPosition(std::int32_t x, std::int32_t y) override {
+        cursorX_ = x;
+        cursorY_ = y;
+        video_.warpMouse(x, y);
+    }
+
+private:
+    platform::VideoBackend& video_;
+    platform::Surface16 surface_;
+    std::int32_t cursorX_ = 0;
+    std::int32_t cursorY_ = 0;
+};
+
+std::string FolderOf(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::string text = folder.empty() ? std::string(".") : folder.string();
+    return text + "/";
+}
+
+bool WriteSnapshot(const std::string& file, const platform::Surface16& frame) {
+    const std::vector<std::uint8_t> png = platform::encodePng(frame);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string ViewerUsage() {
+    return "usage: zorbrix-view PACK.ig [--level KEY] [--ticks N] [--snapshot FILE.png] [--headless]\n"
+           "                    [--seed N] [--digest-every-tick]\n"
+           "  --level KEY   the level with this index key (0 to 2147483647); the first level without it\n"
+           "  --ticks N     ticks to run, 1 to 4294967295 (headless default 100; a window runs until\n"
+           "                closed without it)\n"
+           "  --seed N      seed of the world's random numbers, 0 to 4294967295 (default 1)\n";
+}
+
+bool ParseViewerOptions(std::span<const char* const> arguments, ViewerOptions& options, std::string& error) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string arg = arguments[i];
+        auto value = [&]() -> const char* { return i + 1 < arguments.size() ? arguments[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--digest-every-tick") {
+            options.digestEveryTick = true;
+        } else if (arg == "--level") {
+            const auto key = ParseBounded(value(), 0, kMaxLevelKey);
+            if (!key) {
+                error = "--level takes a level key from 0 to " + std::to_string(kMaxLevelKey);
+                return false;
+            }
+            options.levelKey = static_cast<std::int32_t>(*key);
+        } else if (arg == "--ticks") {
+            const auto ticks = ParseBounded(value(), 1, kMaxTicks);
+            if (!ticks) {
+                error = "--ticks takes a number of ticks from 1 to " + std::to_string(kMaxTicks);
+                return false;
+            }
+            options.ticks = *ticks;
+            options.ticksGiven = true;
+        } else if (arg == "--seed") {
+            const auto seed = ParseBounded(value(), 0, kMaxSeed);
+            if (!seed) {
+                error = "--seed takes a number from 0 to " + std::to_string(kMaxSeed);
+                return false;
+            }
+            options.seed = static_cast<std::uint32_t>(*seed);
+        } else if (arg == "--snapshot") {
+            const char* file = value();
+            if (file == nullptr) {
+                error = "--snapshot takes a file name";
+                return false;
+            }
+            options.snapshot = file;
+        } else if (!arg.empty() && arg[0] != '-' && options.pack.empty()) {
+            options.pack = arg;
+        } else {
+            error = "unknown argument " + arg;
+            return false;
+        }
+    }
+    if (options.pack.empty() && !options.help) {
+        error = "no level pack given";
+        return false;
+    }
+    return true;
+}
+
+int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err) {
+    platform::VideoOptions videoOptions;
+    videoOptions.backend =
+        options.headless ? platform::VideoOptions::Backend::Headless : platform::VideoOptions::Backend::Sdl;
+    videoOptions.fullScreen = false;
+    videoOptions.title = "zorbrix-view";
+    std::unique_ptr<platform::VideoBackend> video = platform::createVideoBackend(videoOptions);
+    ViewerDisplay display(*video);
+
+    TKernelDevices devices;
+    devices.Display = &display;
+    devices.RandomSeed = options.seed;
+    if (options.headless) {
+        devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
+    }
+    TGameValues values;
+    // The assembly holds the class-name tables the kernel reads through: it goes after the kernel.
+    std::unique_ptr<TLevelAssembly> assembly;
+    auto kernel = std::make_unique<TGPKernel>(std::move(devices));
+    assembly = std::make_unique<TLevelAssembly>(*kernel, values);
+    struct KernelFirst {
+        std::unique_ptr<TGPKernel>& kernel;
+        ~KernelFirst() { kernel.reset(); }
+    } kernelFirst{kernel};
+    kernel->SetResourceDir(FolderOf(options.pack));
+    InstallObjectPools(*kernel);
+    // A script that fails is told once and its objects go on without it.
+    InstallScripts(*kernel, [&err](std::string_view tag, std::string_view message) {
+        err << "zorbrix-view: " << tag << ": " << message << '\n';
+    });
+    TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
+
+    std::exception_ptr tickError;
+    kernel->Timer().setExceptionHandler([&](std::exception_ptr error) {
+        if (!tickError) {
+            tickError = error;
+        }
+    });
+
+    TLevelStarted started;
+    try {
+        assembly->OpenPack(options.pack);
+        started = options.levelKey ? assembly->StartLevelByKey(*options.levelKey) : assembly->StartLevel(0);
+    } catch (const ELevelPackError& e) {
+        err << "zorbrix-view: " << e.what() << '\n';
+        return 1;
+    }
+    out << "level " << started.Key << " \"" << started.Name << "\": " << started.Placed << " objects in "
+        << started.Nations << " nations\n";
+
+    platform::InputJournal journal;
+    std::unique_ptr<platform::FrameLoop> loop;
+    if (!options.headless) {
+        loop = std::make_unique<platform::FrameLoop>(*video, journal, kernel->Timer());
+    }
+    // The loop is tied to the kernel's timer: it goes first.
+    struct LoopFirst {
+        std::unique_ptr<platform::FrameLoop>& loop;
+        ~LoopFirst() { loop.reset(); }
+    } loopFirst{loop};
+    kernel->OnDraw = [&](TGPStructure&) {
+        if (options.digestEveryTick) {
+            out << kernel->DigestLine() << '\n';
+        }
+        if (loop && options.ticksGiven && kernel->TickCount() >= options.ticks) {
+            // A tick the timer hands over before the loop ends must not move the world on.
+            kernel->Paused = true;
+            loop->quit();
+        }
+    };
+    kernel->Start();
+
+    if (options.headless) {
+        platform::MainThreadHandover& handover = kernel->Timer().handover();
+        std::uint64_t ran = 0;
+        while (ran < options.ticks) {
+            if (handover.runPending()) {
+                ++ran;
+            } else {
+                handover.waitPending(std::chrono::milliseconds(1));
+            }
+        }
+    } else {
+        loop->run();
+    }
+    kernel->Timer().setEnabled(false);
+    out << kernel->DigestLine() << '\n';
+    if (tickError) {
+        try {
+            std::rethrow_exception(tickError);
+        } catch (const std::exception& e) {
+            err << "zorbrix-view: a tick failed: " << e.what() << '\n';
+        }
+    }
+    if (!options.snapshot.empty() && !WriteSnapshot(options.snapshot, display.BackSurface())) {
+        err << "zorbrix-view: cannot write " << options.snapshot << '\n';
+        return 1;
+    }
+    return tickError ? 2 : 0;
+}
+
+}  // namespace zorbrix

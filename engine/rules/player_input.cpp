@@ -1,0 +1,67 @@
+#include "engine/rules/player_input.h"
+
+#include "engine/kernel/gp_kernel.h"
+#include "engine/object/gp_object.h"
+#include "engine/rules/paddle_behaviour.h"
+
+namespace zorbrix {
+
+namespace {
+
+constexpr std::int32_t kMoveState = 4;
+// Input orders are installed with priority 128, which keeps only its low 7 bits.
+constexpr std::int32_t kInputPriority = 128;
+
+}  // namespace
+
+void SteerPlayer(TGPKernel& kernel, const TPlayerInput& input, bool mouseControl) {
+    TGPObject* paddle = kernel.Player != nullptr && kernel.Player->GameObject() != nullptr
+                            ? kernel.Player->GameObject()->AsObject()
+                            : nullptr;
+    if (paddle == nullptr) {
+        return;
+    }
+    const platform::InputStates& s = input.States;
+    std::int32_t dx = 0;
+    std::int32_t sx = 0;
+    std::int32_t dy = 0;
+    std::int32_t sy = 0;
+    if (s.test(kStateLeft)) {
+        dx = -1;
+        sx = kInputKeys;
+    } else if (!s.test(kStateRight) && mouseControl) {
+        dx = input.MouseDeltaX;
+        sx = kInputMouse;
+    }
+    if (s.test(kStateRight)) {
+        dx = 1;
+        sx = kInputKeys;
+    } else if (!s.test(kStateLeft) && mouseControl) {
+        dx = input.MouseDeltaX;
+        sx = kInputMouse;
+    }
+    if ((paddle->KindFlags & paddle_kind::kFlies) != 0) {
+        if (s.test(kStateUp)) {
+            dy = -1;
+            sy = kInputKeys;
+        } else if (mouseControl) {
+            dy = input.MouseDeltaY;
+            sy = kInputMouse;
+        }
+        if (s.test(kStateDown)) {
+            dy = 1;
+            sy = kInputKeys;
+        }
+    }
+    if (paddle->CurrentState() == kMoveState && !s.test(kStateSecondFire) && (dx != 0 || dy != 0)) {
+        paddle->SetOrder(paddle->Ord_Default(), sx, PaddleInputWord(dx, sx), PaddleInputWord(dy, sy),
+                         kInputPriority);
+    }
+    if (s.test(kStateFire)) {
+        paddle->Fire(true);
+    } else if (s.test(kStateSecondFire)) {
+        paddle->Fire(false);
+    }
+}
+
+}  // namespace zorbrix

@@ -1,0 +1,115 @@
+// The content check over the shipped content: it passes on what the build makes, and a tree with
+// one lookup broken fails with the exact name the game asks for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "tests/tools/pack_test_tree.h"
+#include "tools/artgen/demo_assets.h"
+#include "tools/artgen/starter_assets.h"
+#include "tools/pack/cli.h"
+#include "tools/pack/content_check.h"
+
+namespace zorbrix::pack::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentCheck : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* src = std::getenv("ZORBRIX_SOURCE_DIR");
+        ASSERT_NE(src, nullptr) << "the tests run with ZORBRIX_SOURCE_DIR set";
+        content_ = fs::path(src) / "content";
+        // one set of generated assets for both suites of this file
+        if (!assets_) {
+            assets_ = std::make_unique<TestTree>();
+            ASSERT_TRUE(artgen::writeStarterAssets(assets_->root()));
+            ASSERT_TRUE(artgen::writeDemoAssets(assets_->root()));
+        }
+    }
+
+    // Builds a copy of the content tree with `from` replaced by `to` in one file.
+    static std::vector<std::string> buildEdited(TestTree& tree, const std::string& file,
+                                                const std::string& from, const std::string& to) {
+        fs::copy(content_, tree.src(), fs::copy_options::recursive);
+        if (!file.empty()) {
+            fs::path p = tree.src() / file;
+            std::ifstream in(p, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::string text = ss.str();
+            auto at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << file << " holds no \"" << from << "\"";
+            if (at != std::string::npos) {
+                text.replace(at, from.size(), to);
+            }
+            std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+        }
+        BuildOptions o;
+        o.contentDir = tree.src();
+        o.outDir = tree.out();
+        o.assetDirs = {assets_->root()};
+        fs::create_directories(o.outDir);
+        Diagnostics diag;
+        EXPECT_TRUE(buildContent(o, diag)) << ::testing::PrintToString(diag.messages());
+        return checkContent(tree.out());
+    }
+
+    static fs::path content_;
+    static std::unique_ptr<TestTree> assets_;
+};
+
+fs::path ContentCheck::content_;
+std::unique_ptr<TestTree> ContentCheck::assets_;
+
+TEST_F(ContentCheck, TheShippedContentHoldsEverythingTheGameLooksUp) {
+    TestTree tree;
+    EXPECT_EQ(buildEdited(tree, "", "", ""), std::vector<std::string>{});
+    // and the build folder the game runs from, which the build itself checks
+    const char* bin = std::getenv("ZORBRIX_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    std::ostringstream out, err;
+    EXPECT_EQ(runCommand({"check", (fs::path(bin) / "Resource").string()}, out, err), 0) << err.str();
+}
+
+struct BrokenLookup {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* problem;  // one line of the report, exactly
+};
+
+class BrokenContent : public ContentCheck, public ::testing::WithParamInterface<BrokenLookup> {};
+
+TEST_P(BrokenContent, IsReportedWithTheNameTheGameLooksFor) {
+    const BrokenLookup& c = GetParam();
+    TestTree tree;
+    std::vector<std::string> problems = buildEdited(tree, c.file, c.from, c.to);
+    EXPECT_EQ(problems, std::vector<std::string>{c.problem});
+    std::ostringstream out, err;
+    EXPECT_EQ(runCommand({"check", tree.out().string()}, out, err), 1);
+    EXPECT_NE(err.str().find(c.problem), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneItem, BrokenContent,
+    ::testing::Values(
+        BrokenLookup{"Demo2.bif/strings/40C.zs", "text Message_26 ", "text Message_62 ",
+                     "Demo2.bif: missing Strings/Message_26_40C — the message box is skipped"},
+        BrokenLookup{
+            "Demo2.bif/pictures.zs", "picture BMP Clean_sheet ", "picture BMP clean_sheet ",
+            "Demo2.bif: missing BMP/Clean_sheet (stored as BMP/clean_sheet, which the lookup misses) — "
+            "medal picture"},
+        BrokenLookup{"Demo2.bif/strings/409.zs", "Welcome to %S!", "Welcome!",
+                     "Demo2.bif: Strings/Message_3_409 holds 1 %S, the code formats 2"},
+        BrokenLookup{"Demo2.bif/forms/OptionPanel.zs", "TGPCheckBox CB_cWav ", "TGPButton CB_cWav ",
+                     "Demo2.bif: \"OptionPanel.CB_cWav\" is a TGPButton, the code needs a TGPCheckBox"},
+        BrokenLookup{"Nebula.ig/pack.zs", "TypeIG 787878", "TypeIG 787879",
+                     "Nebula.ig: Default/TypeIG is 787879, the game offers only 787878 and 989898"}));
+
+}  // namespace
+}  // namespace zorbrix::pack::testing

@@ -1,0 +1,36 @@
+# Writes a headless screenshot of the first level of every level pack in RESOURCE_DIR into
+# OUT_DIR (PNG) and prints the size of every archive, so a reviewer finds the look of all packs
+# in one folder. Run as: cmake -DVIEWER=... -DRESOURCE_DIR=... -DOUT_DIR=... -P screenshots.cmake
+foreach(var VIEWER RESOURCE_DIR OUT_DIR)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "screenshots.cmake needs -D${var}=...")
+    endif()
+endforeach()
+file(MAKE_DIRECTORY ${OUT_DIR})
+file(GLOB packs ${RESOURCE_DIR}/*.ig)
+file(GLOB archives ${RESOURCE_DIR}/*.ig ${RESOURCE_DIR}/*.bif)
+list(SORT packs)
+list(SORT archives)
+if(NOT packs)
+    message(FATAL_ERROR "no level packs in ${RESOURCE_DIR}")
+endif()
+foreach(pack IN LISTS packs)
+    get_filename_component(base ${pack} NAME_WE)
+    set(shot ${OUT_DIR}/${base}_level1.png)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+                ${VIEWER} ${pack} --ticks 60 --headless --snapshot ${shot}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT EXISTS ${shot})
+        message(FATAL_ERROR "no screenshot of ${base}: ${err}")
+    endif()
+    message(STATUS "screenshot ${shot}")
+endforeach()
+set(total 0)
+foreach(archive IN LISTS archives)
+    file(SIZE ${archive} size)
+    math(EXPR total "${total} + ${size}")
+    get_filename_component(name ${archive} NAME)
+    message(STATUS "archive ${name}: ${size} bytes")
+endforeach()
+message(STATUS "archives in all: ${total} bytes")

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "engine/rules/autopilot.h"
+#include "engine/rules/play_session.h"
+#include "platform/video/input_journal.h"
+#include "platform/video/input_script.h"
+#include "play_world.h"
+
+namespace zorbrix {
+namespace {
+
+using namespace testing;
+
+constexpr std::int32_t kFloor = TGameValues::kDefaultFloorLine;
+
+// A field of soft bricks, the paddle on the floor line and the ball held on it; the hits start
+// the bricks' shakes, whose end the session turns into damage.
+struct AutoplayField {
+    explicit AutoplayField(std::uint32_t seed = 7, std::int32_t bricks = 8) : field(Builder(), seed, &keys) {
+        field.world.kernel->HitRule = [](TGPStructure& target, TGPStructure& hitter) {
+            target.SetParam(100, 1);
+            target.SetVibrationTarget(&hitter);
+        };
+        for (std::int32_t i = 0; i < bricks; ++i) {
+            field.Make(roles::kNationBricks, kPlayBrick, 48 + 60 * i, 100 + 30 * (i % 3));
+        }
+        field.Make(roles::kNationBricks, kPlaySteel, 250, 200);
+        paddle = field.Paddle(240, kFloor);
+        TGPObject* ball = field.Ball(280, kFloor - 16);
+        ball->SetOwner(paddle);
+        ball->SetKind(static_cast<std::int32_t>(object_kind::kRidesAnywhere));
+        field.world.kernel->Player = paddle;
+        session = std::make_unique<TPlaySession>(*field.world.kernel, keys, journal);
+    }
+    static ObjectWorldBuilder Builder() {
+        ObjectWorldBuilder b = PlayWorld();
+        UnitClass brick = MakeUnit("Brick", 48, 24, {0, 0, 48, 24});
+        brick.definition.Toughness = 1;
+        b.Unit(kPlayBrick, brick);
+        return b;
+    }
+    // Ticks until the level ends or the limit; returns the digest line.
+    std::string Run(std::uint64_t limit) {
+        session->Begin();
+        while (!session->Finished() && field.world.kernel->TickCount() < limit) {
+            field.world.kernel->Tick();
+        }
+        if (!session->Finished()) {
+            session->Stop(TLevelEnd::TickLimit);
+        }
+        return field.world.kernel->DigestLine();
+    }
+
+    platform::InputState keys;
+    platform::InputJournal journal;
+    PlayField field;
+    TGPObject* paddle = nullptr;
+    std::unique_ptr<TPlaySession> session;
+};
+
+TEST(Autoplay, TheAutopilotClearsASmallField) {
+    AutoplayField f;
+    TAutopilot pilot;
+    pilot.Attach(*f.field.world.kernel);
+    f.session->SetAutopilot(&pilot);
+    f.Run(30000);
+    const TLevelSummary& s = f.session->Summary();
+    EXPECT_EQ(s.End, TLevelEnd::Cleared) << s.Line();
+    EXPECT_EQ(s.BricksBroken, 8) << s.Line();
+    EXPECT_EQ(s.BallsLost, 0) << s.Line();
+}
+
+TEST(Autoplay, TheSameSeedGivesTheSameRunAndTheRecordingReplaysIt) {
+    std::string script;
+    std::string first;
+    {
+        AutoplayField f(11);
+        TAutopilot pilot;
+        pilot.Attach(*f.field.world.kernel);
+        f.session->SetAutopilot(&pilot);
+        auto out = std::make_unique<std::ostringstream>();
+        std::ostringstream* text = out.get();
+        f.journal.startRecording(std::move(out));
+        first = f.Run(30000);
+        script = text->str();
+        EXPECT_NE(f.session->Summary().End, TLevelEnd::TickLimit);
+    }
+    {
+        AutoplayField f(11);
+        TAutopilot pilot;
+        pilot.Attach(*f.field.world.kernel);
+        f.session->SetAutopilot(&pilot);
+        EXPECT_EQ(f.Run(30000), first);
+    }
+    {
+        AutoplayField f(11);
+        f.journal.startReplay(platform::parseInputScript(script));
+        EXPECT_EQ(f.Run(30000), first) << "replayed without the autopilot";
+    }
+    EXPECT_NE(script.find("key-down 32"), std::string::npos) << "the ball was launched with fire";
+    EXPECT_NE(script.find("key-down 37"), std::string::npos);
+    EXPECT_NE(script.find("key-down 39"), std::string::npos);
+}
+
+TEST(Autoplay, LosingTheLastBallEndsTheRun) {
+    AutoplayField f;
+    // Nobody steers: the launched ball comes down beside the paddle sooner or later.
+    f.field.world.kernel->Player->GameObject()->AsObject()->Fire(false);
+    f.Run(30000);
+    EXPECT_EQ(f.session->Summary().End, TLevelEnd::BallLost) << f.session->Summary().Line();
+    EXPECT_EQ(f.session->Summary().BallsLost, 1);
+}
+
+TEST(Autopilot, PressesOnlyTheKeysOfTheKeyTable) {
+    AutoplayField f;
+    platform::KeyAssignment keys{};
+    keys[2] = {65, 0, 0};
+    keys[3] = {68, 0, 0};
+    keys[4] = {70, 0, 0};
+    f.session->Input().keyAssignment() = keys;
+    TAutopilot pilot(keys);
+    pilot.Attach(*f.field.world.kernel);
+    f.session->SetAutopilot(&pilot);
+    auto out = std::make_unique<std::ostringstream>();
+    std::ostringstream* text = out.get();
+    f.journal.startRecording(std::move(out));
+    f.Run(3000);
+    for (const platform::TimedInputEvent& e : platform::parseInputScript(text->str())) {
+        EXPECT_TRUE(e.event.code == 65 || e.event.code == 68 || e.event.code == 70) << e.event.code;
+    }
+    EXPECT_GT(f.session->Summary().BricksBroken, 0);
+}
+
+TEST(Autopilot, FollowsTheBallThatComesDownFirst) {
+    AutoplayField f;
+    TAutopilot pilot;
+    pilot.Attach(*f.field.world.kernel);
+    f.paddle->SetKind(object_kind::Clear(object_kind::kCarries));
+    TGPObject* ball = f.field.Ball(100, 300);
+    ball->SetDGCDirection(64);
+    ball->SetDGCSpeed(5);
+    pilot.Produce();
+    EXPECT_NEAR(pilot.TargetX(), 108, 96 * 0.3 + 1);
+    const std::vector<platform::InputEvent> events = pilot.Produce();
+    EXPECT_TRUE(events.empty()) << "keys already held";
+}
+
+}  // namespace
+}  // namespace zorbrix
