@@ -61,15 +61,6 @@ std::int32_t Score() {
     return number != nullptr ? *number : 0;
 }
 
-std::int32_t PrizeEffectOf(const TGameValues& values, std::int32_t idClass) {
-    for (const TPrizeTableEntry& e : values.PrizeTable) {
-        if (e.Class == idClass || (roles::IsLetter(idClass) && roles::IsLetter(e.Class))) {
-            return e.EffectCode;
-        }
-    }
-    return 0;
-}
-
 // The handler a nation binds for every object it makes; it reaches the session of the level
 // now playing through a slot the sessions on one kernel share, so a binding made for an
 // earlier level never names a session that is gone.
@@ -151,7 +142,7 @@ TPlaySession::~TPlaySession() {
         kernel_.OnGPEndLife = nullptr;
         kernel_.OnGPNextLevel = nullptr;
         kernel_.OnPUSH = nullptr;
-        kernel_.HitRule = innerHitRule_;
+        ObjectSettingsOf(&kernel_).PrizeCaught = nullptr;
     }
 }
 
@@ -182,8 +173,11 @@ void TPlaySession::Begin() {
         }
     };
     kernel_.OnPUSH = [this](TGPStructure& sprite) { Released(sprite); };
-    innerHitRule_ = kernel_.HitRule;
-    kernel_.HitRule = [this](TGPStructure& target, TGPStructure& hitter) { CountHit(target, hitter); };
+    ObjectSettingsOf(&kernel_).PrizeCaught = [this](TGPObject&, std::int32_t effect) {
+        if (!Finished()) {
+            ++summary_.PrizesByEffect[effect];
+        }
+    };
 
     auto damage = [](TPlaySession& s, TGPStructure& o) { s.DamageOnShakeEnd(o); };
     for (std::int64_t key : {roles::kNationBricks, roles::kNationMonsters}) {
@@ -208,6 +202,9 @@ void TPlaySession::Stop(TLevelEnd end) {
     summary_.End = end;
     summary_.Ticks = kernel_.TickCount() - startTick_;
     summary_.Score = Score();
+    if (OnFinished) {
+        OnFinished();
+    }
 }
 
 bool TPlaySession::AnyBreakableBrickLeft(const TGPStructure* except) const {
@@ -471,15 +468,6 @@ void TPlaySession::Released(TGPStructure& sprite) {
         if (o->Y() + o->Height > values.FloorLine + 19) {
             ++summary_.BallsLost;
         }
-    }
-}
-
-void TPlaySession::CountHit(TGPStructure& target, TGPStructure& hitter) {
-    if (innerHitRule_) {
-        innerHitRule_(target, hitter);
-    }
-    if (&target == &hitter && roles::IsPrize(target.IDClass) && !Finished()) {
-        ++summary_.PrizesByEffect[PrizeEffectOf(ObjectSettingsOf(&kernel_).Values(), target.IDClass)];
     }
 }
 

@@ -504,8 +504,12 @@ bool CatchPrize(const TMoveData& near, TGPObject* catcher, TGPObject& prize) {
     RegisterHit(prize, prize);
     TGameValues& values = ValuesOf(prize);
     TPrizeCatch c{*kernel, values, *catcher, prize, prize.Random()};
-    if (!ApplyEffect(PrizeEffect(values, prize.IDClass), c)) {
+    const std::int32_t effect = PrizeEffect(values, prize.IDClass);
+    if (!ApplyEffect(effect, c)) {
         return false;
+    }
+    if (const TObjectSettings& settings = prize.Settings(); settings.PrizeCaught) {
+        settings.PrizeCaught(prize, effect);
     }
     AddToField(GameFields().fd_Count, prize.ClassDef != nullptr ? prize.ClassDef->PriceForDeath : 0);
     prize.ClearOrders();
