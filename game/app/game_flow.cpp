@@ -125,6 +125,7 @@ void GameFlow::Bind() {
         return true;
     };
     setupHooks.ReturnToGame = [this](std::uint8_t condition) { menus_->SetReturnToGame(condition); };
+    setupHooks.PlayerName = [this] { return menus_->PlayerName(); };
     setup_ = std::make_unique<GameSetup>(kernel, values_, *rules_, std::move(setupHooks));
 
     GameMenuHooks menuHooks;

@@ -19,6 +19,8 @@
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
 #include "game/app/game_rules.h"
+#include "gui/gp_hud.h"
+#include "platform/graphics/surface16.h"
 
 namespace zorbrix {
 
@@ -120,6 +122,8 @@ void GameSetup::CreateGames(const std::string& fileName) {
         };
     }
 
+    BuildStatusDisplay(game);
+
     TGPData& data = kernel_.Data();
     TGPFieldVariables& f = GameFields();
     data.AddField(nullptr, TGPFieldType::ftArray, f.fd_Medals);
@@ -142,6 +146,76 @@ void GameSetup::CreateGames(const std::string& fileName) {
     SetValue(f.fd_Count_1, 0);
     SetValue(f.fd_Rank, 1);
     created_ = true;
+}
+
+void GameSetup::BuildStatusDisplay(const TRecordInterfaceGame& game) {
+    TGPFieldVariables& f = GameFields();
+    auto text = [](TGPText& t, std::int32_t left, std::int32_t top, TGPAlignment alignment,
+                   std::int32_t width, std::int32_t height, std::uint8_t size) {
+        t.Left = left;
+        t.Top = top;
+        t.Alignment = alignment;
+        t.PatternWidth = width;
+        t.PatternHeight = height;
+        if (t.Font) {
+            t.Font->Size = size;
+        }
+    };
+    auto icon = [](TGPIcon& i, std::int32_t left, std::int32_t top) {
+        i.Left = left;
+        i.Top = top;
+        i.FlagChange = false;
+    };
+    for (const THierarchyOfInterface& entry : game.Panels) {
+        TGPPanel& panel = CreateHudWidget<TGPPanel>(&kernel_, entry.IDClass);
+        switch (entry.IDClass) {
+            case 1: {
+                auto& level = CreateHudWidget<TGPDataText>(&panel, &f.fd_Level, TGPFieldType::ftInteger, 1);
+                text(level, 29, 122, gaCenter, 157, 20, 18);
+                level.TxtFormat = "Level %D";
+                level.Offset = 1;
+                auto& player = CreateHudWidget<TGPText>(&panel, 1);
+                // Without the internet library the name stands alone, larger and lower.
+                text(player, 29, 55, gaCenter, 157, 40, 25);
+                player.Text = hooks_.PlayerName ? hooks_.PlayerName() : std::string();
+                icon(CreateHudWidget<TGPIcon>(&panel, nullptr, TGPFieldType::ftNo, 2), 25, 50);
+                icon(CreateHudWidget<TGPIcon>(&panel, nullptr, TGPFieldType::ftNo, 27), 25, 185);
+                auto& score = CreateHudWidget<TGPDataText>(&panel, &f.fd_Count, TGPFieldType::ftInteger, 1);
+                text(score, 50, 185, gaRightJustify, 130, 20, 18);
+                score.TxtFormat = "%D";
+                auto& letters =
+                    CreateHudWidget<TGPCountArray>(&panel, &f.fd_Prizes, TGPFieldType::ftArray, 19);
+                letters.Left = 30;
+                letters.Top = 416;
+                auto& charge =
+                    CreateHudWidget<TGPProgress>(&panel, &f.fd_Count_1, TGPFieldType::ftInteger, 17);
+                charge.Left = 21;
+                charge.Top = 469;
+                charge.Visible = false;
+                charge.MinValue = 0;
+                chargeBar_ = &charge;
+                auto& difficulty =
+                    CreateHudWidget<TGPIcon>(&panel, &f.fd_Difficulty, TGPFieldType::ftInteger, 23);
+                icon(difficulty, 43, 333);
+                difficulty.SetIconClasses({23, 24, 25});
+                break;
+            }
+            case 3:
+                icon(CreateHudWidget<TGPIcon>(&panel, nullptr, TGPFieldType::ftNo, 26), 220, 3);
+                break;
+            case 2: {
+                auto& lives = CreateHudWidget<TGPCount>(&panel, &f.fd_Life, TGPFieldType::ftInteger, 18);
+                lives.Left = 18;
+                lives.Top = 16;
+                lives.FlagChange = false;
+                lives.MinValue = 0;
+                lives.MaxValue = 24;
+                break;
+            }
+            default:
+                break;
+        }
+    }
 }
 
 void GameSetup::ReadConstants(TGPResource& archive) {
@@ -229,6 +303,10 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
     rules_.ResetForLevel();
     values_.ResetForLevel();
 
+    // The frame outside the field and the panels is not drawn again: the menu's picture goes.
+    if (platform::Surface16* surface = kernel_.Surface()) {
+        surface->fill(0);
+    }
     if (index < 0 || index >= stream->LevelCount()) {
         index = 0;
     }
@@ -250,6 +328,9 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
     SetValue(GameFields().fd_Level, index);
 
     PlaceGroups(*level_);
+    if (chargeBar_ != nullptr) {
+        chargeBar_->SetMaxValue(level_->ChargeMax);
+    }
 
     if (TGPMap* map = kernel_.Map(); map != nullptr && level_->Elements && !level_->Elements->empty()) {
         if (TGPMapElement* first = map->Element(0)) {
@@ -418,6 +499,7 @@ void GameSetup::DestroyGames() {
     kernel_.OnPUSH = [this](TGPStructure& sprite) { rules_.BrickReleased(sprite); };
     rules_.GameRunning = false;
     created_ = false;
+    chargeBar_ = nullptr;
     kernel_.Player = nullptr;
 }
 

@@ -18,6 +18,8 @@ class TGPNation;
 class TGPStructure;
 class TGPResource;
 struct TStructureOfLevel_1;
+struct TRecordInterfaceGame;
+class TGPInterface;
 class GameRules;
 
 // The game constants of a pack's "Default" section.
@@ -52,6 +54,8 @@ struct GameSetupHooks {
     std::function<bool(int message, const std::vector<std::string>& arguments)> LevelMessage;
     // Sets the return-to-game flag with the saved game condition.
     std::function<void(std::uint8_t condition)> ReturnToGame;
+    // The player's name for the status display.
+    std::function<std::string()> PlayerName;
 };
 
 // Turns a level pack into a running game: the kernel's OnGPCreateGames opens the pack and resets
@@ -88,6 +92,8 @@ public:
 
 private:
     void ReadConstants(TGPResource& archive);
+    // The built-in status display for each panel of the game record.
+    void BuildStatusDisplay(const TRecordInterfaceGame& game);
     void PlaceGroups(TStructureOfLevel_1& level);
 
     TGPKernel& kernel_;
@@ -104,6 +110,7 @@ private:
     std::int32_t levelIndex_ = 0;
     std::int32_t difficulty_ = 1;
     bool created_ = false;
+    TGPInterface* chargeBar_ = nullptr;
 };
 
 }  // namespace zorbrix
