@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/kernel/class_roles.h"
 #include "engine/stream/archive_builder.h"
 #include "engine/stream/interface_stream.h"
+#include "engine/stream/level_records.h"
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
 #include "game/app/game_harness.h"
@@ -291,6 +293,68 @@ TEST(Menus, WithoutTheIntroTheMainMenuComesFirstWithTheCursorOnIt) {
     EXPECT_EQ(first, "MainPanel");
     EXPECT_EQ(mouseX, 400);
     EXPECT_EQ(mouseY, 300);
+}
+
+TEST(Menus, DifficultyThreeLimitsTheBallsAndScreenshotsNeverReplaceEachOther) {
+    GameHarness game;
+    GameArguments args;
+    args.ticks = kLimit;
+    int stage = 0;
+    std::int32_t limitAtOne = -1;
+    std::int32_t limitAtThree = -1;
+    std::int32_t levelBallLimit = -1;
+    game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
+        TGPKernel& k = *w.Kernel();
+        if (keys.Busy()) {
+            return;
+        }
+        switch (stage) {
+            case 0:
+                if (PastTheIntro(w, keys)) {
+                    const std::string pack = (game.gameResource() / "Crystal.ig").string();
+                    flow.Setup()->StartNewGame(1, pack);
+                    limitAtOne = k.NationByKey(roles::kNationBalls).ObjectLimit();
+                    flow.Setup()->StartNewGame(3, pack);
+                    limitAtThree = k.NationByKey(roles::kNationBalls).ObjectLimit();
+                    levelBallLimit = flow.Setup()->Level()->BallLimit;
+                    stage = 1;
+                }
+                break;
+            case 1:
+                if (ShownForm(k) == "MessageBox") {
+                    keys.Press(w.Journal(), vk::Return);
+                    stage = 2;
+                }
+                break;
+            case 2:
+                if (k.Condition == ck_Play) {
+                    keys.Press(w.Journal(), 118);  // F7
+                    stage = 3;
+                }
+                break;
+            case 3:
+                keys.Press(w.Journal(), 118);
+                stage = 4;
+                break;
+            case 4:
+                w.Close();
+                break;
+            default:
+                break;
+        }
+    });
+    ASSERT_GE(levelBallLimit, 0);
+    EXPECT_EQ(limitAtOne, std::max(2, levelBallLimit));
+    EXPECT_EQ(limitAtThree, std::max(2, levelBallLimit - 4));
+    std::vector<std::string> shots;
+    for (const auto& e : fs::directory_iterator(game.gameResource() / "PRNSCR")) {
+        shots.push_back(e.path().filename().string());
+    }
+    ASSERT_EQ(shots.size(), 2u);
+    for (const std::string& name : shots) {
+        EXPECT_EQ(name.rfind("Arc", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".bmp") << name;
+    }
 }
 
 }  // namespace
