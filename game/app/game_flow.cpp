@@ -126,6 +126,9 @@ void GameFlow::Bind() {
     };
     setupHooks.ReturnToGame = [this](std::uint8_t condition) { menus_->SetReturnToGame(condition); };
     setupHooks.PlayerName = [this] { return menus_->PlayerName(); };
+    setupHooks.Report = [this](std::string_view tag, std::string_view message) {
+        window_.Log().WriteLog(tag, message);
+    };
     setup_ = std::make_unique<GameSetup>(kernel, values_, *rules_, std::move(setupHooks));
 
     GameMenuHooks menuHooks;

@@ -19,6 +19,7 @@
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
 #include "game/app/game_rules.h"
+#include "game/app/hud_script.h"
 #include "gui/gp_hud.h"
 #include "platform/graphics/surface16.h"
 
@@ -122,7 +123,32 @@ void GameSetup::CreateGames(const std::string& fileName) {
         };
     }
 
-    BuildStatusDisplay(game);
+    std::vector<std::string> script;
+    if (TGPResource* pack = kernel_.LevelArchive(); pack != nullptr) {
+        const std::string text = pack->ReadString("Strings", "Script_Interface");
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            script.push_back(std::move(line));
+            start = end + 1;
+        }
+    }
+    if (game.UseInterfaceScript && !script.empty()) {
+        for (const THierarchyOfInterface& entry : game.Panels) {
+            TGPPanel& panel = CreateHudWidget<TGPPanel>(&kernel_, entry.IDClass);
+            BuildScriptedPanel(panel, entry.IDClass, script,
+                               hooks_.PlayerName ? hooks_.PlayerName() : std::string(), hooks_.Report);
+        }
+    } else {
+        BuildStatusDisplay(game);
+    }
 
     TGPData& data = kernel_.Data();
     TGPFieldVariables& f = GameFields();

@@ -56,6 +56,8 @@ struct GameSetupHooks {
     std::function<void(std::uint8_t condition)> ReturnToGame;
     // The player's name for the status display.
     std::function<std::string()> PlayerName;
+    // A swallowed error: tag, message (the program log).
+    std::function<void(std::string_view, std::string_view)> Report;
 };
 
 // Turns a level pack into a running game: the kernel's OnGPCreateGames opens the pack and resets

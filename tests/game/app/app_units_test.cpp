@@ -12,6 +12,7 @@
 #include "game/app/game_arguments.h"
 #include "game/app/game_folders.h"
 #include "game/app/game_texts.h"
+#include "game/app/hud_script.h"
 #include "platform/system/temp_folder.h"
 
 namespace zorbrix {
@@ -196,6 +197,41 @@ TEST(FormatTexts, DataFormatsAreCheckedAgainstTheArguments) {
     for (const Case& c : cases) {
         EXPECT_EQ(FormatTexts(c.format, c.args), c.result) << c.format;
     }
+}
+
+}  // namespace
+}  // namespace zorbrix
+
+namespace zorbrix {
+namespace {
+
+TEST(HudScript, KeyValuesEndAtCommaParenthesisOrSemicolon) {
+    const std::string line =
+        "TGPDataText.Create(OwnerClass=1, IDClass=7, Field=fd_Count, TxtFormat=%D pts); Left=9";
+    EXPECT_EQ(ScriptValue(line, "OwnerClass="), "1");
+    EXPECT_EQ(ScriptValue(line, "IDClass="), "7");
+    EXPECT_EQ(ScriptValue(line, "Field="), "fd_Count");
+    EXPECT_EQ(ScriptValue(line, "TxtFormat="), "%D pts");
+    EXPECT_EQ(ScriptValue(line, "Left="), "9");
+    EXPECT_EQ(ScriptValue(line, "Top="), "");
+    EXPECT_EQ(ScriptValue("a Key=x;y", "Key="), "x");
+}
+
+TEST(HudScript, LinesAreTakenPerPanelInOrderAndCommentsNever) {
+    std::vector<std::string> lines = {
+        "; TGPText.Create(OwnerClass=1, IDClass=1)", "TGPText.Create(OwnerClass=2, IDClass=1)",
+        "TGPIcon.Create(OwnerClass=1, IDClass=2)",   "TGPCount.Create(OwnerClass=x, IDClass=3)",
+        "TGPIcon.Create(OwnerClass=1, IDClass=4)",   "TGPIcon.Create(OwnerClass=9, IDClass=5)",
+    };
+    std::string line;
+    ASSERT_TRUE(TakeScriptLine(lines, 1, line));
+    EXPECT_EQ(ScriptValue(line, "IDClass="), "2");
+    ASSERT_TRUE(TakeScriptLine(lines, 1, line));
+    EXPECT_EQ(ScriptValue(line, "IDClass="), "4");
+    EXPECT_FALSE(TakeScriptLine(lines, 1, line));  // the comment stays
+    ASSERT_TRUE(TakeScriptLine(lines, -1, line));  // an OwnerClass that is not a number counts as -1
+    EXPECT_EQ(ScriptValue(line, "IDClass="), "3");
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 }  // namespace
