@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/prize_rules.h"
 #include "game/app/game_menus.h"
 #include "game/app/game_rules.h"
 #include "game/app/game_setup.h"
@@ -115,6 +116,10 @@ void GameFlow::Bind() {
     ruleHooks.TimeOfDay = LocalTimeOfDay;
     rules_ = std::make_unique<GameRules>(kernel, values_, input_, std::move(ruleHooks));
     rules_->ScreenshotFolder = window_.Folders().ScreenshotDir;
+    rules_->ChoosePrize = [](TGPObject& brick, std::int32_t draw) {
+        return zorbrix::ChoosePrize(brick, draw);
+    };
+    rules_->ChooseMonster = [this](std::int32_t draw) { return zorbrix::ChooseMonster(values_, draw); };
 
     GameSetupHooks setupHooks;
     setupHooks.FatalError = [this](int index, const std::string& parameter) {

@@ -17,6 +17,7 @@ namespace zorbrix {
 class TGPKernel;
 class TGPObject;
 class TListNation;
+class TGPNation;
 
 // Input states of the game keys (the assignment table's rows).
 namespace input_state {
@@ -105,6 +106,10 @@ public:
 
     // The prize a brick drops for a draw 0..999 (-1: none); unset, bricks drop nothing.
     std::function<std::int32_t(TGPObject& brick, std::int32_t draw)> ChoosePrize;
+    // The monster class for a draw 0..999 (-1: none); unset, no monster appears by itself.
+    std::function<std::int32_t(std::int32_t draw)> ChooseMonster;
+    // The level's group random monsters join (none when the level has no monster group).
+    TGPNation* MonsterGroup = nullptr;
 
     // The game values of a level.
     std::int32_t PaddleLine = TGameValues::kDefaultFloorLine;
@@ -135,6 +140,7 @@ private:
     void ReadInput(platform::InputStates& states, std::int32_t& dx, std::int32_t& sx, std::int32_t& dy,
                    std::int32_t& sy);
     void ChargeRule(TGPObject& paddle, bool secondHeld);
+    void SpawnMonster();
     void DeliverKeys(const platform::InputStates& released, std::uint32_t& keys);
     TGPObject* Paddle() const;
     std::int32_t Difficulty() const;

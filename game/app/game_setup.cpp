@@ -326,6 +326,7 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
     }
     kernel_.Nations().ClearAll();
     kernel_.Player = nullptr;
+    rules_.MonsterGroup = nullptr;
     rules_.ResetForLevel();
     values_.ResetForLevel();
 
@@ -411,6 +412,7 @@ void GameSetup::PlaceGroups(TStructureOfLevel_1& level) {
         bool paddleTaken = false;
         if (group.Key == kNationMonsters) {
             nation.SetObjectLimit(-1);
+            rules_.MonsterGroup = &nation;
         }
         for (const std::shared_ptr<TGPGObj_1>& placement : group.Placements) {
             TGPStructure* made = nation.NewObject(placement->X, placement->Y, placement->IDClass, false);
@@ -524,6 +526,7 @@ void GameSetup::DestroyGames() {
     }
     kernel_.OnPUSH = [this](TGPStructure& sprite) { rules_.BrickReleased(sprite); };
     rules_.GameRunning = false;
+    rules_.MonsterGroup = nullptr;
     created_ = false;
     chargeBar_ = nullptr;
     kernel_.Player = nullptr;
