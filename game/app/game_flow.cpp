@@ -41,6 +41,7 @@ GameFlow::GameFlow(TDlg_Zorbrix& window) : window_(window) {
 GameFlow::~GameFlow() {
     window_.OnKernelCreated = nullptr;
     window_.OnWindowKey = nullptr;
+    window_.OnKeyToControl = nullptr;
     window_.EventTarget = nullptr;
 }
 
@@ -161,6 +162,7 @@ void GameFlow::Bind() {
     setup_->BindKernel();
     setup_->OnLevelObject = [this](TGPStructure& object) { rules_->BindLevelObject(object); };
     kernel.OnConditionEvent = [](TGPKernel&, TConditionKernel) {};
+    window_.OnKeyToControl = [this](int) { rules_->SwallowPendingKeys(); };
     window_.OnWindowKey = [this, &kernel](int vk) {
         if ((vk == kVkPause || vk == kVkP) && (kernel.Condition == ck_Play || pausePermitted_)) {
             TogglePause();

@@ -274,8 +274,12 @@ void GameRules::GameKeyHandler(std::uint32_t& keys) {
         keys = 0;
         return;
     }
-    const platform::InputStates q = PendingKeys;
+    platform::InputStates q = PendingKeys;
     PendingKeys.reset();
+    if (swallow_) {
+        swallow_ = false;
+        q.reset();
+    }
     DeliverKeys(q, keys);
 }
 

@@ -85,6 +85,9 @@ public:
     void ResetForLevel();
 
     void GameKeyHandler(std::uint32_t& keys);
+    // The keys now held went to a focused control (the name edit): their release is not
+    // delivered to the forms, so Enter that ends editing does not also start the game.
+    void SwallowPendingKeys() { swallow_ = true; }
     void GameTick();
     void CapVelocity(double& value, TGPStructure& object, std::int32_t axis);
     void LoseLife();
@@ -145,6 +148,7 @@ private:
     TGPObject* Paddle() const;
     std::int32_t Difficulty() const;
 
+    bool swallow_ = false;
     TGPKernel& kernel_;
     TGameValues& values_;
     platform::InputComponent& input_;

@@ -368,7 +368,13 @@ void TDlg_Zorbrix::HandleTypedInput(const std::vector<platform::InputEvent>& eve
             }
             std::int32_t key = e.code;
             const std::uint32_t shift = (e.modifiers & platform::kModShift) != 0 ? kShiftState : 0;
+            const bool toControl =
+                kernel_->FocusControl != nullptr &&
+                (kernel_->Condition == ck_Interface || kernel_->Condition == ck_MainInterface);
             kernel_->KeyDown(nullptr, key, shift);
+            if (toControl && OnKeyToControl) {
+                OnKeyToControl(e.code);
+            }
             if (OnWindowKey) {
                 OnWindowKey(e.code);
             }

@@ -17,6 +17,7 @@
 #include "gui/gp_controls.h"
 #include "gui/gp_edit.h"
 #include "gui/gp_grid.h"
+#include "gui/gp_label.h"
 #include "platform/video/virtual_keys.h"
 
 namespace zorbrix {
@@ -293,6 +294,57 @@ TEST(Menus, WithoutTheIntroTheMainMenuComesFirstWithTheCursorOnIt) {
     EXPECT_EQ(first, "MainPanel");
     EXPECT_EQ(mouseX, 400);
     EXPECT_EQ(mouseY, 300);
+}
+
+TEST(Menus, EnterInTheNameEditEndsEditingAndTheLabelsSpeakTheChosenLanguage) {
+    GameHarness game;
+    GameArguments args;
+    args.ticks = kLimit;
+    args.language = "407";
+    int stage = 0;
+    std::string label;
+    bool stayed = false;
+    bool editingEnded = false;
+    std::uint8_t charset = 0;
+    game.Run(args, [&](TDlg_Zorbrix& w, GameFlow&, KeyPresser& keys) {
+        TGPKernel& k = *w.Kernel();
+        if (keys.Busy()) {
+            return;
+        }
+        TGPStructure* form = k.FindWidget("NewGames");
+        auto* edit = form != nullptr ? dynamic_cast<TGPEdit*>(form->FindWidget("Ed_User_Name")) : nullptr;
+        switch (stage) {
+            case 0:
+                if (PastTheIntro(w, keys)) {
+                    keys.Press(w.Journal(), vk::Return);
+                    stage = 1;
+                }
+                break;
+            case 1:
+                if (ShownForm(k) == "NewGames" && edit != nullptr) {
+                    if (auto* l = dynamic_cast<TGPLabel*>(form->FindWidget("Lb_Subject"))) {
+                        label = l->Text;
+                    }
+                    charset = k.Display()->FontCharset();
+                    edit->Editing = true;
+                    k.SetFocusControl(edit);
+                    keys.Press(w.Journal(), vk::Return);
+                    stage = 2;
+                }
+                break;
+            case 2:
+                stayed = ShownForm(k) == "NewGames" && k.Condition == ck_MainInterface;
+                editingEnded = edit != nullptr && !edit->Editing;
+                w.Close();
+                break;
+            default:
+                break;
+        }
+    });
+    EXPECT_EQ(label, "Levelpaket");
+    EXPECT_EQ(charset, 238);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(editingEnded);
 }
 
 TEST(Menus, DifficultyThreeLimitsTheBallsAndScreenshotsNeverReplaceEachOther) {
