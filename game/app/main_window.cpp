@@ -393,6 +393,16 @@ void TDlg_Zorbrix::RunTick() {
         return;
     }
     ++tick_;
+    if (instance_) {
+        // Another start of the game asks this one to come forward or to end.
+        for (const platform::InstanceMessage m : instance_->Poll()) {
+            if (m == platform::InstanceMessage::Terminate) {
+                Close();
+                return;
+            }
+            minimised_ = false;
+        }
+    }
     const std::vector<platform::InputEvent>& events = journal_.beginTick(tick_);
     input_ = journal_.state();
     HandleTypedInput(events);
