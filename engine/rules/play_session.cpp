@@ -15,6 +15,7 @@
 #include "engine/rules/ball_behaviour.h"
 #include "engine/rules/kernel_rules.h"
 #include "engine/rules/paddle_behaviour.h"
+#include "engine/rules/prize_rules.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/stream/data_fields.h"
@@ -129,6 +130,11 @@ TPlaySession::TPlaySession(TGPKernel& kernel, platform::InputState& kernelInput,
     : kernel_(kernel), kernelInput_(kernelInput), journal_(journal) {
     input_.keyAssignment() = DefaultKeyAssignment();
     input_.mouseEnabled = true;
+    // The prize and monster rules of the level tables, unless the caller puts others in.
+    Hooks.ChoosePrize = [](TGPObject& brick, std::int32_t draw) { return ChoosePrize(brick, draw); };
+    Hooks.ChooseMonster = [this](std::int32_t draw) {
+        return ChooseMonster(ObjectSettingsOf(&kernel_).Values(), draw);
+    };
 }
 
 TPlaySession::~TPlaySession() {

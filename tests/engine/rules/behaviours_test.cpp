@@ -8,6 +8,7 @@
 #include "engine/rules/behaviour_table.h"
 #include "engine/rules/collision_rules.h"
 #include "engine/rules/kernel_rules.h"
+#include "engine/rules/prize_rules.h"
 #include "engine/sprite/one_slide.h"
 #include "rules_world.h"
 
@@ -365,6 +366,65 @@ TEST_F(Behaviours, AVortexSpinsTheBallsOverItButNotUntouchableOnes) {
     EXPECT_EQ(static_cast<std::uint32_t>(ball->UnitSlide()->OrderParam) >> 16, (20u << 8) | 10u);
     EXPECT_EQ(untouchable->KindFlags & ball_kind::kSpinning, 0u);
     EXPECT_NE(vortex->Shake.VibrationMode, 0) << "the ball's hit on the vortex";
+}
+
+}  // namespace
+}  // namespace zorbrix
+
+namespace zorbrix {
+namespace {
+
+using namespace testing;
+using namespace testing::rules_world;
+
+// Balls, wanderers, a hunter, a vortex and falling prizes that the paddle catches, played for a
+// few hundred ticks.
+struct BusyOutcome {
+    std::uint64_t digest = 0;
+    std::int32_t score = 0;
+    std::int32_t paddleColumn = 0;
+    std::int32_t rain = 0;
+    bool operator==(const BusyOutcome&) const = default;
+};
+
+BusyOutcome PlayBusyField(std::uint32_t seed) {
+    RulesWorldFixture f{RulesWorld(), seed};
+    f.AddPrize(kPrize, 0, 300, prize_effect::kPrizeRain);
+    f.AddPrize(kOtherPrize, 300, 1000, prize_effect::kWider);
+    f.AddPrize(kRainPrize, -2, -1, prize_effect::kSlowBalls);
+    for (std::int32_t i = 0; i < 24; ++i) {
+        f.Make(roles::kNationBricks, kBrick, (i % 12) * 48, 24 + (i / 12) * 24);
+    }
+    for (std::int32_t i = 0; i < 4; ++i) {
+        TGPObject* ball = f.Make(roles::kNationBalls, kBall, 60 + i * 120, 300);
+        ball->SetOrder(behaviour::kBall, -1, 0, 0, 0);
+        ball->SetDGCDirection(170 + i * 20);
+        ball->SetDGCSpeed(4);
+    }
+    TGPObject* wanderer = f.Make(roles::kNationMonsters, kMonster, 100, 200);
+    wanderer->SetOrder(behaviour::kWander, -1, 0, 0, 0);
+    TGPObject* hunter = f.Make(roles::kNationMonsters, kHunter, 400, 200);
+    hunter->SetOrder(behaviour::kHunter, -1, 0, 0, 0);
+    TGPObject* vortex = f.Make(roles::kNationMonsters, kVortex, 250, 250);
+    vortex->SetOrder(behaviour::kVortex, -1, 0, 0, 0);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        TGPObject* prize = f.Make(roles::kNationPrizes, i == 0 ? kPrize : kOtherPrize, 250 + i * 30, 380);
+        prize->SetOrder(behaviour::kFallingPrize, -1, 0, 0, 0);
+    }
+    f.world.Map().KindFlags |= 0x1000;
+    for (int tick = 0; tick < 400; ++tick) {
+        f.world.kernel->MoveWorld();
+    }
+    return BusyOutcome{f.world.kernel->StateDigest(), RulesWorldFixture::Score(), f.paddle->Column,
+                       f.Count(roles::kNationPrizes, kRainPrize)};
+}
+
+TEST(BusyField, PlaysTheSameTwiceFromTheSameSeed) {
+    const BusyOutcome a = PlayBusyField(11);
+    EXPECT_TRUE(a == PlayBusyField(11));
+    EXPECT_GT(a.score, 0) << "bricks were hit and prizes caught";
+    EXPECT_EQ(a.paddleColumn, 2) << "both wider prizes were caught";
+    EXPECT_EQ(a.rain, 6) << "the prize rain fell";
 }
 
 }  // namespace
