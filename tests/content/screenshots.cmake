@@ -19,7 +19,7 @@ foreach(pack IN LISTS packs)
     set(shot ${OUT_DIR}/${base}_level1.png)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-                ${VIEWER} ${pack} --level 0 --ticks 60 --headless --snapshot ${shot}
+                ${VIEWER} ${pack} --ticks 60 --headless --snapshot ${shot}
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 OR NOT EXISTS ${shot})
         message(FATAL_ERROR "no screenshot of ${base}: ${err}")
