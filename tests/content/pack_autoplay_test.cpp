@@ -19,6 +19,7 @@
 #include "engine/rules/game_rules.h"
 #include "engine/rules/game_values.h"
 #include "engine/rules/play_session.h"
+#include "engine/rules/prize_rules.h"
 #include "engine/rules/rule_support.h"
 #include "platform/graphics/surface16.h"
 #include "platform/video/input_journal.h"
@@ -84,6 +85,11 @@ LevelRun PlayLevel(const fs::path& pack, std::int32_t index, std::uint32_t seed)
     run.name = started.Name;
     {
         TPlaySession session(*kernel, keys, journal);
+        // capsules drop and monsters appear from the level's own tables
+        session.Hooks.ChoosePrize = [](TGPObject& brick, std::int32_t draw) {
+            return ChoosePrize(brick, draw);
+        };
+        session.Hooks.ChooseMonster = [&values](std::int32_t draw) { return ChooseMonster(values, draw); };
         TAutopilot pilot;
         pilot.Attach(*kernel);
         session.SetAutopilot(&pilot);
