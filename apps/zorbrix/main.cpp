@@ -1,5 +1,5 @@
-#include "game/demo/demo_app.h"
+#include "game/app/game_main.h"
 
 int main(int argc, char** argv) {
-    return zorbrix::demo::demoMain(argc, argv);
+    return zorbrix::ZorbrixMain(argc, argv);
 }

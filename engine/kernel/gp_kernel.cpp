@@ -394,6 +394,9 @@ void TGPKernel::ClearChildren() {
         }
     }
     data_.Clear();
+    if (auto* mouse = dynamic_cast<IKernelMouse*>(mouse_.get()); mouse != nullptr) {
+        mouse->ForgetSprites();
+    }
     panelImages_ = std::make_unique<TDXRegisterPanel>();
     effectImages_ = std::make_unique<TDXRegisterEffects>();
     for (std::int32_t kind : {sk_Object, sk_Phantom, sk_Weapon}) {

@@ -10,8 +10,9 @@
 namespace zorbrix {
 
 namespace platform {
+class FontLibrary;
 class Surface16;
-}
+}  // namespace platform
 
 class TGPKernel;
 
@@ -26,6 +27,11 @@ public:
     // Screen position of the system cursor.
     virtual void CursorPosition(std::int32_t& x, std::int32_t& y) const = 0;
     virtual void SetCursorPosition(std::int32_t x, std::int32_t y) = 0;
+    // The back surface's text canvas: the typefaces widgets draw their texts with (nullptr: no
+    // text is drawn) and the character set of the game's 8-bit texts (1 Western, 204 Cyrillic,
+    // 238 Central European).
+    virtual platform::FontLibrary* TextFonts() { return nullptr; }
+    virtual std::uint8_t FontCharset() const { return 1; }
 };
 
 // The sound device as the kernel's tick sees it: deferred 3-D settings are committed at the end
@@ -100,6 +106,15 @@ public:
     virtual void SuspendHover() = 0;
     virtual void ResumeHover() = 0;
     virtual TGPStructure* HotWidget() const = 0;
+    // What the widgets' hot widget rule needs besides; a mouse that widgets can use overrides
+    // them all.
+    virtual void SetHotWidget(TGPStructure* /*widget*/) {}
+    virtual bool HoverSuspended() const { return false; }
+    // A mouse button is held (set by the main window's mouse handlers).
+    virtual bool ButtonDown() const { return false; }
+    virtual void SetButtonDown(bool /*down*/) {}
+    // The level's sprites are about to be freed: a hot object or phantom is let go.
+    virtual void ForgetSprites() {}
 };
 
 // A control that takes typed keys (the kernel's FocusControl).

@@ -7,12 +7,14 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/level/level_assembly.h"
 #include "engine/object/object_pools.h"
+#include "engine/script/script_runner.h"
 #include "engine/rules/game_values.h"
 #include "platform/graphics/png.h"
 #include "platform/graphics/surface16.h"
@@ -178,6 +180,10 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
     } kernelFirst{kernel};
     kernel->SetResourceDir(FolderOf(options.pack));
     InstallObjectPools(*kernel);
+    // A script that fails is told once and its objects go on without it.
+    InstallScripts(*kernel, [&err](std::string_view tag, std::string_view message) {
+        err << "zorbrix-view: " << tag << ": " << message << '\n';
+    });
     TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
 
     std::exception_ptr tickError;

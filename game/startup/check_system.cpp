@@ -39,7 +39,7 @@ LanguageChoice ChooseLanguage(std::string_view systemCode, std::string_view lang
 
     LanguageChoice choice;
     choice.requested = code;
-    choice.LangCode = "419";
+    choice.LangCode = code;
     choice.FontCharset = fontCharset;
     if (choice.LangCode == "407")
         choice.FontCharset = 238;

@@ -35,9 +35,9 @@ struct LanguageChoice {
 
 // The language step: the system's code, replaced by a non-empty "Language" option, replaced by
 // the argument after one containing "Lang" (any case) when that is "407", "409", "419" or
-// "40C"; any other result is "409". This edition's texts exist in one language only, so
-// LangCode is then "419" whatever was asked for, and FontCharset follows LangCode: 238 for
-// "407", 1 for "409", 204 for "419", unchanged for "40C".
+// "40C"; any other result is "409". The texts exist in all four languages, so LangCode is the
+// code chosen (a text missing in it is looked up in "409"), and FontCharset follows LangCode:
+// 238 for "407", 1 for "409", 204 for "419", unchanged for "40C".
 LanguageChoice ChooseLanguage(std::string_view systemCode, std::string_view languageOption,
                               std::span<const std::string> arguments, std::uint8_t fontCharset = 1);
 

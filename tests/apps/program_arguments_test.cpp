@@ -106,6 +106,17 @@ TEST(PackTool, ACutArchiveIsDamageNamedBySectionAndItem) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
 }
 
+TEST(PackTool, DumpFindsNamesWithoutRegardToCaseAndEndsItsLine) {
+    const std::string resource = testing::ProgramPath("Resource");
+    const auto run = RunProgram("zorbrix-pack", "dump '" + resource + "/Starter.ig' default/typeig");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("TypeIG"), std::string::npos) << run.output;
+    const auto picture = RunProgram("zorbrix-pack", "dump '" + resource + "/Demo2.bif' bmp/menu_main");
+    EXPECT_EQ(picture.exitCode, 0) << picture.output;
+    ASSERT_FALSE(picture.output.empty());
+    EXPECT_EQ(picture.output.back(), '\n');
+}
+
 TEST(PackTool, ControlBytesInNamesAreEscapedOnTheTerminal) {
     TempFolder dir;
     const auto content = dir.path() / "content" / "Esc.bif";

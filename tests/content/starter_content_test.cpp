@@ -55,6 +55,11 @@ TEST_F(StarterContent, BuildUnpackBuildGivesTheSameBytes) {
     TestTree second;
     unpackArchive(ArchiveView::open(out("Demo2.bif")), second.src());
     unpackArchive(ArchiveView::open(out("Starter.ig")), second.src());
+    // The unpacked tree names its files relative to itself, so it can be moved and still build.
+    const auto loose = readBinaryFile(second.src() / "loose.zs");
+    const std::string looseText(loose.begin(), loose.end());
+    EXPECT_EQ(looseText.find(" \"/"), std::string::npos) << looseText;
+    EXPECT_NE(looseText.find("\"MIDI/Starter.mid\""), std::string::npos) << looseText;
     ASSERT_EQ(second.build(), std::vector<std::string>{});
     for (const char* f : {"Demo2.bif", "Starter.ig", "MIDI/Starter.mid"}) {
         EXPECT_EQ(readBinaryFile(out(f)), readBinaryFile(second.out() / f)) << f;

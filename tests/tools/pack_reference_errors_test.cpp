@@ -25,7 +25,19 @@ std::vector<BadTree> badTrees() {
         {"grid key naming a class without definitions",
          {{"P.ig/a.zs", kPackHead + "level 1 \"L\" {\n    group bricks {\n        grid 0 0 48 24 {\n"
                                     "            key X Ghost\n            row \"X\"\n        }\n    }\n}\n"}},
-         "P.ig/a.zs:10: class \"Ghost\" has no definitions in this pack"},
+         "P.ig/a.zs:9: class \"Ghost\" has no definitions in this pack"},
+        {"grid row running past the field",
+         {{"P.ig/a.zs",
+           kPackHead +
+               "level 1 \"L\" {\n    group balls {\n        grid 0 0 48 24 {\n"
+               "            key P Paddle\n            row \"PPPPPPPPPPPPPP\"\n        }\n    }\n}\n"}},
+         "P.ig/a.zs:10: \"Paddle\" at (576, 0) lies outside the play field (x 0 to 575, y 0 to 511)"},
+        {"placement at the far ends of the integers",
+         {{"P.ig/a.zs", kPackHead + "level 1 \"L\" {\n    group paddle {\n        place Paddle 2147483647 "
+                                    "-2147483648\n    }\n}\n"}},
+         "P.ig/a.zs:8: \"Paddle\" at (2147483647, -2147483648) lies outside the play field (x 0 to 575, y 0 "
+         "to "
+         "511)"},
         {"form naming a missing picture",
          {{"D.bif/forms/Main.zs", "form Main {\n    Paint \"Nope\"\n}\n"}},
          "D.bif/forms/Main.zs:2: picture \"Nope\" does not exist in section BMP"},
@@ -143,6 +155,28 @@ std::vector<BadTree> badTrees() {
         {"integer property that does not fit its widget property",
          {{"D.bif/forms/Main.zs", "form Main {\n    TimeShow 70000\n}\n"}},
          "D.bif/forms/Main.zs:2: TimeShow value 70000 does not fit the property"},
+        {"form property its class does not publish",
+         {{"D.bif/forms/Main.zs", "form Main {\n    TGPImage Logo {\n        RollTick 3\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: TGPImage has no property \"RollTick\""},
+        {"integer property given a word",
+         {{"D.bif/forms/Main.zs", "form Main {\n    TGPButton Ok {\n        Left abc\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: \"abc\" is not an integer"},
+        {"float property given a word",
+         {{"D.bif/forms/Main.zs", "form Main {\n    TGPLabel L {\n        FontDX wide\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: \"wide\" is not a number"},
+        {"event bound to a handler the game does not publish",
+         {{"D.bif/forms/Main.zs",
+           "form Main {\n    TGPButton Ok {\n        OnGPMouseDown On_Link_OnClick_Cancel\n"
+           "    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: \"On_Link_OnClick_Cancel\" is not a handler the game publishes "
+         "(OnGPMouseDown "
+         "would stay unbound)"},
+        {"key handler bound to a click event",
+         {{"D.bif/forms/Main.zs",
+           "form Main {\n    TGPButton Ok {\n        OnGPClick On_Link_DXKeyDown\n    }\n}\n"}},
+         "D.bif/forms/Main.zs:3: handler \"On_Link_DXKeyDown\" does not take the arguments of OnGPClick (it "
+         "would "
+         "stay unbound)"},
     };
 }
 
@@ -161,6 +195,32 @@ TEST_P(ReferenceErrors, ReportFileLineAndMessageAndWriteNothing) {
         << "expected: " << t.expected << "\ngot:\n"
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(std::filesystem::is_empty(tree.out())) << "a failed build must write nothing";
+}
+
+TEST(ReferenceErrorsOnce, AMissingClassPictureIsReportedOnceAtItsPictureLine) {
+    TestTree tree;
+    tree.file("P.ig/a.zs", kPackHead + "class 12 Brick {\n    picture \"missing.png\"\n}\n");
+    const std::vector<std::string> lines = tree.build();
+    const auto missing = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("missing.png") != std::string::npos;
+    });
+    EXPECT_EQ(missing, 1) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "P.ig/a.zs:7: file \"missing.png\" not found"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+}
+
+TEST(ReferenceErrorsOnce, AMissingGridClassIsReportedOnceAtItsKey) {
+    TestTree tree;
+    tree.file("P.ig/a.zs", kPackHead +
+                               "level 1 \"L\" {\n    group bricks {\n        grid 0 0 48 24 {\n"
+                               "            key X Ghost\n            row \"XXXX\"\n            row \"X.XX\"\n"
+                               "            row \"XXXX\"\n        }\n    }\n}\n");
+    const std::vector<std::string> lines = tree.build();
+    const auto ghost = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Ghost") != std::string::npos;
+    });
+    EXPECT_EQ(ghost, 1) << ::testing::PrintToString(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReferenceErrors, ::testing::ValuesIn(badTrees()),

@@ -40,14 +40,22 @@ std::optional<fs::path> CompileContext::resolve(const Statement& st, const std::
 
 bool CompileContext::addPicture(const Statement& st, const std::string& section, const std::string& item,
                                 const PictureRef& picture) {
-    auto path = resolve(st, picture.file);
+    const SourceLocation& at = picture.at.line > 0 ? picture.at : st.node->at;
+    const std::string key = at.text() + "\n" + picture.file;
+    if (failedPictures.count(key) != 0) {
+        return false;
+    }
+    auto path = assets.find(picture.file, st.file->path.parent_path(), source.dir);
     if (!path) {
+        diag.error(at, "file \"" + picture.file + "\" not found");
+        failedPictures.insert(key);
         return false;
     }
     try {
-        return items.add(section, item, pictureItem(*path, picture.jpegQuality), st.node->at, diag);
+        return items.add(section, item, pictureItem(*path, picture.jpegQuality), at, diag);
     } catch (const PackError& e) {
-        diag.error(st.node->at, "picture \"" + picture.file + "\": " + e.what());
+        diag.error(at, "picture \"" + picture.file + "\": " + e.what());
+        failedPictures.insert(key);
         return false;
     }
 }
@@ -58,7 +66,7 @@ std::optional<PictureRef> CompileContext::pictureArgs(const Node& n, std::size_t
         diag.error(n.at, "a picture is given as \"FILE\" or \"FILE\" jpeg QUALITY");
         return std::nullopt;
     }
-    PictureRef ref{n.args[first].text, 0};
+    PictureRef ref{n.args[first].text, 0, n.at};
     if (count == 3) {
         ArgReader a(n, diag);
         if (n.args[first + 1].text != "jpeg") {

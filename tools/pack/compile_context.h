@@ -18,6 +18,8 @@ namespace zorbrix::pack {
 struct PictureRef {
     std::string file;
     int jpegQuality = 0;
+    // The statement that names the picture, where its errors are reported.
+    SourceLocation at;
 };
 
 // A statement together with the file it stands in (for file references and messages).
@@ -47,6 +49,9 @@ struct CompileContext {
     // The lines of this archive's sound list, once compiled.
     std::vector<std::string> soundLines;
     const std::set<std::string>* looseMidi = nullptr;
+    // Picture statements already reported: a class's states share one picture statement, and its
+    // fault is told once.
+    std::set<std::string> failedPictures;
 
     bool isPack() const { return source.kind == ArchiveKind::LevelPack; }
 

@@ -1,6 +1,7 @@
 #include "tools/pack/dumper.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -812,7 +813,27 @@ std::string dumpItem(const ArchiveView& view, const std::string& section, const 
     Dumper d(view, [&view](const std::string& s, const std::string& i) {
         return "assets/" + s + "/" + i + extensionOf(view, s, i);
     });
-    return d.item(section, item);
+    // Names are looked up as the game looks them up: without regard to letter case.
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    std::string storedSection = section;
+    std::string storedItem = item;
+    for (const auto& e : view.entries()) {
+        if (same(e.section, section) && same(e.item, item)) {
+            storedSection = e.section;
+            storedItem = e.item;
+            break;
+        }
+    }
+    std::string text = d.item(storedSection, storedItem);
+    if (!text.empty() && text.back() != '\n') {
+        text += '\n';
+    }
+    return text;
 }
 
 void unpackArchive(const ArchiveView& view, const fs::path& dir) {
@@ -965,8 +986,12 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
             files.push_back(f.path());
         }
         std::sort(files.begin(), files.end());
+        // The tunes are copied beside the source, so the unpacked tree builds wherever it is moved.
+        fs::create_directories(dir / "MIDI");
         for (const auto& f : files) {
-            loose += "midi " + quote(f.filename().string()) + " " + quote(fs::absolute(f).string()) + "\n";
+            fs::copy_file(f, dir / "MIDI" / f.filename(), fs::copy_options::overwrite_existing);
+            loose +=
+                "midi " + quote(f.filename().string()) + " " + quote("MIDI/" + f.filename().string()) + "\n";
         }
         std::vector<std::uint8_t> bytes(loose.begin(), loose.end());
         writeBinaryFile(dir / "loose.zs", bytes);

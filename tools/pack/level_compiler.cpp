@@ -1,6 +1,7 @@
 // The level pack's stream: header, game record and the levels with their object placements.
 #include <limits>
 
+#include "engine/kernel/class_roles.h"
 #include "engine/stream/level_stream.h"
 #include "engine/stream/level_stream_writer.h"
 #include "tools/pack/compile_context.h"
@@ -185,7 +186,26 @@ std::shared_ptr<TGPGObj_1> makePlacement(CompileContext& ctx, const Node& at, co
     return p;
 }
 
-void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group) {
+// Where a level's placements must lie: inside the play field. Prize and monster placements only
+// describe what may drop or appear, so their position is never used.
+struct FieldBounds {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool checked = true;
+};
+
+bool insideField(CompileContext& ctx, const Node& at, const FieldBounds& field, const std::string& cls,
+                 std::int64_t x, std::int64_t y) {
+    if (!field.checked || (x >= 0 && y >= 0 && x < field.width && y < field.height)) {
+        return true;
+    }
+    ctx.diag.error(at.at, "\"" + cls + "\" at (" + std::to_string(x) + ", " + std::to_string(y) +
+                              ") lies outside the play field (x 0 to " + std::to_string(field.width - 1) +
+                              ", y 0 to " + std::to_string(field.height - 1) + ")");
+    return false;
+}
+
+void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group, const FieldBounds& field) {
     ArgReader a(n, ctx.diag);
     if (!a.expectCount(4, 4)) {
         return;
@@ -201,6 +221,7 @@ void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group) {
     struct Key {
         std::string cls;
         const Node* node;
+        bool usable;
     };
     std::map<char, Key> keys;
     int row = 0;
@@ -214,7 +235,12 @@ void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group) {
                 ctx.diag.error(c.at, "a grid key is one character other than \".\"");
                 continue;
             }
-            keys[c.args[0].text[0]] = Key{c.args[1].text, &c};
+            // A key whose class is missing is reported once here, not at every cell that uses it.
+            const bool usable = ctx.findUnit(c.args[1].text) != nullptr;
+            if (!usable) {
+                ctx.diag.error(c.at, "class \"" + c.args[1].text + "\" has no definitions in this pack");
+            }
+            keys[c.args[0].text[0]] = Key{c.args[1].text, &c, usable};
         } else if (c.key == "row") {
             if (!ca.expectCount(1, 1)) {
                 continue;
@@ -230,8 +256,17 @@ void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group) {
                     ctx.diag.error(c.at, std::string("grid key '") + k + "' is not defined");
                     continue;
                 }
-                auto p = makePlacement(ctx, c, it->second.cls, v[0] + static_cast<std::int32_t>(col) * v[2],
-                                       v[1] + row * v[3], {it->second.node});
+                if (!it->second.usable) {
+                    continue;
+                }
+                const std::int64_t x = std::int64_t{v[0]} + static_cast<std::int64_t>(col) * v[2];
+                const std::int64_t y = std::int64_t{v[1]} + std::int64_t{row} * v[3];
+                if (!insideField(ctx, c, field, it->second.cls, x, y)) {
+                    // One report per row: the rest of it lies further out.
+                    break;
+                }
+                auto p = makePlacement(ctx, c, it->second.cls, static_cast<std::int32_t>(x),
+                                       static_cast<std::int32_t>(y), {it->second.node});
                 if (p) {
                     group.Placements.push_back(std::move(p));
                 }
@@ -243,7 +278,7 @@ void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group) {
     }
 }
 
-void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level) {
+void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level, FieldBounds field) {
     ArgReader a(n, ctx.diag);
     if (!a.expectCount(1, 1)) {
         return;
@@ -260,6 +295,7 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level) {
         }
     }
     TStructurNation_1& group = level.Groups.Add(*key);
+    field.checked = *key != roles::kNationPrizes && *key != roles::kNationMonsters;
     for (const Node& c : n.children) {
         if (c.key == "place") {
             ArgReader pa(c, ctx.diag);
@@ -268,7 +304,7 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level) {
             }
             auto x = pa.integer(1, kIntMin, kIntMax);
             auto y = pa.integer(2, kIntMin, kIntMax);
-            if (!x || !y) {
+            if (!x || !y || !insideField(ctx, c, field, c.args[0].text, *x, *y)) {
                 continue;
             }
             auto p = makePlacement(ctx, c, c.args[0].text, static_cast<std::int32_t>(*x),
@@ -277,14 +313,15 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level) {
                 group.Placements.push_back(std::move(p));
             }
         } else if (c.key == "grid") {
-            readGrid(ctx, c, group);
+            readGrid(ctx, c, group, field);
         } else {
             ctx.diag.error(c.at, "a group holds place and grid statements, not \"" + c.key + "\"");
         }
     }
 }
 
-void readLevel(CompileContext& ctx, const Node& n, TLevelStreamContent::Level& out) {
+void readLevel(CompileContext& ctx, const Node& n, TLevelStreamContent::Level& out,
+               const FieldBounds& field) {
     ArgReader a(n, ctx.diag);
     if (!a.expectCount(2, 2)) {
         return;
@@ -363,7 +400,7 @@ void readLevel(CompileContext& ctx, const Node& n, TLevelStreamContent::Level& o
                 r.Elements->push_back(TElement{id});
             }
         } else if (c.key == "group") {
-            readGroup(ctx, c, r);
+            readGroup(ctx, c, r, field);
         } else {
             ctx.diag.error(c.at, "unknown statement \"" + c.key + "\" in a level");
         }
@@ -391,7 +428,8 @@ void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs
     std::map<std::int32_t, SourceLocation> keys;
     for (const Statement& st : levels) {
         TLevelStreamContent::Level level;
-        readLevel(ctx, *st.node, level);
+        readLevel(ctx, *st.node, level,
+                  FieldBounds{content->GameRecord.FieldWidth, content->GameRecord.FieldHeight});
         auto [it, fresh] = keys.emplace(level.Key, st.node->at);
         if (!fresh) {
             ctx.diag.error(st.node->at, "level " + std::to_string(level.Key) + " is already defined at " +

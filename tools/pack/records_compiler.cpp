@@ -9,6 +9,7 @@
 #include "engine/stream/interface_stream.h"
 #include "engine/stream/pixset_names.h"
 #include "engine/stream/sound_list.h"
+#include "gui/interfaces_stream_handlers.h"
 #include "platform/text/codepage.h"
 #include "tools/pack/compile_context.h"
 
@@ -97,6 +98,16 @@ private:
         const std::string& v = c.args[0].text;
         switch (p.kind) {
             case PropertyKind::Event:
+                if (PublishedHandlerName(v).empty()) {
+                    ctx_.diag.error(c.at, "\"" + v + "\" is not a handler the game publishes (" + c.key +
+                                              " would stay unbound)");
+                    return;
+                }
+                if (HandlerShapeOf(PublishedHandlerName(v)) != EventShapeOf(c.key)) {
+                    ctx_.diag.error(c.at, "handler \"" + v + "\" does not take the arguments of " + c.key +
+                                              " (it would stay unbound)");
+                    return;
+                }
                 w.bind(c.key, v);
                 return;
             case PropertyKind::Integer: {

@@ -33,18 +33,33 @@ level 2 "Crystal Gate" {
     # prizes are not placed: each entry is one line of the drop table (effect code, weight)
     group prizes {
         place Prize_Wide 0 0 {
-            AddParamInt1 0
-            Weight 60
+            AddParamInt1 0      # the paddle grows
+            Weight 30
         }
         place Prize_Multi 0 0 {
-            AddParamInt1 1
-            Weight 40
+            AddParamInt1 1      # the ball splits
+            Weight 25
+        }
+        place Prize_Power 0 0 {
+            AddParamInt1 2      # the balls take their next power column
+            Weight 15
+        }
+        place Prize_Slow 0 0 {
+            AddParamInt1 30     # the balls slow down
+            Weight 15
+        }
+        place Prize_Clear 0 0 {
+            AddParamInt1 10     # every monster dies
+            Weight 15
         }
     }
     # monsters appear at random from this table; weights are per cent of the draws
     group monsters {
         place Blob 0 0 {
-            Weight 20
+            Weight 15
+        }
+        place Comet 0 0 {
+            Weight 10
         }
     }
 }

@@ -128,10 +128,10 @@ TEST(CheckSystem, TheRealMachinePassesWithAWorkingDisplay) {
     SystemCheckResult r = CheckSystem(hooks, errors, "", {});
     EXPECT_TRUE(r.passed);
     EXPECT_GE(r.info.ProcessorType, 586);
-    EXPECT_EQ(r.language.LangCode, "419");
+    EXPECT_EQ(r.language.LangCode, r.language.requested);
 }
 
-TEST(ChooseLanguage, SourcesInOrderAndTheOneTextLanguage) {
+TEST(ChooseLanguage, SourcesInOrderAndTheCharsetOfTheChosenCode) {
     struct Case {
         const char* system;
         const char* option;
@@ -153,8 +153,10 @@ TEST(ChooseLanguage, SourcesInOrderAndTheOneTextLanguage) {
     for (const Case& c : cases) {
         LanguageChoice choice = ChooseLanguage(c.system, c.option, c.args);
         EXPECT_EQ(choice.requested, c.requested) << c.system << " " << c.option;
-        EXPECT_EQ(choice.LangCode, "419");
-        EXPECT_EQ(choice.FontCharset, 204);
+        EXPECT_EQ(choice.LangCode, c.requested);
+        const std::string code = c.requested;
+        const int charset = code == "407" ? 238 : code == "419" ? 204 : 1;  // 40C keeps the given 1
+        EXPECT_EQ(choice.FontCharset, charset) << code;
     }
 }
 

@@ -226,7 +226,7 @@ TEST(Demo, ReportsFilesItCannotUse) {
 TEST(Demo, ProgramRunsHeadlessFromTheCommandLine) {
     const char* bin = std::getenv("ZORBRIX_BIN_DIR");
     ASSERT_NE(bin, nullptr);
-    const std::string exe = std::string(bin) + "/zorbrix";
+    const std::string exe = std::string(bin) + "/zorbrix-demo";
     const std::string snap = temp("cli.png");
     EXPECT_EQ(std::system((exe + " --headless --ticks 3 --snapshot " + snap).c_str()), 0);
     EXPECT_EQ(readPng(snap).width, 800);

@@ -86,7 +86,7 @@ protected:
         }
         const char* bin = std::getenv("ZORBRIX_BIN_DIR");
         ASSERT_NE(bin, nullptr);
-        exe_ = fs::path(bin) / "zorbrix";
+        exe_ = fs::path(bin) / "zorbrix-demo";
         dir_ = fs::path(::testing::TempDir()) / ("zorbrix_window_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);

@@ -1,0 +1,26 @@
+# A falling capsule: caught, the balls grow one power step (its effect code comes from the level).
+class 44 Prize_Power {
+    picture "art/prize_multi.png"
+    definition {
+        DefaultSlide 4
+        PriceForDeath 50
+        MinSpeed 2
+        MaxSpeed 4
+        MaxSpeedUp 0.05
+    }
+    slide {
+        PatternWidth 32
+        PatternHeight 16
+        LinesWidth 1
+        LinesHeight 4
+        BaseLeft 1
+        BaseTop 1
+        BaseRight 31
+        BaseBottom 15
+        HTicksPerChange 4
+    }
+    state Move {
+        Ord_Default 1
+        Type_Ord_Default 5
+    }
+}

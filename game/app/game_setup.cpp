@@ -1,0 +1,422 @@
+#include "game/app/game_setup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/kernel/class_roles.h"
+#include "engine/kernel/gp_kernel.h"
+#include "engine/kernel/gp_map.h"
+#include "engine/kernel/gp_nation.h"
+#include "engine/kernel/placement.h"
+#include "engine/object/gp_object.h"
+#include "engine/object/object_pools.h"
+#include "engine/object/object_settings.h"
+#include "engine/stream/data_fields.h"
+#include "engine/stream/level_records.h"
+#include "engine/stream/level_stream.h"
+#include "engine/stream/mission_stream.h"
+#include "engine/stream/resource.h"
+#include "game/app/game_rules.h"
+
+namespace zorbrix {
+
+using namespace roles;
+using namespace object_kind;
+
+namespace {
+
+constexpr std::int32_t kTileSize = 64;
+constexpr std::int32_t kMainBallDirection = 209;
+constexpr std::int32_t kStateActive = 1;
+constexpr std::int32_t kMessageFirstLevel = 3;
+constexpr std::int32_t kMessageLevel = 4;
+constexpr std::uint32_t kLevelHeldFlags = 0x400000 | 0x800000;
+
+TGPObject* ObjectOf(TGPStructure* s) {
+    if (s == nullptr || s->GameObject() == nullptr) {
+        return nullptr;
+    }
+    return s->GameObject()->AsObject();
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+GameSetup::GameSetup(TGPKernel& kernel, TGameValues& values, GameRules& rules, GameSetupHooks hooks)
+    : kernel_(kernel), values_(values), rules_(rules), hooks_(std::move(hooks)) {}
+
+GameSetup::~GameSetup() = default;
+
+void GameSetup::BindKernel() {
+    kernel_.OnGPCreateGames = [this](TGPKernel&, const std::string& name) { CreateGames(name); };
+    kernel_.OnGPNextLevel = [this](TGPStructure&) { NextLevel(); };
+    kernel_.OnGPLastLevel = [this](TGPStructure&) { LastLevel(); };
+    kernel_.OnDestroyGames = [this](TGPStructure&) { DestroyGames(); };
+    ObjectSettingsOf(&kernel_).GameValues = &values_;
+}
+
+void GameSetup::CreateGames(const std::string& fileName) {
+    header_ = TStreamHeader::Make(2);
+    packFile_ = fileName;
+    const std::string shortName = std::filesystem::path(fileName).filename().string();
+    if (Upper(std::filesystem::path(fileName).extension().string()) != ".IG") {
+        // Plain level files are not offered by the new-game form; a pack is required.
+        if (hooks_.FatalError) {
+            hooks_.FatalError(0, shortName);
+        }
+        return;
+    }
+    std::unique_ptr<TGPResource> archive;
+    try {
+        archive = std::make_unique<TGPResource>(fileName, FileMode::fmShareDenyNone);
+    } catch (const std::exception&) {
+        archive.reset();
+    }
+    if (!archive || archive->ReadStatus() != 0 || !archive->SeekItem("Subjects", "Subject")) {
+        if (hooks_.FatalError) {
+            hooks_.FatalError(0, shortName);
+        }
+        return;
+    }
+    if (auto tables = archive->ItemReader("Strings", "PixSetGP")) {
+        if (ReadPixSet(*tables, kPixSetMaskLevelPack, names_) == kPixSetOk) {
+            kernel_.SetClassNames(ClassNameTablesOf(names_));
+        }
+    }
+    musicList_.clear();
+    archive->ReadStringList("Strings", "MIDI_List", musicList_);
+    auto stream = std::make_unique<TLevelStream>(fileName, 0, header_, archive.get());
+    if (stream->ErrorCode() != 0 || stream->GameRecord() == nullptr) {
+        if (hooks_.FatalError) {
+            hooks_.FatalError(3, shortName);
+        }
+        return;
+    }
+    packTitle_ = header_.Title();
+    const TRecordInterfaceGame game = *stream->GameRecord();
+    ReadConstants(*archive);
+    kernel_.SetLevelArchive(std::move(archive));
+    kernel_.SetLevelStream(std::move(stream));
+
+    if (TGPMap* map = kernel_.Map()) {
+        const std::int32_t columns = game.FieldWidth / kTileSize;
+        const std::int32_t rows = game.FieldHeight / kTileSize;
+        map->SetGeometry(0, game.FieldLeft, game.FieldTop, columns, rows, columns, rows, kTileSize);
+        MakeShakeBlock(0, 0, 30, map->Shake, 3, 0, 0.3, 0.3, 35);
+        map->OnGPSetKind = [this](TGPStructure& sender, std::int32_t change) {
+            rules_.RaiseBarrier(sender, change);
+        };
+    }
+
+    TGPData& data = kernel_.Data();
+    TGPFieldVariables& f = GameFields();
+    data.AddField(nullptr, TGPFieldType::ftArray, f.fd_Medals);
+    data.AddField(nullptr, TGPFieldType::ftInteger, f.fd_Rank);
+    for (TGPField** field : {&f.fd_Level, &f.fd_Count, &f.fd_Life, &f.fd_Count_1}) {
+        if (*field == nullptr) {
+            data.AddField(nullptr, TGPFieldType::ftInteger, *field);
+        }
+    }
+    if (f.fd_Prizes == nullptr) {
+        data.AddField(nullptr, TGPFieldType::ftArray, f.fd_Prizes);
+    }
+    if (f.fd_Difficulty == nullptr) {
+        data.AddField(nullptr, TGPFieldType::ftInteger, f.fd_Difficulty);
+        SetValue(f.fd_Difficulty, difficulty_);
+    }
+    SetValue(f.fd_Level, 0);
+    SetValue(f.fd_Life, kInitialLives);
+    SetValue(f.fd_Count, 0);
+    SetValue(f.fd_Count_1, 0);
+    SetValue(f.fd_Rank, 1);
+    created_ = true;
+}
+
+void GameSetup::ReadConstants(TGPResource& archive) {
+    auto integer = [&](const char* item, std::int32_t& value) {
+        if (archive.FindItem("Default", item) != nullptr) {
+            value = archive.ReadInteger("Default", item);
+        }
+    };
+    integer("AverageFactor", constants_.AverageFactor);
+    integer("SizeLevel", constants_.SizeLevel);
+    integer("MinCountForTopList", constants_.MinCountForTopList);
+    integer("IntervalTimer", constants_.IntervalTimer);
+    integer("SKB", constants_.SKB);
+    integer("SS", constants_.SS);
+    integer("SGCB", constants_.SGCB);
+    integer("CCP", constants_.CCP);
+    integer("SA", constants_.SA);
+    integer("FH", constants_.FH);
+    integer("UF", constants_.UF);
+    integer("TL", constants_.TL);
+    std::array<std::uint8_t, 24> buffer{};
+    if (archive.ReadBuffer("Default", "SpeedDifficulty", buffer)) {
+        for (std::size_t d = 0; d < 3; ++d) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                std::int32_t v = 0;
+                std::memcpy(&v, buffer.data() + (d * 2 + k) * 4, 4);
+                constants_.SpeedDifficulty[d][k] = v;
+            }
+        }
+    }
+    if (archive.ReadBuffer("Default", "SuperSpeedup", buffer)) {
+        for (std::size_t d = 0; d < 3; ++d) {
+            std::memcpy(&constants_.SuperSpeedup[d], buffer.data() + d * 8, 8);
+        }
+    }
+}
+
+void GameSetup::StartNewGame(std::int32_t difficulty, const std::string& packFile, std::int32_t startLevel) {
+    difficulty_ = difficulty;
+    TGPFieldVariables& f = GameFields();
+    if (f.fd_Difficulty == nullptr) {
+        kernel_.Data().AddField(nullptr, TGPFieldType::ftInteger, f.fd_Difficulty);
+    }
+    SetValue(f.fd_Difficulty, difficulty);
+    kernel_.CreateGames(packFile);
+    if (!created_) {
+        return;
+    }
+    values_.LivesWon = 0;
+    if (difficulty >= 1 && difficulty <= 3) {
+        const auto& limits = constants_.SpeedDifficulty[static_cast<std::size_t>(difficulty - 1)];
+        rules_.BallSpeedLimit = limits[0];
+        rules_.PaddleSpeedLimit = limits[1];
+    } else {
+        rules_.BallSpeedLimit = 5;
+        rules_.PaddleSpeedLimit = 20;
+    }
+    values_.SpeedDifficulty = rules_.BallSpeedLimit;
+    values_.PaddleSpeedLimit = rules_.PaddleSpeedLimit;
+    ObjectSettingsOf(&kernel_).SuperSpeedup = constants_.SuperSpeedup;
+    StartLevel(startLevel, false);
+}
+
+void GameSetup::StartLevel(std::int32_t index, bool quiet) {
+    if (hooks_.ReturnToGame) {
+        hooks_.ReturnToGame(ck_Interface);
+    }
+    TLevelStream* stream = kernel_.LevelStream();
+    if (stream == nullptr) {
+        return;
+    }
+    if (TGPMap* map = kernel_.Map()) {
+        map->ClearChildren();
+        map->KindFlags &= ~kBarrierUp;
+    }
+    if (TGPObject* paddle = ObjectOf(kernel_.Player)) {
+        paddle->KindFlags &= ~kLevelHeldFlags;
+        kernel_.NationByKey(kNationBalls).ClearChildren();
+    }
+    if (TListStructure* phantoms = kernel_.Children()) {
+        phantoms->ReleaseAll();
+    }
+    kernel_.Nations().ClearAll();
+    kernel_.Player = nullptr;
+    rules_.ResetForLevel();
+    values_.ResetForLevel();
+
+    if (index < 0 || index >= stream->LevelCount()) {
+        index = 0;
+    }
+    level_.reset();
+    level_ = stream->LoadLevel(index);
+    levelIndex_ = index;
+    const std::int32_t d = std::clamp(difficulty_, 1, 3);
+    TObjectSettings& settings = ObjectSettingsOf(&kernel_);
+    settings.Difficulty = d;
+    settings.LevelSpeedFactor = level_->SpeedFactors[static_cast<std::size_t>(d - 1)];
+    rules_.PaddleLine = level_->PaddleLine != 0 ? level_->PaddleLine : TGameValues::kDefaultFloorLine;
+    values_.FloorLine = rules_.PaddleLine;
+    rules_.BarrierDuration = level_->BarrierTicks;
+    values_.BarrierTicks = level_->BarrierTicks;
+    values_.HoldLimit = level_->HoldTicks;
+    rules_.ChargeMax = level_->ChargeMax;
+    values_.ChargeMax = level_->ChargeMax;
+    SetValue(GameFields().fd_Count_1, 0);
+    SetValue(GameFields().fd_Level, index);
+
+    PlaceGroups(*level_);
+
+    if (TGPMap* map = kernel_.Map(); map != nullptr && level_->Elements && !level_->Elements->empty()) {
+        if (TGPMapElement* first = map->Element(0)) {
+            first->SetIDClass(level_->GetElement(0).IDClass);
+        }
+    }
+    if (!musicList_.empty()) {
+        const auto pick = static_cast<std::size_t>(
+            kernel_.KernelRandom().Next(static_cast<std::int32_t>(musicList_.size())));
+        kernel_.PlayMusicFile(musicList_[pick], false, 0);
+    }
+    stream->ReleaseFile();
+    kernel_.SetCondition(ck_Play);
+    kernel_.OnPUSH = [this](TGPStructure& sprite) { rules_.BrickReleased(sprite); };
+    rules_.GameRunning = true;
+    if (!quiet && hooks_.LevelMessage) {
+        if (index == 0) {
+            hooks_.LevelMessage(kMessageFirstLevel, {packTitle_, level_->LevelName});
+        } else {
+            hooks_.LevelMessage(kMessageLevel, {level_->LevelName});
+        }
+    }
+}
+
+void GameSetup::PlaceGroups(TStructureOfLevel_1& level) {
+    const std::int32_t d = std::clamp(difficulty_, 1, 3);
+    std::int32_t prizeWeights = 0;
+    std::int32_t monsterWeights = 0;
+    for (std::size_t g = 0; g < level.Groups.Count(); ++g) {
+        const TStructurNation_1& group = level.Groups.Group(g);
+        for (const auto& p : group.Placements) {
+            if (group.Key == kNationPrizes) {
+                prizeWeights += p->Weight;
+            } else if (group.Key == kNationMonsters) {
+                monsterWeights += p->Weight;
+            }
+        }
+    }
+    if (prizeWeights == 0) {
+        prizeWeights = 1;
+    }
+    std::int32_t prizeStart = 0;
+    std::int32_t monsterStart = 0;
+    values_.PrizeChance = static_cast<std::int32_t>(std::lround(1000.0 * level.PrizePercent / 100));
+    values_.MonsterChance = static_cast<std::int32_t>(std::lround(1000.0 * level.MonsterPercent / 100));
+    values_.MonsterLimit = level.MonsterLimit * d;
+    values_.BallLimit = level.BallLimit;
+
+    for (std::size_t g = 0; g < level.Groups.Count(); ++g) {
+        TStructurNation_1& group = level.Groups.Group(g);
+        TGPNation& nation = kernel_.NationByKey(static_cast<std::uint32_t>(group.Key));
+        bool paddleTaken = false;
+        if (group.Key == kNationMonsters) {
+            nation.SetObjectLimit(-1);
+        }
+        for (const std::shared_ptr<TGPGObj_1>& placement : group.Placements) {
+            TGPStructure* made = nation.NewObject(placement->X, placement->Y, placement->IDClass, false);
+            TGPObject* object = ObjectOf(made);
+            if (made == nullptr) {
+                continue;
+            }
+            SendObject(*placement, *made);
+            AttachObject(placement, *made);
+            if (OnLevelObject) {
+                OnLevelObject(*made);
+            }
+            switch (group.Key) {
+                case kNationPaddle:
+                    if (!placement->Keep) {
+                        kernel_.ReleaseSprite(sk_Object, *made);
+                    } else if (!paddleTaken && placement->IDClass == kPlayerPaddle && object != nullptr) {
+                        paddleTaken = true;
+                        kernel_.Player = made;
+                        object->LoadOneSlide(kStateActive);
+                        object->Shake = TShakeBlock{};
+                    }
+                    break;
+                case kNationBalls:
+                    if (object != nullptr && placement->IDClass == kStartingBall) {
+                        TGPMap* map = kernel_.Map();
+                        const std::int32_t mapHeight = map != nullptr ? map->ViewHeight : 0;
+                        if (object->Y() > mapHeight - 100 && kernel_.Player != nullptr) {
+                            object->SetOwner(kernel_.Player);
+                            object->SetKind(static_cast<std::int32_t>(kRidesAnywhere));
+                            object->LoadOneSlide(kStateActive);
+                        } else {
+                            object->SetDGCDirection(kMainBallDirection);
+                            object->LoadOneSlide(kStateActive);
+                            object->PutOnMap();
+                        }
+                    } else {
+                        kernel_.ReleaseSprite(sk_Object, *made);
+                    }
+                    break;
+                case kNationPrizes: {
+                    const std::int32_t w = placement->Weight;
+                    TPrizeTableEntry entry;
+                    entry.Kind = kPrizeEntryKind;
+                    entry.Class = placement->IDClass;
+                    entry.EffectCode = placement->OrderParam;
+                    entry.Low = prizeStart;
+                    entry.High = prizeStart + w * 100 / prizeWeights * 1000 / 100;
+                    prizeStart = entry.High;
+                    values_.PrizeTable.push_back(entry);
+                    kernel_.ReleaseSprite(sk_Object, *made);
+                    break;
+                }
+                case kNationMonsters: {
+                    if (object != nullptr) {
+                        object->HitPoints += 2 * d - 2;
+                    }
+                    TPrizeTableEntry entry;
+                    entry.Kind = kMonsterEntryKind;
+                    entry.Class = placement->IDClass;
+                    entry.EffectCode = placement->OrderParam;
+                    entry.Low = monsterStart;
+                    entry.High = monsterStart + 1000 * placement->Weight / 100;
+                    monsterStart = entry.High;
+                    values_.MonsterTable.push_back(entry);
+                    kernel_.ReleaseSprite(sk_Object, *made);
+                    break;
+                }
+                case kNationBarrelShots:
+                    kernel_.ReleaseSprite(sk_Object, *made);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (group.Key == kNationBalls) {
+            nation.SetObjectLimit(std::max(2, level.BallLimit + 2 - 2 * d));
+        } else if (group.Key == kNationMonsters) {
+            nation.SetObjectLimit(level.MonsterLimit * d);
+        } else if (group.Key == kNationBarrelShots) {
+            nation.SetObjectLimit(level.Group5Limit);
+        }
+    }
+}
+
+void GameSetup::NextLevel() {
+    if (TGPObject* paddle = ObjectOf(kernel_.Player)) {
+        paddle->KindFlags &= ~0x800000u;
+    }
+    StartLevel(levelIndex_ + 1, false);
+}
+
+void GameSetup::LastLevel() {
+    if (TGPObject* paddle = ObjectOf(kernel_.Player)) {
+        paddle->KindFlags &= ~0x800000u;
+    }
+    TLevelStream* stream = kernel_.LevelStream();
+    if (stream != nullptr && stream->LevelCount() != levelIndex_ + 1 && levelIndex_ != -1) {
+        SetValue(GameFields().fd_Level, stream->LevelCount() - 1);
+        StartLevel(stream->LevelCount() - 1, false);
+    }
+    if (stream != nullptr) {
+        stream->ReleaseFile();
+    }
+}
+
+void GameSetup::DestroyGames() {
+    kernel_.OnPUSH = nullptr;
+    if (kernel_.LevelArchive() != nullptr) {
+        kernel_.ClearChildren();
+    }
+    kernel_.OnPUSH = [this](TGPStructure& sprite) { rules_.BrickReleased(sprite); };
+    rules_.GameRunning = false;
+    created_ = false;
+    kernel_.Player = nullptr;
+}
+
+}  // namespace zorbrix

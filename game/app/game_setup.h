@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/rules/game_values.h"
+#include "engine/stream/pixset_names.h"
+#include "engine/stream/stream_header.h"
+
+namespace zorbrix {
+
+class TGPKernel;
+class TGPNation;
+class TGPStructure;
+class TGPResource;
+struct TStructureOfLevel_1;
+class GameRules;
+
+// The game constants of a pack's "Default" section.
+struct TGameConstants {
+    std::int32_t AverageFactor = 1000000;
+    std::int32_t SizeLevel = 10;
+    std::int32_t MinCountForTopList = 200;
+    std::int32_t IntervalTimer = 22;
+    std::int32_t SKB = 5;
+    std::int32_t SS = 300000;
+    std::int32_t SGCB = 5;
+    std::int32_t CCP = 5;
+    std::int32_t SA = 5;
+    std::int32_t FH = 10;
+    std::int32_t UF = 5;
+    std::int32_t TL = 10;
+    // Per difficulty: the speed limit of balls and other objects, that of the paddle.
+    std::array<std::array<std::int32_t, 2>, 3> SpeedDifficulty{{{8, 30}, {12, 30}, {16, 30}}};
+    std::array<double, 3> SuperSpeedup{1.1, 1.3, 1.5};
+};
+
+inline constexpr std::int32_t kInitialLives = 5;
+inline constexpr std::int32_t kPackTypeA = 787878;
+inline constexpr std::int32_t kPackTypeB = 989898;
+
+// What game set-up asks of the rest of the game.
+struct GameSetupHooks {
+    // A fatal system message (ends the program): index, parameter.
+    std::function<void(int index, const std::string& parameter)> FatalError;
+    // The level message (3 for the first level with pack title and level name, 4 with the level
+    // name); false when no message was shown.
+    std::function<bool(int message, const std::vector<std::string>& arguments)> LevelMessage;
+    // Sets the return-to-game flag with the saved game condition.
+    std::function<void(std::uint8_t condition)> ReturnToGame;
+};
+
+// Turns a level pack into a running game: the kernel's OnGPCreateGames opens the pack and resets
+// the fields; StartLevel builds one level and starts play; next level, last level and the end of
+// a game move between them.
+class GameSetup {
+public:
+    GameSetup(TGPKernel& kernel, TGameValues& values, GameRules& rules, GameSetupHooks hooks);
+    ~GameSetup();
+
+    // Binds OnGPCreateGames, OnGPNextLevel, OnGPLastLevel, OnDestroyGames.
+    void BindKernel();
+
+    // The game creation handler (the pack's full file name).
+    void CreateGames(const std::string& fileName);
+    // Starting a new game from the new-game form: difficulty 1..3 (others use the limits 5 and
+    // 20), the pack's full file name.
+    void StartNewGame(std::int32_t difficulty, const std::string& packFile, std::int32_t startLevel = 0);
+    void StartLevel(std::int32_t index, bool quiet);
+    void NextLevel();
+    void LastLevel();
+    void DestroyGames();
+
+    const TGameConstants& Constants() const { return constants_; }
+    const std::string& PackFile() const { return packFile_; }
+    const std::string& PackTitle() const { return packTitle_; }
+    const std::vector<std::string>& MusicList() const { return musicList_; }
+    const TStructureOfLevel_1* Level() const { return level_.get(); }
+    std::int32_t LevelIndex() const { return levelIndex_; }
+    bool GameCreated() const { return created_; }
+
+    // Called with every object the level places (the game binds its handlers to it).
+    std::function<void(TGPStructure& object)> OnLevelObject;
+
+private:
+    void ReadConstants(TGPResource& archive);
+    void PlaceGroups(TStructureOfLevel_1& level);
+
+    TGPKernel& kernel_;
+    TGameValues& values_;
+    GameRules& rules_;
+    GameSetupHooks hooks_;
+    TGameConstants constants_;
+    TStreamHeader header_ = TStreamHeader::Make(2);
+    PixSetNames names_;
+    std::string packFile_;
+    std::string packTitle_;
+    std::vector<std::string> musicList_;
+    std::unique_ptr<TStructureOfLevel_1> level_;
+    std::int32_t levelIndex_ = 0;
+    std::int32_t difficulty_ = 1;
+    bool created_ = false;
+};
+
+}  // namespace zorbrix

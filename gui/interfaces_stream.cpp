@@ -1,0 +1,315 @@
+#include "gui/interfaces_stream.h"
+
+#include <functional>
+#include <utility>
+
+#include "engine/kernel/gp_kernel.h"
+#include "engine/stream/byte_writer.h"
+#include "engine/stream/framework_errors.h"
+#include "engine/stream/mission_stream.h"
+#include "engine/stream/pixset_names.h"
+#include "engine/stream/stream_errors.h"
+#include "gui/gp_controls.h"
+#include "gui/gp_edit.h"
+#include "gui/gp_form.h"
+#include "gui/gp_grid.h"
+#include "gui/gp_images.h"
+#include "gui/gp_label.h"
+#include "gui/handler_table.h"
+#include "gui/property_list.h"
+#include "platform/system/utilities.h"
+
+namespace zorbrix {
+
+namespace {
+
+// Smallest widget record: three empty long strings.
+constexpr std::size_t kMinWidgetRecord = 12;
+// Each pair is at least two empty long strings.
+constexpr std::size_t kMinPair = 8;
+
+struct ClassEntry {
+    std::string_view name;
+    TGPInterface& (*create)(TGPStructure* owner);
+};
+
+template <class W>
+TGPInterface& Make(TGPStructure* owner) {
+    return CreateWidget<W>(owner, kInterfaceIDClass);
+}
+
+constexpr ClassEntry kClasses[] = {
+    {"TGPForm", &Make<TGPForm>},           {"TGPLabel", &Make<TGPLabel>},
+    {"TGPButton", &Make<TGPButton>},       {"TGPCheckBox", &Make<TGPCheckBox>},
+    {"TGPTrackBar", &Make<TGPTrackBar>},   {"TGPCustomGrid", &Make<TGPCustomGrid>},
+    {"TGPEdit", &Make<TGPEdit>},           {"TGPImage", &Make<TGPImage>},
+    {"TGPRollImage", &Make<TGPRollImage>}, {"TGPSlideShow", &Make<TGPSlideShow>},
+    {"TGPLogo", &Make<TGPLogo>},
+};
+
+std::string At(std::size_t offset) {
+    return "offset " + std::to_string(offset);
+}
+
+// The error raised again with where it happened, keeping its class for the caller's guard.
+[[noreturn]] void RaiseWithDetail(const std::exception_ptr& error, const std::string& detail) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EConvertError& e) {
+        throw DetailedError<EConvertError>(e.what(), detail);
+    } catch (const EComponentError& e) {
+        throw DetailedError<EComponentError>(e.what(), detail);
+    } catch (const ERangeError& e) {
+        throw DetailedError<ERangeError>(e.what(), detail);
+    }
+}
+
+void PutString(std::vector<std::uint8_t>& out, std::string_view s) {
+    ByteWriter w;
+    w.string(s);
+    const std::vector<std::uint8_t> bytes = w.take();
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void PutInt(std::vector<std::uint8_t>& out, std::int32_t v) {
+    ByteWriter w;
+    w.i32(v);
+    const std::vector<std::uint8_t> bytes = w.take();
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+std::string InterfaceErrorDetail(const std::exception& error) {
+    if (const auto* e = dynamic_cast<const DetailedError<EFLReadHeder>*>(&error)) {
+        return e->Detail();
+    }
+    if (const auto* e = dynamic_cast<const DetailedError<EReadError>*>(&error)) {
+        return e->Detail();
+    }
+    if (const auto* e = dynamic_cast<const DetailedError<EConvertError>*>(&error)) {
+        return e->Detail();
+    }
+    if (const auto* e = dynamic_cast<const DetailedError<EComponentError>*>(&error)) {
+        return e->Detail();
+    }
+    if (const auto* e = dynamic_cast<const DetailedError<ERangeError>*>(&error)) {
+        return e->Detail();
+    }
+    return {};
+}
+
+TGPInterface* CreateWidgetByClassName(std::string_view className, TGPStructure& owner) {
+    for (const ClassEntry& entry : kClasses) {
+        if (entry.name == className) {
+            return &entry.create(&owner);
+        }
+    }
+    return nullptr;
+}
+
+TBaseInterfacesStream::TBaseInterfacesStream(std::string fileName, std::uint16_t mode, TStreamHeader& header,
+                                             TGPKernel* kernel, IEventTarget* eventTarget,
+                                             TMissionStream* archive)
+    : FileName(std::move(fileName)) {
+    if (kernel == nullptr) {
+        throw EFLInterfacesCreat("Ошибка создания Interfaces aKernel = nil");
+    }
+    Kernel = kernel;
+    EventTarget = eventTarget;
+    if (archive != nullptr) {
+        Stream = archive;
+    } else {
+        ownStream_ = std::make_unique<TMissionStream>(FileName, mode);
+        Stream = ownStream_.get();
+    }
+    in_ = Stream->Reader();
+
+    const std::size_t start = in_.absolutePosition();
+    auto read = TStreamHeader::ReadFrom(in_);
+    if (!read || !read->SignatureMatches(header) || read->Version() != 1) {
+        throw DetailedError<EFLReadHeder>(HeaderErrorMessage(FileName),
+                                          At(start) + ": not an interface stream header of version 1");
+    }
+    Header = *read;
+    header = *read;
+    Version = 1;
+
+    const std::int32_t names = count("name count", 4, "name list");
+    NameList.reserve(static_cast<std::size_t>(names));
+    for (std::int32_t i = 0; i < names; ++i) {
+        NameList.push_back(longString("name", "name list"));
+    }
+
+    if (archive == nullptr) {
+        const std::string picture = Header.PictureName();
+        if (!picture.empty()) {
+            const auto safe = platform::SafeRelativeName(picture);
+            if (!safe) {
+                throw EFOpenError("Cannot open file \"" + picture +
+                                  "\". Not a name inside the resource folder");
+            }
+            LoadPixSetGP(platform::PathJoin(Kernel->ResourceDir(), *safe), kPixSetMaskContent, nullptr);
+        }
+    }
+
+    const std::int32_t widgets = count("widget count", kMinWidgetRecord, "forms");
+    for (std::int32_t i = 0; i < widgets; ++i) {
+        RootWidgets.push_back(readWidget(*Kernel, std::string(), 1));
+    }
+    Stream->SeekAfter(in_);
+}
+
+TBaseInterfacesStream::~TBaseInterfacesStream() = default;
+
+std::string TBaseInterfacesStream::longString(std::string_view field, const std::string& where) {
+    const std::size_t at = in_.absolutePosition();
+    std::string s = in_.string(field);
+    if (in_.failed()) {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage, where + ", " + At(at) + ": " + in_.error());
+    }
+    return s;
+}
+
+std::int32_t TBaseInterfacesStream::count(std::string_view field, std::size_t minBytesEach,
+                                          const std::string& where) {
+    const std::size_t at = in_.absolutePosition();
+    const std::int32_t n = in_.i32(field);
+    if (in_.failed()) {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage, where + ", " + At(at) + ": " + in_.error());
+    }
+    if (n < 0) {
+        throw DetailedError<EFLReadHeder>(
+            HeaderErrorMessage(FileName),
+            where + ", " + At(at) + ": negative " + std::string(field) + " " + std::to_string(n));
+    }
+    if (static_cast<std::uint64_t>(n) * minBytesEach > in_.remaining()) {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage,
+                                        where + ", " + At(at) + ": " + std::string(field) + " " +
+                                            std::to_string(n) + " cannot fit in the " +
+                                            std::to_string(in_.remaining()) + " bytes left");
+    }
+    return n;
+}
+
+TGPInterface* TBaseInterfacesStream::ReadWidget(TGPStructure& owner) {
+    return readWidget(owner, owner.Name, 1);
+}
+
+TGPInterface* TBaseInterfacesStream::readWidget(TGPStructure& owner, const std::string& path,
+                                                std::size_t depth) {
+    const std::size_t start = in_.absolutePosition();
+    const std::string container = path.empty() ? std::string("forms") : path;
+    if (depth > kMaxLiveWidgetDepth) {
+        throw DetailedError<EFLReadHeder>(HeaderErrorMessage(FileName),
+                                          container + ", " + At(start) + ": widgets nested deeper than " +
+                                              std::to_string(kMaxLiveWidgetDepth));
+    }
+    Record record;
+    record.unused1 = longString("unused text", container);
+    record.unused2 = longString("unused text", container);
+    const std::string className = longString("class name", container);
+    TGPInterface* widget = CreateWidgetByClassName(className, owner);
+    if (widget == nullptr) {
+        // Its pairs and children cannot be stepped over without its class: a format error.
+        throw DetailedError<EFLReadHeder>(
+            HeaderErrorMessage(FileName),
+            container + ", " + At(start) + ": unknown widget class \"" + className + "\"");
+    }
+    widget->EventTarget = EventTarget;
+    auto where = [&](std::string_view what) {
+        return (path.empty() ? std::string() : path + "/") + widget->Name + " (" + className + "), " +
+               std::string(what);
+    };
+
+    const auto properties = widget->Published().All();
+    record.stored.assign(properties.size(), false);
+    if (properties.size() * kMinPair > in_.remaining()) {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage,
+                                        where("pairs") + ", " + At(in_.absolutePosition()) + ": " +
+                                            std::to_string(properties.size()) + " pairs cannot fit in the " +
+                                            std::to_string(in_.remaining()) + " bytes left");
+    }
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        const PublishedProperty& property = properties[i];
+        const std::string field = "pair " + std::to_string(i + 1) + " (" + std::string(property.name()) + ")";
+        const std::size_t at = in_.absolutePosition();
+        const std::string name = longString("property name", where(field));
+        const std::string value = longString("property value", where(field));
+        if (property.kind() == PropertyKind::Event) {
+            // The pair binds the event it names, whichever event stands at this position.
+            if (EventTarget != nullptr &&
+                BindHandlerByName(EventTarget->PublishedHandlers(), *widget, value, name)) {
+                if (const PublishedProperty* named = widget->Published().Find(name)) {
+                    record.stored[static_cast<std::size_t>(named - properties.data())] = true;
+                }
+            }
+            continue;
+        }
+        if (property.kind() == PropertyKind::Object || name != property.name()) {
+            continue;
+        }
+        try {
+            if (const auto converted = ValueFromTextOrThrow(property.spec, value)) {
+                SetPublishedValue(*widget, property, *converted);
+                record.stored[i] = true;
+            }
+        } catch (const Exception&) {
+            RaiseWithDetail(std::current_exception(),
+                            where(field) + ", " + At(at) + ": value \"" + value + "\"");
+        }
+    }
+
+    const std::string own = (path.empty() ? std::string() : path + "/") + widget->Name;
+    const std::int32_t children = count("child count", kMinWidgetRecord, own);
+    records_.insert_or_assign(widget, std::move(record));
+    for (std::int32_t i = 0; i < children; ++i) {
+        readWidget(*widget, own, depth + 1);
+    }
+    return widget;
+}
+
+void TBaseInterfacesStream::writeWidget(const TGPInterface& widget, std::vector<std::uint8_t>& out) const {
+    const auto it = records_.find(&widget);
+    const Record* record = it != records_.end() ? &it->second : nullptr;
+    PutString(out, record != nullptr ? record->unused1 : std::string());
+    PutString(out, record != nullptr ? record->unused2 : std::string());
+    PutString(out, widget.ClassName());
+    const auto properties = widget.Published().All();
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        const PublishedProperty& property = properties[i];
+        const bool stored = record != nullptr && i < record->stored.size() && record->stored[i];
+        if (!stored || !property.get) {
+            PutString(out, {});
+            PutString(out, {});
+            continue;
+        }
+        PutString(out, property.name());
+        PutString(out, ValueToText(property.spec, property.get(widget)));
+    }
+    std::vector<const TGPInterface*> children;
+    for (std::int32_t i = 0; i < widget.WidgetCount(); ++i) {
+        if (const auto* child = dynamic_cast<const TGPInterface*>(widget.WidgetAt(i))) {
+            children.push_back(child);
+        }
+    }
+    PutInt(out, static_cast<std::int32_t>(children.size()));
+    for (const TGPInterface* child : children) {
+        writeWidget(*child, out);
+    }
+}
+
+std::vector<std::uint8_t> TBaseInterfacesStream::WriteBack() const {
+    std::vector<std::uint8_t> out(Header.Bytes.begin(), Header.Bytes.end());
+    PutInt(out, static_cast<std::int32_t>(NameList.size()));
+    for (const std::string& name : NameList) {
+        PutString(out, name);
+    }
+    PutInt(out, static_cast<std::int32_t>(RootWidgets.size()));
+    for (const TGPInterface* widget : RootWidgets) {
+        writeWidget(*widget, out);
+    }
+    return out;
+}
+
+}  // namespace zorbrix

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include "engine/rules/execute_line.h"
+#include "engine/rules/kernel_rules.h"
+#include "engine/script/script_errors.h"
+#include "script_world.h"
+
+namespace zorbrix {
+namespace {
+
+using namespace testing;
+using A = CodeAssembler;
+
+// The nation splinters go to.
+constexpr std::uint32_t kFragmentNation = 6;
+
+// A unit whose ONCOLLISION puts one value operand into the X of a phantom held by variable 4
+// (bound to the map in VAR), so that the operand's value can be read back.
+CodeUnit OperandProbe(const CodeOperand& operand) {
+    CodeUnitBuilder unit;
+    const std::int32_t probe = unit.declare("VAR", "Probe", kTypePhantom);
+    unit.declare("VAR", "Count", kTypeInteger);
+    unit.declare("VAR", "Ratio", kTypeReal);
+    unit.declare("VAR", "Flag", kTypeBoolean);
+    unit.section("VAR").phantomBind(probe, kMap, kGlow);
+    unit.section("ONCOLLISION").phantomSet(probe, A::literal(2), operand);
+    return unit.build();
+}
+
+TGPPhantom* PhantomOf(TGPCode& code, std::int32_t variable) {
+    return dynamic_cast<TGPPhantom*>(code.Variables().At(variable).Value);
+}
+
+struct OperandCase {
+    const char* what;
+    CodeOperand operand;
+    std::int32_t expected;
+};
+
+TEST(ScriptOperands, LiteralsVariablesAndPropertyNamesInAnyCase) {
+    // The object stands at (123, 45) on a map whose view starts at 0.
+    const std::vector<OperandCase> cases = {
+        {"a literal", A::literal(5), 5},
+        {"a negative literal", A::literal(-300), -300},
+        {"SELF.X", A::property(kSelf, "X"), 123},
+        {"SELF.x in lower case", A::property(kSelf, "x"), 123},
+        {"SELF.dGcY in mixed case", A::property(kSelf, "dGcY"), 45},
+        {"SELF.IDClass", A::property(kSelf, "IDClass"), kScripted},
+        {"SELF.Visible, a Boolean", A::property(kSelf, "Visible"), 1},
+        {"SELF.DGCSpeed, not ordinal", A::property(kSelf, "DGCSpeed"), 0},
+        {"SELF.NoSuchProperty", A::property(kSelf, "NoSuchProperty"), 0},
+        {"SELF with no property name", A::property(kSelf, ""), 0},
+        {"MYNATION.X, an empty variable", A::property(kMyNation, "X"), 0},
+        {"MAP.CellSize", A::property(kMap, "cellsize"), 64},
+        {"KERNEL.IDClass", A::property(kKernel, "IDClass"), -1},
+        {"an INTEGER from VAR", A::property(5, "X"), 0},
+        {"a REAL from VAR", A::property(6, "X"), 0},
+        {"a BOOLEAN from VAR", A::property(7, "X"), 0},
+        {"the probe phantom's own X", A::property(4, "X"), 0},
+    };
+    for (const OperandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptWorld s({{"First", OperandProbe(c.operand)}});
+        TGPObject* object = s.Make(kScripted, 123, 45);
+        TGPCode* code = ScriptWorld::Code(object);
+        ASSERT_NE(code, nullptr);
+        object->RunEvent(TCodeEvent::ONCOLLISION);
+        TGPPhantom* probe = PhantomOf(*code, 4);
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->X, c.expected);
+        EXPECT_FALSE(code->Failed());
+        EXPECT_TRUE(s.log.empty());
+    }
+}
+
+TEST(ScriptOperands, VariableNamesMatchExactlyWhilePropertyNamesIgnoreCase) {
+    TGPCode code(nullptr, nullptr);
+    auto named = [](const char* name) {
+        TVariable v;
+        v.Name = name;
+        return v;
+    };
+    code.AddVariable(named("Shard"));
+    code.AddVariable(named("shard"));
+    EXPECT_EQ(code.Variables().Count(), 2);
+    EXPECT_THROW(code.AddVariable(named("Shard")), EAbort);
+    EXPECT_EQ(code.Variables().Count(), 2);
+    try {
+        code.Variables().At(2);
+        FAIL() << "no variable 2";
+    } catch (const EListError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (2)");
+    }
+}
+
+TEST(ScriptUnits, PredeclaredVariablesComeFirst) {
+    ScriptWorld s({{"First", CodeUnitBuilder().build()}});
+    TGPObject* object = s.Make(kScripted);
+    TGPCode* code = ScriptWorld::Code(object);
+    ASSERT_NE(code, nullptr);
+    TVariableList& v = code->Variables();
+    ASSERT_EQ(v.Count(), 4);
+    EXPECT_EQ(v.At(kSelf).Name, "SELF");
+    EXPECT_EQ(v.At(kSelf).VarType, kTypeObject);
+    EXPECT_EQ(v.At(kSelf).Value, object);
+    EXPECT_EQ(v.At(kKernel).Value, s.world.kernel.get());
+    EXPECT_EQ(v.At(kMyNation).Value, nullptr);
+    EXPECT_EQ(v.At(kMap).Value, s.world.kernel->Map());
+    // No sections: every event runs nothing.
+    for (std::size_t e = 0; e < kCodeEventCount; ++e) {
+        EXPECT_EQ(code->BoundLine(static_cast<TCodeEvent>(e)), nullptr);
+    }
+}
+
+TEST(ScriptUnits, ADeclarationInAnEventSectionAbortsItsSecondRunSilently) {
+    CodeUnitBuilder unit;
+    const std::int32_t flash = unit.declare("VAR", "Flash", kTypePhantom);
+    unit.section("VAR").phantomBind(flash, kMap, kGlow);
+    unit.section("ONCOLLISION")
+        .phantomSet(flash, A::literal(2), A::literal(10))
+        .declareVar("Again", kTypeInteger)
+        .phantomSet(flash, A::literal(3), A::literal(20));
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted);
+    TGPCode* code = ScriptWorld::Code(object);
+    ASSERT_NE(code, nullptr);
+
+    object->RunEvent(TCodeEvent::ONCOLLISION);
+    TGPPhantom* phantom = PhantomOf(*code, flash);
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_EQ(phantom->Y, 20);
+
+    phantom->SetParam(2, 0);
+    phantom->SetParam(3, 0);
+    object->RunEvent(TCodeEvent::ONCOLLISION);
+    EXPECT_EQ(phantom->X, 10) << "the instructions before the declaration run again";
+    EXPECT_EQ(phantom->Y, 0) << "\"Repeated name\" ends the section at the declaration";
+    EXPECT_FALSE(code->Failed()) << "the abort is silent: the unit goes on";
+    EXPECT_TRUE(s.log.empty());
+}
+
+TEST(ScriptUnits, APhantomIsReusedUntilItTurnsCarrion) {
+    CodeUnitBuilder unit;
+    const std::int32_t trail = unit.declare("VAR", "Trail", kTypePhantom);
+    unit.section("VAR").phantomBind(trail, kMap, kGlow);
+    unit.section("ONENLARGEVELOCITY").phantomSet(trail, A::literal(2), A::property(kSelf, "X"));
+    unit.section("ONREDUCEVELOCITY").phantomBind(trail, kMap, kSpark);
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted, 150, 60);
+    TGPCode* code = ScriptWorld::Code(object);
+    ASSERT_NE(code, nullptr);
+
+    object->RunEvent(TCodeEvent::ONENLARGEVELOCITY);
+    TGPPhantom* first = PhantomOf(*code, trail);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Owner(), s.world.kernel->Map());
+    EXPECT_TRUE(s.world.kernel->Map()->Children()->Contains(first));
+    object->SetX(170);
+    object->RunEvent(TCodeEvent::ONENLARGEVELOCITY);
+    EXPECT_EQ(PhantomOf(*code, trail), first) << "the same phantom while it lives";
+    EXPECT_EQ(first->X, 170);
+
+    // Dead, it waits in the pool; the next instruction takes a live one for the map again.
+    TGPPhantom* other =
+        dynamic_cast<TGPPhantom*>(s.world.kernel->NewSprite(sk_Phantom, s.world.kernel.get(), kGlow, false));
+    first->SetCarrion(true);
+    ASSERT_TRUE(s.world.Phantoms().IsPooled(*first));
+    object->RunEvent(TCodeEvent::ONENLARGEVELOCITY);
+    TGPPhantom* next = PhantomOf(*code, trail);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, other);
+    EXPECT_FALSE(next->Carrion);
+    EXPECT_FALSE(s.world.Phantoms().IsPooled(*next));
+    EXPECT_TRUE(s.world.kernel->Map()->Children()->Contains(next));
+
+    // Bound to another class, the variable takes a phantom of that class.
+    object->RunEvent(TCodeEvent::ONREDUCEVELOCITY);
+    object->RunEvent(TCodeEvent::ONENLARGEVELOCITY);
+    TGPPhantom* spark = PhantomOf(*code, trail);
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->IDClass, kSpark);
+    EXPECT_NE(spark, next);
+}
+
+TEST(ScriptUnits, VarAndOnCreateRunOnceAndSurvivePooling) {
+    CodeUnitBuilder unit;
+    const std::int32_t halo = unit.declare("VAR", "Halo", kTypePhantom);
+    unit.section("ONCREATE").phantomBind(halo, kSelf, kGlow).phantomAttach(halo, kSelf, 3);
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted, 200, 100);
+    ASSERT_NE(ScriptWorld::Code(object), nullptr);
+    ASSERT_EQ(object->Children()->Count(), 1u);
+    auto* attached = dynamic_cast<TGPPhantom*>(object->Children()->First());
+    ASSERT_NE(attached, nullptr);
+    // ONCREATE runs while the object is made, before its nation places it.
+    EXPECT_EQ(attached->AttachMode, 3);
+
+    IObjectScript* unitBefore = object->ScriptUnit.get();
+    object->Die(true);
+    TGPObject* again = s.Make(kScripted);
+    ASSERT_EQ(again, object) << "the pooled object is handed out again";
+    EXPECT_EQ(again->ScriptUnit.get(), unitBefore);
+    EXPECT_EQ(again->Children()->Count(), 0u) << "ONCREATE does not run again";
+}
+
+TEST(ScriptUnits, ObjectGroupSplintersPlaysSoundsAndMakesObjects) {
+    CodeUnitBuilder unit;
+    const std::int32_t piece = unit.declare("VAR", "Piece", kTypeObject);
+    unit.section("VAR").objectBind(piece, kSelf, kFragment);
+    unit.section("ONCARRION")
+        .objectSplinter(kSelf, A::literal(2), A::literal(kFragment), A::literal(-1))
+        .objectSound(kSelf, A::literal(3), A::literal(0), A::literal(1));
+    unit.section("ONBIRTH").objectCreate(piece, A::literal(2), A::property(kSelf, "X"));
+    unit.section("ONVISIBLE").objectSound(kMap, A::literal(-2), A::literal(0), A::literal(1));
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted, 96, 64);
+    ASSERT_NE(ScriptWorld::Code(object), nullptr);
+
+    // ObjectCreate: an object of the bound class for SELF's nation, its X set from SELF.X.
+    object->RunEvent(TCodeEvent::ONBIRTH);
+    TGPNation& own = s.world.Nation(0);
+    auto* made = dynamic_cast<TGPObject*>(own.FindObjectOfClass(kFragment));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->X(), 96);
+
+    // ObjectSound on the map (not an object) queues nothing.
+    RulesOf(*s.world.kernel).CommandLine().Clear();
+    object->RunEvent(TCodeEvent::ONVISIBLE);
+    EXPECT_EQ(RulesOf(*s.world.kernel).CommandLine().End(), 0);
+
+    object->Die(true);
+    EXPECT_EQ(s.world.Nation(kFragmentNation).Objects().Count(), 2u) << "two fragments, class -1 makes none";
+    const auto words = RulesOf(*s.world.kernel).CommandLine().Words();
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(words[0] & 0xFFFF, cmd_Sound);
+    EXPECT_EQ(static_cast<std::uint32_t>(words[1]), 0xFFFF0003u);
+    EXPECT_EQ(words[3] & 0xFFFF, 96 + 16) << "x is the object's centre";
+    EXPECT_EQ((words[3] >> 16) & 0xFFFF, 64 + 8);
+    EXPECT_EQ(words[4] & 0xFFFF, 0) << "loop flag";
+    EXPECT_EQ((words[4] >> 16) & 0xFFFF, 1) << "play flag";
+    EXPECT_EQ(words[5] & 0xFFFF, 1);
+    EXPECT_TRUE(s.log.empty());
+}
+
+TEST(ScriptUnits, TheSoundOfANegativeWaveKeepsItsLowHalf) {
+    CodeUnitBuilder unit;
+    unit.section("ONCOLLISION").objectSound(kSelf, A::literal(-2), A::literal(1), A::literal(0));
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted);
+    RulesOf(*s.world.kernel).CommandLine().Clear();
+    object->RunEvent(TCodeEvent::ONCOLLISION);
+    const auto words = RulesOf(*s.world.kernel).CommandLine().Words();
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(static_cast<std::uint32_t>(words[1]), 0xFFFFFFFEu);
+}
+
+TEST(ScriptUnits, AUnitFailingAtRunTimeIsLoggedOnceAndTheObjectGoesOn) {
+    CodeUnitBuilder unit;
+    const std::int32_t spark = unit.declare("VAR", "Spark", kTypePhantom);
+    unit.section("VAR").phantomBind(spark, kMap, kGlow);
+    // A loop flag that does not fit the sound record's 16 bits.
+    unit.section("ONCOLLISION")
+        .phantomSet(spark, A::literal(2), A::literal(7))
+        .objectSound(kSelf, A::literal(3), A::literal(70000), A::literal(1))
+        .phantomSet(spark, A::literal(3), A::literal(9));
+    unit.section("ONCARRION").phantomSet(spark, A::literal(3), A::literal(11));
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* first = s.Make(kScripted);
+    TGPObject* second = s.Make(kScripted, 200, 100);
+    TGPCode* code = ScriptWorld::Code(first);
+    ASSERT_NE(code, nullptr);
+
+    EXPECT_NO_THROW(first->RunEvent(TCodeEvent::ONCOLLISION));
+    TGPPhantom* phantom = PhantomOf(*code, spark);
+    ASSERT_NE(phantom, nullptr);
+    EXPECT_EQ(phantom->X, 7) << "what ran before the failure keeps its effect";
+    EXPECT_EQ(phantom->Y, 0) << "the section ends at the failure";
+    EXPECT_TRUE(code->Failed());
+    ASSERT_EQ(s.log.size(), 1u);
+    EXPECT_EQ(s.log[0].tag, "ERunCPC");
+    EXPECT_NE(s.log[0].message.find("unit First"), std::string::npos) << s.log[0].message;
+    EXPECT_NE(s.log[0].message.find("ONCOLLISION"), std::string::npos);
+    EXPECT_NE(s.log[0].message.find("ObjectSound v0, #3, #70000, #1"), std::string::npos) << s.log[0].message;
+    EXPECT_NE(s.log[0].message.find("TGPOBJECT_CLASS_EXE"), std::string::npos);
+    EXPECT_NE(s.log[0].message.find("Range check error"), std::string::npos);
+
+    // The object goes on without its unit: events run nothing, it dies and is pooled.
+    first->RunEvent(TCodeEvent::ONCOLLISION);
+    EXPECT_NO_THROW(first->Die(true));
+    EXPECT_EQ(phantom->Y, 0) << "ONCARRION of a failed unit runs nothing";
+    EXPECT_TRUE(s.world.Objects().IsPooled(*first));
+
+    // Another object of the class fails too, and is not logged again.
+    second->RunEvent(TCodeEvent::ONCOLLISION);
+    EXPECT_TRUE(ScriptWorld::Code(second)->Failed());
+    EXPECT_EQ(s.log.size(), 1u);
+    EXPECT_TRUE(s.reports->WasReported("First"));
+}
+
+TEST(ScriptUnits, AVariableNotYetDeclaredFailsWithTheListError) {
+    CodeUnitBuilder unit;
+    // Variable 4 is declared by ONCOLLISION itself, after the instruction that names it.
+    unit.section("ONCOLLISION").phantomBind(4, kMap, kGlow).declareVar("Late", kTypePhantom);
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted);
+    object->RunEvent(TCodeEvent::ONCOLLISION);
+    ASSERT_EQ(s.log.size(), 1u);
+    EXPECT_NE(s.log[0].message.find("TGPPHANTOM_CLASS_EXE (EListError: List index out of bounds (4))"),
+              std::string::npos)
+        << s.log[0].message;
+}
+
+TEST(ScriptUnits, AUnitThatFailsInOnCreateLeavesTheObjectWithoutBehaviour) {
+    CodeUnitBuilder unit;
+    unit.section("ONCREATE").objectSound(kSelf, A::literal(1), A::literal(1), A::literal(-40000));
+    unit.section("ONCOLLISION").objectSound(kSelf, A::literal(1), A::literal(0), A::literal(1));
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(s.log.size(), 1u);
+    EXPECT_NE(s.log[0].message.find("section ONCREATE"), std::string::npos);
+    RulesOf(*s.world.kernel).CommandLine().Clear();
+    object->RunEvent(TCodeEvent::ONCOLLISION);
+    EXPECT_EQ(RulesOf(*s.world.kernel).CommandLine().End(), 0);
+}
+
+TEST(ScriptUnits, MissingAndBrokenUnits) {
+    // "Second" is missing: no behaviour and no report. A broken "First" is reported once.
+    ScriptWorld s({});
+    ArchiveBuilder content;
+    content.AddItem("Code_Unit", "First", std::vector<std::uint8_t>{'_', 'C', 'P', 'X', 0, 0, 0, 0});
+    TGPResource broken("Broken.bif", content.Build());
+    s.world.kernel->SetContentArchive(&broken);
+
+    TGPObject* missing = s.Make(kScriptedToo);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->ScriptUnit, nullptr);
+    EXPECT_TRUE(s.log.empty());
+
+    TGPObject* bad = s.Make(kScripted);
+    TGPObject* bad2 = s.Make(kScripted);
+    ASSERT_NE(bad2, nullptr);
+    EXPECT_EQ(bad->ScriptUnit, nullptr);
+    ASSERT_EQ(s.log.size(), 1u);
+    EXPECT_EQ(s.log[0].tag, "ECodeUnitFormat");
+    EXPECT_NE(s.log[0].message.find("TGPCode.LoadFromFile (Signature - Erroe)"), std::string::npos);
+    s.world.kernel->SetContentArchive(nullptr);
+}
+
+TEST(ScriptUnits, ASectionOfOtherWordsRunsAndDoesNothing) {
+    CodeUnitBuilder unit;
+    unit.section("ONCOLLISION").skip(0).skip(5).skip(-7).skip(123456);
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted);
+    object->RunEvent(TCodeEvent::ONCOLLISION);
+    EXPECT_FALSE(ScriptWorld::Code(object)->Failed());
+    EXPECT_TRUE(s.log.empty());
+}
+
+TEST(ScriptUnits, ACutShortInstructionFailsInsteadOfReadingOn) {
+    // Loaded by hand, past the load-time check: the object group stops after its variable word.
+    TGPCode code(nullptr, nullptr, "Cut", std::make_shared<TScriptReports>());
+    CodeUnit unit;
+    unit.sections.push_back({11, {kWordObjectGroup, 5, 0}});
+    unit.sections.push_back({10, {kWordDeclareVar, 9}});
+    code.Load(unit);
+    code.Start();
+    EXPECT_THROW(code.Execute(*code.FindLine("ONCOLLISION")), ERunCPC);
+    EXPECT_THROW(code.Execute(*code.FindLine("ONVISIBLE")), EReadError);
+}
+
+}  // namespace
+}  // namespace zorbrix
