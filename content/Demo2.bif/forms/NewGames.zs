@@ -21,6 +21,9 @@ form NewGames {
         PaintAlways True
     }
     TGPCustomGrid CG_ListSubject {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
         Left 60
         Top 180
         PatternWidth 300
@@ -64,6 +67,7 @@ form NewGames {
         PaintAlways True
     }
     TGPEdit Ed_User_Name {
+        Enabled True
         Left 440
         Top 175
         PatternWidth 300
@@ -84,6 +88,7 @@ form NewGames {
         PaintAlways True
     }
     TGPCheckBox CB_Difficulty_1 {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -94,6 +99,7 @@ form NewGames {
         OnGPClick On_Link_Difficulty_CheckBox
     }
     TGPCheckBox CB_Difficulty_2 {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -104,6 +110,7 @@ form NewGames {
         OnGPClick On_Link_Difficulty_CheckBox
     }
     TGPCheckBox CB_Difficulty_3 {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -128,6 +135,7 @@ form NewGames {
         Top 300
     }
     TGPButton BT_Back {
+        Enabled True
         Paint "Button_Back"
         PatternWidth 200
         PatternHeight 40
@@ -140,6 +148,7 @@ form NewGames {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton TB_Start_NewGame {
+        Enabled True
         Paint "Button_Start"
         PatternWidth 200
         PatternHeight 40

@@ -12,6 +12,9 @@ form OptionPanel {
     OnGPHide On_Link_OptionPanel_Hide
     OnDXKeyDown On_Link_Option_DXKey_Ok
     TGPCustomGrid CG_KeyAssigns {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
         Left 70
         Top 160
         PatternWidth 280
@@ -30,6 +33,8 @@ form OptionPanel {
         OnGPExit On_Link_OptionGrid_Exit
     }
     TGPEdit Ed_KeyAssign {
+        Left 70
+        Top 160
         PatternWidth 280
         PatternHeight 34
         Visible False
@@ -39,6 +44,8 @@ form OptionPanel {
         FontColorFront $0040C0FF
     }
     TGPLabel Lb_Mouse {
+        PatternWidth 220
+        PatternHeight 24
         Text "Mouse"
         Left 484
         Top 162
@@ -48,6 +55,8 @@ form OptionPanel {
         PaintAlways True
     }
     TGPLabel Lb_Joystick {
+        PatternWidth 220
+        PatternHeight 24
         Text "Joystick"
         Left 484
         Top 202
@@ -57,6 +66,8 @@ form OptionPanel {
         PaintAlways True
     }
     TGPLabel Lb_Sound {
+        PatternWidth 220
+        PatternHeight 24
         Text "Sound"
         Left 450
         Top 238
@@ -66,6 +77,8 @@ form OptionPanel {
         PaintAlways True
     }
     TGPLabel Lb_Music {
+        PatternWidth 220
+        PatternHeight 24
         Text "Music"
         Left 450
         Top 288
@@ -75,6 +88,7 @@ form OptionPanel {
         PaintAlways True
     }
     TGPCheckBox CB_cMouse {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -85,6 +99,7 @@ form OptionPanel {
         OnGPClick On_Link_cWav_cMIDI_Button
     }
     TGPCheckBox CB_cJoystick {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -95,6 +110,7 @@ form OptionPanel {
         OnGPClick On_Link_cWav_cMIDI_Button
     }
     TGPCheckBox CB_cWav {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -105,6 +121,7 @@ form OptionPanel {
         OnGPClick On_Link_cWav_cMIDI_Button
     }
     TGPTrackBar TB_WavValue {
+        Enabled True
         Paint "TrackBar"
         PatternWidth 16
         PatternHeight 16
@@ -120,6 +137,7 @@ form OptionPanel {
         OnGPClick On_Link_OptionPanel_Wav_Value
     }
     TGPCheckBox CB_cMIDI {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -130,6 +148,7 @@ form OptionPanel {
         OnGPClick On_Link_cWav_cMIDI_Button
     }
     TGPTrackBar TB_MIDIValue {
+        Enabled True
         Paint "TrackBar"
         PatternWidth 16
         PatternHeight 16
@@ -145,6 +164,7 @@ form OptionPanel {
         OnGPClick On_Link_OptionPanel_MIDI_Value
     }
     TGPButton TB_Option_Option {
+        Enabled True
         Paint "Button_Internet"
         PatternWidth 200
         PatternHeight 40
@@ -155,6 +175,7 @@ form OptionPanel {
         OnGPMouseDown On_Link_Option_Option_Show
     }
     TGPButton BT_Reset {
+        Enabled True
         Paint "Button_Reset"
         PatternWidth 200
         PatternHeight 40
@@ -167,6 +188,7 @@ form OptionPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton TB_Start_Option {
+        Enabled True
         Paint "Button_Done"
         PatternWidth 200
         PatternHeight 40
