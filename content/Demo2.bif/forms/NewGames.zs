@@ -67,6 +67,8 @@ form NewGames {
         PaintAlways True
     }
     TGPEdit Ed_User_Name {
+        Paint "Edit_Field"
+        Transparent True
         Enabled True
         Left 440
         Top 175
@@ -104,7 +106,7 @@ form NewGames {
         PatternWidth 24
         PatternHeight 24
         Transparent True
-        Left 500
+        Left 545
         Top 250
         Cursor 1
         OnGPClick On_Link_Difficulty_CheckBox
@@ -115,10 +117,37 @@ form NewGames {
         PatternWidth 24
         PatternHeight 24
         Transparent True
-        Left 560
+        Left 650
         Top 250
         Cursor 1
         OnGPClick On_Link_Difficulty_CheckBox
+    }
+    # the stars of difficulty 1, beside its check box
+    TGPImage Im_Difficulty_1 {
+        Paint "Stars_1"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 468
+        Top 250
+    }
+    # the stars of difficulty 2, beside its check box
+    TGPImage Im_Difficulty_2 {
+        Paint "Stars_2"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 573
+        Top 250
+    }
+    # the stars of difficulty 3, beside its check box
+    TGPImage Im_Difficulty_3 {
+        Paint "Stars_3"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 678
+        Top 250
     }
     TGPImage Im_PreViewSubject {
         PatternWidth 160
