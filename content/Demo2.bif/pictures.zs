@@ -41,6 +41,11 @@ picture BMP Edit_Field       "art/demo/edit_field.png"
 picture BMP Stars_1          "art/difficulty_1.png"
 picture BMP Stars_2          "art/difficulty_2.png"
 picture BMP Stars_3          "art/difficulty_3.png"
+# the options form's signs for mouse, joystick, sound and music
+picture BMP Sign_Mouse       "art/demo/option_sign_0.png"
+picture BMP Sign_Joystick    "art/demo/option_sign_1.png"
+picture BMP Sign_Sound       "art/demo/option_sign_2.png"
+picture BMP Sign_Music       "art/demo/option_sign_3.png"
 picture BMP CheckBox         "art/demo/checkbox.png"
 picture BMP TrackBar         "art/demo/trackbar.png"
 # grid row strips: four patterns per row, the row's sign at the left

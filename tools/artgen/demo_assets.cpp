@@ -96,6 +96,9 @@ bool writeDemoAssets(const fs::path& out) {
     png("art/demo/b_cancel", buttonStrip("CANCEL", 150, 40));
     png("art/demo/checkbox", checkBoxStrip(24));
     png("art/demo/edit_field", buttonStrip("", 300, 28));
+    for (int k = 0; k < 4; ++k) {
+        png("art/demo/option_sign_" + std::to_string(k), optionSign(k, 24));
+    }
     png("art/demo/trackbar", trackBarStrip(16));
     png("art/demo/grid_subject", gridRowStrip(300, 28, 10));
     png("art/demo/grid_keys", keyGridStrip(280, 34));

@@ -1,5 +1,6 @@
 # Options: the six steering and fire keys on the left (click a row, press a key), steering
-# device, sound and music on the right. It holds an edit, so it lies at (0, 0).
+# device, sound and music on the right, each shown by a sign so the form reads in every
+# language. It holds an edit, so it lies at (0, 0).
 form OptionPanel {
     Paint "Menu_Options"
     PatternWidth 800
@@ -43,49 +44,37 @@ form OptionPanel {
         FontSize 16
         FontColorFront $0040C0FF
     }
-    TGPLabel Lb_Mouse {
-        PatternWidth 220
+    TGPImage Im_Sign_Mouse {
+        Paint "Sign_Mouse"
+        PatternWidth 24
         PatternHeight 24
-        Text "Mouse"
+        Transparent True
         Left 484
-        Top 162
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
+        Top 160
     }
-    TGPLabel Lb_Joystick {
-        PatternWidth 220
+    TGPImage Im_Sign_Joystick {
+        Paint "Sign_Joystick"
+        PatternWidth 24
         PatternHeight 24
-        Text "Joystick"
+        Transparent True
         Left 484
-        Top 202
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
+        Top 200
     }
-    TGPLabel Lb_Sound {
-        PatternWidth 220
+    TGPImage Im_Sign_Sound {
+        Paint "Sign_Sound"
+        PatternWidth 24
         PatternHeight 24
-        Text "Sound"
+        Transparent True
         Left 450
-        Top 238
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
+        Top 234
     }
-    TGPLabel Lb_Music {
-        PatternWidth 220
+    TGPImage Im_Sign_Music {
+        Paint "Sign_Music"
+        PatternWidth 24
         PatternHeight 24
-        Text "Music"
+        Transparent True
         Left 450
-        Top 288
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
+        Top 284
     }
     TGPCheckBox CB_cMouse {
         Enabled True
