@@ -19,6 +19,7 @@
 #include "engine/rules/game_rules.h"
 #include "engine/rules/play_session.h"
 #include "engine/rules/prize_rules.h"
+#include "engine/script/script_runner.h"
 #include "engine/stream/byte_reader.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/resource.h"
@@ -145,6 +146,10 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
     InstallObjectPools(*kernel);
     InstallWeaponPool(*kernel);
     InstallGameRules(*kernel);
+    // A script that fails is told once and its objects go on without it.
+    InstallScripts(*kernel, [&err](std::string_view tag, std::string_view message) {
+        err << "zorbrix-view: " << tag << ": " << message << '\n';
+    });
     ObjectSettingsOf(kernel.get()).GameValues = &values;
     TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
 
