@@ -127,7 +127,7 @@ const char* GameUsage() {
            "  --fullscreen        full screen at 800 x 600 (the default)\n"
            "  --window            in a window (Alt+Enter switches while playing)\n"
            "  --headless          without a display, ticks back to back (for tests and scripts)\n"
-           "  --ticks N           end after N ticks\n"
+           "  --ticks N           end after N ticks (headless: 100, or the end of the input script)\n"
            "  --input-script FILE replay the input of FILE instead of the devices\n"
            "  --record FILE       write the input as an input script\n"
            "  --snapshot FILE     write the last frame as a PNG file at the end\n"
