@@ -488,6 +488,11 @@ void GameSetup::PlaceGroups(TStructureOfLevel_1& level) {
                     break;
             }
         }
+        // Objects the level makes later (drops, random monsters, new balls) take their group's
+        // placement settings.
+        nation.OnNewObject = [this](TGPNation& sender, TGPStructure& object) {
+            ApplyLevelPlacement(sender, object);
+        };
         if (group.Key == kNationBalls) {
             nation.SetObjectLimit(std::max(2, level.BallLimit + 2 - 2 * d));
         } else if (group.Key == kNationMonsters) {
@@ -495,6 +500,28 @@ void GameSetup::PlaceGroups(TStructureOfLevel_1& level) {
         } else if (group.Key == kNationBarrelShots) {
             nation.SetObjectLimit(level.Group5Limit);
         }
+    }
+}
+
+void GameSetup::ApplyLevelPlacement(TGPNation& nation, TGPStructure& object) {
+    if (!level_) {
+        return;
+    }
+    const std::int32_t c = object.IDClass;
+    for (std::size_t g = 0; g < level_->Groups.Count(); ++g) {
+        const TStructurNation_1& group = level_->Groups.Group(g);
+        if (static_cast<std::uint32_t>(group.Key) != nation.SortKey) {
+            continue;
+        }
+        for (const std::shared_ptr<TGPGObj_1>& p : group.Placements) {
+            if (p->IDClass == c || (IsLetter(p->IDClass) && IsLetter(c))) {
+                SendObject(*p, object);
+                return;
+            }
+        }
+    }
+    if (IGameObject* o = object.GameObject(); o != nullptr && o->Placement()) {
+        SendObject(*o->Placement(), object);
     }
 }
 

@@ -80,6 +80,9 @@ public:
     void NextLevel();
     void LastLevel();
     void DestroyGames();
+    // A new object of a level's group takes the settings of the group's first placement of its
+    // class (any letter for a letter), else its own placement's.
+    void ApplyLevelPlacement(TGPNation& nation, TGPStructure& object);
 
     const TGameConstants& Constants() const { return constants_; }
     const std::string& PackFile() const { return packFile_; }
