@@ -64,6 +64,8 @@ public:
     void SetAutopilot(TAutopilot* pilot) { pilot_ = pilot; }
     platform::InputComponent& Input() { return input_; }
     TPlayRuleHooks Hooks;
+    // Called once when the level's play ends (inside the tick that ended it).
+    std::function<void()> OnFinished;
 
     // Binds the handlers to the level now in the kernel and starts counting.
     void Begin();
@@ -81,7 +83,6 @@ private:
     void DamageOnShakeEnd(TGPStructure& sender);
     void RideHost(TGPStructure& sender);
     void Released(TGPStructure& sprite);
-    void CountHit(TGPStructure& target, TGPStructure& hitter);
     void LevelDone();
     void SpawnMonster();
 
@@ -90,7 +91,6 @@ private:
     platform::InputJournal& journal_;
     platform::InputComponent input_;
     TAutopilot* pilot_ = nullptr;
-    THitRule innerHitRule_;
     TLevelSummary summary_;
     std::uint64_t startTick_ = 0;
     std::uint32_t inputTick_ = 0;

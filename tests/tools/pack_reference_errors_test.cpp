@@ -26,6 +26,12 @@ std::vector<BadTree> badTrees() {
          {{"P.ig/a.zs", kPackHead + "level 1 \"L\" {\n    group bricks {\n        grid 0 0 48 24 {\n"
                                     "            key X Ghost\n            row \"X\"\n        }\n    }\n}\n"}},
          "P.ig/a.zs:9: class \"Ghost\" has no definitions in this pack"},
+        {"wave cut short after its format chunk header",
+         {{"D.bif/w.zs", "wave Cut \"cut.wav\"\n"}},
+         "D.bif/w.zs:1: \"cut.wav\" is not a PCM wave the game can play (no samples)"},
+        {"NUL byte inside a pack title",
+         {{"P.ig/a.zs", std::string("pack {\n    title \"T\0x\"\n}\n", 25)}},
+         "P.ig/a.zs:2: a quoted text holds a NUL byte"},
         {"grid row running past the field",
          {{"P.ig/a.zs",
            kPackHead +
@@ -190,6 +196,9 @@ TEST_P(ReferenceErrors, ReportFileLineAndMessageAndWriteNothing) {
     }
     // a minimal wave, for the trees whose statements name one
     tree.binary("D.bif/c.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+    // 30 bytes: RIFF, WAVE and a format chunk whose body is cut, no data
+    tree.binary("D.bif/cut.wav", {'R', 'I', 'F', 'F', 22, 0, 0, 0, 'W', 'A',  'V',  'E', 'f', 'm', 't',
+                                  ' ', 16,  0,   0,   0,  1, 0, 1, 0,   0x22, 0x56, 0,   0,   0,   0});
     std::vector<std::string> lines = tree.build();
     EXPECT_NE(std::find(lines.begin(), lines.end(), t.expected), lines.end())
         << "expected: " << t.expected << "\ngot:\n"

@@ -5,6 +5,7 @@
 
 #include "engine/stream/byte_writer.h"
 #include "platform/text/codepage.h"
+#include "sound/wave_reader.h"
 #include "tools/pack/compile_context.h"
 
 namespace zorbrix::pack {
@@ -225,6 +226,31 @@ void compileDefaults(CompileContext& ctx, const Statement& st) {
     }
 }
 
+namespace {
+
+std::string waveProblem(const TWaveReader& wave) {
+    switch (wave.Error) {
+        case kWaveOk:
+            return "no samples";
+        case kWaveNoRiff:
+            return "no RIFF header";
+        case kWaveNoWave:
+            return "not a WAVE file";
+        case kWaveDataPastEnd:
+            return "its data runs past the end of the file";
+        case kWaveBadPcm:
+            return "a PCM format block that does not add up";
+        case kWaveAdpcm:
+            return "ADPCM, which the game does not decode";
+        case kWaveUnknownFormat:
+            return "no format chunk, or a format the game does not know";
+        default:
+            return "reader error " + std::to_string(wave.Error);
+    }
+}
+
+}  // namespace
+
 void compileGenericItem(CompileContext& ctx, const Statement& st) {
     const Node& n = *st.node;
     ArgReader a(n, ctx.diag);
@@ -247,6 +273,14 @@ void compileGenericItem(CompileContext& ctx, const Statement& st) {
         auto bytes = readBinaryFile(*path);
         if (!isWave(bytes)) {
             ctx.diag.error(n.at, "\"" + n.args[1].text + "\" is not a RIFF/WAVE file");
+            return;
+        }
+        // The game's own reader decides: what builds, plays.
+        ByteReader in(bytes);
+        TWaveReader wave;
+        if (!wave.Read(&in) || wave.DataSize == 0) {
+            ctx.diag.error(n.at, "\"" + n.args[1].text + "\" is not a PCM wave the game can play (" +
+                                     waveProblem(wave) + ")");
             return;
         }
         ctx.items.add("Wav", n.args[0].text, std::move(bytes), n.at, ctx.diag);

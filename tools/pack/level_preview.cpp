@@ -84,24 +84,30 @@ std::vector<std::uint8_t> levelPreview(const CompileContext& ctx, const TRecordI
                 int state = std::clamp<int>(p->DefaultSlide, 1, kUnitStateCount);
                 const TOneSlide& slide = unit.slides[static_cast<std::size_t>(state - 1)];
                 const platform::Image* pic = pictures.get("BMP_Unit", slide.IDSlide);
-                if (!pic || slide.PatternWidth <= 0 || slide.PatternHeight <= 0) {
+                if (!pic || pic->width <= 0 || pic->height <= 0 || slide.PatternWidth <= 0 ||
+                    slide.PatternHeight <= 0) {
                     continue;
                 }
-                int columns = std::max(1, pic->width / slide.PatternWidth);
+                // A pattern larger than its picture makes the whole picture one frame; every loop
+                // is bounded by the picture, never by the pattern size from the data.
+                const int frameW = std::min(slide.PatternWidth, pic->width);
+                const int frameH = std::min(slide.PatternHeight, pic->height);
+                int columns = std::max(1, pic->width / frameW);
                 int column = std::clamp(p->Column, 0, columns - 1);
-                int sx0 = column * slide.PatternWidth;
+                int sx0 = column * frameW;
                 int sy0 =
-                    std::min<int>(slide.AnimationSprite, std::max(0, pic->height / slide.PatternHeight - 1)) *
-                    slide.PatternHeight;
-                for (int y = 0; y < slide.PatternHeight; ++y) {
-                    for (int x = 0; x < slide.PatternWidth; ++x) {
-                        int sx = sx0 + x, sy = sy0 + y, dx = p->X + x, dy = p->Y + y;
+                    std::clamp<int>(slide.AnimationSprite, 0, std::max(0, pic->height / frameH - 1)) * frameH;
+                for (int y = 0; y < frameH; ++y) {
+                    for (int x = 0; x < frameW; ++x) {
+                        const int sx = sx0 + x, sy = sy0 + y;
+                        const std::int64_t dx = std::int64_t{p->X} + x, dy = std::int64_t{p->Y} + y;
                         if (sx >= pic->width || sy >= pic->height || dx < 0 || dy < 0 || dx >= w || dy >= h) {
                             continue;
                         }
                         std::uint32_t c = pic->at(sx, sy) & 0xFFFFFF;
                         if (c != 0) {
-                            field.rgb[static_cast<std::size_t>(dy) * w + dx] = c;
+                            field.rgb[static_cast<std::size_t>(dy) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(dx)] = c;
                         }
                     }
                 }

@@ -80,6 +80,12 @@ bool tokenize(std::string_view line, const SourceLocation& at, Diagnostics& diag
                     }
                     continue;
                 }
+                // Texts are stored as C strings by some readers and as counted strings by others: a
+                // NUL would cut one and not the other.
+                if (d == '\0') {
+                    diag.error(at, "a quoted text holds a NUL byte");
+                    return false;
+                }
                 t.text += d;
             }
             if (!closed) {
