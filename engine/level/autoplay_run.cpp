@@ -18,7 +18,6 @@
 #include "engine/rules/autopilot.h"
 #include "engine/rules/game_rules.h"
 #include "engine/rules/play_session.h"
-#include "engine/rules/prize_rules.h"
 #include "engine/script/script_runner.h"
 #include "engine/stream/byte_reader.h"
 #include "engine/stream/data_fields.h"
@@ -189,10 +188,6 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
             return 1;
         }
         TPlaySession session(*kernel, keys, journal);
-        session.Hooks.ChoosePrize = [](TGPObject& brick, std::int32_t draw) {
-            return ChoosePrize(brick, draw);
-        };
-        session.Hooks.ChooseMonster = [&values](std::int32_t draw) { return ChooseMonster(values, draw); };
         if (options.autoplay) {
             session.SetAutopilot(&pilot);
         }

@@ -208,6 +208,7 @@ void TPlaySession::Stop(TLevelEnd end) {
     summary_.End = end;
     summary_.Ticks = kernel_.TickCount() - startTick_;
     summary_.Score = Score();
+    summary_.ChargedShots = charge_.Shots;
     if (OnFinished) {
         OnFinished();
     }
@@ -241,7 +242,7 @@ void TPlaySession::KeyTick() {
         return;
     }
     const TPlayerInput in{input_.states(), input_.mouseDeltaX(), input_.mouseDeltaY()};
-    SteerPlayer(kernel_, in, ObjectSettingsOf(&kernel_).Values().MouseControl);
+    SteerPlayer(kernel_, in, ObjectSettingsOf(&kernel_).Values().MouseControl, &charge_);
 }
 
 void TPlaySession::GameTick() {

@@ -33,6 +33,7 @@ struct TLevelSummary {
     // Caught prizes by effect code.
     std::map<std::int32_t, std::int32_t> PrizesByEffect;
     std::int32_t BallsLost = 0;
+    std::int32_t ChargedShots = 0;
     std::int32_t Score = 0;
     TLevelEnd End = TLevelEnd::Running;
     // "ticks 1234 bricks 48 prizes 0:2,1:1 balls-lost 0 score 480 end cleared"
@@ -91,6 +92,7 @@ private:
     platform::InputJournal& journal_;
     platform::InputComponent input_;
     TAutopilot* pilot_ = nullptr;
+    TChargeState charge_;
     TLevelSummary summary_;
     std::uint64_t startTick_ = 0;
     std::uint32_t inputTick_ = 0;
