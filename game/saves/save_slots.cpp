@@ -78,6 +78,27 @@ bool recordWritable(TGPResource& archive, int slot) {
     return archive.ReadSaveRecord(kSaveRecordSection, SaveItemName(slot), bytes);
 }
 
+// The picture item has room for a thumbnail before the next item starts. The stored BMP's own
+// size field cannot tell: a cut item still declares the full size.
+bool pictureFits(TGPResource& archive, int slot, const platform::Image& thumbnail) {
+    auto in = archive.ItemReader(kSavePictureSection, SaveItemName(slot));
+    if (!in) {
+        return false;
+    }
+    in->bytes(platform::bmpFileSize(thumbnail.width, thumbnail.height, true), "thumbnail");
+    return !in->failed();
+}
+
+bool writePicture(TGPResource& archive, int slot, platform::Image thumbnail) {
+    if (!pictureFits(archive, slot, thumbnail)) {
+        return false;
+    }
+    TGPBitmap bitmap;
+    bitmap.Kind = ImageKind::Bmp;
+    bitmap.Image = std::move(thumbnail);
+    return archive.WriteBitmap(kSavePictureSection, SaveItemName(slot), bitmap);
+}
+
 }  // namespace
 
 std::string SaveItemName(int slot) {
@@ -279,10 +300,7 @@ TSaveOutcome TSaveGames::SaveLevelStart(const TSaveRecord& record, const platfor
             return out;
         }
         if (!picture.empty()) {
-            TGPBitmap bitmap;
-            bitmap.Kind = ImageKind::Bmp;
-            bitmap.Image = MakeThumbnail(picture);
-            if (!archive.WriteBitmap(kSavePictureSection, item, bitmap)) {
+            if (!writePicture(archive, kLevelStartSlot, MakeThumbnail(picture))) {
                 out.Error = "the picture of save 0 cannot be written in place";
                 return out;
             }
@@ -312,10 +330,7 @@ TSaveOutcome TSaveGames::SaveToSlot(int slot) {
             out.Error = "slot " + std::to_string(slot) + " has no room for its record";
             return out;
         }
-        TGPBitmap bitmap;
-        bitmap.Kind = ImageKind::Bmp;
-        bitmap.Image = level.Thumbnail;
-        if (!archive.WriteBitmap(kSavePictureSection, SaveItemName(slot), bitmap)) {
+        if (!writePicture(archive, slot, MakeThumbnail(level.Thumbnail))) {
             out.Error = "the picture of slot " + std::to_string(slot) + " cannot be written in place";
             return out;
         }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/stream/archive_builder.h"
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/save_archive.h"
+#include "platform/graphics/bmp.h"
 #include "platform/system/temp_folder.h"
 #include "save_fixtures.h"
 
@@ -131,6 +133,37 @@ TEST_F(SaveSlots, ACutArchiveReportsItsSlotsAndSavesLeaveItAlone) {
     EXPECT_FALSE(r.Error.empty());
     EXPECT_EQ(FileBytes(saves.ArchivePath()), bytes);
     EXPECT_FALSE(std::filesystem::exists(saves.TemporaryPath()));
+}
+
+TEST(SaveSlotsCutItem, APictureItemCutShortIsNeverWrittenOver) {
+    // Slot 2's picture declares its full size but its item holds only 1000 bytes: writing it
+    // would overwrite slot 3's picture.
+    test::TempFolder folder;
+    const std::vector<std::uint8_t> picture = platform::encodeBmp(MakeThumbnail(Frame(0x00FF00)));
+    ArchiveBuilder b;
+    b.AddSection(kSaveRecordSection);
+    b.AddSection(kSavePictureSection);
+    for (int slot = 0; slot <= kLastPlayerSlot; ++slot) {
+        const auto record = slot == 0 ? GameRecord("ANN", 5).Write() : std::array<std::uint8_t, 144>{};
+        b.AddItem(kSaveRecordSection, SaveItemName(slot),
+                  std::vector<std::uint8_t>(record.begin(), record.end()));
+    }
+    for (int slot = 0; slot <= kLastPlayerSlot; ++slot) {
+        std::vector<std::uint8_t> bytes = picture;
+        if (slot == 2) {
+            bytes.resize(1000);
+        }
+        b.AddItem(kSavePictureSection, SaveItemName(slot), bytes);
+    }
+    const auto path = folder / "saves.gpr";
+    b.WriteFile(path.string());
+    TSaveGames saves(path);
+    ASSERT_EQ(saves.Prepare(), "");
+    const std::vector<std::uint8_t> before = FileBytes(path);
+    EXPECT_EQ(saves.SaveToSlot(2).What, Kind::Failed);
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(saves.SaveToSlot(3).What, Kind::Saved);
+    EXPECT_EQ(saves.ReadSlot(3).Status, TSlotStatus::Game);
 }
 
 TEST_F(SaveSlots, AnUnreadableArchiveIsKeptAsABackupAndReplaced) {
