@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -50,10 +51,22 @@ TEST(SaveKill, AKilledSaveNeverDamagesAnotherSlotOrTheArchive) {
             TSaveOutcome::Kind::Saved);
         ASSERT_EQ(saves.SaveToSlot(slot).What, TSaveOutcome::Kind::Saved);
     }
+    // Kill moments spread over a few save cycles of this machine and build, so that kills land
+    // both inside and between saves however fast the saves are.
+    constexpr int kTimedCycles = 5;
+    const auto timing = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTimedCycles; ++i) {
+        saves.SaveLevelStart(GameRecord("P3", kVictimSlot * 1000), Frame(slotColour(kVictimSlot)));
+        saves.SaveToSlot(kVictimSlot);
+    }
+    const auto cycleMicros = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timing)
+            .count() /
+        kTimedCycles);
     const std::vector<TSaveSlot> before = saves.ReadPlayerSlots();
 
-    std::mt19937 random(12);  // fixed: the same kill moments every run
-    std::uniform_int_distribution<int> delayMicros(0, 8000);
+    std::mt19937 random(12);  // fixed: the same kill moments on the same machine
+    std::uniform_int_distribution<int> delayMicros(0, std::max(2000, 4 * cycleMicros));
     int killedMidSave = 0;
     int victimChanged = 0;
     std::int32_t lastVictimScore = before[kVictimSlot - 1].Record.Score;
@@ -104,8 +117,9 @@ TEST(SaveKill, AKilledSaveNeverDamagesAnotherSlotOrTheArchive) {
             .count();
     std::printf(
         "save kill loop: %d kills with SIGKILL, %d of them during a save (temporary file left), slot %d "
-        "changed after %d kills, every other slot and the archive whole after each, %lld ms\n",
-        kKills, killedMidSave, kVictimSlot, victimChanged, static_cast<long long>(elapsed));
+        "changed after %d kills, every other slot and the archive whole after each; one save cycle %d us, "
+        "%lld ms in all\n",
+        kKills, killedMidSave, kVictimSlot, victimChanged, cycleMicros, static_cast<long long>(elapsed));
     // The loop must have interrupted saves for real, or it shows nothing.
     EXPECT_GT(killedMidSave, 0);
     EXPECT_GT(victimChanged, 0);
