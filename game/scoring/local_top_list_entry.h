@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "engine/stream/save_record.h"
+#include "game/scoring/scoring.h"
 #include "netquill/internet_game_interface.h"
 
 namespace zorbrix {
-
-// A text item of the archive's "Strings" by name ("Name_Rank_7"); empty when missing.
-using TTextLookup = std::function<std::string(std::string_view item)>;
 
 // The result as the top lists show it: the texts of a `TPlayer` record. Date stays empty (the
 // library fills it).

@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 
+#include "game/startup/system_messages.h"
+
 namespace zorbrix {
 
 namespace {
@@ -180,6 +182,52 @@ TBonusResult CalculationOfBonus(std::int32_t a, bool quiet, TPlayerFields& playe
     counters.ChargedShotsThisLevel = 0;
     counters.BallRuleCounter = 0;
     return result;
+}
+
+namespace {
+
+std::optional<TBonusMessage> bonusMessage(std::string_view nameItem, std::int32_t number, int message,
+                                          std::string_view langCode, std::string_view picture,
+                                          const TTextLookup& texts) {
+    const std::string lang(langCode);
+    const std::string name = texts(std::string(nameItem) + std::to_string(number) + "_" + lang);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    TBonusMessage m;
+    m.Picture = std::string(picture);
+    m.Title = texts("Title_Message_" + std::to_string(message) + "_" + lang);
+    const std::string format = texts("Message_" + std::to_string(message) + "_" + lang);
+    if (format.empty()) {
+        m.Text = name;
+    } else {
+        // Pack texts are formats of their own: checked, never handed to printf.
+        m.Text = FormatWithText(format, name).value_or(format);
+    }
+    return m;
+}
+
+constexpr int kMedalMessage = 7;
+constexpr int kRankMessage = 8;
+
+}  // namespace
+
+std::optional<TBonusMessage> MedalMessage(std::int32_t medal, std::string_view langCode,
+                                          const TTextLookup& texts) {
+    const std::string_view picture = MedalPicture(medal);
+    if (picture.empty()) {
+        return std::nullopt;
+    }
+    return bonusMessage("Medal_", medal, kMedalMessage, langCode, picture, texts);
+}
+
+std::optional<TBonusMessage> RankMessage(std::int32_t rank, std::string_view langCode,
+                                         const TTextLookup& texts) {
+    const std::string_view picture = RankPicture(rank);
+    if (picture.empty()) {
+        return std::nullopt;
+    }
+    return bonusMessage("Rank_", rank, kRankMessage, langCode, picture, texts);
 }
 
 TSaveRecord SnapshotResult(const TPlayerFields& player, const TResultIdentity& identity) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -118,6 +120,27 @@ struct TBonusResult {
 // gives no extra life, but still hands out ranks and medals.
 TBonusResult CalculationOfBonus(std::int32_t a, bool quiet, TPlayerFields& player, TScoreCounters& counters,
                                 const TScoringConstants& constants);
+
+// A text item of the archive's "Strings" by name ("Name_Rank_7"); empty when missing.
+using TTextLookup = std::function<std::string(std::string_view item)>;
+
+// The message box contents for a medal or a rank.
+struct TBonusMessage {
+    std::string Title;    // "Ed_Title"
+    std::string Text;     // "Ed_Text"
+    std::string Picture;  // "Image_Message"
+    bool operator==(const TBonusMessage&) const = default;
+};
+// `ShowMedalMessage`'s texts for LangCode: the item "Message_7_%S" formatted with the medal's
+// name "Medal_%D_%S" (the name alone when the template is missing or empty, the template
+// unformatted when it does not format), the title "Title_Message_7_%S". Nothing (nullopt) when
+// the name item is missing or the medal is not 1 .. 10.
+std::optional<TBonusMessage> MedalMessage(std::int32_t medal, std::string_view langCode,
+                                          const TTextLookup& texts);
+// `ShowRankMessage`'s: the same with "Rank_%D_%S", "Message_8_%S" and "Title_Message_8_%S"; nothing
+// for a rank outside 1 .. 19.
+std::optional<TBonusMessage> RankMessage(std::int32_t rank, std::string_view langCode,
+                                         const TTextLookup& texts);
 
 // What the result record holds beside the player's fields.
 struct TResultIdentity {

@@ -385,3 +385,44 @@ TEST(ResultRecord, AnOutOfRangeRankIsKeptAndLogged) {
 
 }  // namespace
 }  // namespace zorbrix
+
+namespace zorbrix {
+namespace {
+
+std::string bonusTexts(std::string_view item) {
+    static const std::pair<std::string_view, std::string_view> items[] = {
+        {"Medal_9_eng", "Clean sheet"},
+        {"Medal_3_eng", "Gilded cannon-ball"},
+        {"Medal_4_eng", "Fortunate hunt"},
+        {"Message_7_eng", "You won the medal %s!"},
+        {"Title_Message_7_eng", "Medal"},
+        {"Rank_6_eng", "Master sergeant"},
+        {"Message_8_eng", "Promoted to %s with %d points"},  // asks for a second argument
+        {"Title_Message_8_eng", "Rank"},
+        {"Medal_4_rus", "Hunt"},
+    };
+    for (const auto& [name, text] : items) {
+        if (name == item) {
+            return std::string(text);
+        }
+    }
+    return {};
+}
+
+TEST(BonusMessages, TextsTitlesAndPictures) {
+    EXPECT_EQ(MedalMessage(9, "eng", bonusTexts),
+              (TBonusMessage{"Medal", "You won the medal Clean sheet!", "Clean_sheet"}));
+    // No template in that language: the name alone.
+    EXPECT_EQ(MedalMessage(4, "rus", bonusTexts), (TBonusMessage{"", "Hunt", "Fortunate_hunt"}));
+    // No name item: nothing is shown.
+    EXPECT_EQ(MedalMessage(1, "eng", bonusTexts), std::nullopt);
+    EXPECT_EQ(MedalMessage(11, "eng", bonusTexts), std::nullopt);
+    // A template that does not format is shown unformatted.
+    EXPECT_EQ(RankMessage(6, "eng", bonusTexts),
+              (TBonusMessage{"Rank", "Promoted to %s with %d points", "master_sergeant"}));
+    EXPECT_EQ(RankMessage(20, "eng", bonusTexts), std::nullopt);
+    EXPECT_EQ(RankMessage(0, "eng", bonusTexts), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zorbrix
