@@ -14,6 +14,30 @@ int firstSampling(int offset, int span, int size) {
     return static_cast<int>((n + size - 1) / size);
 }
 
+// Arithmetic rather than a table: a 256 KiB table misses the cache on every other pixel, while
+// this loop is turned into vector code.
+std::uint32_t expand(Pixel16 p, std::uint32_t opaque, int rs, int gs, int bs) {
+    const std::uint32_t r = (p >> 11) & 0x1Fu;
+    const std::uint32_t g = (p >> 5) & 0x3Fu;
+    const std::uint32_t b = p & 0x1Fu;
+    return opaque | (((r << 3) | (r >> 2)) << rs) | (((g << 2) | (g >> 4)) << gs) |
+           (((b << 3) | (b >> 2)) << bs);
+}
+
+void expandRow(const Pixel16* src, std::uint32_t* out, int count, const TargetFormat& f) {
+    const std::uint32_t opaque =
+        0xFFFFFFFFu & ~((0xFFu << f.redShift) | (0xFFu << f.greenShift) | (0xFFu << f.blueShift));
+    if (f.redShift == 16 && f.greenShift == 8 && f.blueShift == 0) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = expand(src[i], opaque, 16, 8, 0);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        out[i] = expand(src[i], opaque, f.redShift, f.greenShift, f.blueShift);
+    }
+}
+
 }  // namespace
 
 void ScaledPresenter::setTarget(std::uint8_t* pixels, int width, int height, int pitch, TargetFormat format,
@@ -70,6 +94,14 @@ void ScaledPresenter::convert(const Surface16& frame, const Rect& d) {
         const int sy = sourceRow_[static_cast<std::size_t>(y - dst.top)];
         const Pixel16* src = frame.row(sy).data();
         std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+        // Scaled up, a surface row shows on several display rows: convert it once.
+        if (y > d.top && sourceRow_[static_cast<std::size_t>(y - 1 - dst.top)] == sy) {
+            const std::size_t bytes = static_cast<std::size_t>(format_.bytesPerPixel);
+            std::memcpy(line + static_cast<std::size_t>(d.left) * bytes,
+                        line - pitch_ + static_cast<std::size_t>(d.left) * bytes,
+                        static_cast<std::size_t>(d.width()) * bytes);
+            continue;
+        }
         if (format_.bytesPerPixel == 2) {
             auto* out = reinterpret_cast<Pixel16*>(line);
             if (oneToOne) {
@@ -85,10 +117,7 @@ void ScaledPresenter::convert(const Surface16& frame, const Rect& d) {
         auto* out = reinterpret_cast<std::uint32_t*>(line);
         const std::uint32_t* lut = lut_.data();
         if (oneToOne) {
-            const Pixel16* s = src + (d.left - dst.left);
-            for (int x = d.left; x < d.right; ++x) {
-                out[x] = lut[*s++];
-            }
+            expandRow(src + (d.left - dst.left), out + d.left, d.width(), format_);
         } else {
             const int* column = sourceColumn_.data() - dst.left;
             for (int x = d.left; x < d.right; ++x) {
