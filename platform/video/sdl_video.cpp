@@ -10,6 +10,7 @@
 
 #include "platform/video/sdl_keymap.h"
 #include "platform/video/virtual_keys.h"
+#include "platform/video/window_drawable.h"
 
 namespace zorbrix::platform {
 
@@ -174,9 +175,18 @@ void SdlVideo::release() {
 }
 
 Letterbox SdlVideo::letterbox() const {
+    if (software_ && presenter_.hasTarget()) {
+        return presenter_.letterbox();  // where the last frame went
+    }
     int w = width_;
     int h = height_;
     SDL_GetWindowSize(window_, &w, &h);
+    int realWidth = 0;
+    int realHeight = 0;
+    if (realDrawableSize(window_, realWidth, realHeight)) {
+        w = std::min(w, realWidth);
+        h = std::min(h, realHeight);
+    }
     return Letterbox::fit(width_, height_, w, h);
 }
 
@@ -211,8 +221,19 @@ void SdlVideo::presentSoftware(const Surface16& surface) {
         needFull_ = true;  // minimised or being resized: the next frame draws it whole
         return;
     }
-    if (target != windowSurface_ || target->pixels != targetPixels_ || target->w != targetWidth_ ||
-        target->h != targetHeight_) {
+    // SDL's window surface has the size SDL believes in; only the part the window really has
+    // is seen, and the picture is fitted into that part. Asking the X server costs a round
+    // trip, so it is asked only when the window changed.
+    if (needFull_ || target != windowSurface_ || target->pixels != targetPixels_ ||
+        target->w != surfaceWidth_ || target->h != surfaceHeight_) {
+        int visibleWidth = target->w;
+        int visibleHeight = target->h;
+        int realWidth = 0;
+        int realHeight = 0;
+        if (realDrawableSize(window_, realWidth, realHeight)) {
+            visibleWidth = std::min(visibleWidth, realWidth);
+            visibleHeight = std::min(visibleHeight, realHeight);
+        }
         const SDL_PixelFormat& f = *target->format;
         TargetFormat format;
         format.bytesPerPixel = f.BytesPerPixel;
@@ -226,12 +247,12 @@ void SdlVideo::presentSoftware(const Surface16& surface) {
                              SDL_GetPixelFormatName(f.format) + " cannot be drawn; try " + kPresentVariable +
                              "=renderer");
         }
-        presenter_.setTarget(static_cast<std::uint8_t*>(target->pixels), target->w, target->h, target->pitch,
-                             format, width_, height_);
+        presenter_.setTarget(static_cast<std::uint8_t*>(target->pixels), visibleWidth, visibleHeight,
+                             target->pitch, format, width_, height_);
         windowSurface_ = target;
         targetPixels_ = target->pixels;
-        targetWidth_ = target->w;
-        targetHeight_ = target->h;
+        surfaceWidth_ = target->w;
+        surfaceHeight_ = target->h;
         needFull_ = true;
     }
     if (changes_.empty() && !needFull_) {

@@ -93,8 +93,8 @@ private:
     bool software_ = true;
     SDL_Surface* windowSurface_ = nullptr;
     void* targetPixels_ = nullptr;
-    int targetWidth_ = 0;
-    int targetHeight_ = 0;
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
     ScaledPresenter presenter_;
     FrameChanges changes_;
     bool needFull_ = true;  // a new, resized or exposed window shows nothing until drawn whole
