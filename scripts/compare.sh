@@ -4,7 +4,9 @@
 # table: CPU %, the X server's CPU %, resident memory, threads, time until the window is mapped
 # and ticks per second, each with the Zorbrix / peer ratio (min and median over the rounds).
 #
-#   scripts/compare.sh [--rounds N] [--seconds S] [--present software|renderer]
+#   scripts/compare.sh [--rounds N] [--seconds S] [--present software|renderer] [--viewer FILE]
+#
+# --viewer runs another build of zorbrix-view (an older one, to see what a change bought).
 #
 # The peer is installed from Debian when it is missing. Both run without sound
 # (SDL_AUDIODRIVER=dummy) so that the figures compare drawing, not mixers.
@@ -14,20 +16,21 @@ cd "$(dirname "$0")/.."
 rounds=3
 seconds=6
 present=""
+viewer=build/bin/zorbrix-view
 while [ $# -gt 0 ]; do
     case "$1" in
         --rounds) rounds="${2:?--rounds needs a number}"; shift 2 ;;
         --seconds) seconds="${2:?--seconds needs a number}"; shift 2 ;;
         --present) present="${2:?--present needs software or renderer}"; shift 2 ;;
-        --help | -h) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) echo "compare.sh: unknown argument $1 (allowed: --rounds N, --seconds S, --present software|renderer)" >&2; exit 2 ;;
+        --viewer) viewer="${2:?--viewer needs a file}"; shift 2 ;;
+        --help | -h) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "compare.sh: unknown argument $1 (allowed: --rounds N, --seconds S, --present software|renderer, --viewer FILE)" >&2; exit 2 ;;
     esac
 done
 case "$rounds$seconds" in *[!0-9]*) echo "compare.sh: --rounds and --seconds take whole numbers" >&2; exit 2 ;; esac
 [ "$rounds" -ge 1 ] && [ "$seconds" -ge 2 ] || { echo "compare.sh: at least 1 round of 2 seconds" >&2; exit 2; }
 case "$present" in "" | software | renderer) ;; *) echo "compare.sh: --present takes software or renderer" >&2; exit 2 ;; esac
 
-viewer=build/bin/zorbrix-view
 pack=build/bin/Resource/Starter.ig
 [ -x "$viewer" ] || { echo "compare.sh: build first ($viewer is missing)" >&2; exit 1; }
 [ -f "$pack" ] || { echo "compare.sh: $pack is missing (the build makes it)" >&2; exit 1; }
