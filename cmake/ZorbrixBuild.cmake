@@ -53,6 +53,11 @@ function(zorbrix_test name)
     if(ARG_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
+    # Tests that drive a real window with real input wait on the X server and the pointer: with
+    # other tests competing for the cores their timing slips, so they run one at a time.
+    if("window" IN_LIST ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
 endfunction()
 
 # zorbrix_fuzzer(NAME SOURCES fuzz.cpp LIBS lib...)

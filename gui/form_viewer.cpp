@@ -11,6 +11,7 @@
 #include "engine/rules/kernel_rules.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/stream_header.h"
+#include "gui/gp_controls.h"
 #include "gui/gp_form.h"
 #include "gui/gp_label.h"
 #include "gui/handler_table.h"
@@ -98,7 +99,14 @@ public:
     explicit ViewerTarget(std::ostream& out) {
         for (std::string_view name : kPublishedHandlerNames) {
             const std::string n(name);
-            auto say = [&out, n](TGPStructure& sender) { out << n << " (" << sender.Name << ")\n"; };
+            auto say = [this, &out, n](TGPStructure& sender) {
+                // Handlers of every frame (OnGPMove, a held button) report once per run of calls.
+                std::string line = n + " (" + sender.Name + ")";
+                if (line != last_) {
+                    out << line << '\n';
+                    last_ = std::move(line);
+                }
+            };
             switch (HandlerShapeOf(name)) {
                 case HandlerShape::InputKeys:
                     handlers_.Publish(name, TDXKeyDown([say](TGPStructure& s, std::uint32_t& keys) {
@@ -122,6 +130,7 @@ public:
 
 private:
     THandlerTable handlers_;
+    std::string last_;
 };
 
 std::string FolderOf(const std::string& path) {
@@ -187,7 +196,8 @@ private:
     TGPForm* shown_ = nullptr;
 };
 
-// What an author would miss on the picture: a label whose text has no room is never drawn.
+// What an author would miss on the picture: a label whose text has no room is never drawn, a
+// disabled button never reacts.
 void ReportUnseenLabels(const TGPStructure& widget, const std::string& path, std::ostream& out) {
     for (std::int32_t i = 0; i < widget.WidgetCount(); ++i) {
         const TGPStructure* child = widget.WidgetAt(i);
@@ -196,6 +206,12 @@ void ReportUnseenLabels(const TGPStructure& widget, const std::string& path, std
             label != nullptr && !label->Text.empty() &&
             (label->PatternWidth <= 0 || label->PatternHeight <= 0)) {
             out << "note: label " << at << " has text but no PatternWidth x PatternHeight to draw it in\n";
+        }
+        if (const auto* button = dynamic_cast<const TGPButton*>(child);
+            button != nullptr && !button->Enabled) {
+            out << "note: " << button->ClassName() << " " << at
+                << " is not Enabled: it draws its disabled picture "
+                << "and takes no clicks until the game enables it\n";
         }
         ReportUnseenLabels(*child, at, out);
     }
@@ -231,7 +247,13 @@ int RunWindow(TGPKernel& kernel, platform::VideoBackend& video, FormStepper& for
     std::uint32_t tick = 0;
     std::size_t announced = forms.Count();
     kernel.Timer().setOnTimer([&](TGPTimer&) {
+        bool pressed = false;
         for (const platform::InputEvent& e : journal.beginTick(++tick)) {
+            if (e.kind == platform::InputEvent::Kind::MouseDown &&
+                e.code == static_cast<int>(platform::MouseButton::Left)) {
+                // A click shorter than a tick still counts as held for this one.
+                pressed = true;
+            }
             if (e.kind != platform::InputEvent::Kind::KeyDown) {
                 continue;
             }
@@ -251,7 +273,7 @@ int RunWindow(TGPKernel& kernel, platform::VideoBackend& video, FormStepper& for
         const platform::InputState& state = journal.state();
         kernel.SetMouseX(state.mouseX());
         kernel.SetMouseY(state.mouseY());
-        mouse.SetButtonDown(state.mouseButtonHeld(platform::MouseButton::Left));
+        mouse.SetButtonDown(pressed || state.mouseButtonHeld(platform::MouseButton::Left));
         forms.DrawFrame();
         if (kernel.Display() != nullptr) {
             kernel.Display()->Flip();

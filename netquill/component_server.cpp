@@ -78,7 +78,8 @@ std::filesystem::path thisLibrary() {
 
 using namespace zorbrix;
 
-ZORBRIX_COM_EXPORT platform::HRESULT DllGetClassObject(platform::REFCLSID clsid, platform::REFIID iid, void** object) {
+ZORBRIX_COM_EXPORT platform::HRESULT DllGetClassObject(platform::REFCLSID clsid, platform::REFIID iid,
+                                                       void** object) {
     if (!object) {
         return platform::E_POINTER;
     }
@@ -110,7 +111,8 @@ ZORBRIX_COM_EXPORT platform::HRESULT DllRegisterServer() {
     if (!platform::RegisterComponentClass(registry, entry)) {
         return platform::SELFREG_E_CLASS;
     }
-    if (!platform::RegisterTypeLibrary(registry, netquill::LIBID_R_Internet, "1.0", "R_Internet Library", path)) {
+    if (!platform::RegisterTypeLibrary(registry, netquill::LIBID_R_Internet, "1.0", "R_Internet Library",
+                                       path)) {
         return platform::SELFREG_E_CLASS;
     }
     return platform::S_OK;
@@ -118,7 +120,8 @@ ZORBRIX_COM_EXPORT platform::HRESULT DllRegisterServer() {
 
 ZORBRIX_COM_EXPORT platform::HRESULT DllUnregisterServer() {
     auto& registry = netquill::LibraryState::Get().Registry();
-    bool ok = platform::UnregisterComponentClass(registry, netquill::CLSID_InternetGame, netquill::kInternetGameProgId);
+    bool ok = platform::UnregisterComponentClass(registry, netquill::CLSID_InternetGame,
+                                                 netquill::kInternetGameProgId);
     ok = platform::UnregisterTypeLibrary(registry, netquill::LIBID_R_Internet) && ok;
     return ok ? platform::S_OK : platform::SELFREG_E_CLASS;
 }

@@ -15,7 +15,9 @@ using platform::Utf8FromBstr;
 
 constexpr WordBool kTrue = -1;
 constexpr WordBool kFalse = 0;
-WordBool word(bool b) { return b ? kTrue : kFalse; }
+WordBool word(bool b) {
+    return b ? kTrue : kFalse;
+}
 
 BSTR fresh(const std::string& text) {
     BSTR s = BstrFromUtf8(text);
@@ -37,7 +39,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 
 LocalPlayer fromRecord(const TPlayer& p) {
-    return {Utf8FromBstr(p.Date),  Utf8FromBstr(p.Name),   Utf8FromBstr(p.Difficulty), Utf8FromBstr(p.Score),
+    return {Utf8FromBstr(p.Date), Utf8FromBstr(p.Name),   Utf8FromBstr(p.Difficulty), Utf8FromBstr(p.Score),
             Utf8FromBstr(p.Rank), Utf8FromBstr(p.Medals), Utf8FromBstr(p.Subject)};
 }
 
@@ -67,8 +69,12 @@ void require(T* p) {
 
 }  // namespace
 
-TInternetGame::TInternetGame() { ++LibraryState::Get().ObjectCount; }
-TInternetGame::~TInternetGame() { --LibraryState::Get().ObjectCount; }
+TInternetGame::TInternetGame() {
+    ++LibraryState::Get().ObjectCount;
+}
+TInternetGame::~TInternetGame() {
+    --LibraryState::Get().ObjectCount;
+}
 
 HRESULT TInternetGame::QueryInterface(platform::REFIID iid, void** object) {
     if (!object) {
@@ -86,7 +92,9 @@ HRESULT TInternetGame::QueryInterface(platform::REFIID iid, void** object) {
     return platform::S_OK;
 }
 
-std::uint32_t TInternetGame::AddRef() { return ++refs_; }
+std::uint32_t TInternetGame::AddRef() {
+    return ++refs_;
+}
 
 std::uint32_t TInternetGame::Release() {
     std::uint32_t left = --refs_;
@@ -211,7 +219,8 @@ HRESULT TInternetGame::PostScore(const TPlayer* player, std::int32_t* place) {
 HRESULT TInternetGame::ShowWorldTopList() {
     return guarded([] {
         const auto& st = LibraryState::Get();
-        auto opened = platform::ShellOpen("http://" + st.CurrentSetup.Host + "/cgi-bin/get_top.pl?tpl=zorb1&hall=rus");
+        auto opened =
+            platform::ShellOpen("http://" + st.CurrentSetup.Host + "/cgi-bin/get_top.pl?tpl=zorb1&hall=rus");
         if (!opened.started) {
             throw std::runtime_error("cannot open the world top list: " + opened.error);
         }
@@ -242,9 +251,11 @@ HRESULT TInternetGame::GetUpdateList(TUpdateFilter filter, BSTR* list, std::int3
         int n = -1;
         if (st.UpdateSession) {
             try {
-                int categories = (filter.Free ? kCategoryFree : 0) | (filter.Shareware ? kCategoryShareware : 0) |
+                int categories = (filter.Free ? kCategoryFree : 0) |
+                                 (filter.Shareware ? kCategoryShareware : 0) |
                                  (filter.Paid ? kCategoryPaid : 0);
-                n = st.UpdateSession->GetOfferedList(lines, filter.SkipInstalled != 0, categories, filter.AddPrice != 0);
+                n = st.UpdateSession->GetOfferedList(lines, filter.SkipInstalled != 0, categories,
+                                                     filter.AddPrice != 0);
             } catch (const std::exception&) {
                 n = -1;
             }
@@ -286,7 +297,9 @@ HRESULT TInternetGame::GetCurrentDownloadStatus(TCurrentDownloadStatus* status) 
         if (st.UpdateSession) {
             const auto& u = *st.UpdateSession;
             auto clamp = [](std::int64_t v) {
-                return static_cast<std::int32_t>(v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -0x7FFFFFFF ? -0x7FFFFFFF : v);
+                return static_cast<std::int32_t>(v > 0x7FFFFFFF    ? 0x7FFFFFFF
+                                                 : v < -0x7FFFFFFF ? -0x7FFFFFFF
+                                                                   : v);
             };
             r.FileIndex = u.FileIndex;
             r.FileCount = u.FileCount;
@@ -361,10 +374,12 @@ HRESULT TInternetGame::GetLocalTopListSetup(TLocalTopListSetup* setup) {
         LocalTopListSetup s = LibraryState::Get().Local().GetSetup();
         TLocalTopListSetup r{};
         BSTR TLocalTopListSetup::*const fields[] = {
-            &TLocalTopListSetup::HTMLDir,    &TLocalTopListSetup::MedalsDir,  &TLocalTopListSetup::RanksDir,
-            &TLocalTopListSetup::TemplateDir, &TLocalTopListSetup::LevelDir,  &TLocalTopListSetup::MaxCount,
-            &TLocalTopListSetup::FileName,   &TLocalTopListSetup::ImgHeight,  &TLocalTopListSetup::LevelWidth,
-            &TLocalTopListSetup::RanksWidth, &TLocalTopListSetup::MedalWidth, &TLocalTopListSetup::RanksExp,
+            &TLocalTopListSetup::HTMLDir,    &TLocalTopListSetup::MedalsDir,
+            &TLocalTopListSetup::RanksDir,   &TLocalTopListSetup::TemplateDir,
+            &TLocalTopListSetup::LevelDir,   &TLocalTopListSetup::MaxCount,
+            &TLocalTopListSetup::FileName,   &TLocalTopListSetup::ImgHeight,
+            &TLocalTopListSetup::LevelWidth, &TLocalTopListSetup::RanksWidth,
+            &TLocalTopListSetup::MedalWidth, &TLocalTopListSetup::RanksExp,
             &TLocalTopListSetup::MedalExp,   &TLocalTopListSetup::LevelExp};
         const auto& names = LocalTopListSetup::Fields();
         try {

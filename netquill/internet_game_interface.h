@@ -50,8 +50,8 @@ struct TPlayer {
 };
 
 struct TLocalTopListSetup {
-    BSTR HTMLDir, MedalsDir, RanksDir, TemplateDir, LevelDir, MaxCount, FileName, ImgHeight, LevelWidth, RanksWidth,
-        MedalWidth, RanksExp, MedalExp, LevelExp;
+    BSTR HTMLDir, MedalsDir, RanksDir, TemplateDir, LevelDir, MaxCount, FileName, ImgHeight, LevelWidth,
+        RanksWidth, MedalWidth, RanksExp, MedalExp, LevelExp;
 };
 
 struct TCurrentDownloadStatus {
@@ -137,24 +137,26 @@ inline void FreeStrings(Record& r, BSTR Record::*const (&fields)[N]) {
 }
 
 inline void FreeRecord(TPlayer& p) {
-    static constexpr BSTR TPlayer::*fields[] = {&TPlayer::Date,  &TPlayer::Name,   &TPlayer::Difficulty, &TPlayer::Score,
-                                                &TPlayer::Rank, &TPlayer::Medals, &TPlayer::Subject};
+    static constexpr BSTR TPlayer::*fields[] = {&TPlayer::Date,   &TPlayer::Name, &TPlayer::Difficulty,
+                                                &TPlayer::Score,  &TPlayer::Rank, &TPlayer::Medals,
+                                                &TPlayer::Subject};
     FreeStrings(p, fields);
 }
 
 inline void FreeRecord(TInternetSetup& s) {
     using S = TInternetSetup;
-    static constexpr BSTR S::*fields[] = {&S::Host,          &S::Version,      &S::Language,     &S::Project,
-                                          &S::RegistryKey,   &S::GetLastScript, &S::SetNewScript, &S::UpdateScript,
-                                          &S::DownloadDir};
+    static constexpr BSTR S::*fields[] = {&S::Host,         &S::Version,      &S::Language,
+                                          &S::Project,      &S::RegistryKey,  &S::GetLastScript,
+                                          &S::SetNewScript, &S::UpdateScript, &S::DownloadDir};
     FreeStrings(s, fields);
 }
 
 inline void FreeRecord(TLocalTopListSetup& s) {
     using S = TLocalTopListSetup;
-    static constexpr BSTR S::*fields[] = {&S::HTMLDir,    &S::MedalsDir,  &S::RanksDir,   &S::TemplateDir, &S::LevelDir,
-                                          &S::MaxCount,   &S::FileName,   &S::ImgHeight,  &S::LevelWidth,  &S::RanksWidth,
-                                          &S::MedalWidth, &S::RanksExp,   &S::MedalExp,   &S::LevelExp};
+    static constexpr BSTR S::*fields[] = {&S::HTMLDir,    &S::MedalsDir,  &S::RanksDir,   &S::TemplateDir,
+                                          &S::LevelDir,   &S::MaxCount,   &S::FileName,   &S::ImgHeight,
+                                          &S::LevelWidth, &S::RanksWidth, &S::MedalWidth, &S::RanksExp,
+                                          &S::MedalExp,   &S::LevelExp};
     FreeStrings(s, fields);
 }
 

@@ -110,7 +110,8 @@ bool TInternetOption::Detect(const InternetSettings& settings) {
     std::size_t start = 0;
     while (start <= ProxyServer.size()) {
         std::size_t semi = ProxyServer.find(';', start);
-        std::string entry = ProxyServer.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        std::string entry =
+            ProxyServer.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
         if (!entry.empty()) {
             std::string scheme;
             std::string rest = entry;

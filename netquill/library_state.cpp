@@ -11,15 +11,20 @@ LibraryState& LibraryState::Get() {
     return state;
 }
 
-LibraryState::LibraryState() : registry_(std::make_unique<platform::Registry>(platform::Registry::CurrentUser())) {
+LibraryState::LibraryState()
+    : registry_(std::make_unique<platform::Registry>(platform::Registry::CurrentUser())) {
     // The local top list works before Initialize once a setup has named its key.
     std::string key = CurrentSetup.RegistryKey;
     LocalList = std::make_unique<LocalTopList>(*registry_, key);
 }
 
-platform::Registry& LibraryState::Registry() { return *registry_; }
+platform::Registry& LibraryState::Registry() {
+    return *registry_;
+}
 
-LocalTopList& LibraryState::Local() { return *LocalList; }
+LocalTopList& LibraryState::Local() {
+    return *LocalList;
+}
 
 void LibraryState::runIdle() const {
     if (Idle) {

@@ -9,8 +9,8 @@ namespace zorbrix::netquill {
 
 // The fourteen look-and-place settings of the local top list page, each also a registry value.
 struct LocalTopListSetup {
-    std::string HTMLDir, MedalsDir, RanksDir, TemplateDir, LevelDir, MaxCount, FileName, ImgHeight, LevelWidth,
-        RanksWidth, MedalWidth, RanksExp, MedalExp, LevelExp;
+    std::string HTMLDir, MedalsDir, RanksDir, TemplateDir, LevelDir, MaxCount, FileName, ImgHeight,
+        LevelWidth, RanksWidth, MedalWidth, RanksExp, MedalExp, LevelExp;
 
     // Name and member, in the order of the record.
     static const std::vector<std::pair<const char*, std::string LocalTopListSetup::*>>& Fields();
@@ -59,7 +59,8 @@ private:
     std::vector<std::string> readList() const;
     void InsertEntry(std::vector<std::string>& list, const std::string& line);
     // One atomic change of values of the list's key; throws when the store cannot be written.
-    void writeValues(const std::vector<std::pair<std::string, platform::RegistryValue>>& values, const char* what);
+    void writeValues(const std::vector<std::pair<std::string, platform::RegistryValue>>& values,
+                     const char* what);
 
     platform::Registry registry_;
     std::string key_;

@@ -3,7 +3,9 @@
 namespace zorbrix::netquill {
 namespace {
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
 
 std::string squeeze(std::string_view text, bool dropControls) {
     std::size_t b = 0;
@@ -28,9 +30,13 @@ std::string squeeze(std::string_view text, bool dropControls) {
 
 }  // namespace
 
-std::string cleanBlanks(std::string_view text) { return squeeze(text, false); }
+std::string cleanBlanks(std::string_view text) {
+    return squeeze(text, false);
+}
 
-std::string normalise(std::string_view text) { return squeeze(text, true); }
+std::string normalise(std::string_view text) {
+    return squeeze(text, true);
+}
 
 std::optional<std::int32_t> toInteger(std::string_view text) {
     std::size_t i = 0;
@@ -68,8 +74,8 @@ std::string encodeQueryValue(std::string_view text) {
     out.reserve(text.size());
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
-        bool encode = c == ' ' || c == '%' || c == '&' || c == '=' || c == '#' || c == '+' || c == '?' || isControl(c) ||
-                      c > 0x7F;
+        bool encode = c == ' ' || c == '%' || c == '&' || c == '=' || c == '#' || c == '+' || c == '?' ||
+                      isControl(c) || c > 0x7F;
         if (encode) {
             out += '%';
             out += hex[c >> 4];
@@ -110,6 +116,8 @@ std::string toLower(std::string_view text) {
     return out;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) { return a.size() == b.size() && toLower(a) == toLower(b); }
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && toLower(a) == toLower(b);
+}
 
 }  // namespace zorbrix::netquill

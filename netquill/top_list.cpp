@@ -62,7 +62,8 @@ int TTopList::PostNewPlayer(const TNewPlayer& player) {
     // Every value is encoded, so no text of the player's can add or change a parameter.
     auto v = [](const std::string& s) { return encodeQueryValue(cleanBlanks(s)); };
     std::string query = "eml=" + v(player.Email) + "&sc=" + v(player.Score) + "&lv=" + v(player.Difficulty) +
-                        "&rk=" + v(player.Rank) + "&ml=" + v(player.Medals) + "&tm=" + v(player.Subject) + "&hall=rus";
+                        "&rk=" + v(player.Rank) + "&ml=" + v(player.Medals) + "&tm=" + v(player.Subject) +
+                        "&hall=rus";
     URL = base + "?" + query;
     auto reply = Http->get(URL);
     if (!reply.completed || reply.status < 200 || reply.status > 299) {

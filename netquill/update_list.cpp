@@ -35,8 +35,8 @@ bool TUpdateFile::Parse(std::string_view line) {
 }
 
 std::string TUpdateFile::Normalised() const {
-    return FileName + "||" + DisplayName + "||" + Component + "||" + ComponentVersion + "||" + Category + "||" + Price +
-           "||" + Location + "||" + Size + "||";
+    return FileName + "||" + DisplayName + "||" + Component + "||" + ComponentVersion + "||" + Category +
+           "||" + Price + "||" + Location + "||" + Size + "||";
 }
 
 bool TExsistComponent::Parse(std::string_view line) {
@@ -44,7 +44,9 @@ bool TExsistComponent::Parse(std::string_view line) {
     return takeField(line, Name) && takeField(line, Version);
 }
 
-std::string TExsistComponent::Normalised() const { return Name + "||" + Version + "||"; }
+std::string TExsistComponent::Normalised() const {
+    return Name + "||" + Version + "||";
+}
 
 template <typename Match>
 bool TUpdateList::find(Match match) {

@@ -50,7 +50,8 @@ std::string TUpdateSession::DefaultDownloadDir() {
     return dir.string() + "/";
 }
 
-TUpdateSession::TUpdateSession() : Http(std::make_unique<platform::HttpClient>()), DownloadDir(DefaultDownloadDir()) {}
+TUpdateSession::TUpdateSession()
+    : Http(std::make_unique<platform::HttpClient>()), DownloadDir(DefaultDownloadDir()) {}
 
 TUpdateSession::~TUpdateSession() {
     if (Http) {
@@ -65,8 +66,8 @@ std::string TUpdateSession::BuildQueryURL() const {
             c = '_';
         }
     }
-    return "http://" + Host + "/" + ScriptPath + "?lng=" + encodeQueryValue(Language) + "&pr=" + encodeQueryValue(product) +
-           "&vr=" + encodeQueryValue(Version);
+    return "http://" + Host + "/" + ScriptPath + "?lng=" + encodeQueryValue(Language) +
+           "&pr=" + encodeQueryValue(product) + "&vr=" + encodeQueryValue(Version);
 }
 
 void TUpdateSession::PrepareRequest() {
@@ -114,7 +115,8 @@ void TUpdateSession::MarkInstalled() {
     }
 }
 
-int TUpdateSession::GetOfferedList(std::vector<std::string>& list, bool skipInstalled, int categories, bool addPrice) {
+int TUpdateSession::GetOfferedList(std::vector<std::string>& list, bool skipInstalled, int categories,
+                                   bool addPrice) {
     if (UpdateList.Count() == 0) {
         return -1;
     }
@@ -122,7 +124,8 @@ int TUpdateSession::GetOfferedList(std::vector<std::string>& list, bool skipInst
         UpdateList.GoTo(i);
         std::string suffix;
         if (addPrice) {
-            suffix = UpdateList.Current.Price != "0.00" ? " (" + UpdateList.Current.Price + " $)" : " (" + FreeLabel + ")";
+            suffix = UpdateList.Current.Price != "0.00" ? " (" + UpdateList.Current.Price + " $)"
+                                                        : " (" + FreeLabel + ")";
         }
         MarkInstalled();
         const TUpdateFile& e = UpdateList.Current;

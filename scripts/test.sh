@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets up the machine, then builds and runs the whole test suite:
 #   1. the optimised release build (g++, warnings as errors): the tests that need a real window
-#      or the optimised code (label "window"), and one short run of every benchmark;
+#      or real-time speed (labels "window" and "realtime"), and one short run of every benchmark;
 #   2. the sanitizer build (ASan + UBSan): every other test;
 #   3. the fuzz targets (clang libFuzzer), all within FUZZ_SECONDS of wall time (default 120;
 #      0 skips fuzzing).
@@ -26,7 +26,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$JOBS"
 stage "release build"
-ctest --test-dir build-release --output-on-failure -j "$JOBS" -L window
+ctest --test-dir build-release --output-on-failure -j "$JOBS" -L "window|realtime"
 for bench in build-release/bench/*; do
     [ -x "$bench" ] || continue
     # One repetition with the shortest timing proves each benchmark still runs.
@@ -38,7 +38,7 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$JOBS"
 stage "sanitizer build"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    ctest --test-dir build-sanitize --output-on-failure -j "$JOBS" -LE window
+    ctest --test-dir build-sanitize --output-on-failure -j "$JOBS" -LE "window|realtime"
 stage "sanitizer tests"
 
 FUZZ_SECONDS="${FUZZ_SECONDS:-120}"

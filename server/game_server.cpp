@@ -36,7 +36,8 @@ std::optional<std::string> single(const httplib::Request& req, const char* name,
 }
 
 // The hall a reading script is asked about; a bad one is answered with 400 here.
-std::optional<std::string> hallNamed(const httplib::Request& req, httplib::Response& res, const std::string& fallback) {
+std::optional<std::string> hallNamed(const httplib::Request& req, httplib::Response& res,
+                                     const std::string& fallback) {
     bool repeated = false;
     std::string hall = single(req, "hall", repeated).value_or(fallback);
     if (repeated || hall.size() > TextLimits{}.hall || !isPlainName(hall)) {
@@ -69,7 +70,9 @@ GameServer::GameServer(ServerSettings settings, std::function<void(const std::st
     installRoutes();
 }
 
-GameServer::~GameServer() { stop(); }
+GameServer::~GameServer() {
+    stop();
+}
 
 int GameServer::bind() {
     auto& s = http_->server;
@@ -79,7 +82,8 @@ int GameServer::bind() {
         port_ = s.bind_to_port(settings_.bindAddress, settings_.port) ? settings_.port : -1;
     }
     if (port_ <= 0) {
-        throw std::runtime_error("cannot listen on " + settings_.bindAddress + ":" + std::to_string(settings_.port));
+        throw std::runtime_error("cannot listen on " + settings_.bindAddress + ":" +
+                                 std::to_string(settings_.port));
     }
     if (settings_.publicHost.empty()) {
         settings_.publicHost = settings_.bindAddress + ":" + std::to_string(port_);
@@ -87,9 +91,13 @@ int GameServer::bind() {
     return port_;
 }
 
-void GameServer::serve() { http_->server.listen_after_bind(); }
+void GameServer::serve() {
+    http_->server.listen_after_bind();
+}
 
-bool GameServer::running() const { return http_ && http_->server.is_running(); }
+bool GameServer::running() const {
+    return http_ && http_->server.is_running();
+}
 
 void GameServer::stop() {
     if (http_) {
@@ -184,8 +192,8 @@ void GameServer::installRoutes() {
         std::string lng = single(req, "lng", repeated).value_or("");
         std::string pr = single(req, "pr", repeated).value_or("");
         std::string vr = single(req, "vr", repeated).value_or("");
-        if (repeated || lng.size() > limits.language || pr.size() > limits.product || vr.size() > limits.version ||
-            !isCleanText(lng) || !isCleanText(pr) || !isCleanText(vr)) {
+        if (repeated || lng.size() > limits.language || pr.size() > limits.product ||
+            vr.size() > limits.version || !isCleanText(lng) || !isCleanText(pr) || !isCleanText(vr)) {
             res.status = 400;
             res.set_content("bad query\r\n", kText);
             return;
@@ -201,12 +209,27 @@ void GameServer::installRoutes() {
         std::string name = req.matches[1];
         std::filesystem::path path = catalog_->filesDir() / name;
         std::error_code ec;
-        if (!isServableFileName(name) || !std::filesystem::is_regular_file(path, ec)) {
+        // Only a regular file that really lies in the folder: a symbolic link is never followed,
+        // whatever it points at.
+        const auto status = std::filesystem::symlink_status(path, ec);
+        const auto folder = std::filesystem::weakly_canonical(catalog_->filesDir(), ec);
+        const auto resolved = std::filesystem::weakly_canonical(path, ec);
+        if (!isServableFileName(name) || ec || !std::filesystem::is_regular_file(status) ||
+            resolved.parent_path() != folder) {
             res.status = 404;
             res.set_content("not found\r\n", kText);
             return;
         }
         auto size = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
+        for (const auto& [first, last] : req.ranges) {
+            // A range that starts past the end cannot be satisfied (a suffix range, first -1, can).
+            if (first >= 0 && static_cast<std::size_t>(first) >= size) {
+                res.status = 416;
+                res.set_header("Content-Range", "bytes */" + std::to_string(size));
+                res.set_content("range not satisfiable\r\n", kText);
+                return;
+            }
+        }
         auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
         res.set_content_provider(size, "application/octet-stream",
                                  [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {

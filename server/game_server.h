@@ -11,11 +11,11 @@ namespace zorbrix::server {
 
 struct ServerSettings {
     std::string bindAddress = "127.0.0.1";
-    int port = 8080;                 // 0 picks a free port
-    std::filesystem::path dataDir;   // results.sqlite3 and updates/
-    int worldListSize = 100;         // entries of the world list
-    std::string publicHost;          // host[:port] written into update locations; empty: bind address and port
-    std::string defaultHall = "rus"; // the hall the game posts to
+    int port = 8080;                // 0 picks a free port
+    std::filesystem::path dataDir;  // results.sqlite3 and updates/
+    int worldListSize = 100;        // entries of the world list
+    std::string publicHost;         // host[:port] written into update locations; empty: bind address and port
+    std::string defaultHall = "rus";  // the hall the game posts to
 };
 
 class ScoreStore;

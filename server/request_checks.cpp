@@ -4,6 +4,18 @@
 
 namespace zorbrix::server {
 
+namespace {
+
+// Characters that reorder or break the text around them (the bidirectional marks, embeddings,
+// overrides and isolates, the line and paragraph separators): a name holding one could make a
+// list shown to others read differently from what is stored.
+bool isLayoutControl(std::uint32_t code) {
+    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x2028 && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+}  // namespace
+
 bool isCleanText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -41,7 +53,7 @@ bool isCleanText(std::string_view text) {
         }
         static constexpr std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
         if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
-            (code >= 0x80 && code < 0xA0)) {
+            (code >= 0x80 && code < 0xA0) || isLayoutControl(code)) {
             return false;
         }
         i += static_cast<std::size_t>(extra) + 1;
@@ -71,7 +83,8 @@ bool isPlainName(std::string_view text) {
         return false;
     }
     for (char c : text) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-';
         if (!ok) {
             return false;
         }
@@ -84,8 +97,8 @@ bool isServableFileName(std::string_view name) {
         return false;
     }
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-                  c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-' || c == '.';
         if (!ok) {
             return false;
         }

@@ -27,13 +27,15 @@ void bindText(sqlite3_stmt* s, int index, const std::string& text) {
 std::string columnText(sqlite3_stmt* s, int column) {
     const unsigned char* text = sqlite3_column_text(s, column);
     int size = sqlite3_column_bytes(s, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
 }
 
 }  // namespace
 
 ScoreStore::ScoreStore(const std::filesystem::path& databaseFile) {
-    if (sqlite3_open_v2(databaseFile.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(databaseFile.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -44,11 +46,12 @@ ScoreStore::ScoreStore(const std::filesystem::path& databaseFile) {
     try {
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
-        exec("CREATE TABLE IF NOT EXISTS results ("
-             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-             " hall TEXT NOT NULL, email TEXT NOT NULL, score INTEGER NOT NULL,"
-             " difficulty TEXT NOT NULL, rank TEXT NOT NULL, medals TEXT NOT NULL,"
-             " subject TEXT NOT NULL, posted_at TEXT NOT NULL DEFAULT (datetime('now')))");
+        exec(
+            "CREATE TABLE IF NOT EXISTS results ("
+            " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " hall TEXT NOT NULL, email TEXT NOT NULL, score INTEGER NOT NULL,"
+            " difficulty TEXT NOT NULL, rank TEXT NOT NULL, medals TEXT NOT NULL,"
+            " subject TEXT NOT NULL, posted_at TEXT NOT NULL DEFAULT (datetime('now')))");
         exec("CREATE INDEX IF NOT EXISTS results_by_place ON results (hall, score DESC, id)");
     } catch (...) {
         sqlite3_close(db_);
@@ -57,7 +60,9 @@ ScoreStore::ScoreStore(const std::filesystem::path& databaseFile) {
     }
 }
 
-ScoreStore::~ScoreStore() { sqlite3_close(db_); }
+ScoreStore::~ScoreStore() {
+    sqlite3_close(db_);
+}
 
 void ScoreStore::exec(const char* sql) const {
     char* error = nullptr;
@@ -85,8 +90,8 @@ std::int64_t ScoreStore::add(const ScoreEntry& entry) {
     }
     std::int64_t id = sqlite3_last_insert_rowid(db_);
 
-    Statement place = prepare(db_,
-                              "SELECT COUNT(*) FROM results WHERE hall = ?1 AND (score > ?2 OR (score = ?2 AND id < ?3))");
+    Statement place = prepare(
+        db_, "SELECT COUNT(*) FROM results WHERE hall = ?1 AND (score > ?2 OR (score = ?2 AND id < ?3))");
     bindText(place.get(), 1, entry.hall);
     sqlite3_bind_int64(place.get(), 2, entry.score);
     sqlite3_bind_int64(place.get(), 3, id);
@@ -122,7 +127,8 @@ std::vector<ScoreEntry> ScoreStore::top(const std::string& hall, int count) cons
 
 std::int64_t ScoreStore::lowestEntering(const std::string& hall, int listSize) const {
     std::lock_guard lock(mutex_);
-    Statement select = prepare(db_, "SELECT score FROM results WHERE hall = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2");
+    Statement select =
+        prepare(db_, "SELECT score FROM results WHERE hall = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2");
     bindText(select.get(), 1, hall);
     sqlite3_bind_int(select.get(), 2, listSize - 1);
     if (listSize <= 0 || sqlite3_step(select.get()) != SQLITE_ROW) {

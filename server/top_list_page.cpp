@@ -7,12 +7,23 @@ std::string escapeHtml(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -31,15 +42,16 @@ std::string renderTopListPage(const std::string& hall, const std::vector<ScoreEn
     if (entries.empty()) {
         page += "<p id=\"empty\">No results yet.</p>\n";
     } else {
-        page += "<table id=\"toplist\"><tr><th>Place</th><th>Score</th><th>Rank</th><th>Difficulty</th>"
-                "<th>Medals</th><th>Levels</th><th>Date</th></tr>\n";
+        page +=
+            "<table id=\"toplist\"><tr><th>Place</th><th>Score</th><th>Rank</th><th>Difficulty</th>"
+            "<th>Medals</th><th>Levels</th><th>Date</th></tr>\n";
         int place = 0;
         for (const auto& e : entries) {
             ++place;
             page += "<tr><td class=\"place\">" + std::to_string(place) + "</td><td class=\"score\">" +
-                    std::to_string(e.score) + "</td><td>" + escapeHtml(e.rank) + "</td><td>" + escapeHtml(e.difficulty) +
-                    "</td><td>" + escapeHtml(e.medals) + "</td><td>" + escapeHtml(e.subject) + "</td><td>" +
-                    escapeHtml(e.postedAt) + "</td></tr>\n";
+                    std::to_string(e.score) + "</td><td>" + escapeHtml(e.rank) + "</td><td>" +
+                    escapeHtml(e.difficulty) + "</td><td>" + escapeHtml(e.medals) + "</td><td>" +
+                    escapeHtml(e.subject) + "</td><td>" + escapeHtml(e.postedAt) + "</td></tr>\n";
         }
         page += "</table>\n";
     }

@@ -94,7 +94,8 @@ UpdateCatalog::UpdateCatalog(std::filesystem::path updatesDir, std::vector<std::
 }
 
 std::vector<std::string> UpdateCatalog::linesFor(const std::string& product, const std::string& version,
-                                                 const std::string& language, const std::string& publicHost) const {
+                                                 const std::string& language,
+                                                 const std::string& publicHost) const {
     std::vector<std::string> lines;
     std::string wantedProduct = blanksAsUnderscores(product);
     for (const auto& u : offers_) {
@@ -107,8 +108,9 @@ std::vector<std::string> UpdateCatalog::linesFor(const std::string& product, con
         if (u.language != "*" && u.language != language) {
             continue;
         }
-        lines.push_back(u.fileName + "||" + u.displayName + "||" + u.component + "||" + u.componentVersion + "||" +
-                        u.category + "||" + u.price + "||" + publicHost + "/updates/||" + std::to_string(u.size) + "||");
+        lines.push_back(u.fileName + "||" + u.displayName + "||" + u.component + "||" + u.componentVersion +
+                        "||" + u.category + "||" + u.price + "||" + publicHost + "/updates/||" +
+                        std::to_string(u.size) + "||");
     }
     return lines;
 }

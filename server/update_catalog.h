@@ -9,16 +9,16 @@ namespace zorbrix::server {
 
 // One file offered to the game's update client.
 struct OfferedUpdate {
-    std::string product;      // compared with blanks as "_", as the client sends it
-    std::string forVersion;   // "*" offers it to every version
-    std::string language;     // "*" offers it in every language
+    std::string product;     // compared with blanks as "_", as the client sends it
+    std::string forVersion;  // "*" offers it to every version
+    std::string language;    // "*" offers it in every language
     std::string fileName;
     std::string displayName;
     std::string component;
     std::string componentVersion;
-    std::string category;     // "free", "shareware" or "paid"
-    std::string price;        // "0.00" is free of charge
-    std::uint64_t size = 0;   // taken from the file itself
+    std::string category;    // "free", "shareware" or "paid"
+    std::string price;       // "0.00" is free of charge
+    std::uint64_t size = 0;  // taken from the file itself
 };
 
 // The update offer: DIR/updates/catalog.txt lists the offers, one per line, nine fields each

@@ -4,12 +4,12 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/midi_sequencer.h"
+#include "platform/system/utilities.h"
 
 namespace zorbrix {
 
 std::optional<std::string> MusicFilePath(std::string_view musicFolder, std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
+    if (!platform::IsBareFileName(name)) {
         return std::nullopt;
     }
     std::string path(musicFolder);
@@ -289,36 +289,6 @@ void TGPMidi::Poll() {
     }
     while (auto n = sequencer_->PollNotification()) {
         HandleNotify(kMidiNotifyMessage, static_cast<std::uint32_t>(*n));
-    }
-}
-
-void CreateMusic(std::unique_ptr<TGPMidi>& player, TSoundState& state,
-                 std::shared_ptr<platform::AudioDevice> device, std::uintptr_t notifyWindow,
-                 TGPMidi::NotifyHandler handler, const std::string& soundFont) {
-    state.MidiReady = false;
-    player.reset();
-    player = std::make_unique<TGPMidi>(std::move(device), notifyWindow, soundFont);
-    state.MidiPresent = player->DeviceCount() != 0;
-    player->FindVolumeDevice();
-    player->OnNotify = std::move(handler);
-    state.MidiReady = true;
-}
-
-bool PlayMusicFile(TGPMidi* player, const TSoundState& state, std::string_view musicFolder,
-                   std::string_view name, bool loop, std::int32_t position) {
-    if (!state.MidiPresent || player == nullptr || name.empty()) {
-        return false;
-    }
-    const auto path = MusicFilePath(musicFolder, name);
-    if (!path) {
-        return false;
-    }
-    return player->Enqueue(*path, loop, position);
-}
-
-void ContinueMusic(TGPMidi* player, const TSoundState& state) {
-    if (state.MidiPresent && player != nullptr) {
-        player->Advance();
     }
 }
 

@@ -99,17 +99,4 @@ private:
     bool enabled_ = false;
 };
 
-// The kernel's music operations over the player it holds (which may be absent).
-// Replaces Player by a new one for Device (absent: no MIDI output): MidiReady is cleared while
-// the old one closes, MidiPresent tells whether the system has a MIDI output.
-void CreateMusic(std::unique_ptr<TGPMidi>& player, TSoundState& state,
-                 std::shared_ptr<platform::AudioDevice> device, std::uintptr_t notifyWindow,
-                 TGPMidi::NotifyHandler handler, const std::string& soundFont = {});
-// Queues the music folder's file Name; false when there is no MIDI output or player, the name is
-// empty or not a bare file name, or the player refuses it. Callers follow true with
-// ContinueMusic.
-bool PlayMusicFile(TGPMidi* player, const TSoundState& state, std::string_view musicFolder,
-                   std::string_view name, bool loop, std::int32_t position);
-void ContinueMusic(TGPMidi* player, const TSoundState& state);
-
 }  // namespace zorbrix

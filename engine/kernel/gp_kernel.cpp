@@ -11,6 +11,7 @@
 #include "engine/stream/level_stream.h"
 #include "engine/stream/resource.h"
 #include "platform/graphics/surface16.h"
+#include "platform/system/utilities.h"
 #include "platform/video/timer_environment.h"
 
 namespace zorbrix {
@@ -30,15 +31,6 @@ char AsciiLower(char c) {
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-// A music file name from data must stay inside the music folder.
-bool IsBareFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") {
-        return false;
-    }
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find(':') == std::string::npos;
 }
 
 TGPRect BoxOf(TGPStructure& s) {
@@ -790,7 +782,7 @@ void TGPKernel::SetMusicRepeat(bool value) {
 }
 
 bool TGPKernel::PlayMusicFile(const std::string& fileName, bool loop, std::int32_t position) {
-    if (!soundState_.MidiPresent || !music_ || !IsBareFileName(fileName)) {
+    if (!soundState_.MidiPresent || !music_ || !platform::IsBareFileName(fileName)) {
         return false;
     }
     return music_->QueueFile(resourceDir_ + "MIDI/" + fileName, loop, position);

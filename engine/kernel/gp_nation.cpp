@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/kernel/class_roles.h"
 #include "engine/kernel/game_object.h"
 #include "engine/kernel/gp_kernel.h"
 #include "engine/stream/stream_errors.h"
@@ -101,7 +102,7 @@ bool TGPNation::HasRoom() const {
 }
 
 TGPStructure* TGPNation::NewObject(std::int32_t x, std::int32_t y, std::int32_t idClass, bool snap) {
-    if ((objectLimit_ != -1 && objects_.Count() >= objectLimit_) || idClass == -1 || idClass > 166) {
+    if ((objectLimit_ != -1 && objects_.Count() >= objectLimit_) || idClass == -1 || idClass > roles::kLastClass) {
         return nullptr;
     }
     TGPStructure* sprite = Kernel()->NewSprite(sk_Object, this, idClass, true);
@@ -139,7 +140,7 @@ TGPStructure* TGPNation::NewObject(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 TGPStructure* TGPNation::CreateObject(std::int32_t x, std::int32_t y, std::int32_t idClass) {
-    if ((objectLimit_ != -1 && objects_.Count() >= objectLimit_) || idClass == -1 || idClass > 166) {
+    if ((objectLimit_ != -1 && objects_.Count() >= objectLimit_) || idClass == -1 || idClass > roles::kLastClass) {
         return nullptr;
     }
     TGPKernel& kernel = *Kernel();

@@ -186,7 +186,14 @@ TLevelStarted TLevelAssembly::StartLevel(std::int32_t index) {
     }
     ReleasePreviousLevel();
     level_.reset();
-    std::unique_ptr<TStructureOfLevel_1> level = stream_->LoadLevel(index);
+    current_ = -1;
+    std::unique_ptr<TStructureOfLevel_1> level;
+    const std::int32_t key = stream_->LevelIndex()->Entry(static_cast<std::size_t>(index)).Key;
+    try {
+        level = stream_->LoadLevel(index);
+    } catch (const std::exception& e) {
+        throw ELevelPackError(path_ + ": level " + std::to_string(key) + " cannot be read: " + e.what());
+    }
     const std::int32_t d = std::clamp(difficulty_, 1, 3);
 
     values_.ResetForLevel();
@@ -215,7 +222,7 @@ TLevelStarted TLevelAssembly::StartLevel(std::int32_t index) {
 
     TLevelStarted started;
     started.Index = index;
-    started.Key = stream_->LevelIndex()->Entry(static_cast<std::size_t>(index)).Key;
+    started.Key = key;
     started.Name = level->LevelName;
     for (std::int32_t i = 0; i < kernel_.Nations().Count(); ++i) {
         started.Placed += static_cast<std::size_t>(kernel_.Nations().Get(i)->Objects().Count());

@@ -64,7 +64,8 @@ public:
     // Starts the level with the index key; a key the pack lacks is an ELevelPackError that lists
     // the keys it has.
     TLevelStarted StartLevelByKey(std::int32_t key);
-    // Starts the level at stream position Index (outside the levels: the first one).
+    // Starts the level at stream position Index (outside the levels: the first one). A level
+    // record that cannot be read is an ELevelPackError; the previous level is gone by then.
     TLevelStarted StartLevel(std::int32_t index);
     // Starts the level after the current one; false (nothing changes) after the last one.
     bool NextLevel(TLevelStarted* started = nullptr);

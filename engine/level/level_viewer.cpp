@@ -12,6 +12,7 @@
 
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
+#include "engine/level/autoplay_run.h"
 #include "engine/level/level_assembly.h"
 #include "engine/object/object_pools.h"
 #include "engine/rules/game_values.h"
@@ -94,11 +95,16 @@ bool WriteSnapshot(const std::string& file, const platform::Surface16& frame) {
 
 std::string ViewerUsage() {
     return "usage: zorbrix-view PACK.ig [--level KEY] [--ticks N] [--snapshot FILE.png] [--headless]\n"
-           "                    [--seed N] [--digest-every-tick]\n"
+           "                    [--seed N] [--digest-every-tick] [--autoplay [--record FILE]] [--replay "
+           "FILE]\n"
            "  --level KEY   the level with this index key (0 to 2147483647); the first level without it\n"
            "  --ticks N     ticks to run, 1 to 4294967295 (headless default 100; a window runs until\n"
            "                closed without it)\n"
-           "  --seed N      seed of the world's random numbers, 0 to 4294967295 (default 1)\n";
+           "  --seed N      seed of the world's random numbers, 0 to 4294967295 (default 1)\n"
+           "  --autoplay    play the level (every level without --level) by the rules, the autopilot\n"
+           "                pressing the keys; --ticks then limits each level (default 30000)\n"
+           "  --record FILE with --autoplay: write the input as an input script\n"
+           "  --replay FILE play the levels by the rules from a recorded input script\n";
 }
 
 bool ParseViewerOptions(std::span<const char* const> arguments, ViewerOptions& options, std::string& error) {
@@ -133,6 +139,15 @@ bool ParseViewerOptions(std::span<const char* const> arguments, ViewerOptions& o
                 return false;
             }
             options.seed = static_cast<std::uint32_t>(*seed);
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            const char* file = value();
+            if (file == nullptr) {
+                error = arg + " takes a file name";
+                return false;
+            }
+            (arg == "--record" ? options.record : options.replay) = file;
         } else if (arg == "--snapshot") {
             const char* file = value();
             if (file == nullptr) {
@@ -151,10 +166,21 @@ bool ParseViewerOptions(std::span<const char* const> arguments, ViewerOptions& o
         error = "no level pack given";
         return false;
     }
+    if (!options.record.empty() && !options.autoplay) {
+        error = "--record needs --autoplay (a replay is played without it)";
+        return false;
+    }
+    if (!options.replay.empty() && options.autoplay) {
+        error = "--replay plays a recorded script without --autoplay";
+        return false;
+    }
     return true;
 }
 
 int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.autoplay || !options.replay.empty()) {
+        return RunAutoplay(options, out, err);
+    }
     platform::VideoOptions videoOptions;
     videoOptions.backend =
         options.headless ? platform::VideoOptions::Backend::Headless : platform::VideoOptions::Backend::Sdl;

@@ -21,6 +21,11 @@ struct ViewerOptions {
     bool digestEveryTick = false;
     std::uint32_t seed = 1;
     bool help = false;
+    // Play the levels by the rules with the autopilot pressing the keys.
+    bool autoplay = false;
+    // The input script to write (with autoplay) or to replay (without it).
+    std::string record;
+    std::string replay;
 };
 
 // The command line's usage text.

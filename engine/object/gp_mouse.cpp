@@ -23,6 +23,14 @@ TOneCursor* CursorDefinition(TGPKernel* kernel, std::int32_t id) {
 TGPMouse::TGPMouse(TGPKernel& kernel, std::int32_t idClass) : TGPSprite(&kernel, idClass) {
     TGPMouse::SetSlide(CursorDefinition(&kernel, idClass));
     LifeCounter = 0;
+    // Objects and phantoms under the pointer report to whichever mouse the kernel has then.
+    if (dynamic_cast<TStackObject*>(kernel.Pool(sk_Object)) != nullptr) {
+        ObjectSettingsOf(&kernel).PointerOver = [&kernel](TGPStructure& hot) {
+            if (auto* m = dynamic_cast<TGPMouse*>(kernel.Mouse()); m != nullptr) {
+                m->SetHotSprite(&hot);
+            }
+        };
+    }
 }
 
 void TGPMouse::SetIDClass(std::int32_t id) {
@@ -102,11 +110,6 @@ TGPMouse& InstallMouse(TGPKernel& kernel, std::int32_t idClass) {
     mouse->Hide();
     TGPMouse& made = *mouse;
     kernel.SetMouse(std::move(mouse));
-    ObjectSettingsOf(&kernel).PointerOver = [&kernel](TGPStructure& hot) {
-        if (auto* m = dynamic_cast<TGPMouse*>(kernel.Mouse()); m != nullptr) {
-            m->SetHotSprite(&hot);
-        }
-    };
     return made;
 }
 

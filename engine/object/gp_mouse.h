@@ -17,6 +17,8 @@ class TGPKernel;
 // phantom asks for while the pointer is over it.
 class TGPMouse : public TGPSprite, public IKernelMouse {
 public:
+    // Made after the kernel's object pools, it also becomes where objects and phantoms under the
+    // pointer report (TObjectSettings::PointerOver).
     TGPMouse(TGPKernel& kernel, std::int32_t idClass);
 
     // The current class only restarts the TimeLifes count; another takes that cursor's
@@ -59,9 +61,8 @@ private:
     bool hoverSuspended_ = false;
 };
 
-// Makes the kernel's mouse with cursor IDClass, hidden until a form shows it, and lets objects
-// and phantoms under the pointer make themselves its hot widget. Call it after the object pools
-// are installed.
+// Makes the kernel's mouse with cursor IDClass, hidden until a form shows it. Call it after the
+// object pools are installed.
 TGPMouse& InstallMouse(TGPKernel& kernel, std::int32_t idClass);
 
 // When the kernel has a mouse: its cursor class becomes IDClass and Sprite the hot widget.

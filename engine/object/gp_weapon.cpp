@@ -218,6 +218,28 @@ void FireWeapon(TGPWeapon& weapon) {
     }
 }
 
+bool FireChargedShot(TGPObject& carrier) {
+    TGPKernel* kernel = carrier.Kernel();
+    if (kernel == nullptr) {
+        return false;
+    }
+    TGPStructure* own = carrier.Weapon;
+    auto* charged =
+        dynamic_cast<TGPWeapon*>(kernel->NewSprite(sk_Weapon, &carrier, kChargedWeaponClass, true));
+    if (charged == nullptr) {
+        return false;
+    }
+    carrier.Weapon = charged;
+    FireWeapon(*charged);
+    kernel->ReleaseSprite(sk_Weapon, *charged);
+    carrier.Weapon = own;
+    if (auto* weapon = dynamic_cast<TGPWeapon*>(own); weapon != nullptr) {
+        weapon->ReleaseSkin();
+        weapon->TakeSkin(false);
+    }
+    return true;
+}
+
 TGPStructure* TStackWeapon::Pop(TGPStructure* owner, std::int32_t idClass, bool) {
     if (auto* weapon = dynamic_cast<TGPWeapon*>(TakePooled(idClass)); weapon != nullptr) {
         weapon->SetOwner(owner);

@@ -59,6 +59,14 @@ TImpactEffect ImpactEffect(const TGPWeapon& weapon);
 // firing are swallowed (the shot is simply missing).
 void FireWeapon(TGPWeapon& weapon);
 
+// The weapon class of the charged shot; the paddle's weapon cycle never takes it.
+inline constexpr std::int32_t kChargedWeaponClass = 8;
+
+// Fires the charged shot from the carrier: a weapon of class 8 is taken for it, fired and
+// handed back, and the carrier's own weapon (if any) is put back with its skin. False when no
+// such weapon could be had.
+bool FireChargedShot(TGPObject& carrier);
+
 // The pool of released weapons (sprite pool kind 3).
 class TStackWeapon : public TSpritePool {
 public:

@@ -143,12 +143,14 @@ void TGPObject::SetSpeeds(double minSpeed, double maxSpeed, double acceleration,
 
 void TGPObject::StepX() {
     x_ = WrappingAdd(x_, vx_);
-    column_ = X() / kCellPixels;
+    // A step files the object under the cell of its rounded position (X itself reads the whole
+    // part); only the undo uses the whole part.
+    column_ = RoundedPart(x_) / kCellPixels;
 }
 
 void TGPObject::StepY() {
     y_ = WrappingAdd(y_, vy_);
-    row_ = Y() / kCellPixels;
+    row_ = RoundedPart(y_) / kCellPixels;
 }
 
 void TGPObject::UndoStepX() {

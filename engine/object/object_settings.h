@@ -61,6 +61,8 @@ struct TObjectSettings {
     // Stops and rewinds the sound the object is looping (the paddle's engine when it lands).
     // Unset: nothing loops.
     std::function<void(TGPObject& object)> StopLoopSound;
+    // Told of every prize the paddle takes, with its effect code (the run's figures count them).
+    std::function<void(TGPObject& prize, std::int32_t effect)> PrizeCaught;
     // The object or phantom under the pointer while the kernel tests it (the mouse records it).
     std::function<void(TGPStructure& hot)> PointerOver;
 

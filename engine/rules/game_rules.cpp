@@ -1,7 +1,6 @@
 #include "engine/rules/game_rules.h"
 
 #include "engine/kernel/gp_kernel.h"
-#include "engine/rules/kernel_rules.h"
 #include "engine/rules/collision_rules.h"
 #include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_rules.h"

@@ -15,6 +15,7 @@
 #include "engine/rules/ball_behaviour.h"
 #include "engine/rules/kernel_rules.h"
 #include "engine/rules/paddle_behaviour.h"
+#include "engine/rules/prize_rules.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/stream/data_fields.h"
@@ -59,15 +60,6 @@ std::int32_t Score() {
     const Variant value = GetValue(field);
     const auto* number = std::get_if<std::int32_t>(&value);
     return number != nullptr ? *number : 0;
-}
-
-std::int32_t PrizeEffectOf(const TGameValues& values, std::int32_t idClass) {
-    for (const TPrizeTableEntry& e : values.PrizeTable) {
-        if (e.Class == idClass || (roles::IsLetter(idClass) && roles::IsLetter(e.Class))) {
-            return e.EffectCode;
-        }
-    }
-    return 0;
 }
 
 // The handler a nation binds for every object it makes; it reaches the session of the level
@@ -138,6 +130,11 @@ TPlaySession::TPlaySession(TGPKernel& kernel, platform::InputState& kernelInput,
     : kernel_(kernel), kernelInput_(kernelInput), journal_(journal) {
     input_.keyAssignment() = DefaultKeyAssignment();
     input_.mouseEnabled = true;
+    // The prize and monster rules of the level tables, unless the caller puts others in.
+    Hooks.ChoosePrize = [](TGPObject& brick, std::int32_t draw) { return ChoosePrize(brick, draw); };
+    Hooks.ChooseMonster = [this](std::int32_t draw) {
+        return ChooseMonster(ObjectSettingsOf(&kernel_).Values(), draw);
+    };
 }
 
 TPlaySession::~TPlaySession() {
@@ -151,7 +148,7 @@ TPlaySession::~TPlaySession() {
         kernel_.OnGPEndLife = nullptr;
         kernel_.OnGPNextLevel = nullptr;
         kernel_.OnPUSH = nullptr;
-        kernel_.HitRule = innerHitRule_;
+        ObjectSettingsOf(&kernel_).PrizeCaught = nullptr;
     }
 }
 
@@ -182,8 +179,11 @@ void TPlaySession::Begin() {
         }
     };
     kernel_.OnPUSH = [this](TGPStructure& sprite) { Released(sprite); };
-    innerHitRule_ = kernel_.HitRule;
-    kernel_.HitRule = [this](TGPStructure& target, TGPStructure& hitter) { CountHit(target, hitter); };
+    ObjectSettingsOf(&kernel_).PrizeCaught = [this](TGPObject&, std::int32_t effect) {
+        if (!Finished()) {
+            ++summary_.PrizesByEffect[effect];
+        }
+    };
 
     auto damage = [](TPlaySession& s, TGPStructure& o) { s.DamageOnShakeEnd(o); };
     for (std::int64_t key : {roles::kNationBricks, roles::kNationMonsters}) {
@@ -208,6 +208,10 @@ void TPlaySession::Stop(TLevelEnd end) {
     summary_.End = end;
     summary_.Ticks = kernel_.TickCount() - startTick_;
     summary_.Score = Score();
+    summary_.ChargedShots = charge_.Shots;
+    if (OnFinished) {
+        OnFinished();
+    }
 }
 
 bool TPlaySession::AnyBreakableBrickLeft(const TGPStructure* except) const {
@@ -238,7 +242,7 @@ void TPlaySession::KeyTick() {
         return;
     }
     const TPlayerInput in{input_.states(), input_.mouseDeltaX(), input_.mouseDeltaY()};
-    SteerPlayer(kernel_, in, ObjectSettingsOf(&kernel_).Values().MouseControl);
+    SteerPlayer(kernel_, in, ObjectSettingsOf(&kernel_).Values().MouseControl, &charge_);
 }
 
 void TPlaySession::GameTick() {
@@ -471,15 +475,6 @@ void TPlaySession::Released(TGPStructure& sprite) {
         if (o->Y() + o->Height > values.FloorLine + 19) {
             ++summary_.BallsLost;
         }
-    }
-}
-
-void TPlaySession::CountHit(TGPStructure& target, TGPStructure& hitter) {
-    if (innerHitRule_) {
-        innerHitRule_(target, hitter);
-    }
-    if (&target == &hitter && roles::IsPrize(target.IDClass) && !Finished()) {
-        ++summary_.PrizesByEffect[PrizeEffectOf(ObjectSettingsOf(&kernel_).Values(), target.IDClass)];
     }
 }
 

@@ -33,6 +33,7 @@ struct TLevelSummary {
     // Caught prizes by effect code.
     std::map<std::int32_t, std::int32_t> PrizesByEffect;
     std::int32_t BallsLost = 0;
+    std::int32_t ChargedShots = 0;
     std::int32_t Score = 0;
     TLevelEnd End = TLevelEnd::Running;
     // "ticks 1234 bricks 48 prizes 0:2,1:1 balls-lost 0 score 480 end cleared"
@@ -64,6 +65,8 @@ public:
     void SetAutopilot(TAutopilot* pilot) { pilot_ = pilot; }
     platform::InputComponent& Input() { return input_; }
     TPlayRuleHooks Hooks;
+    // Called once when the level's play ends (inside the tick that ended it).
+    std::function<void()> OnFinished;
 
     // Binds the handlers to the level now in the kernel and starts counting.
     void Begin();
@@ -81,7 +84,6 @@ private:
     void DamageOnShakeEnd(TGPStructure& sender);
     void RideHost(TGPStructure& sender);
     void Released(TGPStructure& sprite);
-    void CountHit(TGPStructure& target, TGPStructure& hitter);
     void LevelDone();
     void SpawnMonster();
 
@@ -90,7 +92,7 @@ private:
     platform::InputJournal& journal_;
     platform::InputComponent input_;
     TAutopilot* pilot_ = nullptr;
-    THitRule innerHitRule_;
+    TChargeState charge_;
     TLevelSummary summary_;
     std::uint64_t startTick_ = 0;
     std::uint32_t inputTick_ = 0;

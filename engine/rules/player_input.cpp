@@ -2,7 +2,10 @@
 
 #include "engine/kernel/gp_kernel.h"
 #include "engine/object/gp_object.h"
+#include "engine/object/gp_weapon.h"
 #include "engine/rules/paddle_behaviour.h"
+#include "engine/sprite/gp_general_object.h"
+#include "engine/stream/data_fields.h"
 
 namespace zorbrix {
 
@@ -14,7 +17,47 @@ constexpr std::int32_t kInputPriority = 128;
 
 }  // namespace
 
-void SteerPlayer(TGPKernel& kernel, const TPlayerInput& input, bool mouseControl) {
+void ChargeRule(TGPObject& paddle, bool secondHeld, TChargeState& charge) {
+    TGPField* field = GameFields().fd_Count_1;
+    if (field == nullptr) {
+        return;
+    }
+    const Variant value = GetValue(field);
+    const std::int32_t* number = std::get_if<std::int32_t>(&value);
+    const std::int32_t c = number != nullptr ? *number : 0;
+    auto set = [field](std::int32_t v) { SetValue(field, Variant(v)); };
+    if (!secondHeld) {
+        if (c > 0) {
+            charge.Ready = false;
+            set(c - 1);
+        } else {
+            charge.Ready = true;
+        }
+        return;
+    }
+    const TGPGeneralObject* def = paddle.ClassDef;
+    if (def == nullptr || def->SizeWeapon <= 0 || def->WeaponAt(def->SizeWeapon - 1) != kChargedWeaponClass) {
+        return;
+    }
+    if (!charge.Ready) {
+        if (c > 0) {
+            set(c - 1);
+        } else {
+            charge.Ready = true;
+        }
+        return;
+    }
+    if (c < paddle.Settings().Values().ChargeMax) {
+        set(c + 1);
+        return;
+    }
+    set(0);
+    if (FireChargedShot(paddle)) {
+        ++charge.Shots;
+    }
+}
+
+void SteerPlayer(TGPKernel& kernel, const TPlayerInput& input, bool mouseControl, TChargeState* charge) {
     TGPObject* paddle = kernel.Player != nullptr && kernel.Player->GameObject() != nullptr
                             ? kernel.Player->GameObject()->AsObject()
                             : nullptr;
@@ -56,6 +99,9 @@ void SteerPlayer(TGPKernel& kernel, const TPlayerInput& input, bool mouseControl
     if (paddle->CurrentState() == kMoveState && !s.test(kStateSecondFire) && (dx != 0 || dy != 0)) {
         paddle->SetOrder(paddle->Ord_Default(), sx, PaddleInputWord(dx, sx), PaddleInputWord(dy, sy),
                          kInputPriority);
+    }
+    if (paddle->CurrentState() == kMoveState && charge != nullptr) {
+        ChargeRule(*paddle, s.test(kStateSecondFire), *charge);
     }
     if (s.test(kStateFire)) {
         paddle->Fire(true);

@@ -26,7 +26,7 @@ using namespace rule_support;
 namespace pe = prize_effect;
 
 constexpr std::int32_t kShakeStart = 100;
-constexpr std::int32_t kEmergeState = 1;
+constexpr std::int32_t kBirthState = 1;
 constexpr std::int32_t kSplinterKind = 2;
 constexpr std::int32_t kBallsPerSplit = 3;
 constexpr std::int32_t kRainPrize = 46;
@@ -111,7 +111,7 @@ void MakeMonster(TGPKernel& kernel, TGPRandom& random, std::int32_t idClass, boo
     if (monster == nullptr) {
         return;
     }
-    monster->LoadOneSlide(kEmergeState);
+    monster->LoadOneSlide(kBirthState);
     monster->SetParam(kShakeStart, 0);
 }
 
@@ -143,7 +143,7 @@ void MakeGuard(TPrizeCatch& c) {
     }
     TGPObject* guard = MakeObject(nation, player->X(), player->Y(), roles::kSecondPaddle, false);
     if (guard != nullptr) {
-        guard->LoadOneSlide(kEmergeState);
+        guard->LoadOneSlide(kBirthState);
         guard->SetKind(object_kind::Clear(object_kind::kClearAll));
     }
 }
@@ -504,8 +504,12 @@ bool CatchPrize(const TMoveData& near, TGPObject* catcher, TGPObject& prize) {
     RegisterHit(prize, prize);
     TGameValues& values = ValuesOf(prize);
     TPrizeCatch c{*kernel, values, *catcher, prize, prize.Random()};
-    if (!ApplyEffect(PrizeEffect(values, prize.IDClass), c)) {
+    const std::int32_t effect = PrizeEffect(values, prize.IDClass);
+    if (!ApplyEffect(effect, c)) {
         return false;
+    }
+    if (const TObjectSettings& settings = prize.Settings(); settings.PrizeCaught) {
+        settings.PrizeCaught(prize, effect);
     }
     AddToField(GameFields().fd_Count, prize.ClassDef != nullptr ? prize.ClassDef->PriceForDeath : 0);
     prize.ClearOrders();

@@ -1,5 +1,6 @@
 #include "engine/script/gp_code.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/kernel/gp_kernel.h"
@@ -18,6 +19,9 @@ namespace {
 // Sound requests of scripts carry their wave number in the low half and ones in the high half.
 constexpr std::uint32_t kScriptWaveMark = 0xFFFF0000u;
 constexpr std::int32_t kScriptSoundWord5 = 1;
+// The most fragments of each class one ObjectSplinter makes. The count comes from the unit; a
+// count in the tens of thousands would fill the unlimited fragment nation and stall every tick.
+constexpr std::int32_t kMaxSplinterCount = 64;
 
 std::string Describe(const std::exception& e) {
     if (const auto* ours = dynamic_cast<const Exception*>(&e); ours != nullptr) {
@@ -145,7 +149,7 @@ public:
                     const std::int32_t c1 = Value();
                     const std::int32_t c2 = Value();
                     if (auto* object = dynamic_cast<TGPObject*>(vars_.At(v).Value); object != nullptr) {
-                        object->Splinter(object, n, {c1, c2});
+                        object->Splinter(object, std::clamp(n, 0, kMaxSplinterCount), {c1, c2});
                     }
                     break;
                 }

@@ -122,7 +122,8 @@ HttpClient::Result HttpClient::get(const std::string& url) {
     std::string proxy;
     if (!proxyHost_.empty()) {
         proxy = "http://" + proxyHost_ + ":" + std::to_string(proxyPort_ > 0 ? proxyPort_ : 80);
-        if (const char* bypass = std::getenv("no_proxy") ? std::getenv("no_proxy") : std::getenv("NO_PROXY")) {
+        if (const char* bypass =
+                std::getenv("no_proxy") ? std::getenv("no_proxy") : std::getenv("NO_PROXY")) {
             curl_easy_setopt(h, CURLOPT_NOPROXY, bypass);
         }
     }

@@ -48,9 +48,9 @@ public:
     static constexpr std::size_t kMaxTextBody = 8u << 20;
 
     struct Result {
-        bool completed = false;   // a whole reply arrived (any status)
-        int status = 0;           // HTTP status, 0 without a reply
-        std::string error;        // why it did not complete
+        bool completed = false;  // a whole reply arrived (any status)
+        int status = 0;          // HTTP status, 0 without a reply
+        std::string error;       // why it did not complete
         std::int64_t bytesReceived = 0;
     };
     // GET of a full "http://..." URL. Blocks until the reply is complete, the time-out passes,

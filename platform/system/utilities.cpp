@@ -106,6 +106,11 @@ void CopyToFixedText(std::span<char> dest, std::string_view source, std::size_t 
     dest[n] = '\0';
 }
 
+bool IsBareFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
 std::optional<std::string> SafeRelativeName(std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos)
         return std::nullopt;

@@ -39,6 +39,10 @@ inline bool IsSafeRelativeName(std::string_view name) {
     return SafeRelativeName(name).has_value();
 }
 
+// A file name from data that must name a file directly inside its folder: not empty, not "." or
+// "..", and without "/", "\\", ":" or a zero character.
+bool IsBareFileName(std::string_view name);
+
 // Finds `name` (checked with SafeRelativeName) below `folder`, each part matched without regard
 // to letter case when no exact match exists; nullopt when there is no such file or folder.
 std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& folder, std::string_view name);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,6 +277,36 @@ TEST(InterfaceReader, WithoutAKernelNothingIsRead) {
         FAIL();
     } catch (const EFLInterfacesCreat& e) {
         EXPECT_STREQ(e.what(), "Ошибка создания Interfaces aKernel = nil");
+    }
+}
+
+TEST(InterfaceReader, AStreamFileLoadsItsPictureNamesOnlyFromInsideTheResourceFolder) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "interface_file";
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* picture;
+        bool loads;
+    } table[] = {{"", true}, {"../outside.pix", false}, {"/etc/passwd", false}, {"missing.pix", false}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.picture);
+        const std::filesystem::path file = dir / "menus.gpi";
+        const auto bytes = RawStream({RawWidget("TGPForm", {{"Name", "Main"}})}, 1, {}, row.picture);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        GuiWorld world;
+        world.kernel->SetResourceDir(dir.string() + "/");
+        GuiTarget target;
+        TStreamHeader header = TStreamHeader::Make(1);
+        if (row.loads) {
+            TBaseInterfacesStream reader(file.string(), 0, header, world.kernel.get(), &target, nullptr);
+            EXPECT_EQ(reader.RootWidgets.size(), 1u);
+            EXPECT_EQ(reader.FileName, file.string());
+        } else {
+            EXPECT_THROW(
+                TBaseInterfacesStream(file.string(), 0, header, world.kernel.get(), &target, nullptr),
+                EStreamError);
+            EXPECT_EQ(world.kernel->WidgetCount(), 0);
+        }
     }
 }
 

@@ -65,9 +65,10 @@ struct RawWidget {
 };
 
 inline std::vector<std::uint8_t> RawStream(const std::vector<RawWidget>& widgets, std::int32_t version = 1,
-                                           const std::vector<std::string>& names = {}) {
+                                           const std::vector<std::string>& names = {},
+                                           const std::string& pictureNames = {}) {
     ByteWriter out;
-    TStreamHeader::Make(version).WriteTo(out);
+    TStreamHeader::Make(version, {}, pictureNames).WriteTo(out);
     out.i32(static_cast<std::int32_t>(names.size()));
     for (const std::string& n : names) {
         out.string(n);

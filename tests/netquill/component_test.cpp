@@ -113,7 +113,8 @@ protected:
     static void SetUpTestSuite() {
         home = std::make_unique<TempFolder>("netquill-home");
         ::setenv("ZORBRIX_CONFIG_DIR", (home->path() / "config").c_str(), 1);
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY"}) {
+        for (const char* v :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY"}) {
             ::unsetenv(v);
         }
         opened = home->path() / "opened.txt";
@@ -130,7 +131,8 @@ protected:
 
     void SetUp() override {
         std::string error;
-        ASSERT_EQ(platform::CreateInstance(CLSID_InternetGame, IID_IInternetGame, game.out(), &error), S_OK) << error;
+        ASSERT_EQ(platform::CreateInstance(CLSID_InternetGame, IID_IInternetGame, game.out(), &error), S_OK)
+            << error;
     }
 
     // Points the library at a server on loopback.
@@ -213,7 +215,8 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     ASSERT_EQ(game->CheckInternet(&answers), S_OK);
     EXPECT_TRUE(answers);
 
-    platform::Registry::CurrentUser().writeString("SOFTWARE\\Orvane\\zorbrixrus", "PlayerEmail", "ann@example.org");
+    platform::Registry::CurrentUser().writeString("SOFTWARE\\Orvane\\zorbrixrus", "PlayerEmail",
+                                                  "ann@example.org");
     std::int32_t place = 0;
     Player first("Ann", "1500", "Captain", "  Gold,  Silver ");
     Player second("Bob", "900", "Pilot", "");
@@ -319,13 +322,17 @@ TEST_F(NetquillComponent, AbortDuringTheSecondOfThreeFilesEndsTheRun) {
     std::string big(400000, 'b');
     Listener listener([&](httplib::Server& s) {
         s.Get("/cgi-bin/get_updt.pl", [&](const httplib::Request& req, httplib::Response& res) {
-            std::string host = "127.0.0.1:" + req.get_header_value("Host").substr(req.get_header_value("Host").find(':') + 1);
-            res.set_content("a.ig||A||A||1||free||0.00||" + host + "/f/||4||\r\n" + "b.ig||B||B||1||free||0.00||" +
-                                host + "/f/||400000||\r\n" + "c.ig||C||C||1||free||0.00||" + host + "/f/||4||\r\n",
+            std::string host = "127.0.0.1:" + req.get_header_value("Host").substr(
+                                                  req.get_header_value("Host").find(':') + 1);
+            res.set_content("a.ig||A||A||1||free||0.00||" + host + "/f/||4||\r\n" +
+                                "b.ig||B||B||1||free||0.00||" + host + "/f/||400000||\r\n" +
+                                "c.ig||C||C||1||free||0.00||" + host + "/f/||4||\r\n",
                             "text/plain");
         });
-        s.Get("/f/a.ig", [](const httplib::Request&, httplib::Response& res) { res.set_content("aaaa", "x/y"); });
-        s.Get("/f/c.ig", [](const httplib::Request&, httplib::Response& res) { res.set_content("cccc", "x/y"); });
+        s.Get("/f/a.ig",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("aaaa", "x/y"); });
+        s.Get("/f/c.ig",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("cccc", "x/y"); });
         s.Get("/f/b.ig", [&](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("x/y", [&](std::size_t offset, httplib::DataSink& sink) {
                 if (offset >= big.size()) {
@@ -380,8 +387,9 @@ TEST_F(NetquillComponent, AbortDuringTheSecondOfThreeFilesEndsTheRun) {
 
 TEST_F(NetquillComponent, MisbehavingServersGiveTheFailureValues) {
     Listener listener([](httplib::Server& s) {
-        s.Get("/cgi-bin/check_internet.pl",
-              [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>hello</html>", "text/html"); });
+        s.Get("/cgi-bin/check_internet.pl", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>hello</html>", "text/html");
+        });
         // A result line followed by far more than any reply needs.
         s.Get("/huge/cgi-bin/check_internet.pl", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("result code 0 0 ok\r\n" + std::string(9u << 20, 'x'), "text/plain");
@@ -396,8 +404,9 @@ TEST_F(NetquillComponent, MisbehavingServersGiveTheFailureValues) {
         });
         s.Get("/cgi-bin/get_updt.pl", [](const httplib::Request& req, httplib::Response& res) {
             std::string host = req.get_header_value("Host");
-            res.set_content("../evil.ig||Evil||E||1||free||0.00||" + host + "/f/||4||\r\n" + "sub/evil.ig||Sub||S||1||free||0.00||" +
-                                host + "/f/||4||\r\n" + "gone.ig||Gone||G||1||free||0.00||" + host + "/f/||4||\r\n" +
+            res.set_content("../evil.ig||Evil||E||1||free||0.00||" + host + "/f/||4||\r\n" +
+                                "sub/evil.ig||Sub||S||1||free||0.00||" + host + "/f/||4||\r\n" +
+                                "gone.ig||Gone||G||1||free||0.00||" + host + "/f/||4||\r\n" +
                                 "garbage line\r\n",
                             "text/plain");
         });

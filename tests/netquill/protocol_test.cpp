@@ -54,16 +54,19 @@ TEST(InternetOption, DetectsTheProxyAndPicksItsEntryByScheme) {
     TInternetOption::Proxy p;
     EXPECT_FALSE(o.GetProxy("http", p));
 
-    EXPECT_FALSE(o.Detect(settings(RegistryValue::Integer(1), std::nullopt)));  // enabled without server: offline
+    EXPECT_FALSE(
+        o.Detect(settings(RegistryValue::Integer(1), std::nullopt)));  // enabled without server: offline
     EXPECT_FALSE(o.UseProxy);
 
-    EXPECT_TRUE(o.Detect(settings(RegistryValue::Binary({1, 0, 0, 0}), RegistryValue::String("proxy.lan:3128"))));
+    EXPECT_TRUE(
+        o.Detect(settings(RegistryValue::Binary({1, 0, 0, 0}), RegistryValue::String("proxy.lan:3128"))));
     EXPECT_EQ(o.Schemes, std::vector<std::string>{"all"});
     ASSERT_TRUE(o.GetProxy("ftp", p));
     EXPECT_EQ(p.host, "proxy.lan");
     EXPECT_EQ(p.port, 3128);
 
-    EXPECT_TRUE(o.Detect(settings(RegistryValue::Integer(1), RegistryValue::String("ftp=f.lan:21;HTTP=h.lan:8080"))));
+    EXPECT_TRUE(
+        o.Detect(settings(RegistryValue::Integer(1), RegistryValue::String("ftp=f.lan:21;HTTP=h.lan:8080"))));
     ASSERT_TRUE(o.GetProxy("http", p));
     EXPECT_EQ(p.host, "h.lan");
     EXPECT_EQ(p.port, 8080);
@@ -72,7 +75,8 @@ TEST(InternetOption, DetectsTheProxyAndPicksItsEntryByScheme) {
     EXPECT_EQ(p.port, 80);
 
     // A port that is missing or not a number means 80.
-    EXPECT_TRUE(o.Detect(settings(RegistryValue::Integer(1), RegistryValue::String("http=h.lan;ftp=f.lan:x"))));
+    EXPECT_TRUE(
+        o.Detect(settings(RegistryValue::Integer(1), RegistryValue::String("http=h.lan;ftp=f.lan:x"))));
     ASSERT_TRUE(o.GetProxy("http", p));
     EXPECT_EQ(p.port, 80);
     ASSERT_TRUE(o.GetProxy("FTP", p));
@@ -112,8 +116,8 @@ TEST(UpdateLines, AnEntryHasEightFieldsEachEndedByBars) {
     EXPECT_EQ(f.DisplayName, "Ice Levels");
     EXPECT_EQ(f.Normalised(), "ice.ig||Ice Levels||IcePack||1.0||free||0.00||h/u/||3000||");
     EXPECT_FALSE(f.Parse("ice.ig||Ice||IcePack||1.0||free||0.00||h/u/||3000"));  // no final bars
-    EXPECT_EQ(f.Location, "h/u/");                                                 // parsed so far stays
-    EXPECT_FALSE(f.Parse("a||b||c||d||e||f||g||"));                                // seven fields
+    EXPECT_EQ(f.Location, "h/u/");                                               // parsed so far stays
+    EXPECT_FALSE(f.Parse("a||b||c||d||e||f||g||"));                              // seven fields
 
     TExsistComponent c;
     EXPECT_TRUE(c.Parse(" IcePack ||1.0||"));
@@ -129,7 +133,8 @@ void fill(TUpdateSession& s, std::initializer_list<const char*> lines) {
 
 TEST(UpdateSession, OffersByCategoryInstalledStateAndPrice) {
     TUpdateSession s;
-    fill(s, {"ice.ig||Ice||IcePack||1.0||free||0.00||h/||10||", "fire.ig||Fire||FirePack||1.1||paid||4.99||h/||20||",
+    fill(s, {"ice.ig||Ice||IcePack||1.0||free||0.00||h/||10||",
+             "fire.ig||Fire||FirePack||1.1||paid||4.99||h/||20||",
              "wind.ig||Wind||WindPack||2.0||shareware||1.00||h/||30||",
              "odd.ig||Odd||OddPack||1.0||Free||0.00||h/||40||"});
     std::vector<std::string> list;

@@ -10,7 +10,8 @@ class TempFolder {
 public:
     explicit TempFolder(const std::string& tag = "netquill") {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("zorbrix-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("zorbrix-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {

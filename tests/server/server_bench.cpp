@@ -32,7 +32,8 @@ void BM_PostResult(benchmark::State& state) {
     int score = static_cast<int>(state.thread_index()) * 1000000;
     for (auto _ : state) {
         auto r = client.Get(("/cgi-bin/set_new.pl?eml=&sc=" + std::to_string(++score) +
-                             "&lv=2&rk=Captain&ml=Gold&tm=Starter&hall=rus").c_str());
+                             "&lv=2&rk=Captain&ml=Gold&tm=Starter&hall=rus")
+                                .c_str());
         if (!r || r->status != 200) {
             state.SkipWithError("request failed");
             break;

@@ -25,8 +25,8 @@ std::string get(const RunningServer& s, const std::string& path, int* status = n
 }
 
 std::string post(const RunningServer& s, const std::string& score, const std::string& extra = "") {
-    return get(s, "/cgi-bin/set_new.pl?eml=a%40b.c&sc=" + score + "&lv=2&rk=Captain&ml=Gold&tm=Starter" + extra +
-                      "&hall=rus");
+    return get(s, "/cgi-bin/set_new.pl?eml=a%40b.c&sc=" + score + "&lv=2&rk=Captain&ml=Gold&tm=Starter" +
+                      extra + "&hall=rus");
 }
 
 ServerSettings settingsFor(const TempDir& dir, int listSize = 3) {
@@ -116,12 +116,13 @@ protected:
         std::filesystem::create_directories(updates / "files");
         std::ofstream(updates / "files" / "ice.ig", std::ios::binary) << std::string(3000, 'i');
         std::ofstream(updates / "files" / "fire.ig", std::ios::binary) << "fire";
-        std::ofstream(updates / "catalog.txt") << "# product||version||language||file||display||component||cver||category||price||\n"
-                                                  "Zorbrix 2||*||eng||ice.ig||Ice  Levels||IcePack||1.0||free||0.00||\n"
-                                                  "Zorbrix 2||2.00||*||fire.ig||Fire Levels||FirePack||1.1||paid||4.99||\n"
-                                                  "Zorbrix 2||*||*||missing.ig||Ghost||Ghost||1||free||0.00||\n"
-                                                  "Zorbrix 2||*||*||../escape.ig||Escape||E||1||free||0.00||\n"
-                                                  "Other||*||*||ice.ig||Other Ice||IcePack||1.0||free||0.00||\n";
+        std::ofstream(updates / "catalog.txt")
+            << "# product||version||language||file||display||component||cver||category||price||\n"
+               "Zorbrix 2||*||eng||ice.ig||Ice  Levels||IcePack||1.0||free||0.00||\n"
+               "Zorbrix 2||2.00||*||fire.ig||Fire Levels||FirePack||1.1||paid||4.99||\n"
+               "Zorbrix 2||*||*||missing.ig||Ghost||Ghost||1||free||0.00||\n"
+               "Zorbrix 2||*||*||../escape.ig||Escape||E||1||free||0.00||\n"
+               "Other||*||*||ice.ig||Other Ice||IcePack||1.0||free||0.00||\n";
     }
     TempDir dir;
 };
@@ -154,6 +155,37 @@ TEST(RequestChecks, CleanTextAcceptsUtf8AndRefusesControlsAndBrokenSequences) {
     EXPECT_FALSE(isCleanText("\xC0\xAF"));      // overlong "/"
     EXPECT_FALSE(isCleanText("\xE2\x82"));      // cut short
     EXPECT_FALSE(isCleanText("\xED\xA0\x80"));  // surrogate
+    // Characters that reorder the text around them or break its line.
+    for (const char* layout : {"\xE2\x80\xAE", "\xE2\x80\xAA", "\xE2\x80\x8F", "\xE2\x81\xA6", "\xE2\x81\xA9",
+                               "\xD8\x9C", "\xE2\x80\xA8"}) {
+        EXPECT_FALSE(isCleanText(std::string("Ann") + layout + "Lee")) << layout;
+    }
+    EXPECT_TRUE(isCleanText("\xE2\x80\x94"));  // an em dash is text
+}
+
+TEST_F(UpdateOffer, NeverFollowsALinkOutOfTheUpdateFolder) {
+    std::ofstream(dir.path() / "secret.txt") << "secret";
+    std::filesystem::create_symlink(dir.path() / "secret.txt", dir.path() / "updates" / "files" / "x.ig");
+    std::filesystem::create_symlink("ice.ig", dir.path() / "updates" / "files" / "alias.ig");
+    RunningServer server(settingsFor(dir));
+    for (const char* linked : {"/updates/x.ig", "/updates/alias.ig"}) {
+        int status = 0;
+        EXPECT_EQ(get(server, linked, &status).find("secret"), std::string::npos) << linked;
+        EXPECT_EQ(status, 404) << linked;
+    }
+}
+
+TEST_F(UpdateOffer, ARangePastTheEndIsNotSatisfiable) {
+    RunningServer server(settingsFor(dir));
+    auto c = server.client();
+    auto past = c.Get("/updates/ice.ig", {{"Range", "bytes=5000-"}});
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->status, 416);
+    EXPECT_EQ(past->get_header_value("Content-Range"), "bytes */3000");
+    auto inside = c.Get("/updates/ice.ig", {{"Range", "bytes=2990-"}});
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->status, 206);
+    EXPECT_EQ(inside->body, std::string(10, 'i'));
 }
 
 }  // namespace

@@ -237,23 +237,23 @@ TEST_F(MusicPlayer, OutputVolume) {
     EXPECT_GT(quiet, 0.0);
 }
 
-TEST_F(MusicPlayer, KernelMusicOperations) {
-    TSoundState state;
-    std::unique_ptr<TGPMidi> player;
+TEST_F(MusicPlayer, QueuedMusicPlaysAndNotifiesOnce) {
     int notified = 0;
-    CreateMusic(player, state, device_, 0, [&](TGPMidi&, std::int32_t) { ++notified; });
-    ASSERT_TRUE(player);
-    EXPECT_TRUE(state.MidiReady);
-    EXPECT_TRUE(state.MidiPresent);
+    auto player = std::make_unique<TGPMidi>(device_, 0);
+    ASSERT_NE(player->DeviceCount(), 0);
+    player->FindVolumeDevice();
+    player->OnNotify = [&](TGPMidi&, std::int32_t) { ++notified; };
     EXPECT_EQ(player->GetVolume(), 26213);
     player->AutoPlay = true;
     player->SetEnabled(true);
     const std::string folder = folder_.string();
-    EXPECT_FALSE(PlayMusicFile(player.get(), state, folder, "", true, 0));
-    EXPECT_FALSE(PlayMusicFile(player.get(), state, folder, "../menu.mid", true, 0));
-    EXPECT_FALSE(PlayMusicFile(nullptr, state, folder, "menu.mid", true, 0));
-    ASSERT_TRUE(PlayMusicFile(player.get(), state, folder, "jingle.mid", true, 0));
-    ContinueMusic(player.get(), state);
+    EXPECT_FALSE(MusicFilePath(folder, ""));
+    EXPECT_FALSE(MusicFilePath(folder, "../menu.mid"));
+    EXPECT_FALSE(MusicFilePath(folder, std::string_view("menu.mid\0x", 10)));
+    const auto path = MusicFilePath(folder, "jingle.mid");
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(player->Enqueue(*path, true, 0));
+    player->Advance();
     EXPECT_EQ(player->Status(), 2);
     for (int i = 0; i < 40; ++i) {
         device_->Render(kFrame);
@@ -261,11 +261,8 @@ TEST_F(MusicPlayer, KernelMusicOperations) {
     }
     EXPECT_EQ(notified, 1);
 
-    TSoundState silent;
-    CreateMusic(player, silent, nullptr, 0, {});
-    EXPECT_TRUE(silent.MidiReady);
-    EXPECT_FALSE(silent.MidiPresent);
-    EXPECT_FALSE(PlayMusicFile(player.get(), silent, folder, "menu.mid", true, 0));
+    TGPMidi silent(nullptr);
+    EXPECT_EQ(silent.DeviceCount(), 0);
 }
 
 TEST(TGPMidiWithoutDevice, NothingPlays) {

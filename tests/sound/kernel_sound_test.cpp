@@ -208,7 +208,9 @@ TEST(KernelMusic, PlayMusicFileQueuesABareNameOfTheMusicFolder) {
     midi.SetEnabled(true);  // the music option is on
     kernel.SetMusicAutoPlay(true);
 
-    for (const char* refused : {"../MIDI/menu.mid", "MIDI/menu.mid", "/tmp/menu.mid", ""}) {
+    for (const std::string& refused :
+         {std::string("../MIDI/menu.mid"), std::string("MIDI/menu.mid"), std::string("/tmp/menu.mid"),
+          std::string(), std::string("menu.mid\0.txt", 13)}) {
         EXPECT_FALSE(kernel.PlayMusicFile(refused, true, 0)) << refused;
     }
     EXPECT_TRUE(midi.Queue.empty());

@@ -2,6 +2,7 @@
 // effects, left, centre and right, then music.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -47,7 +48,9 @@ TEST(SoundCheck, EffectsArePlacedAndMusicPlaysOnTheRealOutput) {
     ASSERT_NE(bin, nullptr);
     const auto program = std::filesystem::path(bin) / "zorbrix-soundcheck";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    const auto out = std::filesystem::path(::testing::TempDir()) / "zorbrix_soundcheck.raw";
+    // One file per run: two runs at once (another build tree, another user) must not share it.
+    const auto out = std::filesystem::path(::testing::TempDir()) /
+                     ("zorbrix_soundcheck_" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(out);
     const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + out.string() + "' '" +
                                 program.string() + "' --music-seconds 1.5 > /dev/null 2>&1";

@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     struct Folder {
         fs::path path;
         Folder() {
-            std::string pattern = (fs::temp_directory_path() / "zorbrix-fuzz-dump-XXXXXX").string();
+            // A memory-backed folder where the system has one, so unpacking costs no disk writes.
+            const fs::path base =
+                fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+            std::string pattern = (base / "zorbrix-fuzz-dump-XXXXXX").string();
             std::vector<char> buf(pattern.begin(), pattern.end());
             buf.push_back(0);
             path = mkdtemp(buf.data());
@@ -30,10 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     static const Folder folder;
     const fs::path& dir = folder.path;
-    fs::path archive = dir / "a.ig";
-    writeBinaryFile(archive, std::vector<std::uint8_t>(data, data + size));
     try {
-        ArchiveView view = ArchiveView::open(archive);
+        // Read from memory: the file system is touched only by the unpacking under test.
+        ArchiveView view = ArchiveView::fromBytes(dir / "a.ig", std::vector<std::uint8_t>(data, data + size));
         listArchive(view);
         for (const auto& e : view.entries()) {
             try {

@@ -464,10 +464,11 @@ TEST(LevelPreview, APatternFarLargerThanItsPictureDrawsThePictureOnce) {
     // million pixels wide would otherwise keep the build busy for minutes.
     TestTree t;
     t.binary("P.ig/art/a.png", artgen::encodePngRgb(checker(16, 8)));
-    t.file("P.ig/all.zs", "pack {\n    title \"T\"\n}\n"
-                          "class 12 Brick {\n    picture \"art/a.png\"\n    slide {\n"
-                          "        PatternWidth 2000000000\n        PatternHeight 2000000000\n    }\n}\n"
-                          "level 1 \"L\" {\n    group bricks {\n        place Brick 500 480\n    }\n}\n");
+    t.file("P.ig/all.zs",
+           "pack {\n    title \"T\"\n}\n"
+           "class 12 Brick {\n    picture \"art/a.png\"\n    slide {\n"
+           "        PatternWidth 2000000000\n        PatternHeight 2000000000\n    }\n}\n"
+           "level 1 \"L\" {\n    group bricks {\n        place Brick 500 480\n    }\n}\n");
     EXPECT_EQ(t.build(), std::vector<std::string>{});
 }
 

@@ -14,12 +14,16 @@ namespace fs = std::filesystem;
 namespace zorbrix::pack {
 
 ArchiveView ArchiveView::open(const fs::path& path) {
+    return fromBytes(path, readBinaryFile(path));
+}
+
+ArchiveView ArchiveView::fromBytes(const fs::path& path, std::vector<std::uint8_t> bytes) {
     ArchiveView v;
     v.path_ = path;
-    v.data_ = readBinaryFile(path);
+    v.data_ = std::move(bytes);
     std::unique_ptr<TGPResource> res;
     try {
-        res = std::make_unique<TGPResource>(path.string(), FileMode::fmOpenRead | FileMode::fmShareDenyNone);
+        res = std::make_unique<TGPResource>(path.string(), v.data_);
     } catch (const std::exception& e) {
         throw PackError(path.string() + ": " + e.what());
     }

@@ -20,6 +20,9 @@ public:
 
     // Throws PackError when the file is not a readable archive.
     static ArchiveView open(const std::filesystem::path& path);
+    // The same over bytes already in memory; Path names the archive in messages (and its folder
+    // is where unpacking looks for the loose MIDI files).
+    static ArchiveView fromBytes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
 
     const std::filesystem::path& path() const { return path_; }
     const std::vector<Entry>& entries() const { return entries_; }  // by offset

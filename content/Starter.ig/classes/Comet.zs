@@ -1,7 +1,7 @@
-# A blob that shoots across the field in a straight line and leaves a trail of glows and
+# A spinning star that shoots across the field in a straight line and leaves a trail of glows and
 # sparks behind it (its script); it leaves the game at the field's edge.
 class 33 Comet {
-    picture "art/monster_blob.png"
+    picture "art/pack/monster_spinner.png"
     definition {
         DefaultSlide 1
         Toughness 1
@@ -17,12 +17,12 @@ class 33 Comet {
         PatternWidth 32
         PatternHeight 32
         LinesWidth 1
-        LinesHeight 4
+        LinesHeight 8
         BaseLeft 4
-        BaseTop 6
+        BaseTop 4
         BaseRight 28
-        BaseBottom 30
-        HTicksPerChange 8
+        BaseBottom 28
+        HTicksPerChange 4
     }
     state Birth {
         Ord_Default 1

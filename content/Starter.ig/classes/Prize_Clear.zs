@@ -1,6 +1,6 @@
 # A falling capsule: caught, every monster on the field dies (its effect code comes from the level).
 class 47 Prize_Clear {
-    picture "art/prize_multi.png"
+    picture "art/pack/prize_purge.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50

@@ -1,6 +1,6 @@
 # A falling capsule: caught, the balls grow one power step (its effect code comes from the level).
 class 44 Prize_Power {
-    picture "art/prize_multi.png"
+    picture "art/pack/prize_power.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50

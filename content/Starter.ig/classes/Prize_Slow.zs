@@ -1,6 +1,6 @@
 # A falling capsule: caught, the balls slow down (its effect code comes from the level).
 class 45 Prize_Slow {
-    picture "art/prize_wide.png"
+    picture "art/pack/prize_slow.png"
     definition {
         DefaultSlide 4
         PriceForDeath 50

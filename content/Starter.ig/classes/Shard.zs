@@ -1,7 +1,7 @@
 # A splinter of a broken gem brick: it scatters, bounces inside the field and fades after a
 # second. Balls pass through it.
 class 157 Shard {
-    picture "art/ball_main.png"
+    picture "art/pack/shard_gem.png"
     definition {
         DefaultSlide 4
         Toughness 256
@@ -11,15 +11,15 @@ class 157 Shard {
         AddParamInt4 24
     }
     slide {
-        PatternWidth 16
-        PatternHeight 16
-        LinesWidth 3
-        LinesHeight 1
-        BaseLeft 4
-        BaseTop 4
-        BaseRight 12
-        BaseBottom 12
-        DefaultAniSprite 0
+        PatternWidth 12
+        PatternHeight 12
+        LinesWidth 1
+        LinesHeight 8
+        BaseLeft 2
+        BaseTop 2
+        BaseRight 10
+        BaseBottom 10
+        HTicksPerChange 2
     }
     state Move {
         Ord_Default 1

@@ -97,5 +97,57 @@ void BM_ReleaseAndReuse(benchmark::State& state) {
 }
 BENCHMARK(BM_ReleaseAndReuse);
 
+// A level where ten objects die each tick inside the pass and ten are made again after it: the
+// cost of marking the dead and releasing them at the end of the pass.
+void BM_TickWithDeaths(benchmark::State& state) {
+    FixtureWorld world;
+    BuildWorld(world, 300, 20, 0);
+    world.kernel->FrameSkip = 255;
+    TGPKernel& k = *world.kernel;
+    TGPNation& wall = k.NationByKey(0);
+    std::vector<std::int32_t> dead;
+    std::int32_t phase = 0;
+    for (TGPStructure* brick : wall.Objects().Snapshot()) {
+        auto& object = *static_cast<FixtureObject*>(brick);
+        object.column = phase++;  // counts the object's moves; the phases spread the deaths
+        object.onMove = [&k, &dead](FixtureObject& self, std::uint8_t mode) {
+            if (mode == 0 && ++self.column % 30 == 0) {
+                k.ReleaseDead(sk_Object, self);
+                dead.push_back(self.IDClass);
+            }
+        };
+    }
+    std::int64_t deaths = 0;
+    // The dead come back from the pool after the pass, with their move counters.
+    k.OnGPMove = [&](TGPStructure&) {
+        deaths += static_cast<std::int64_t>(dead.size());
+        for (std::int32_t idClass : dead) {
+            world.Make(wall, idClass, 0, 0);
+        }
+        dead.clear();
+    };
+    for (auto _ : state) {
+        k.Tick();
+        world.log.moves.clear();
+        world.log.draws.clear();
+    }
+    state.counters["deaths/tick"] =
+        benchmark::Counter(static_cast<double>(deaths), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TickWithDeaths);
+
+// The check a command record's structure gets before it is used, in a world of 300 objects.
+void BM_StillHolds(benchmark::State& state) {
+    FixtureWorld world;
+    BuildWorld(world, 300, 20, 50);
+    TGPNation& wall = world.kernel->NationByKey(0);
+    const TGPStructure* last = wall.Objects().Get(wall.Objects().Count() - 1);
+    const std::uint64_t serial = last->Serial();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.kernel->StillHolds(last, serial));
+    }
+}
+BENCHMARK(BM_StillHolds);
+
 }  // namespace
 }  // namespace zorbrix

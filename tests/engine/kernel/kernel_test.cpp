@@ -359,6 +359,24 @@ TEST(Tick, PollInputFiresTheKeyPollOnlyWithAnInputComponent) {
     EXPECT_EQ(polls, 1);
 }
 
+TEST(Tick, AKeyThatChangesAVelocityMovesTheObjectInTheSameTick) {
+    platform::InputState input;
+    testing::FixtureDisplay display;
+    TKernelDevices devices;
+    devices.Display = &display;
+    devices.Input = &input;
+    testing::WorldLog log;
+    TGPKernel kernel(std::move(devices));
+    kernel.SetPool(sk_Object, std::make_unique<testing::FixtureObjectPool>());
+    kernel.SetObjectFactory([&log](TGPNation& nation, std::int32_t idClass) -> std::unique_ptr<TGPStructure> {
+        return std::make_unique<FixtureObject>(nation, idClass, &log);
+    });
+    auto& paddle = *static_cast<FixtureObject*>(kernel.NationByKey(3).NewObject(100, 0, 1, false));
+    kernel.OnDXKeyDown = [&](TGPStructure&, std::uint32_t&) { paddle.vx = 7; };
+    kernel.Tick();
+    EXPECT_EQ(paddle.x, 107);
+}
+
 TEST(Tick, TheTimerDrivesTicksBackToBack) {
     auto environment = std::make_unique<platform::BackToBackTimerEnvironment>();
     platform::BackToBackTimerEnvironment* clock = environment.get();

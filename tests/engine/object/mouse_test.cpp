@@ -191,6 +191,19 @@ TEST_F(Mouse, AnObjectOrPhantomUnderThePointerMakesItselfHot) {
     EXPECT_EQ(mouse->HotWidget(), brick);
 }
 
+TEST_F(Mouse, AMouseMadeByHandAlsoHearsFromObjectsUnderThePointer) {
+    TGPKernel& kernel = *world.kernel;
+    kernel.SetMouse(std::make_unique<TGPMouse>(kernel, kArrow));
+    auto* made = dynamic_cast<TGPMouse*>(kernel.Mouse());
+    ASSERT_NE(made, nullptr);
+    TGPObject* brick = world.Make(0, kBrick, 200, 100);
+    kernel.MouseTracking = 1;
+    PointerAt(210 - world.Map().FieldOffsetX(), 110 - world.Map().FieldOffsetY());
+    brick->Draw();
+    EXPECT_EQ(made->HotWidget(), brick);
+    EXPECT_EQ(made->IDClass, kObjectCursor);
+}
+
 TEST_F(Mouse, ALevelReleaseLetsGoOfAHotSpriteButNotOfAHotWidget) {
     TGPKernel& kernel = *world.kernel;
     TGPObject* brick = world.Make(0, kBrick, 200, 100);

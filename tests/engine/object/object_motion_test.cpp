@@ -181,6 +181,29 @@ TEST_F(ObjectMotion, StepsMoveTheCellsAndUndoReturns) {
     EXPECT_EQ(ball->MapColumn(), 0);
 }
 
+TEST_F(ObjectMotion, AStepFilesTheObjectUnderTheCellOfItsRoundedPosition) {
+    struct Case {
+        std::int32_t start;
+        double velocity;
+        std::int32_t cell;
+    };
+    const Case cases[] = {
+        {63, 0.75, 1},  {127, 0.75, 2}, {63, 0.25, 0}, {63, 0.5, 1},
+        {64, -0.25, 1}, {64, -0.75, 0}, {0, 0.25, 0},  {191, 0.875, 3},
+    };
+    ball->SetDGCMinSpeed(0);
+    for (const Case& c : cases) {
+        ball->SetX(c.start);
+        ball->SetY(c.start);
+        ball->SetDGCVelocityX(c.velocity);
+        ball->SetDGCVelocityY(c.velocity);
+        ball->StepX();
+        ball->StepY();
+        EXPECT_EQ(ball->MapColumn(), c.cell) << c.start << " + " << c.velocity;
+        EXPECT_EQ(ball->MapRow(), c.cell) << c.start << " + " << c.velocity;
+    }
+}
+
 TEST_F(ObjectMotion, YRoundsHalvesUpXTakesTheWholePart) {
     ball->SetY(10);
     ball->SetDGCMinSpeed(0);

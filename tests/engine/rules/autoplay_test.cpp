@@ -148,5 +148,52 @@ TEST(Autopilot, FollowsTheBallThatComesDownFirst) {
     EXPECT_TRUE(events.empty()) << "keys already held";
 }
 
+TEST(PlayRules, SpeedsAreCappedByRoleAndAMousePaddleIsNot) {
+    AutoplayField f;
+    f.field.Values().SpeedDifficulty = 8;
+    f.field.Values().PaddleSpeedLimit = 20;
+    f.session->Begin();
+    TGPObject* ball = f.field.Ball(100, 100);
+    ball->SetDGCVelocityX(-15);
+    EXPECT_DOUBLE_EQ(ball->DGCVelocityX(), -8);
+    ball->KindFlags |= ball_kind::kSuperSpeed;
+    ball->SetDGCVelocityX(15);
+    EXPECT_NEAR(ball->DGCVelocityX(), 8 * 1.1, 1e-4) << "difficulty 1 super speed";
+    f.paddle->SetDGCVelocityX(25);
+    EXPECT_DOUBLE_EQ(f.paddle->DGCVelocityX(), 20);
+    f.field.Values().MouseControl = true;
+    f.paddle->SetOrder(kPaddleBehaviour, kInputMouse, PaddleInputWord(40, kInputMouse), 0, 128);
+    f.paddle->SetDGCVelocityX(40);
+    EXPECT_DOUBLE_EQ(f.paddle->DGCVelocityX(), 40);
+    f.paddle->SetDGCVelocityY(40);
+    EXPECT_DOUBLE_EQ(f.paddle->DGCVelocityY(), 20) << "only the horizontal mouse input is free";
+}
+
+TEST(PlayRules, AHeldBallSlidesTowardThePaddlesLeadingEdge) {
+    AutoplayField f;
+    f.session->Begin();
+    TGPObject* ball = f.paddle->Passengers().front();
+    const double start = ball->OrbitRadiusX;
+    f.paddle->SetDGCVelocityX(5);
+    f.field.world.kernel->MoveWorld();
+    EXPECT_GT(ball->OrbitRadiusX, start);
+    EXPECT_EQ(ball->X(), f.paddle->X() + static_cast<std::int32_t>(RoundHalfEven(ball->OrbitRadiusX)));
+    EXPECT_EQ(ball->Y(), f.paddle->Y() + static_cast<std::int32_t>(RoundHalfEven(ball->OrbitRadiusY)));
+}
+
+TEST(PlayRules, AHitEndsInDamageWhenTheShakeEnds) {
+    AutoplayField f(7, 0);
+    f.session->Begin();
+    TGPObject* brick = f.field.Make(roles::kNationBricks, kPlayBrick, 100, 100);
+    TGPObject* ball = f.field.Ball(300, 300);
+    brick->SetParam(100, 1);
+    brick->SetVibrationTarget(ball);
+    for (int i = 0; i < 200 && f.field.InPlay(brick); ++i) {
+        f.field.world.kernel->MoveWorld();
+    }
+    EXPECT_FALSE(f.field.InPlay(brick)) << "one hit point, one hit";
+    EXPECT_EQ(f.session->Summary().BricksBroken, 1);
+}
+
 }  // namespace
 }  // namespace zorbrix

@@ -265,6 +265,20 @@ TEST_F(Collisions, ABallOnThePaddleLeavesUpward) {
     EXPECT_EQ(field.hits[0].object, paddle);
 }
 
+TEST_F(Collisions, ACatchOnThePaddleEndsTheReplyWalk) {
+    TGPObject* paddle = field.Paddle(200, kFloor);
+    paddle->KindFlags |= 0x8;
+    TGPObject* brick = field.Make(roles::kNationBricks, kPlayBrick, 400, 300);
+    TGPObject* ball = field.Ball(240, kFloor - 14);
+    ball->SetDGCDirection(64);
+    TMoveData hits{paddle, brick};
+    BallCollisionReply(*ball, paddle->GetBox(), hits);
+    EXPECT_TRUE(hits.empty());
+    ASSERT_EQ(field.hits.size(), 1u) << "the brick after the catch is not reached";
+    EXPECT_EQ(field.hits[0].object, paddle);
+    EXPECT_NE(ball->KindFlags & ball_kind::kRiding, 0u);
+}
+
 TEST(BallTimers, TheUntouchableFlagEndsAtItsLimit) {
     PlayField field;
     TGPObject* ball = field.Ball(100, 100);

@@ -374,6 +374,13 @@ TEST(CatchPrize, NothingWithoutAnOverlappingPaddle) {
     EXPECT_FALSE(w.prize->Dead);
 }
 
+TEST(CatchPrize, WithoutAPlayerTheGuardAndTheReleaseAreSkipped) {
+    CatchWorld w(prize_effect::kGuard);
+    w.f.world.kernel->Player = nullptr;
+    EXPECT_TRUE(CatchPrize({}, w.f.paddle, *w.prize));
+    EXPECT_EQ(w.f.Count(roles::kNationPaddle, kGuard), 0);
+}
+
 TEST(CatchPrize, TheSeventhLetterGivesTheLivesBonusAndEmptiesTheLetters) {
     CatchWorld w(prize_effect::kLetter, kFirstLetter + 6);
     for (std::int32_t letter = 0; letter < 6; ++letter) {

@@ -8,8 +8,8 @@
 
 #include "engine/kernel/class_roles.h"
 #include "engine/object/object_world.h"
-#include "engine/rules/game_rules.h"
 #include "engine/rules/ball_behaviour.h"
+#include "engine/rules/game_rules.h"
 #include "engine/rules/game_values.h"
 #include "engine/stream/data_fields.h"
 

@@ -229,7 +229,7 @@ TEST(ScriptUnits, ObjectGroupSplintersPlaysSoundsAndMakesObjects) {
     EXPECT_EQ(RulesOf(*s.world.kernel).CommandLine().End(), 0);
 
     object->Die(true);
-    EXPECT_EQ(s.world.Nation(kFragmentNation).Objects().Count(), 2u) << "two fragments, class -1 makes none";
+    EXPECT_EQ(s.world.Nation(kFragmentNation).Objects().Count(), 2) << "two fragments, class -1 makes none";
     const auto words = RulesOf(*s.world.kernel).CommandLine().Words();
     ASSERT_EQ(words.size(), 6u);
     EXPECT_EQ(words[0] & 0xFFFF, cmd_Sound);
@@ -239,6 +239,18 @@ TEST(ScriptUnits, ObjectGroupSplintersPlaysSoundsAndMakesObjects) {
     EXPECT_EQ(words[4] & 0xFFFF, 0) << "loop flag";
     EXPECT_EQ((words[4] >> 16) & 0xFFFF, 1) << "play flag";
     EXPECT_EQ(words[5] & 0xFFFF, 1);
+    EXPECT_TRUE(s.log.empty());
+}
+
+TEST(ScriptUnits, ASplinterCountFromAUnitIsBounded) {
+    // Found by the fuzz target: 23555 fragments stalled the world.
+    CodeUnitBuilder unit;
+    unit.section("ONCARRION")
+        .objectSplinter(kSelf, A::literal(100000), A::literal(kFragment), A::literal(-1));
+    ScriptWorld s({{"First", unit.build()}});
+    TGPObject* object = s.Make(kScripted);
+    object->Die(true);
+    EXPECT_EQ(s.world.Nation(kFragmentNation).Objects().Count(), 64);
     EXPECT_TRUE(s.log.empty());
 }
 

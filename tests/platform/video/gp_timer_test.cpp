@@ -116,8 +116,11 @@ TEST(TGPTimer, CatchUpAfterABlockedMainThread) {
         std::uint32_t nextDueAfter;  // relative to the time the main thread came back
     };
     // Up to 10 intervals late: the missed ticks follow without pause; more: one tick, then the
-    // schedule restarts from the current time.
-    const Case cases[] = {{5, 5, 22}, {9, 9, 22}, {50, 1, 22}, {100, 1, 22}};
+    // schedule restarts from the current time. The first tick was due one interval after the
+    // handed-over one, so B blocked intervals leave the timer B - 1 intervals late: 11 is
+    // exactly 10 intervals late (still caught up), 12 is the first that restarts.
+    const Case cases[] = {{5, 5, 22},  {9, 9, 22},  {10, 10, 22}, {11, 11, 22},
+                          {12, 1, 22}, {50, 1, 22}, {100, 1, 22}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blockedIntervals);
         TimerRig rig;
