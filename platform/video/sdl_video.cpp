@@ -20,6 +20,17 @@ std::string sdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
 }
 
+// A GPU shows itself as a DRM render node; without one any OpenGL is a software rasteriser.
+bool hasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo(const VideoOptions& options)
@@ -47,7 +58,7 @@ SdlVideo::SdlVideo(const VideoOptions& options)
                                                                std::string_view(videoDriver) == "offscreen");
         if (renderDriver != nullptr && *renderDriver != '\0') {
             software_ = SDL_strcasecmp(renderDriver, "software") == 0;
-        } else if (virtualDisplay || !std::filesystem::exists("/dev/dri/renderD128")) {
+        } else if (virtualDisplay || !hasRenderNode()) {
             // Without a render node any OpenGL is a software one, and a slow one: do not ask.
             software_ = true;
         } else {

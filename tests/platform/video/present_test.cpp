@@ -147,6 +147,46 @@ TEST(PresentChoice, AnOptionWinsOverTheVariableAndABadValueIsRefused) {
     EXPECT_FALSE(parsePresentChoice("Software").has_value());
 }
 
+// The variable reaches a real SdlVideo: a window of SDL's dummy driver (no OpenGL, no GPU)
+// presents through its window surface unless told otherwise.
+TEST(PresentChoice, TheDummyDisplayPicksTheWindowSurfaceAndTheVariableOverridesIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    VideoOptions options;
+    options.fullScreen = false;
+    struct Unset {
+        ~Unset() { unsetenv(kPresentVariable); }
+    } unset;
+    const struct {
+        const char* variable;
+        PresentChoice option;
+        const char* path;
+    } cases[] = {{nullptr, PresentChoice::Auto, "software"},
+                 {"renderer", PresentChoice::Auto, "renderer"},
+                 {"renderer", PresentChoice::Software, "software"},
+                 {"software", PresentChoice::Renderer, "renderer"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.variable != nullptr) {
+            setenv(kPresentVariable, c.variable, 1);
+        } else {
+            unsetenv(kPresentVariable);
+        }
+        options.present = c.option;
+        try {
+            SdlVideo video(options);
+            EXPECT_EQ(video.presentPath(), c.path);
+            const Surface16 frame(800, 600, rgb565(200, 100, 0));
+            video.present(frame);
+            EXPECT_EQ(video.lastFrame().pixel(5, 5), frame.pixel(5, 5));
+        } catch (const VideoError& e) {
+            GTEST_SKIP() << "no SDL video driver: " << e.what();
+        }
+    }
+    setenv(kPresentVariable, "gpu", 1);
+    options.present = PresentChoice::Auto;
+    EXPECT_THROW(SdlVideo{options}, VideoError);
+}
+
 // The window surface of SDL's dummy driver: the real software path, read back after each present.
 class SdlSoftwarePresent : public ::testing::Test {
 protected:
