@@ -163,6 +163,18 @@ void GameFlow::Bind() {
     setup_->OnLevelObject = [this](TGPStructure& object) { rules_->BindLevelObject(object); };
     kernel.OnConditionEvent = [](TGPKernel&, TConditionKernel) {};
     window_.OnKeyToControl = [this](int) { rules_->SwallowPendingKeys(); };
+    // Leaving the window during play pauses the game; coming back resumes the music.
+    kernel.SetActivateHooks(
+        [&kernel](TGPTimer&) {
+            if (kernel.Music() != nullptr) {
+                kernel.ContinueMusic();
+            }
+        },
+        [this, &kernel](TGPTimer&) {
+            if (kernel.Condition == ck_Play) {
+                TogglePause();
+            }
+        });
     window_.OnWindowKey = [this, &kernel](int vk) {
         if ((vk == kVkPause || vk == kVkP) && (kernel.Condition == ck_Play || pausePermitted_)) {
             TogglePause();

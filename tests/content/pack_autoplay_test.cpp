@@ -30,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// About fifteen minutes of play at the game's 22 ms per tick.
-constexpr std::uint64_t kTickLimit = 40000;
+// About twenty-two minutes of play at the game's 22 ms per tick, twice the longest level.
+constexpr std::uint64_t kTickLimit = 60000;
 constexpr std::uint32_t kSeed = 7;
 // A player has five lives: a lost ball plays the level again from the start with the next seed
 // (stricter than the game, which keeps the bricks already broken).
