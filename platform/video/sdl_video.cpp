@@ -300,9 +300,25 @@ void SdlVideo::presentRenderer(const Surface16& surface) {
     int outW = width_;
     int outH = height_;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const Letterbox box = Letterbox::fit(width_, height_, outW, outH);
-    const SDL_Rect dst{box.destination.left, box.destination.top, box.destination.width(),
-                       box.destination.height()};
+    if (needFull_) {
+        // As on the software path, only the part of the output the window really has is seen.
+        // An OpenGL renderer counts its rows from the bottom, so there the seen part is the
+        // bottom-left corner of what SDL draws.
+        visible_ = Rect{0, 0, outW, outH};
+        int realWidth = 0;
+        int realHeight = 0;
+        if (realDrawableSize(window_, realWidth, realHeight) && (realWidth < outW || realHeight < outH)) {
+            SDL_RendererInfo info{};
+            const bool openGl = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                                std::string_view(info.name).starts_with("opengl");
+            const int w = std::min(outW, realWidth);
+            const int h = std::min(outH, realHeight);
+            visible_ = openGl ? Rect{0, outH - h, w, outH} : Rect{0, 0, w, h};
+        }
+    }
+    const Letterbox box = Letterbox::fit(width_, height_, visible_.width(), visible_.height());
+    const SDL_Rect dst{visible_.left + box.destination.left, visible_.top + box.destination.top,
+                       box.destination.width(), box.destination.height()};
     // The back buffers of a renderer hold nothing reliable after a flip: each frame is whole.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

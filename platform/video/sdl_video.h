@@ -93,6 +93,7 @@ private:
     bool software_ = true;
     SDL_Surface* windowSurface_ = nullptr;
     void* targetPixels_ = nullptr;
+    Rect visible_{};  // the part of the renderer's output the window really shows
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
     ScaledPresenter presenter_;
