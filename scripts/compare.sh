@@ -1,5 +1,5 @@
 #!/bin/bash
-# Runs Zorbrix (the level viewer on the starter pack, playing) and a peer brick-breaker
+# Runs Zorbrix (the level viewer on the starter pack, its world ticking with nobody at the controls)
 # (lbreakout2 at its menu) side by side on a private Xvfb, in interleaved rounds, and prints one
 # table: CPU %, the X server's CPU %, resident memory, threads, time until the window is mapped
 # and ticks per second, each with the Zorbrix / peer ratio (min and median over the rounds).
