@@ -1,5 +1,6 @@
 #!/bin/bash
-# Runs Zorbrix (the level viewer on the starter pack, its world ticking with nobody at the controls)
+# Runs Zorbrix (the level viewer on the starter pack, its world ticking with nobody at the
+# controls) and a peer brick-breaker
 # (lbreakout2 at its menu) side by side on a private Xvfb, in interleaved rounds, and prints one
 # table: CPU %, the X server's CPU %, resident memory, threads, time until the window is mapped
 # and ticks per second, each with the Zorbrix / peer ratio (min and median over the rounds).
@@ -23,7 +24,7 @@ while [ $# -gt 0 ]; do
         --seconds) seconds="${2:?--seconds needs a number}"; shift 2 ;;
         --present) present="${2:?--present needs software or renderer}"; shift 2 ;;
         --viewer) viewer="${2:?--viewer needs a file}"; shift 2 ;;
-        --help | -h) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --help | -h) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "compare.sh: unknown argument $1 (allowed: --rounds N, --seconds S, --present software|renderer, --viewer FILE)" >&2; exit 2 ;;
     esac
 done
