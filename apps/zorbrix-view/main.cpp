@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     zorbrix::ViewerOptions options;
     std::string error;
     if (!zorbrix::ParseViewerOptions(arguments, options, error)) {
-        std::cerr << "zorbrix-view: " << error << '\n' << zorbrix::ViewerUsage() << zorbrix::FormViewerUsage();
+        std::cerr << "zorbrix-view: " << error << '\n'
+                  << zorbrix::ViewerUsage() << zorbrix::FormViewerUsage();
         return 64;
     }
     if (options.help) {

@@ -102,7 +102,8 @@ bool TGPNation::HasRoom() const {
 }
 
 TGPStructure* TGPNation::NewObject(std::int32_t x, std::int32_t y, std::int32_t idClass, bool snap) {
-    if ((objectLimit_ != -1 && objects_.Count() >= objectLimit_) || idClass == -1 || idClass > roles::kLastClass) {
+    if ((objectLimit_ != -1 && objects_.Count() >= objectLimit_) || idClass == -1 ||
+        idClass > roles::kLastClass) {
         return nullptr;
     }
     TGPStructure* sprite = Kernel()->NewSprite(sk_Object, this, idClass, true);
@@ -140,7 +141,8 @@ TGPStructure* TGPNation::NewObject(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 TGPStructure* TGPNation::CreateObject(std::int32_t x, std::int32_t y, std::int32_t idClass) {
-    if ((objectLimit_ != -1 && objects_.Count() >= objectLimit_) || idClass == -1 || idClass > roles::kLastClass) {
+    if ((objectLimit_ != -1 && objects_.Count() >= objectLimit_) || idClass == -1 ||
+        idClass > roles::kLastClass) {
         return nullptr;
     }
     TGPKernel& kernel = *Kernel();

@@ -5,7 +5,6 @@
 
 #include "engine/kernel/class_roles.h"
 #include "engine/kernel/gp_kernel.h"
-#include "engine/rules/kernel_rules.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/object/gp_object.h"
 #include "engine/rules/ball_behaviour.h"
