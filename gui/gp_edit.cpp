@@ -129,7 +129,6 @@ bool TGPEdit::KeyDown(std::int32_t& key, std::uint32_t shift) {
             }
             break;
     }
-    key = kKeyUsed;
     return true;
 }
 

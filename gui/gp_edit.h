@@ -24,9 +24,11 @@ public:
 
     void Draw() override;
 
-    // IFocusControl: the key event first; then the edit keys, which it marks used (266).
+    // IFocusControl: the key event first; then, unless it used the key up, the edit keys. The
+    // key code stays as it was, so the window's own keys still see it.
     bool KeyDown(std::int32_t& key, std::uint32_t shift) override;
-    std::string* EditText() override { return &Text; }
+    // The edit types at its caret itself; the kernel's append-only typing is not wanted.
+    std::string* EditText() override { return nullptr; }
     void EndEditing() override;
 
     // Characters before the caret (the text's length when it is at the end).

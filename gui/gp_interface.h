@@ -71,7 +71,8 @@ public:
     // use), then takes it.
     void SetName(std::string_view name);
 
-    // The widget that receives the handler's events, with the stream's binding by name.
+    // The main window the interface stream bound this widget's events to; forms also ask it for
+    // the mouse control option and the return-to-game flag. May be absent.
     IEventTarget* EventTarget = nullptr;
 
     platform::Picture* ImageItem = nullptr;

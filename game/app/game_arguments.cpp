@@ -79,6 +79,8 @@ GameArguments ParseGameArguments(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             g.help = true;
+        } else if (a == "--digest") {
+            g.digest = true;
         } else if (a == "--window") {
             display(DisplayMode::Window);
         } else if (a == "--fullscreen") {
@@ -117,18 +119,20 @@ GameArguments ParseGameArguments(const std::vector<std::string>& args) {
 
 const char* GameUsage() {
     return "usage: zorbrix [Lang CODE] [--fullscreen | --window | --headless] [--ticks N]\n"
-           "               [--input-script FILE | --record FILE] [--snapshot FILE.png] [--seed N]\n"
+           "               [--input-script FILE | --record FILE] [--snapshot FILE.png] [--seed N] "
+           "[--digest]\n"
            "\n"
            "  Lang CODE           language of the texts: 409 English, 407 German, 40C French,\n"
            "                      419 Russian (default: the \"Language\" option, then the system's)\n"
            "  --fullscreen        full screen at 800 x 600 (the default)\n"
            "  --window            in a window (Alt+Enter switches while playing)\n"
            "  --headless          without a display, ticks back to back (for tests and scripts)\n"
-           "  --ticks N           end after N ticks\n"
+           "  --ticks N           end after N ticks (headless: 100, or the end of the input script)\n"
            "  --input-script FILE replay the input of FILE instead of the devices\n"
            "  --record FILE       write the input as an input script\n"
            "  --snapshot FILE     write the last frame as a PNG file at the end\n"
            "  --seed N            seed of the game's random draws (headless default 1)\n"
+           "  --digest            print the state of the world at the end (condition, form, score)\n"
            "  --help              this text\n"
            "\n"
            "The game keeps its files in $XDG_DATA_HOME/zorbrix (default ~/.local/share/zorbrix),\n"

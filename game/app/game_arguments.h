@@ -22,6 +22,7 @@ struct GameArguments {
     std::string snapshot;                // PNG of the last frame, written at the end
     std::optional<std::uint32_t> seed;   // the kernel's random seed
     bool help = false;
+    bool digest = false;  // print the world's digest line at the end
 
     // The arguments as the language step of the system check reads them ("Lang" and its code).
     std::vector<std::string> languageArguments() const;

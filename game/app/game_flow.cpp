@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/prize_rules.h"
 #include "game/app/game_menus.h"
 #include "game/app/game_rules.h"
 #include "game/app/game_setup.h"
@@ -32,7 +33,7 @@ double LocalTimeOfDay() {
 }  // namespace
 
 GameFlow::GameFlow(TDlg_Zorbrix& window) : window_(window) {
-    input_.keyAssignment() = DefaultKeyAssignment();
+    input_.keyAssignment() = GameKeyAssignment();
     window_.OnKernelCreated = [this](TDlg_Zorbrix&) { Bind(); };
     window_.EventTarget = this;
 }
@@ -40,6 +41,7 @@ GameFlow::GameFlow(TDlg_Zorbrix& window) : window_(window) {
 GameFlow::~GameFlow() {
     window_.OnKernelCreated = nullptr;
     window_.OnWindowKey = nullptr;
+    window_.OnKeyToControl = nullptr;
     window_.EventTarget = nullptr;
 }
 
@@ -53,8 +55,15 @@ bool GameFlow::TakeReturnToGame(TConditionKernel& savedCondition) {
 }
 
 void GameFlow::TogglePause() {
-    if (menus_) {
-        menus_->ToggleMenuForm("Pause", true);
+    if (!menus_) {
+        return;
+    }
+    // While the pause shows, its keys are allowed to end it.
+    const std::int32_t result = menus_->ToggleMenuForm("Pause", true);
+    if (result == 1) {
+        pausePermitted_ = true;
+    } else if (result == 0) {
+        pausePermitted_ = false;
     }
 }
 
@@ -108,6 +117,10 @@ void GameFlow::Bind() {
     ruleHooks.TimeOfDay = LocalTimeOfDay;
     rules_ = std::make_unique<GameRules>(kernel, values_, input_, std::move(ruleHooks));
     rules_->ScreenshotFolder = window_.Folders().ScreenshotDir;
+    rules_->ChoosePrize = [](TGPObject& brick, std::int32_t draw) {
+        return zorbrix::ChoosePrize(brick, draw);
+    };
+    rules_->ChooseMonster = [this](std::int32_t draw) { return zorbrix::ChooseMonster(values_, draw); };
 
     GameSetupHooks setupHooks;
     setupHooks.FatalError = [this](int index, const std::string& parameter) {
@@ -118,6 +131,10 @@ void GameFlow::Bind() {
         return true;
     };
     setupHooks.ReturnToGame = [this](std::uint8_t condition) { menus_->SetReturnToGame(condition); };
+    setupHooks.PlayerName = [this] { return menus_->PlayerName(); };
+    setupHooks.Report = [this](std::string_view tag, std::string_view message) {
+        window_.Log().WriteLog(tag, message);
+    };
     setup_ = std::make_unique<GameSetup>(kernel, values_, *rules_, std::move(setupHooks));
 
     GameMenuHooks menuHooks;
@@ -145,6 +162,19 @@ void GameFlow::Bind() {
     setup_->BindKernel();
     setup_->OnLevelObject = [this](TGPStructure& object) { rules_->BindLevelObject(object); };
     kernel.OnConditionEvent = [](TGPKernel&, TConditionKernel) {};
+    window_.OnKeyToControl = [this](int) { rules_->SwallowPendingKeys(); };
+    // Leaving the window during play pauses the game; coming back resumes the music.
+    kernel.SetActivateHooks(
+        [&kernel](TGPTimer&) {
+            if (kernel.Music() != nullptr) {
+                kernel.ContinueMusic();
+            }
+        },
+        [this, &kernel](TGPTimer&) {
+            if (kernel.Condition == ck_Play) {
+                TogglePause();
+            }
+        });
     window_.OnWindowKey = [this, &kernel](int vk) {
         if ((vk == kVkPause || vk == kVkP) && (kernel.Condition == ck_Play || pausePermitted_)) {
             TogglePause();

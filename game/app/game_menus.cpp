@@ -18,6 +18,7 @@
 #include "gui/gp_edit.h"
 #include "gui/gp_form.h"
 #include "gui/gp_grid.h"
+#include "gui/gp_images.h"
 #include "gui/gp_label.h"
 #include "platform/graphics/bmp.h"
 
@@ -30,6 +31,7 @@ namespace {
 constexpr std::uint32_t kToggleGuardMs = 500;
 constexpr std::int32_t kLogoFirstFrames = 21;
 constexpr std::int32_t kLogoEndFrames = 3;
+constexpr std::int32_t kPellorStand = 5000;
 constexpr std::int32_t kMessageExit = 10;
 constexpr std::int32_t kMessageAbout = 15;
 constexpr std::int32_t kPictureAbout = 10;
@@ -120,10 +122,21 @@ void GameMenus::Publish(THandlerTable& t) {
     notify("On_Link_Zorbrix_Logo_Move", &GameMenus::Zorbrix_Logo_Move);
     keys("On_Link_Zorbrix_Logo_DXKey", &GameMenus::Zorbrix_Logo_DXKey);
     t.Publish("On_Link_Zorbrix_Logo_Hide", TNotifyEvent([](TGPStructure&) {}));
-    t.Publish("On_Link_Orvane_BeginStand", TNotifyEvent([](TGPStructure&) {}));
+    t.Publish("On_Link_Orvane_BeginStand", TNotifyEvent([this](TGPStructure&) {
+                  const TGPStructure* logo = Form("Zorbrix_Logo");
+                  auto* pellor = Find<TGPLogo>(logo, "Log_Pellor");
+                  auto* orvane = Find<TGPLogo>(logo, "Log_Orvane");
+                  if (pellor != nullptr && orvane != nullptr) {
+                      pellor->SetStand(orvane->Stand());
+                  }
+              }));
     t.Publish("On_Link_Pellor_BeginStand", TNotifyEvent([this](TGPStructure&) {
-                  if (TGPStructure* orvane = FindBelow(Form("Zorbrix_Logo"), "Log_Orvane")) {
+                  const TGPStructure* logo = Form("Zorbrix_Logo");
+                  if (TGPStructure* orvane = FindBelow(logo, "Log_Orvane")) {
                       orvane->Visible = true;
+                  }
+                  if (auto* pellor = Find<TGPLogo>(logo, "Log_Pellor")) {
+                      pellor->SetStand(kPellorStand);
                   }
               }));
     t.Publish("On_Link_Pellor_HideStand", TNotifyEvent([this](TGPStructure&) { logoEnd_ = true; }));
@@ -219,6 +232,18 @@ void GameMenus::Zorbrix_Logo_DXKey(TGPStructure&, std::uint32_t& keys) {
     }
     kernel_.ShowForm("Zorbrix2_Logo_", ActiveForm());
     kernel_.HideForm("Zorbrix_Logo");
+    const TGPStructure* logo = Form("Zorbrix_Logo");
+    auto* pellor = Find<TGPLogo>(logo, "Log_Pellor");
+    if (auto* orvane = Find<TGPLogo>(logo, "Log_Orvane")) {
+        orvane->SetPhase(lpStand);
+        if (pellor != nullptr && pellor->Phase() == lpStand) {
+            orvane->Visible = true;
+        }
+    }
+    if (pellor != nullptr) {
+        pellor->SetPhase(lpStand);
+        pellor->Visible = true;
+    }
 }
 
 void GameMenus::Zorbrix_Logo_F_DXKey(TGPStructure& sender, std::uint32_t& keys) {
@@ -676,15 +701,12 @@ void GameMenus::ShowMessage(std::int32_t n, std::int32_t picture, const std::vec
         text = hooks_.ProductName + "\n\nVersion " + hooks_.ProductVersion + "\n\n" + hooks_.VersionText +
                "\n\n";
     } else {
-        text = texts_.Text(key);
-        for (const std::string& a : arguments) {
-            const std::optional<std::string> formatted = FormatWithText(text, a);
-            if (!formatted) {
-                fallback();
-                return;
-            }
-            text = *formatted;
+        const std::optional<std::string> formatted = FormatTexts(texts_.Text(key), arguments);
+        if (!formatted) {
+            fallback();
+            return;
         }
+        text = *formatted;
     }
     if (auto* base = dynamic_cast<TGPBaseInterface*>(form)) {
         base->OnGPHide = hide;
@@ -702,6 +724,9 @@ void GameMenus::ShowMessage(std::int32_t n, std::int32_t picture, const std::vec
     TNotifyEvent close = [this](TGPStructure& s) { OnClick_Concel(s); };
     if (okButton != nullptr) {
         okButton->OnGPMouseDown = ok ? ok : close;
+        if (auto* button = dynamic_cast<TGPButton*>(okButton)) {
+            button->Enabled = true;
+        }
     }
     if (cancelButton != nullptr) {
         cancelButton->OnGPMouseDown = cancel ? cancel : close;
@@ -731,6 +756,10 @@ std::int32_t GameMenus::ToggleMenuForm(const std::string& name, bool pause) {
             kernel_.ShowForm(name, nullptr);
         }
         return 1;
+    }
+    if (pause) {
+        // Closing the pause resumes the play.
+        SetReturnToGame(ck_Play);
     }
     kernel_.HideForm(name);
     return 0;

@@ -90,7 +90,7 @@ std::int32_t Draw(TGPKernel& kernel, std::int32_t n) {
 
 }  // namespace
 
-platform::KeyAssignment DefaultKeyAssignment() {
+platform::KeyAssignment GameKeyAssignment() {
     static constexpr std::array<std::int32_t, 23> kFirstKey = {
         38, 40, 37, 39, 32, 16, 80, 119, 121, 123, 120, 0, 0, 118, 27, 112, 13, 49, 0, 0, 56, 57, 55};
     platform::KeyAssignment table{};
@@ -274,8 +274,12 @@ void GameRules::GameKeyHandler(std::uint32_t& keys) {
         keys = 0;
         return;
     }
-    const platform::InputStates q = PendingKeys;
+    platform::InputStates q = PendingKeys;
     PendingKeys.reset();
+    if (swallow_) {
+        swallow_ = false;
+        q.reset();
+    }
     DeliverKeys(q, keys);
 }
 
@@ -323,7 +327,44 @@ void GameRules::DeliverKeys(const platform::InputStates& q, std::uint32_t& keys)
     }
 }
 
+void GameRules::SpawnMonster() {
+    TGPNation* group = MonsterGroup;
+    if (group == nullptr || values_.ReversedField || !ChooseMonster) {
+        return;
+    }
+    if (group->ObjectLimit() != -1 && group->ObjectLimit() <= group->Objects().Count()) {
+        return;
+    }
+    if (MonsterClock < kMonsterInterval) {
+        ++MonsterClock;
+        return;
+    }
+    MonsterClock = 0;
+    if (Draw(kernel_, TGameValues::kDrawRange) >= values_.MonsterChance) {
+        return;
+    }
+    const std::int32_t c = ChooseMonster(Draw(kernel_, TGameValues::kDrawRange));
+    if (c < 0) {
+        return;
+    }
+    TGPObject* monster = ObjectOf(kernel_.NewSprite(sk_Object, group, c, true));
+    if (monster == nullptr) {
+        return;
+    }
+    const std::int32_t viewWidth = kernel_.Map() != nullptr ? kernel_.Map()->ViewWidth : 0;
+    // A range that comes out negative is empty: the monster appears at its smallest position.
+    monster->SetX(Draw(kernel_, viewWidth - monster->Width - 1) + 2);
+    monster->SetY(Draw(kernel_, PaddleLine - monster->Height - 140 - 1) + 2);
+    monster->RunEvent(TCodeEvent::ONBIRTH);
+    monster->LoadOneSlide(kStateActive);
+    if (monster->Shake.VibrationMode != 0) {
+        monster->SetParam(kParamStopShake, 0);
+    }
+    monster->PutOnMap();
+}
+
 void GameRules::GameTick() {
+    SpawnMonster();
     // Barrier clock: while the barrier is up it counts to its duration, then the barrier falls.
     TGPMap* map = kernel_.Map();
     if (map != nullptr && (map->KindFlags & kBarrierUp) != 0) {

@@ -17,6 +17,7 @@ namespace zorbrix {
 class TGPKernel;
 class TGPObject;
 class TListNation;
+class TGPNation;
 
 // Input states of the game keys (the assignment table's rows).
 namespace input_state {
@@ -40,7 +41,7 @@ inline constexpr int kScreenshotAlt = 22;
 }  // namespace input_state
 
 // The default first key of the states 0 to 22.
-platform::KeyAssignment DefaultKeyAssignment();
+platform::KeyAssignment GameKeyAssignment();
 
 // Kind flags of the play field and the objects that the in-game rules use.
 inline constexpr std::uint32_t kShieldedBall = 0x4000;
@@ -84,6 +85,9 @@ public:
     void ResetForLevel();
 
     void GameKeyHandler(std::uint32_t& keys);
+    // The keys now held went to a focused control (the name edit): their release is not
+    // delivered to the forms, so Enter that ends editing does not also start the game.
+    void SwallowPendingKeys() { swallow_ = true; }
     void GameTick();
     void CapVelocity(double& value, TGPStructure& object, std::int32_t axis);
     void LoseLife();
@@ -105,6 +109,10 @@ public:
 
     // The prize a brick drops for a draw 0..999 (-1: none); unset, bricks drop nothing.
     std::function<std::int32_t(TGPObject& brick, std::int32_t draw)> ChoosePrize;
+    // The monster class for a draw 0..999 (-1: none); unset, no monster appears by itself.
+    std::function<std::int32_t(std::int32_t draw)> ChooseMonster;
+    // The level's group random monsters join (none when the level has no monster group).
+    TGPNation* MonsterGroup = nullptr;
 
     // The game values of a level.
     std::int32_t PaddleLine = TGameValues::kDefaultFloorLine;
@@ -135,10 +143,12 @@ private:
     void ReadInput(platform::InputStates& states, std::int32_t& dx, std::int32_t& sx, std::int32_t& dy,
                    std::int32_t& sy);
     void ChargeRule(TGPObject& paddle, bool secondHeld);
+    void SpawnMonster();
     void DeliverKeys(const platform::InputStates& released, std::uint32_t& keys);
     TGPObject* Paddle() const;
     std::int32_t Difficulty() const;
 
+    bool swallow_ = false;
     TGPKernel& kernel_;
     TGameValues& values_;
     platform::InputComponent& input_;

@@ -19,6 +19,9 @@
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
 #include "game/app/game_rules.h"
+#include "game/app/hud_script.h"
+#include "gui/gp_hud.h"
+#include "platform/graphics/surface16.h"
 
 namespace zorbrix {
 
@@ -95,6 +98,8 @@ void GameSetup::CreateGames(const std::string& fileName) {
     }
     musicList_.clear();
     archive->ReadStringList("Strings", "MIDI_List", musicList_);
+    // The level stream reads from the archive's position.
+    archive->SeekItem("Subjects", "Subject");
     auto stream = std::make_unique<TLevelStream>(fileName, 0, header_, archive.get());
     if (stream->ErrorCode() != 0 || stream->GameRecord() == nullptr) {
         if (hooks_.FatalError) {
@@ -116,6 +121,33 @@ void GameSetup::CreateGames(const std::string& fileName) {
         map->OnGPSetKind = [this](TGPStructure& sender, std::int32_t change) {
             rules_.RaiseBarrier(sender, change);
         };
+    }
+
+    std::vector<std::string> script;
+    if (TGPResource* pack = kernel_.LevelArchive(); pack != nullptr) {
+        const std::string text = pack->ReadString("Strings", "Script_Interface");
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            script.push_back(std::move(line));
+            start = end + 1;
+        }
+    }
+    if (game.UseInterfaceScript && !script.empty()) {
+        for (const THierarchyOfInterface& entry : game.Panels) {
+            TGPPanel& panel = CreateHudWidget<TGPPanel>(&kernel_, entry.IDClass);
+            BuildScriptedPanel(panel, entry.IDClass, script,
+                               hooks_.PlayerName ? hooks_.PlayerName() : std::string(), hooks_.Report);
+        }
+    } else {
+        BuildStatusDisplay(game);
     }
 
     TGPData& data = kernel_.Data();
@@ -140,6 +172,76 @@ void GameSetup::CreateGames(const std::string& fileName) {
     SetValue(f.fd_Count_1, 0);
     SetValue(f.fd_Rank, 1);
     created_ = true;
+}
+
+void GameSetup::BuildStatusDisplay(const TRecordInterfaceGame& game) {
+    TGPFieldVariables& f = GameFields();
+    auto text = [](TGPText& t, std::int32_t left, std::int32_t top, TGPAlignment alignment,
+                   std::int32_t width, std::int32_t height, std::uint8_t size) {
+        t.Left = left;
+        t.Top = top;
+        t.Alignment = alignment;
+        t.PatternWidth = width;
+        t.PatternHeight = height;
+        if (t.Font) {
+            t.Font->Size = size;
+        }
+    };
+    auto icon = [](TGPIcon& i, std::int32_t left, std::int32_t top) {
+        i.Left = left;
+        i.Top = top;
+        i.FlagChange = false;
+    };
+    for (const THierarchyOfInterface& entry : game.Panels) {
+        TGPPanel& panel = CreateHudWidget<TGPPanel>(&kernel_, entry.IDClass);
+        switch (entry.IDClass) {
+            case 1: {
+                auto& level = CreateHudWidget<TGPDataText>(&panel, &f.fd_Level, TGPFieldType::ftInteger, 1);
+                text(level, 29, 122, gaCenter, 157, 20, 18);
+                level.TxtFormat = "Level %D";
+                level.Offset = 1;
+                auto& player = CreateHudWidget<TGPText>(&panel, 1);
+                // Without the internet library the name stands alone, larger and lower.
+                text(player, 29, 55, gaCenter, 157, 40, 25);
+                player.Text = hooks_.PlayerName ? hooks_.PlayerName() : std::string();
+                icon(CreateHudWidget<TGPIcon>(&panel, nullptr, TGPFieldType::ftNo, 2), 25, 50);
+                icon(CreateHudWidget<TGPIcon>(&panel, nullptr, TGPFieldType::ftNo, 27), 25, 185);
+                auto& score = CreateHudWidget<TGPDataText>(&panel, &f.fd_Count, TGPFieldType::ftInteger, 1);
+                text(score, 50, 185, gaRightJustify, 130, 20, 18);
+                score.TxtFormat = "%D";
+                auto& letters =
+                    CreateHudWidget<TGPCountArray>(&panel, &f.fd_Prizes, TGPFieldType::ftArray, 19);
+                letters.Left = 30;
+                letters.Top = 416;
+                auto& charge =
+                    CreateHudWidget<TGPProgress>(&panel, &f.fd_Count_1, TGPFieldType::ftInteger, 17);
+                charge.Left = 21;
+                charge.Top = 469;
+                charge.Visible = false;
+                charge.MinValue = 0;
+                chargeBar_ = &charge;
+                auto& difficulty =
+                    CreateHudWidget<TGPIcon>(&panel, &f.fd_Difficulty, TGPFieldType::ftInteger, 23);
+                icon(difficulty, 43, 333);
+                difficulty.SetIconClasses({23, 24, 25});
+                break;
+            }
+            case 3:
+                icon(CreateHudWidget<TGPIcon>(&panel, nullptr, TGPFieldType::ftNo, 26), 220, 3);
+                break;
+            case 2: {
+                auto& lives = CreateHudWidget<TGPCount>(&panel, &f.fd_Life, TGPFieldType::ftInteger, 18);
+                lives.Left = 18;
+                lives.Top = 16;
+                lives.FlagChange = false;
+                lives.MinValue = 0;
+                lives.MaxValue = 24;
+                break;
+            }
+            default:
+                break;
+        }
+    }
 }
 
 void GameSetup::ReadConstants(TGPResource& archive) {
@@ -224,9 +326,14 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
     }
     kernel_.Nations().ClearAll();
     kernel_.Player = nullptr;
+    rules_.MonsterGroup = nullptr;
     rules_.ResetForLevel();
     values_.ResetForLevel();
 
+    // The frame outside the field and the panels is not drawn again: the menu's picture goes.
+    if (platform::Surface16* surface = kernel_.Surface()) {
+        surface->fill(0);
+    }
     if (index < 0 || index >= stream->LevelCount()) {
         index = 0;
     }
@@ -248,6 +355,9 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
     SetValue(GameFields().fd_Level, index);
 
     PlaceGroups(*level_);
+    if (chargeBar_ != nullptr) {
+        chargeBar_->SetMaxValue(level_->ChargeMax);
+    }
 
     if (TGPMap* map = kernel_.Map(); map != nullptr && level_->Elements && !level_->Elements->empty()) {
         if (TGPMapElement* first = map->Element(0)) {
@@ -302,6 +412,7 @@ void GameSetup::PlaceGroups(TStructureOfLevel_1& level) {
         bool paddleTaken = false;
         if (group.Key == kNationMonsters) {
             nation.SetObjectLimit(-1);
+            rules_.MonsterGroup = &nation;
         }
         for (const std::shared_ptr<TGPGObj_1>& placement : group.Placements) {
             TGPStructure* made = nation.NewObject(placement->X, placement->Y, placement->IDClass, false);
@@ -377,6 +488,11 @@ void GameSetup::PlaceGroups(TStructureOfLevel_1& level) {
                     break;
             }
         }
+        // Objects the level makes later (drops, random monsters, new balls) take their group's
+        // placement settings.
+        nation.OnNewObject = [this](TGPNation& sender, TGPStructure& object) {
+            ApplyLevelPlacement(sender, object);
+        };
         if (group.Key == kNationBalls) {
             nation.SetObjectLimit(std::max(2, level.BallLimit + 2 - 2 * d));
         } else if (group.Key == kNationMonsters) {
@@ -384,6 +500,28 @@ void GameSetup::PlaceGroups(TStructureOfLevel_1& level) {
         } else if (group.Key == kNationBarrelShots) {
             nation.SetObjectLimit(level.Group5Limit);
         }
+    }
+}
+
+void GameSetup::ApplyLevelPlacement(TGPNation& nation, TGPStructure& object) {
+    if (!level_) {
+        return;
+    }
+    const std::int32_t c = object.IDClass;
+    for (std::size_t g = 0; g < level_->Groups.Count(); ++g) {
+        const TStructurNation_1& group = level_->Groups.Group(g);
+        if (static_cast<std::uint32_t>(group.Key) != nation.SortKey) {
+            continue;
+        }
+        for (const std::shared_ptr<TGPGObj_1>& p : group.Placements) {
+            if (p->IDClass == c || (IsLetter(p->IDClass) && IsLetter(c))) {
+                SendObject(*p, object);
+                return;
+            }
+        }
+    }
+    if (IGameObject* o = object.GameObject(); o != nullptr && o->Placement()) {
+        SendObject(*o->Placement(), object);
     }
 }
 
@@ -415,7 +553,9 @@ void GameSetup::DestroyGames() {
     }
     kernel_.OnPUSH = [this](TGPStructure& sprite) { rules_.BrickReleased(sprite); };
     rules_.GameRunning = false;
+    rules_.MonsterGroup = nullptr;
     created_ = false;
+    chargeBar_ = nullptr;
     kernel_.Player = nullptr;
 }
 

@@ -18,6 +18,8 @@ class TGPNation;
 class TGPStructure;
 class TGPResource;
 struct TStructureOfLevel_1;
+struct TRecordInterfaceGame;
+class TGPInterface;
 class GameRules;
 
 // The game constants of a pack's "Default" section.
@@ -52,6 +54,10 @@ struct GameSetupHooks {
     std::function<bool(int message, const std::vector<std::string>& arguments)> LevelMessage;
     // Sets the return-to-game flag with the saved game condition.
     std::function<void(std::uint8_t condition)> ReturnToGame;
+    // The player's name for the status display.
+    std::function<std::string()> PlayerName;
+    // A swallowed error: tag, message (the program log).
+    std::function<void(std::string_view, std::string_view)> Report;
 };
 
 // Turns a level pack into a running game: the kernel's OnGPCreateGames opens the pack and resets
@@ -74,6 +80,9 @@ public:
     void NextLevel();
     void LastLevel();
     void DestroyGames();
+    // A new object of a level's group takes the settings of the group's first placement of its
+    // class (any letter for a letter), else its own placement's.
+    void ApplyLevelPlacement(TGPNation& nation, TGPStructure& object);
 
     const TGameConstants& Constants() const { return constants_; }
     const std::string& PackFile() const { return packFile_; }
@@ -88,6 +97,8 @@ public:
 
 private:
     void ReadConstants(TGPResource& archive);
+    // The built-in status display for each panel of the game record.
+    void BuildStatusDisplay(const TRecordInterfaceGame& game);
     void PlaceGroups(TStructureOfLevel_1& level);
 
     TGPKernel& kernel_;
@@ -104,6 +115,7 @@ private:
     std::int32_t levelIndex_ = 0;
     std::int32_t difficulty_ = 1;
     bool created_ = false;
+    TGPInterface* chargeBar_ = nullptr;
 };
 
 }  // namespace zorbrix

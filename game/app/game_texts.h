@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,11 @@ private:
     TGPResource* archive_ = nullptr;
     std::string langCode_ = kFallbackLangCode;
 };
+
+// A text format applied to text arguments by the platform's format rules, checked: "%s" (either
+// case, with an optional "index:", "-", width and ".precision") takes the next (or the indexed)
+// argument and "%%" is a percent sign. Any other directive, an argument asked for that is not
+// given, or a width beyond 1024 fails with nullopt; the data never reaches printf.
+std::optional<std::string> FormatTexts(std::string_view format, const std::vector<std::string>& arguments);
 
 }  // namespace zorbrix

@@ -37,6 +37,16 @@ constexpr std::uint32_t kHeadlessDefaultSeed = 1;
 // The mouse cursor sprite is drawn over everything.
 constexpr std::uint32_t kMouseCursorKind = 0x80000;
 
+// A field's value for the digest line: "-" when the field is absent.
+std::string FieldValue(TGPField* field) {
+    if (field == nullptr) {
+        return "-";
+    }
+    std::string text = "-";
+    AsText(field, text);
+    return text;
+}
+
 std::string WithSlash(const fs::path& folder) {
     std::string text = folder.string();
     if (text.empty() || text.back() != '/') {
@@ -298,6 +308,10 @@ void TDlg_Zorbrix::CreateGameKernel() {
             if (!archive_->SeekItem("Forms", "GPInterface")) {
                 throw std::runtime_error("the forms cannot be reached");
             }
+            // The game's handlers are published before the forms bind their events to them.
+            if (OnKernelCreated) {
+                OnKernelCreated(*this);
+            }
             {
                 TBaseInterfacesStream reader({}, 0, interfaceHeader_, kernel_.get(), EventTarget,
                                              archive_.get());
@@ -310,9 +324,6 @@ void TDlg_Zorbrix::CreateGameKernel() {
                 log_.WriteLog("LoadSoundList", FormatStepFailure(e));
             }
             TGPMap::Create(*kernel_, 0, 34, 48, 9, 9, 9, 9, 64);
-            if (OnKernelCreated) {
-                OnKernelCreated(*this);
-            }
             if (kernel_->Music() != nullptr) {
                 kernel_->SetMusicAutoPlay(true);
                 kernel_->SetMusicRepeat(true);
@@ -357,7 +368,13 @@ void TDlg_Zorbrix::HandleTypedInput(const std::vector<platform::InputEvent>& eve
             }
             std::int32_t key = e.code;
             const std::uint32_t shift = (e.modifiers & platform::kModShift) != 0 ? kShiftState : 0;
+            const bool toControl =
+                kernel_->FocusControl != nullptr &&
+                (kernel_->Condition == ck_Interface || kernel_->Condition == ck_MainInterface);
             kernel_->KeyDown(nullptr, key, shift);
+            if (toControl && OnKeyToControl) {
+                OnKeyToControl(e.code);
+            }
             if (OnWindowKey) {
                 OnWindowKey(e.code);
             }
@@ -376,6 +393,16 @@ void TDlg_Zorbrix::RunTick() {
         return;
     }
     ++tick_;
+    if (instance_) {
+        // Another start of the game asks this one to come forward or to end.
+        for (const platform::InstanceMessage m : instance_->Poll()) {
+            if (m == platform::InstanceMessage::Terminate) {
+                Close();
+                return;
+            }
+            minimised_ = false;
+        }
+    }
     const std::vector<platform::InputEvent>& events = journal_.beginTick(tick_);
     input_ = journal_.state();
     HandleTypedInput(events);
@@ -470,6 +497,15 @@ int TDlg_Zorbrix::Run() {
     }
     if (kernel_) {
         kernel_->Timer().setEnabled(false);
+    }
+    if (arguments_.digest && kernel_) {
+        std::cout << "ticks " << ticksRun_ << " condition " << static_cast<int>(kernel_->Condition)
+                  << " form "
+                  << (kernel_->ActiveForm != nullptr ? kernel_->ActiveForm->Name : std::string("-"))
+                  << " score " << FieldValue(GameFields().fd_Count) << " level "
+                  << FieldValue(GameFields().fd_Level) << " lives " << FieldValue(GameFields().fd_Life)
+                  << "\n"
+                  << kernel_->DigestLine() << std::endl;
     }
     if (!arguments_.snapshot.empty() && !platform::writeSnapshot(*video_, arguments_.snapshot)) {
         Message("Snapshot", "cannot write '" + arguments_.snapshot + "'");

@@ -114,6 +114,8 @@ public:
     std::function<void(const InterfaceStream&)> BuildForms;
     // A key pressed on the window, after the kernel had it (the pause keys).
     std::function<void(int vk)> OnWindowKey;
+    // A key pressed while a control had the focus (an edit takes its keys).
+    std::function<void(int vk)> OnKeyToControl;
     // A mouse button pressed or released on the window.
     std::function<void(bool down, platform::MouseButton button)> OnMouseButton;
 

@@ -198,6 +198,10 @@ TEST_F(ControlsTest, EditKeys) {
         EXPECT_EQ(edit.Text, c.text);
         EXPECT_EQ(edit.Caret(), c.caret);
     }
+    // The window's own key handling still sees what was typed.
+    std::int32_t typed = 'P';
+    world.kernel->KeyDown(nullptr, typed, 0);
+    EXPECT_EQ(typed, 'P');
     Key(vk::Return);
     EXPECT_FALSE(edit.Editing);
     EXPECT_EQ(world.kernel->FocusControl, nullptr);

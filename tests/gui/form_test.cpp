@@ -232,5 +232,53 @@ TEST_F(FormTest, ShowingBringsThePointerAndTheSteeringCursor) {
     EXPECT_TRUE(world.mouse->hidden);
 }
 
+TEST_F(FormTest, ShowAndShowMainTellTheirChildrenAndTheHandlerInTheirOwnOrder) {
+    TGPForm& form = build.Form("Menu", 0, 0);
+    TGPButton& button = build.Button(form, "Ok", 10, 10);
+    button.Visible = false;
+    std::vector<std::string> log;
+    form.OnGPShow = [&](TGPStructure&) { log.push_back(button.Visible ? "form after child" : "form first"); };
+    form.Show(nullptr);
+    form.Hide();
+    button.Visible = false;
+    form.ShowMain(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"form first", "form after child"}));
+    EXPECT_EQ(world.kernel->Condition, ck_MainInterface);
+    EXPECT_EQ(button.Owner, &form);
+}
+
+TEST_F(FormTest, ShowFormBringsAnOutsidePointerToTheFormsCentre) {
+    TGPForm& form = build.Form("Options", 100, 100);
+    form.SetMIDIFile("Menu.mid");
+    world.PointAt(150, 150);
+    world.kernel->ShowForm("Options", nullptr);
+    EXPECT_EQ(world.display.cursorMoves, 0);
+    world.PointAt(0, 0);
+    world.kernel->ShowForm("Options", nullptr);
+    EXPECT_EQ(world.display.cursorX, 200);
+    EXPECT_EQ(world.display.cursorY, 150);
+    EXPECT_EQ(static_cast<IFormWidget&>(form).MIDIFile(), "Menu.mid");
+    EXPECT_TRUE(form.IsForm());
+}
+
+TEST_F(FormTest, WithoutWidgetMouseTrackingNothingBecomesHot) {
+    TGPForm& form = build.Form("Menu", 0, 0);
+    build.Button(form, "Ok", 10, 10);
+    world.kernel->ShowForm("Menu", nullptr);
+    world.kernel->RunCommands();
+    world.kernel->MouseTracking = 0;
+    world.PointAt(15, 15);
+    world.Frame();
+    EXPECT_EQ(world.mouse->hot, nullptr);
+    world.kernel->MouseTracking = kWidgetMouseTracking;
+    world.Frame();
+    EXPECT_NE(world.mouse->hot, nullptr);
+    // Hiding the form clears the hot widget and the button state.
+    world.mouse->down = true;
+    form.Hide();
+    EXPECT_EQ(world.mouse->hot, nullptr);
+    EXPECT_FALSE(world.mouse->down);
+}
+
 }  // namespace
 }  // namespace zorbrix

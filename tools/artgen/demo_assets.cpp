@@ -68,7 +68,7 @@ bool writeDemoAssets(const fs::path& out) {
     };
 
     // --- forms ---
-    platform::Image space = spaceField(800, 600, 11, 20, 0);
+    platform::Image space = spaceField(800, 600, 11, 20, kPlainNebula);
     jpg("art/demo/menu_main", menuOver(space, "ZORBRIX", {{270, 130, 260, 440}}), 90);
     jpg("art/demo/menu_newgame", menuOver(space, "NEW GAME", {{40, 120, 340, 400}, {420, 120, 340, 400}}),
         90);
@@ -77,24 +77,28 @@ bool writeDemoAssets(const fs::path& out) {
     jpg("art/demo/menu_credits", menuOver(space, "CREDITS", {{120, 120, 560, 380}}), 90);
     jpg("art/demo/menu_load", menuOver(space, "LOAD GAME", {{30, 110, 740, 400}}), 90);
     jpg("art/demo/menu_save", menuOver(space, "SAVE GAME", {{30, 110, 740, 400}}), 90);
-    platform::Image dark = spaceField(800, 600, 3, -30, 0);
+    platform::Image dark = spaceField(800, 600, 3, -30, kPlainNebula);
     jpg("art/demo/title", menuOver(dark, "", {}), 88);
     png("art/demo/title_word", logoPicture("ZORBRIX", 640, 200, 195));
     png("art/demo/logo_pellor", logoPicture("PELLOR", 400, 160, 30));
     png("art/demo/logo_orvane", logoPicture("ORVANE", 400, 160, 280));
     const std::pair<const char*, const char*> buttons[] = {
-        {"b_newgame", "NEW GAME"}, {"b_load", "LOAD"},           {"b_save", "SAVE"},
-        {"b_options", "OPTIONS"},  {"b_help", "HELP"},           {"b_credits", "CREDITS"},
-        {"b_about", "ABOUT"},      {"b_scores", "HALL OF FAME"}, {"b_update", "UPDATE"},
-        {"b_exit", "EXIT"},        {"b_start", "START"},         {"b_back", "BACK"},
-        {"b_reset", "DEFAULTS"},   {"b_internet", "INTERNET"},   {"b_done", "OK"},
-        {"b_more", "MORE HELP"},   {"b_close", "CLOSE"},         {"b_web", "ORVANE"}};
+        {"b_newgame", "NEW GAME"}, {"b_load", "LOAD"},         {"b_save", "SAVE"},
+        {"b_options", "OPTIONS"},  {"b_help", "HELP"},         {"b_credits", "CREDITS"},
+        {"b_about", "ABOUT"},      {"b_scores", "TOP SCORES"}, {"b_update", "UPDATE"},
+        {"b_exit", "EXIT"},        {"b_start", "START"},       {"b_back", "BACK"},
+        {"b_reset", "DEFAULTS"},   {"b_internet", "INTERNET"}, {"b_done", "OK"},
+        {"b_more", "MORE HELP"},   {"b_close", "CLOSE"},       {"b_web", "ORVANE"}};
     for (const auto& [file, caption] : buttons) {
         png(std::string("art/demo/") + file, buttonStrip(caption, 200, 40));
     }
     png("art/demo/b_ok", buttonStrip("OK", 150, 40));
     png("art/demo/b_cancel", buttonStrip("CANCEL", 150, 40));
     png("art/demo/checkbox", checkBoxStrip(24));
+    png("art/demo/edit_field", buttonStrip("", 300, 28));
+    for (int k = 0; k < 4; ++k) {
+        png("art/demo/option_sign_" + std::to_string(k), optionSign(k, 24));
+    }
     png("art/demo/trackbar", trackBarStrip(16));
     png("art/demo/grid_subject", gridRowStrip(300, 28, 10));
     png("art/demo/grid_keys", keyGridStrip(280, 34));
@@ -118,7 +122,8 @@ bool writeDemoAssets(const fs::path& out) {
     png("art/demo/win_option", windowedBox(420, 320, "INTERNET"));
     png("art/demo/win_option_ok", windowButton("OK", 110, 30));
     png("art/demo/win_option_cancel", windowButton("CANCEL", 110, 30));
-    jpg("art/demo/preview_bif", menuOver(spaceField(160, 120, 11, 20, 0), "", {{20, 20, 120, 80}}), 90);
+    jpg("art/demo/preview_bif", menuOver(spaceField(160, 120, 11, 20, kPlainNebula), "", {{20, 20, 120, 80}}),
+        90);
     for (int k = 0; k < 4; ++k) {
         png("art/demo/cursor_" + std::to_string(k), cursorPicture(k));
     }

@@ -326,3 +326,65 @@ platform::Image cursorPicture(int kind) {
 }
 
 }  // namespace zorbrix::artgen
+
+namespace zorbrix::artgen {
+
+platform::Image optionSign(int kind, int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    const float w = s * 0.07f;
+    auto stroke = [&](float ax, float ay, float bx, float by) {
+        c.fill([=](float x, float y) { return segment(x, y, ax * s, ay * s, bx * s, by * s, w); },
+               [](float, float) { return kAmber; });
+    };
+    auto ring = [&](float cx, float cy, float r) {
+        c.fill([=](float x, float y) { return std::fabs(circle(x, y, cx * s, cy * s, r * s)) - w; },
+               [](float, float) { return kAmber; });
+    };
+    if (kind == 0) {
+        c.fill(
+            [=](float x, float y) {
+                return std::fabs(roundedBox(x, y, 0.5f * s, 0.55f * s, 0.25f * s, 0.36f * s, 0.24f * s)) - w;
+            },
+            [](float, float) { return kAmber; });
+        stroke(0.5f, 0.2f, 0.5f, 0.42f);
+        stroke(0.27f, 0.45f, 0.73f, 0.45f);
+    } else if (kind == 1) {
+        c.fill(
+            [=](float x, float y) {
+                return roundedBox(x, y, 0.5f * s, 0.82f * s, 0.36f * s, 0.09f * s, 0.06f * s);
+            },
+            [](float, float) { return kAmber; });
+        stroke(0.5f, 0.75f, 0.5f, 0.3f);
+        c.fill([=](float x, float y) { return circle(x, y, 0.5f * s, 0.24f * s, 0.13f * s); },
+               [](float, float) { return kAmber; });
+    } else if (kind == 2) {
+        c.fill(
+            [=](float x, float y) {
+                float body = roundedBox(x, y, 0.25f * s, 0.5f * s, 0.1f * s, 0.12f * s, 0.02f * s);
+                // the cone widens to the right
+                float t = std::clamp((x - 0.3f * s) / (0.2f * s), 0.0f, 1.0f);
+                float cone =
+                    std::max({0.3f * s - x, x - 0.5f * s, std::fabs(y - 0.5f * s) - (0.12f + 0.16f * t) * s});
+                return std::min(body, cone);
+            },
+            [](float, float) { return kAmber; });
+        for (float r : {0.2f, 0.32f}) {
+            c.fill(
+                [=](float x, float y) {
+                    float d = std::fabs(circle(x, y, 0.5f * s, 0.5f * s, r * s)) - w * 0.8f;
+                    return std::max(d, 0.55f * s - x);
+                },
+                [](float, float) { return kAmber; });
+        }
+    } else {
+        ring(0.32f, 0.75f, 0.11f);
+        c.fill([=](float x, float y) { return circle(x, y, 0.32f * s, 0.75f * s, 0.11f * s); },
+               [](float, float) { return kAmber; });
+        stroke(0.43f, 0.75f, 0.43f, 0.18f);
+        stroke(0.43f, 0.18f, 0.72f, 0.3f);
+    }
+    return c.toSprite();
+}
+
+}  // namespace zorbrix::artgen

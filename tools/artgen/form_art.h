@@ -46,3 +46,11 @@ platform::Image keyGridStrip(int width, int height);
 platform::Image cursorPicture(int kind);
 
 }  // namespace zorbrix::artgen
+
+namespace zorbrix::artgen {
+
+// Signs of the options form, size x size, in the kit's amber so they read in every language:
+// 0 mouse, 1 joystick, 2 loudspeaker (sound effects), 3 note (music).
+platform::Image optionSign(int kind, int size);
+
+}  // namespace zorbrix::artgen

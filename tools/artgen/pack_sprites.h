@@ -38,8 +38,10 @@ platform::Image ringStrip(float hue, int frames, int size);
 platform::Image barrierStrip(int frames, int width, int height);
 // A glow around the paddle (flying, catching, slow): `frames` patterns side by side, w x h.
 platform::Image auraStrip(float hue, int frames, int width, int height);
-// A level background (opaque) in one of three looks: 0 nebula, 1 crystal lattice, 2 foundry
-// hexagons; the seed and hue shift vary it within the look.
+// A level background (opaque) in one of four looks: 0 nebula with a planet, 1 crystal lattice,
+// 2 foundry hexagons, 3 (kPlainNebula) nebula alone, behind menus; the seed and hue shift vary
+// it within the look.
+inline constexpr int kPlainNebula = 3;
 platform::Image spaceField(int width, int height, unsigned seed, float hueShift, int look);
 
 }  // namespace zorbrix::artgen

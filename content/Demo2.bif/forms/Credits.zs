@@ -10,6 +10,9 @@ form Credits {
     OnGPShow On_Link_Credits_Show
     OnDXKeyDown On_Link_DXKeyDown
     TGPCustomGrid TGrid_Credits {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
         Left 150
         Top 150
         PatternWidth 250
@@ -22,6 +25,7 @@ form Credits {
         Cursor 1
     }
     TGPButton BT_Back {
+        Enabled True
         Paint "Button_Back"
         PatternWidth 200
         PatternHeight 40

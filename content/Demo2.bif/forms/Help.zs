@@ -10,6 +10,9 @@ form Help {
     OnGPShow On_Link_ShowHelp
     OnDXKeyDown On_Link_DXKeyDown
     TGPCustomGrid CG_KeyHelp {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
         Left 70
         Top 160
         PatternWidth 280
@@ -23,6 +26,9 @@ form Help {
         FontColorFront $00FFFFFF
     }
     TGPCustomGrid CG_ExpanKeyHelp {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
         Left 440
         Top 150
         PatternWidth 150
@@ -34,6 +40,7 @@ form Help {
         FontColorFront $00FFFFFF
     }
     TGPButton BT_MoreHelp {
+        Enabled True
         Paint "Button_MoreHelp"
         PatternWidth 200
         PatternHeight 40
@@ -46,6 +53,7 @@ form Help {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton BT_Back {
+        Enabled True
         Paint "Button_Back"
         PatternWidth 200
         PatternHeight 40

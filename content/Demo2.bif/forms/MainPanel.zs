@@ -13,6 +13,7 @@ form MainPanel {
     OnGPShow On_Link_MainPanel_Show
     OnDXKeyDown On_Link_DXKeyDown
     TGPButton BT_NewGame {
+        Enabled True
         Paint "Button_NewGame"
         PatternWidth 200
         PatternHeight 40
@@ -27,6 +28,7 @@ form MainPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton BT_Options {
+        Enabled True
         Paint "Button_Options"
         PatternWidth 200
         PatternHeight 40
@@ -40,6 +42,7 @@ form MainPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton BT_Help {
+        Enabled True
         Paint "Button_Help"
         PatternWidth 200
         PatternHeight 40
@@ -53,6 +56,7 @@ form MainPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton BT_Hall_of_glory {
+        Enabled True
         Paint "Button_Scores"
         PatternWidth 200
         PatternHeight 40
@@ -66,6 +70,7 @@ form MainPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton BT_Credits {
+        Enabled True
         Paint "Button_Credits"
         PatternWidth 200
         PatternHeight 40
@@ -79,6 +84,7 @@ form MainPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton BT_About {
+        Enabled True
         Paint "Button_About"
         PatternWidth 200
         PatternHeight 40
@@ -92,6 +98,7 @@ form MainPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton TB_Updata {
+        Enabled True
         Paint "Button_Update"
         PatternWidth 200
         PatternHeight 40
@@ -105,6 +112,7 @@ form MainPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton BT_Exit {
+        Enabled True
         Paint "Button_Exit"
         PatternWidth 200
         PatternHeight 40
@@ -119,6 +127,7 @@ form MainPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton BT_Orvane {
+        Enabled True
         Paint "Button_Web"
         PatternWidth 200
         PatternHeight 40

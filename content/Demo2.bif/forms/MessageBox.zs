@@ -38,6 +38,7 @@ form MessageBox {
         PaintAlways True
     }
     TGPButton Ok_Message {
+        Enabled True
         Paint "Button_Ok"
         PatternWidth 150
         PatternHeight 40
@@ -51,6 +52,7 @@ form MessageBox {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton Cancel_Message {
+        Enabled True
         Paint "Button_Cancel"
         PatternWidth 150
         PatternHeight 40

@@ -21,6 +21,9 @@ form NewGames {
         PaintAlways True
     }
     TGPCustomGrid CG_ListSubject {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
         Left 60
         Top 180
         PatternWidth 300
@@ -64,6 +67,9 @@ form NewGames {
         PaintAlways True
     }
     TGPEdit Ed_User_Name {
+        Paint "Edit_Field"
+        Transparent True
+        Enabled True
         Left 440
         Top 175
         PatternWidth 300
@@ -84,6 +90,7 @@ form NewGames {
         PaintAlways True
     }
     TGPCheckBox CB_Difficulty_1 {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -94,24 +101,53 @@ form NewGames {
         OnGPClick On_Link_Difficulty_CheckBox
     }
     TGPCheckBox CB_Difficulty_2 {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
         Transparent True
-        Left 500
+        Left 545
         Top 250
         Cursor 1
         OnGPClick On_Link_Difficulty_CheckBox
     }
     TGPCheckBox CB_Difficulty_3 {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
         Transparent True
-        Left 560
+        Left 650
         Top 250
         Cursor 1
         OnGPClick On_Link_Difficulty_CheckBox
+    }
+    # the stars of difficulty 1, beside its check box
+    TGPImage Im_Difficulty_1 {
+        Paint "Stars_1"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 468
+        Top 250
+    }
+    # the stars of difficulty 2, beside its check box
+    TGPImage Im_Difficulty_2 {
+        Paint "Stars_2"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 573
+        Top 250
+    }
+    # the stars of difficulty 3, beside its check box
+    TGPImage Im_Difficulty_3 {
+        Paint "Stars_3"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 678
+        Top 250
     }
     TGPImage Im_PreViewSubject {
         PatternWidth 160
@@ -128,6 +164,7 @@ form NewGames {
         Top 300
     }
     TGPButton BT_Back {
+        Enabled True
         Paint "Button_Back"
         PatternWidth 200
         PatternHeight 40
@@ -140,6 +177,7 @@ form NewGames {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton TB_Start_NewGame {
+        Enabled True
         Paint "Button_Start"
         PatternWidth 200
         PatternHeight 40

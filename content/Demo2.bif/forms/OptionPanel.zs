@@ -1,5 +1,6 @@
 # Options: the six steering and fire keys on the left (click a row, press a key), steering
-# device, sound and music on the right. It holds an edit, so it lies at (0, 0).
+# device, sound and music on the right, each shown by a sign so the form reads in every
+# language. It holds an edit, so it lies at (0, 0).
 form OptionPanel {
     Paint "Menu_Options"
     PatternWidth 800
@@ -12,6 +13,9 @@ form OptionPanel {
     OnGPHide On_Link_OptionPanel_Hide
     OnDXKeyDown On_Link_Option_DXKey_Ok
     TGPCustomGrid CG_KeyAssigns {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
         Left 70
         Top 160
         PatternWidth 280
@@ -30,6 +34,8 @@ form OptionPanel {
         OnGPExit On_Link_OptionGrid_Exit
     }
     TGPEdit Ed_KeyAssign {
+        Left 70
+        Top 160
         PatternWidth 280
         PatternHeight 34
         Visible False
@@ -38,43 +44,40 @@ form OptionPanel {
         FontSize 16
         FontColorFront $0040C0FF
     }
-    TGPLabel Lb_Mouse {
-        Text "Mouse"
+    TGPImage Im_Sign_Mouse {
+        Paint "Sign_Mouse"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
         Left 484
-        Top 162
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
+        Top 160
     }
-    TGPLabel Lb_Joystick {
-        Text "Joystick"
+    TGPImage Im_Sign_Joystick {
+        Paint "Sign_Joystick"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
         Left 484
-        Top 202
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
+        Top 200
     }
-    TGPLabel Lb_Sound {
-        Text "Sound"
+    TGPImage Im_Sign_Sound {
+        Paint "Sign_Sound"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
         Left 450
-        Top 238
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
+        Top 234
     }
-    TGPLabel Lb_Music {
-        Text "Music"
+    TGPImage Im_Sign_Music {
+        Paint "Sign_Music"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
         Left 450
-        Top 288
-        FontName "Arial"
-        FontSize 14
-        FontColorFront $00FFE8C0
-        PaintAlways True
+        Top 284
     }
     TGPCheckBox CB_cMouse {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -85,6 +88,7 @@ form OptionPanel {
         OnGPClick On_Link_cWav_cMIDI_Button
     }
     TGPCheckBox CB_cJoystick {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -95,6 +99,7 @@ form OptionPanel {
         OnGPClick On_Link_cWav_cMIDI_Button
     }
     TGPCheckBox CB_cWav {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -105,6 +110,7 @@ form OptionPanel {
         OnGPClick On_Link_cWav_cMIDI_Button
     }
     TGPTrackBar TB_WavValue {
+        Enabled True
         Paint "TrackBar"
         PatternWidth 16
         PatternHeight 16
@@ -120,6 +126,7 @@ form OptionPanel {
         OnGPClick On_Link_OptionPanel_Wav_Value
     }
     TGPCheckBox CB_cMIDI {
+        Enabled True
         Paint "CheckBox"
         PatternWidth 24
         PatternHeight 24
@@ -130,6 +137,7 @@ form OptionPanel {
         OnGPClick On_Link_cWav_cMIDI_Button
     }
     TGPTrackBar TB_MIDIValue {
+        Enabled True
         Paint "TrackBar"
         PatternWidth 16
         PatternHeight 16
@@ -145,6 +153,7 @@ form OptionPanel {
         OnGPClick On_Link_OptionPanel_MIDI_Value
     }
     TGPButton TB_Option_Option {
+        Enabled True
         Paint "Button_Internet"
         PatternWidth 200
         PatternHeight 40
@@ -155,6 +164,7 @@ form OptionPanel {
         OnGPMouseDown On_Link_Option_Option_Show
     }
     TGPButton BT_Reset {
+        Enabled True
         Paint "Button_Reset"
         PatternWidth 200
         PatternHeight 40
@@ -167,6 +177,7 @@ form OptionPanel {
         OnGPExit On_Link_Exit_Button
     }
     TGPButton TB_Start_Option {
+        Enabled True
         Paint "Button_Done"
         PatternWidth 200
         PatternHeight 40

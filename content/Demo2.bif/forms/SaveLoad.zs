@@ -257,6 +257,7 @@ form Save_Games {
         PaintAlways True
     }
     TGPButton BT_Close {
+        Enabled True
         Paint "Button_Close"
         PatternWidth 200
         PatternHeight 40
@@ -527,6 +528,7 @@ form Load_Games {
         PaintAlways True
     }
     TGPButton BT_Close {
+        Enabled True
         Paint "Button_Close"
         PatternWidth 200
         PatternHeight 40

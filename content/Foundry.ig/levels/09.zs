@@ -15,14 +15,14 @@ level 9 "Hammer and Anvil" {
             key O Gem_Orange
             key S Steel
             key Y Gem_Yellow
-            row "SSSSSSSSSS.."
+            row "SSSS..SSSS.."
             row "SBBBBBBBBS.."
-            row "SSSSGGSSSS.."
+            row "S.S.GG.S.S.."
             row "....GG......"
             row "....GG......"
             row "..SOOOOOOS.."
             row ".SOOYYYYOOS."
-            row "SS..SSSSSSSS"
+            row "...SSSSSS..."
         }
     }
     group paddle {

@@ -12,6 +12,7 @@
 #include "game/app/game_arguments.h"
 #include "game/app/game_folders.h"
 #include "game/app/game_texts.h"
+#include "game/app/hud_script.h"
 #include "platform/system/temp_folder.h"
 
 namespace zorbrix {
@@ -166,6 +167,71 @@ TEST(GameTexts, AMissingTextFallsBackTo409) {
     const GameTexts russian(&archive, "419");
     EXPECT_EQ(russian.Text("Title_Message_9"), "Vyhod");
     EXPECT_EQ(russian.Text("Message_3"), "Level %S");
+}
+
+}  // namespace
+}  // namespace zorbrix
+
+namespace zorbrix {
+namespace {
+
+TEST(FormatTexts, DataFormatsAreCheckedAgainstTheArguments) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> args;
+        std::optional<std::string> result;
+    };
+    const Case cases[] = {
+        {"Welcome to %S!\n\nLevel 1: %S", {"Crystal", "Caves"}, "Welcome to Crystal!\n\nLevel 1: Caves"},
+        {"Next: %s", {"Two"}, "Next: Two"},
+        {"100%% %s", {"done"}, "100% done"},
+        {"[%5s|%-5s|%.2s]", {"ab", "cd", "xyz"}, "[   ab|cd   |xy]"},
+        {"%1:s %0:s", {"a", "b"}, "b a"},
+        {"%S and %S", {"only one"}, std::nullopt},
+        {"%d", {"7"}, std::nullopt},
+        {"%n", {"x"}, std::nullopt},
+        {"ends in %", {}, std::nullopt},
+        {"%99999s", {"x"}, std::nullopt},
+        {"no directives", {}, "no directives"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatTexts(c.format, c.args), c.result) << c.format;
+    }
+}
+
+}  // namespace
+}  // namespace zorbrix
+
+namespace zorbrix {
+namespace {
+
+TEST(HudScript, KeyValuesEndAtCommaParenthesisOrSemicolon) {
+    const std::string line =
+        "TGPDataText.Create(OwnerClass=1, IDClass=7, Field=fd_Count, TxtFormat=%D pts); Left=9";
+    EXPECT_EQ(ScriptValue(line, "OwnerClass="), "1");
+    EXPECT_EQ(ScriptValue(line, "IDClass="), "7");
+    EXPECT_EQ(ScriptValue(line, "Field="), "fd_Count");
+    EXPECT_EQ(ScriptValue(line, "TxtFormat="), "%D pts");
+    EXPECT_EQ(ScriptValue(line, "Left="), "9");
+    EXPECT_EQ(ScriptValue(line, "Top="), "");
+    EXPECT_EQ(ScriptValue("a Key=x;y", "Key="), "x");
+}
+
+TEST(HudScript, LinesAreTakenPerPanelInOrderAndCommentsNever) {
+    std::vector<std::string> lines = {
+        "; TGPText.Create(OwnerClass=1, IDClass=1)", "TGPText.Create(OwnerClass=2, IDClass=1)",
+        "TGPIcon.Create(OwnerClass=1, IDClass=2)",   "TGPCount.Create(OwnerClass=x, IDClass=3)",
+        "TGPIcon.Create(OwnerClass=1, IDClass=4)",   "TGPIcon.Create(OwnerClass=9, IDClass=5)",
+    };
+    std::string line;
+    ASSERT_TRUE(TakeScriptLine(lines, 1, line));
+    EXPECT_EQ(ScriptValue(line, "IDClass="), "2");
+    ASSERT_TRUE(TakeScriptLine(lines, 1, line));
+    EXPECT_EQ(ScriptValue(line, "IDClass="), "4");
+    EXPECT_FALSE(TakeScriptLine(lines, 1, line));  // the comment stays
+    ASSERT_TRUE(TakeScriptLine(lines, -1, line));  // an OwnerClass that is not a number counts as -1
+    EXPECT_EQ(ScriptValue(line, "IDClass="), "3");
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 }  // namespace
