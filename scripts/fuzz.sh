@@ -71,7 +71,9 @@ run_one() {
     [ -d "$seeds" ] || seeds=""
     dict=""
     [ -f "tests/fuzz/corpus/$name.dict" ] && dict="-dict=tests/fuzz/corpus/$name.dict"
-    maxlen=$(awk -v n="$name" '$1 == n { print "-max_len=" $2 }' tests/fuzz/max_len.txt)
+    maxlen=""
+    [ -f tests/fuzz/max_len.txt ] &&
+        maxlen=$(awk -v n="$name" '$1 == n { print "-max_len=" $2 }' tests/fuzz/max_len.txt)
     log="build-fuzz/$name.log"
     # shellcheck disable=SC2086
     if ! "$fuzzer" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 $dict $maxlen \
