@@ -8,7 +8,7 @@ cmake g++ ninja-build pkg-config
 libsdl2-dev libfreetype-dev libfontconfig1-dev fonts-liberation2
 libjpeg62-turbo-dev libpng-dev zlib1g-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-xvfb x11-utils imagemagick xdotool
+xvfb x11-utils imagemagick xdotool clang-format
 clang libclang-rt-14-dev
 libfluidsynth-dev timgm6mb-soundfont
 libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev

@@ -15,8 +15,8 @@
 #include "engine/level/autoplay_run.h"
 #include "engine/level/level_assembly.h"
 #include "engine/object/object_pools.h"
-#include "engine/script/script_runner.h"
 #include "engine/rules/game_values.h"
+#include "engine/script/script_runner.h"
 #include "platform/graphics/png.h"
 #include "platform/graphics/surface16.h"
 #include "platform/video/frame_loop.h"
@@ -187,6 +187,9 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
     videoOptions.fullScreen = false;
     videoOptions.title = "zorbrix-view";
     std::unique_ptr<platform::VideoBackend> video = platform::createVideoBackend(videoOptions);
+    if (!options.headless) {
+        err << "zorbrix-view: presenting through " << video->presentPath() << '\n';
+    }
     ViewerDisplay display(*video);
 
     TKernelDevices devices;

@@ -197,6 +197,7 @@ void TDlg_Zorbrix::CreateVideo(bool fullScreen) {
     options.fullScreen = fullScreen;
     options.title = caption_;
     video_ = platform::createVideoBackend(options);
+    log_.WriteLog("Video: ", std::string(video_->presentPath()));
     video_->setSystemCursorVisible(!cursorHidden_);
     display_ = std::make_unique<GameDisplay>(*video_, input_);
     try {

@@ -20,10 +20,7 @@ void HeadlessVideo::present(const Surface16& surface) {
                          std::to_string(surface.height()) + " pixels, expected " + std::to_string(width_) +
                          " x " + std::to_string(height_));
     }
-    if (frame_.width() != width_ || frame_.height() != height_) {
-        frame_ = Surface16(width_, height_);
-    }
-    std::copy(surface.pixels().begin(), surface.pixels().end(), frame_.pixels().begin());
+    shown_ = &surface;
     ++frames_;
 }
 

@@ -14,8 +14,11 @@ public:
     explicit HeadlessVideo(const VideoOptions& options);
 
     std::string_view name() const override { return "headless"; }
+    std::string_view presentPath() const override { return "headless"; }
+    // Keeps a reference to the surface, not a copy: nothing is shown, so a copy per tick would
+    // only cost time.
     void present(const Surface16& surface) override;
-    const Surface16& lastFrame() const override { return frame_; }
+    const Surface16& lastFrame() const override { return shown_ != nullptr ? *shown_ : none_; }
     std::uint64_t framesPresented() const override { return frames_; }
 
     void pollEvents(PlatformEvents& out) override;
@@ -40,7 +43,8 @@ private:
     DisplaySize desktop_;
     bool fullScreen_;
     bool cursorVisible_ = true;
-    Surface16 frame_;
+    const Surface16* shown_ = nullptr;
+    Surface16 none_;
     std::uint64_t frames_ = 0;
 
     std::mutex mutex_;

@@ -3,9 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "platform/video/sdl_keymap.h"
 #include "platform/video/virtual_keys.h"
+#include "platform/video/window_drawable.h"
 
 namespace zorbrix::platform {
 
@@ -15,6 +20,17 @@ std::string sdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
 }
 
+// A GPU shows itself as a DRM render node; without one any OpenGL is a software rasteriser.
+bool hasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo(const VideoOptions& options)
@@ -22,6 +38,7 @@ SdlVideo::SdlVideo(const VideoOptions& options)
     if (width_ <= 0 || height_ <= 0) {
         throw VideoError("sdl video: bad surface size");
     }
+    const PresentChoice choice = resolvePresentChoice(options.present, std::getenv(kPresentVariable));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw VideoError(sdlError("SDL video"));
     }
@@ -33,9 +50,38 @@ SdlVideo::SdlVideo(const VideoOptions& options)
     // loss would fight the activation handling of the frame timer.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                               height_, flags);
+    bool probe = false;
+    if (choice == PresentChoice::Auto) {
+        const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const char* videoDriver = SDL_GetCurrentVideoDriver();
+        const bool virtualDisplay = videoDriver != nullptr && (std::string_view(videoDriver) == "dummy" ||
+                                                               std::string_view(videoDriver) == "offscreen");
+        if (renderDriver != nullptr && *renderDriver != '\0') {
+            software_ = SDL_strcasecmp(renderDriver, "software") == 0;
+        } else if (virtualDisplay || !hasRenderNode()) {
+            // Without a render node any OpenGL is a software one, and a slow one: do not ask.
+            software_ = true;
+        } else {
+            probe = true;
+        }
+    } else {
+        software_ = choice == PresentChoice::Software;
+    }
+
+    // A renderer's window is made for OpenGL from the start: SDL would otherwise make it again,
+    // mapping a throwaway window first. A window that may be either stays hidden until known.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const bool wantOpenGl = probe || !software_;
+    window_ = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+        flags | (wantOpenGl ? SDL_WINDOW_OPENGL : 0) | (probe ? SDL_WINDOW_HIDDEN : 0));
+    if (window_ == nullptr && wantOpenGl) {
+        // A driver without OpenGL: the window surface, or a renderer that does not need OpenGL.
+        probe = false;
+        software_ = software_ || choice == PresentChoice::Auto;
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width_, height_, flags);
+    }
     if (window_ == nullptr) {
         const std::string message = sdlError("SDL window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -44,21 +90,62 @@ SdlVideo::SdlVideo(const VideoOptions& options)
         }
         throw VideoError(message);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ != nullptr) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_,
-                                     height_);
+    if (probe) {
+        software_ = probeSoftwareOpenGl();
+        SDL_ShowWindow(window_);
     }
     wakeEvent_ = SDL_RegisterEvents(1);
-    if (renderer_ == nullptr || texture_ == nullptr || wakeEvent_ == static_cast<std::uint32_t>(-1)) {
-        const std::string message = sdlError("SDL renderer");
+    std::string failure;
+    if (software_) {
+        // Straight to the X server's shared memory, not through a texture of a GL context.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_GetWindowSurface(window_) == nullptr) {
+            failure = sdlError("SDL window surface");
+        }
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ == nullptr) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer_ != nullptr) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                         width_, height_);
+        }
+        if (renderer_ == nullptr || texture_ == nullptr) {
+            failure = sdlError("SDL renderer");
+        }
+    }
+    if (failure.empty() && wakeEvent_ == static_cast<std::uint32_t>(-1)) {
+        failure = sdlError("SDL events");
+    }
+    if (!failure.empty()) {
         release();
-        throw VideoError(message);
+        throw VideoError(failure);
     }
     frame_ = Surface16(width_, height_);
+}
+
+// True when the OpenGL of this window is a software rasteriser (or there is none).
+bool SdlVideo::probeSoftwareOpenGl() {
+    SDL_GLContext context = SDL_GL_CreateContext(window_);
+    if (context == nullptr) {
+        return true;
+    }
+    bool software = true;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+        const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+        if (name != nullptr) {
+            const std::string_view text(name);
+            software = text.find("llvmpipe") != std::string_view::npos ||
+                       text.find("softpipe") != std::string_view::npos ||
+                       text.find("swrast") != std::string_view::npos ||
+                       text.find("Software") != std::string_view::npos;
+        }
+    }
+    SDL_GL_DeleteContext(context);
+    return software;
 }
 
 SdlVideo::~SdlVideo() {
@@ -99,9 +186,18 @@ void SdlVideo::release() {
 }
 
 Letterbox SdlVideo::letterbox() const {
+    if (software_ && presenter_.hasTarget()) {
+        return presenter_.letterbox();  // where the last frame went
+    }
     int w = width_;
     int h = height_;
     SDL_GetWindowSize(window_, &w, &h);
+    int realWidth = 0;
+    int realHeight = 0;
+    if (realDrawableSize(window_, realWidth, realHeight)) {
+        w = std::min(w, realWidth);
+        h = std::min(h, realHeight);
+    }
     return Letterbox::fit(width_, height_, w, h);
 }
 
@@ -111,19 +207,157 @@ void SdlVideo::present(const Surface16& surface) {
                          std::to_string(surface.height()) + " pixels, expected " + std::to_string(width_) +
                          " x " + std::to_string(height_));
     }
-    std::copy(surface.pixels().begin(), surface.pixels().end(), frame_.pixels().begin());
-    SDL_UpdateTexture(texture_, nullptr, surface.pixels().data(), width_ * static_cast<int>(sizeof(Pixel16)));
+    if (frames_ == 0) {
+        changes_.setFull(surface);
+    } else {
+        changes_.find(frame_, surface);
+    }
+    for (const Rect& r : changes_.rects()) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::copy_n(surface.row(y).begin() + r.left, r.width(), frame_.row(y).begin() + r.left);
+        }
+    }
+    written_.clear();
+    if (software_) {
+        presentSoftware(surface);
+    } else {
+        presentRenderer(surface);
+    }
+    ++frames_;
+}
+
+void SdlVideo::presentSoftware(const Surface16& surface) {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) {
+        needFull_ = true;  // minimised or being resized: the next frame draws it whole
+        return;
+    }
+    // SDL's window surface has the size SDL believes in; only the part the window really has
+    // is seen, and the picture is fitted into that part. Asking the X server costs a round
+    // trip, so it is asked only when the window changed.
+    if (needFull_ || target != windowSurface_ || target->pixels != targetPixels_ ||
+        target->w != surfaceWidth_ || target->h != surfaceHeight_) {
+        int visibleWidth = target->w;
+        int visibleHeight = target->h;
+        int realWidth = 0;
+        int realHeight = 0;
+        if (realDrawableSize(window_, realWidth, realHeight)) {
+            visibleWidth = std::min(visibleWidth, realWidth);
+            visibleHeight = std::min(visibleHeight, realHeight);
+        }
+        const SDL_PixelFormat& f = *target->format;
+        TargetFormat format;
+        format.bytesPerPixel = f.BytesPerPixel;
+        format.redShift = f.Rshift;
+        format.greenShift = f.Gshift;
+        format.blueShift = f.Bshift;
+        const bool rgb565 = f.format == SDL_PIXELFORMAT_RGB565;
+        const bool eightBit = f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0;
+        if (!rgb565 && !eightBit) {
+            throw VideoError(std::string("window surface of pixel format ") +
+                             SDL_GetPixelFormatName(f.format) + " cannot be drawn; try " + kPresentVariable +
+                             "=renderer");
+        }
+        presenter_.setTarget(static_cast<std::uint8_t*>(target->pixels), visibleWidth, visibleHeight,
+                             target->pitch, format, width_, height_);
+        windowSurface_ = target;
+        targetPixels_ = target->pixels;
+        surfaceWidth_ = target->w;
+        surfaceHeight_ = target->h;
+        needFull_ = true;
+    }
+    if (changes_.empty() && !needFull_) {
+        return;
+    }
+    const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    if (needFull_) {
+        presenter_.presentFull(surface, written_);
+    } else {
+        presenter_.presentRects(surface, changes_.rects(), written_);
+    }
+    if (locked) {
+        SDL_UnlockSurface(target);
+    }
+    sdlRects_.clear();
+    for (const Rect& r : written_) {
+        sdlRects_.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
+    }
+    if (!sdlRects_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, sdlRects_.data(), static_cast<int>(sdlRects_.size()));
+    }
+    needFull_ = false;
+}
+
+void SdlVideo::presentRenderer(const Surface16& surface) {
+    if (changes_.empty() && !needFull_) {
+        return;
+    }
+    const int pitch = width_ * static_cast<int>(sizeof(Pixel16));
+    for (const Rect& r : changes_.rects()) {
+        const SDL_Rect area{r.left, r.top, r.width(), r.height()};
+        SDL_UpdateTexture(texture_, &area, surface.row(r.top).data() + r.left, pitch);
+    }
     int outW = width_;
     int outH = height_;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const Letterbox box = Letterbox::fit(width_, height_, outW, outH);
-    const SDL_Rect dst{box.destination.left, box.destination.top, box.destination.width(),
-                       box.destination.height()};
+    if (needFull_) {
+        // As on the software path, only the part of the output the window really has is seen.
+        // An OpenGL renderer counts its rows from the bottom, so there the seen part is the
+        // bottom-left corner of what SDL draws.
+        visible_ = Rect{0, 0, outW, outH};
+        int realWidth = 0;
+        int realHeight = 0;
+        if (realDrawableSize(window_, realWidth, realHeight) && (realWidth < outW || realHeight < outH)) {
+            SDL_RendererInfo info{};
+            const bool openGl = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                                std::string_view(info.name).starts_with("opengl");
+            const int w = std::min(outW, realWidth);
+            const int h = std::min(outH, realHeight);
+            visible_ = openGl ? Rect{0, outH - h, w, outH} : Rect{0, 0, w, h};
+        }
+    }
+    const Letterbox box = Letterbox::fit(width_, height_, visible_.width(), visible_.height());
+    const SDL_Rect dst{visible_.left + box.destination.left, visible_.top + box.destination.top,
+                       box.destination.width(), box.destination.height()};
+    // The back buffers of a renderer hold nothing reliable after a flip: each frame is whole.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
-    ++frames_;
+    written_.push_back(Rect{0, 0, outW, outH});
+    needFull_ = false;
+}
+
+std::vector<std::uint32_t> SdlVideo::windowPixels(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    std::vector<std::uint32_t> out;
+    SDL_Surface* target = software_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (target == nullptr) {
+        return out;
+    }
+    width = target->w;
+    height = target->h;
+    out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* line =
+            static_cast<const std::uint8_t*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch;
+        for (int x = 0; x < width; ++x) {
+            Uint32 value = 0;
+            std::memcpy(&value, line + static_cast<std::ptrdiff_t>(x) * target->format->BytesPerPixel,
+                        target->format->BytesPerPixel);
+            Uint8 r = 0;
+            Uint8 g = 0;
+            Uint8 b = 0;
+            SDL_GetRGB(value, target->format, &r, &g, &b);
+            out.push_back((static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b);
+        }
+    }
+    if (locked) {
+        SDL_UnlockSurface(target);
+    }
+    return out;
 }
 
 void SdlVideo::pollEvents(PlatformEvents& out) {
@@ -163,6 +397,7 @@ DisplaySize SdlVideo::desktopSize() const {
 void SdlVideo::setFullScreen(bool value) {
     if (SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullScreen_ = value;
+        needFull_ = true;
         if (!value) {
             SDL_SetWindowSize(window_, width_, height_);
             SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -295,6 +530,12 @@ void SdlVideo::translate(const SDL_Event& event, PlatformEvents& out) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     out.window.push_back(WindowEvent::Quit);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    needFull_ = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     out.window.push_back(WindowEvent::Activated);

@@ -3,22 +3,30 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <vector>
 
+#include "platform/video/frame_changes.h"
 #include "platform/video/letterbox.h"
+#include "platform/video/scaled_presenter.h"
 #include "platform/video/video_backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 struct _SDL_Joystick;
 struct _SDL_GameController;
 union SDL_Event;
 
 namespace zorbrix::platform {
 
-// A real window through SDL2: an RGB565 streaming texture scaled into the window with the
-// aspect kept, keyboard, mouse, joysticks and game controllers (plugged in at any time).
-// Alt+Enter switches between full screen and a window.
+// A real window through SDL2, keyboard, mouse, joysticks and game controllers (plugged in at any
+// time). Frames go either straight into the window surface (no OpenGL at all: the cheap path
+// when the only OpenGL would be a software one) or into an RGB565 streaming texture of a
+// hardware renderer; either way scaled to the real drawable size with the aspect kept, and only
+// the rectangles that changed are converted and sent. Alt+Enter switches between full screen and
+// a window.
 class SdlVideo final : public VideoBackend {
 public:
     explicit SdlVideo(const VideoOptions& options);
@@ -27,6 +35,7 @@ public:
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     std::string_view name() const override { return "sdl"; }
+    std::string_view presentPath() const override { return software_ ? "software" : "renderer"; }
     void present(const Surface16& surface) override;
     const Surface16& lastFrame() const override { return frame_; }
     std::uint64_t framesPresented() const override { return frames_; }
@@ -45,6 +54,14 @@ public:
     // The letterbox for the window's current size.
     Letterbox letterbox() const;
 
+    // For tests and tools that move or size the window themselves.
+    SDL_Window* sdlWindow() const { return window_; }
+    // The display rectangles the last present sent (empty when nothing changed).
+    const std::vector<Rect>& lastPresentedRects() const { return written_; }
+    // A copy of what the software path's window surface holds now, as 0xRRGGBB pixels, row by
+    // row; empty on the renderer path.
+    std::vector<std::uint32_t> windowPixels(int& width, int& height) const;
+
 private:
     struct Stick {
         _SDL_Joystick* joystick = nullptr;
@@ -54,6 +71,9 @@ private:
     };
 
     void release();
+    bool probeSoftwareOpenGl();
+    void presentSoftware(const Surface16& surface);
+    void presentRenderer(const Surface16& surface);
     void translate(const SDL_Event& event, PlatformEvents& out);
     void translateKey(const SDL_Event& event, PlatformEvents& out);
     void addMouseMove(int windowX, int windowY, PlatformEvents& out);
@@ -70,6 +90,17 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool software_ = true;
+    SDL_Surface* windowSurface_ = nullptr;
+    void* targetPixels_ = nullptr;
+    Rect visible_{};  // the part of the renderer's output the window really shows
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    ScaledPresenter presenter_;
+    FrameChanges changes_;
+    bool needFull_ = true;  // a new, resized or exposed window shows nothing until drawn whole
+    std::vector<Rect> written_;
+    std::vector<SDL_Rect> sdlRects_;
     std::uint32_t wakeEvent_ = 0;
     Surface16 frame_;
     std::uint64_t frames_ = 0;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,9 +19,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How a window shows its frames: SDL's window surface (no OpenGL; the cheap path when the only
+// OpenGL is a software one) or a hardware renderer. Auto picks by what the display offers.
+enum class PresentChoice { Auto, Software, Renderer };
+
 struct VideoOptions {
     enum class Backend { Sdl, Headless };
     Backend backend = Backend::Sdl;
+    PresentChoice present = PresentChoice::Auto;
     bool fullScreen = true;  // a window is the option
     std::string title = "Zorbrix";
     int surfaceWidth = 800;
@@ -55,9 +61,14 @@ public:
     virtual ~VideoBackend() = default;
 
     virtual std::string_view name() const = 0;
+    // The way frames reach the display: "software", "renderer" or "headless"; for the log.
+    virtual std::string_view presentPath() const = 0;
 
     // Shows a back surface of the size given at creation; a surface of another size is refused
-    // with VideoError. The last one shown is kept.
+    // with VideoError. Only what changed since the last present reaches the display; a frame
+    // like the last one sends nothing. The last one shown is kept: the headless backend keeps
+    // the caller's surface itself rather than a copy, so that surface must outlive the backend's
+    // use of lastFrame() and not be drawn into between the present and a snapshot.
     virtual void present(const Surface16& surface) = 0;
     virtual const Surface16& lastFrame() const = 0;
     virtual std::uint64_t framesPresented() const = 0;
@@ -78,6 +89,15 @@ public:
     virtual void warpMouse(int x, int y) = 0;
     virtual void setSystemCursorVisible(bool visible) = 0;
 };
+
+// The variable that overrides an automatic choice of the presentation path.
+inline constexpr const char* kPresentVariable = "ZORBRIX_PRESENT";
+
+// An explicit option wins; otherwise the variable's value ("software" or "renderer") if it is
+// set and not empty. Any other value of the variable is a VideoError that names the allowed ones.
+PresentChoice resolvePresentChoice(PresentChoice option, const char* variable);
+// "software" or "renderer" for an argument or variable; nullopt for anything else.
+std::optional<PresentChoice> parsePresentChoice(std::string_view text);
 
 // Throws VideoError when the backend cannot start (no display, no video driver).
 std::unique_ptr<VideoBackend> createVideoBackend(const VideoOptions& options);

@@ -6,6 +6,26 @@
 
 namespace zorbrix::platform {
 
+std::optional<PresentChoice> parsePresentChoice(std::string_view text) {
+    if (text == "software") {
+        return PresentChoice::Software;
+    }
+    if (text == "renderer") {
+        return PresentChoice::Renderer;
+    }
+    return std::nullopt;
+}
+
+PresentChoice resolvePresentChoice(PresentChoice option, const char* variable) {
+    if (option != PresentChoice::Auto || variable == nullptr || *variable == '\0') {
+        return option;
+    }
+    if (const auto choice = parsePresentChoice(variable)) {
+        return *choice;
+    }
+    throw VideoError(std::string(kPresentVariable) + " is '" + variable + "'; allowed: software, renderer");
+}
+
 std::unique_ptr<VideoBackend> createVideoBackend(const VideoOptions& options) {
     switch (options.backend) {
         case VideoOptions::Backend::Headless:

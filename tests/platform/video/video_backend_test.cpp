@@ -34,7 +34,9 @@ TEST(HeadlessVideo, KeepsTheLastFrameAndWritesItAsPng) {
     EXPECT_EQ(video->name(), "headless");
     const std::string path = ::testing::TempDir() + "headless_snapshot.png";
     EXPECT_FALSE(writeSnapshot(*video, path));  // nothing shown yet
-    video->present(testCard());
+    EXPECT_EQ(video->presentPath(), "headless");
+    const Surface16 card = testCard();  // the headless backend shows the surface itself
+    video->present(card);
     EXPECT_EQ(video->framesPresented(), 1u);
     EXPECT_EQ(video->lastFrame().pixel(150, 150), rgb565(255, 0, 0));
     ASSERT_TRUE(writeSnapshot(*video, path));

@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/demo/demo_scene.h"
 #include "platform/text/font_library.h"
 #include "platform/video/back_to_back_driver.h"
+#include "platform/video/frame_changes.h"
 #include "platform/video/headless_video.h"
 #include "platform/video/input_script.h"
+#include "platform/video/scaled_presenter.h"
 #include "platform/video/sdl_video.h"
 
 namespace zorbrix::platform {
@@ -38,12 +41,15 @@ void HeadlessPresent(benchmark::State& state) {
 }
 BENCHMARK(HeadlessPresent);
 
-// The whole SDL path (texture upload, letterboxed copy, page flip) on the video driver in
-// SDL_VIDEODRIVER, the dummy one when unset: no display is needed.
+// Frames for the SDL paths: "full" alternates two cards that differ in every pixel, "dirty"
+// plays the demo scene (sprites and texts move over a still backdrop), "still" shows one frame.
+enum FrameKind { kFull, kDirty, kStill };
+
 void SdlPresent(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     VideoOptions options;
     options.fullScreen = false;
+    options.present = state.range(0) == 0 ? PresentChoice::Software : PresentChoice::Renderer;
     std::unique_ptr<SdlVideo> video;
     try {
         video = std::make_unique<SdlVideo>(options);
@@ -51,17 +57,83 @@ void SdlPresent(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    const Surface16 frame = card();
+    const auto kind = static_cast<FrameKind>(state.range(1));
+    const Surface16 cards[2] = {card(), Surface16(800, 600, 0x1234)};
+    FontLibrary fonts;
+    demo::DemoScene scene(&fonts);
+    Surface16 target(800, 600);
+    demo::DemoInput input;
+    std::uint32_t tick = 0;
+    // The scene is drawn outside the timing: only the present is measured.
     PlatformEvents events;
+    long long area = 0;
     for (auto _ : state) {
-        video->present(frame);
+        const Surface16* frame = &cards[0];
+        if (kind == kFull) {
+            frame = &cards[tick % 2];
+        } else if (kind == kDirty) {
+            state.PauseTiming();
+            input.mouseX = static_cast<int>(tick * 7 % 800);
+            scene.draw(target, tick, input);
+            state.ResumeTiming();
+            frame = &target;
+        }
+        ++tick;
+        video->present(*frame);
+        for (const Rect& r : video->lastPresentedRects()) {
+            area += static_cast<long long>(r.width()) * r.height();
+        }
         video->pollEvents(events);
         events.clear();
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(std::string(getenv("SDL_VIDEODRIVER")));
+    state.counters["sent_px"] =
+        benchmark::Counter(static_cast<double>(area) / static_cast<double>(state.iterations()));
+    state.SetLabel(std::string(getenv("SDL_VIDEODRIVER")) + " " + std::string(video->presentPath()) + " " +
+                   (kind == kFull    ? "full"
+                    : kind == kDirty ? "dirty"
+                                     : "still"));
 }
-BENCHMARK(SdlPresent);
+BENCHMARK(SdlPresent)->ArgsProduct({{0, 1}, {kFull, kDirty, kStill}});
+
+// The software path's conversion alone, whole frames into a display of the given width (the
+// height follows at 16:9, or 4:3 at 800).
+void ScaledPresentFull(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = w == 800 ? 600 : w * 9 / 16;
+    std::vector<std::uint32_t> display(static_cast<std::size_t>(w) * h);
+    ScaledPresenter presenter;
+    presenter.setTarget(reinterpret_cast<std::uint8_t*>(display.data()), w, h, w * 4, TargetFormat{}, 800,
+                        600);
+    const Surface16 frame = card();
+    std::vector<Rect> written;
+    for (auto _ : state) {
+        written.clear();
+        presenter.presentFull(frame, written);
+        benchmark::DoNotOptimize(display.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ScaledPresentFull)->Arg(800)->Arg(1920);
+
+// Finding what changed between two demo frames a tick apart.
+void FrameChangesFind(benchmark::State& state) {
+    FontLibrary fonts;
+    demo::DemoScene scene(&fonts);
+    Surface16 a(800, 600);
+    Surface16 b(800, 600);
+    demo::DemoInput input;
+    scene.draw(a, 10, input);
+    scene.draw(b, 11, input);
+    FrameChanges changes;
+    for (auto _ : state) {
+        changes.find(a, b);
+        benchmark::DoNotOptimize(changes.rects().data());
+    }
+    state.counters["rects"] = static_cast<double>(changes.rects().size());
+    state.counters["area_px"] = static_cast<double>(changes.area());
+}
+BENCHMARK(FrameChangesFind);
 
 // One tick handed from the timer's thread to this one and back, on virtual time.
 void TimerHandover(benchmark::State& state) {

@@ -198,5 +198,67 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
     EXPECT_LE(worst, 8);
 }
 
+// Alt+Enter on an X server without a window manager: nobody carries out the full-screen request,
+// so the window keeps its size while SDL takes it for desktop-sized. The picture must still fit
+// the window as it really is, not show a scaled-up corner of itself.
+TEST_F(ZorbrixWindowTest, FullScreenWithoutAWindowManagerStillShowsTheWholeFrame) {
+    // Both paths: the window surface, and a renderer (OpenGL, software on Xvfb).
+    for (const std::string path : {"software", "renderer"}) {
+        SCOPED_TRACE(path);
+        const fs::path folder = dir_ / path;
+        fs::create_directories(folder);
+        constexpr int kStillTick = 20;
+        const fs::path ready = folder / "ready";
+        const fs::path own = folder / "window-snapshot.png";
+        const fs::path record = folder / "record.txt";
+        const fs::path rc = folder / "rc";
+        processes_.pidFiles.push_back(folder / "zorbrix.pid");
+        std::system(
+            ("(" +
+             x("ZORBRIX_PRESENT=" + path + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" +
+               exe_.string() + "' --window --stop-at-tick " + std::to_string(kStillTick) + " --ready-file '" +
+               ready.string() + "' --record '" + record.string() + "' --snapshot '" + own.string() + "'") +
+             " >'" + (folder / "zorbrix.log").string() + "' 2>&1 & echo $! >'" +
+             (folder / "zorbrix.pid").string() + "'; wait $!; echo $? >'" + rc.string() + "') &")
+                .c_str());
+        ASSERT_TRUE(waitForFile(ready, std::chrono::seconds(30))) << readFirstLine(folder / "zorbrix.log");
+        const std::string window = run(x("timeout 20 xdotool search --sync --name '^Zorbrix$' | head -n 1"));
+        ASSERT_FALSE(window.empty()) << "no window named Zorbrix";
+        ASSERT_EQ(
+            std::system(x("timeout 20 xdotool windowfocus --sync " + window + " key alt+Return").c_str()), 0);
+        // The still frame is presented on every tick; give the toggle a few of them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const fs::path shot = folder / "screen-full.png";
+        ASSERT_EQ(std::system(x("import -window " + window + " '" + shot.string() + "'").c_str()), 0);
+        ASSERT_EQ(std::system(x("timeout 20 xdotool key Escape").c_str()), 0);
+        ASSERT_TRUE(waitForFile(rc, std::chrono::seconds(20))) << "zorbrix did not quit on Escape";
+
+        // The same tick headless, with the pointer and focus the window saw.
+
+        const fs::path headless = folder / "headless.png";
+        ASSERT_EQ(std::system(("'" + exe_.string() + "' --headless --ticks " + std::to_string(kStillTick) +
+                               " --input-script '" + record.string() + "' --snapshot '" + headless.string() +
+                               "' >/dev/null")
+                                  .c_str()),
+                  0);
+        const platform::Image screen = readPng(shot.string());
+        const platform::Image expected = readPng(headless.string());
+        ASSERT_EQ(screen.width, 800);  // no window manager: the window kept its size
+        ASSERT_EQ(screen.height, 600);
+        int worst = 0;
+        for (int y = 0; y < 600; y += 3) {
+            for (int px = 0; px < 800; px += 3) {
+                const std::uint32_t a = screen.at(px, y);
+                const std::uint32_t b = expected.at(px, y);
+                for (int shift : {0, 8, 16}) {
+                    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                     static_cast<int>((b >> shift) & 0xFF)));
+                }
+            }
+        }
+        EXPECT_LE(worst, 8) << "the picture does not fit the window";
+    }
+}
+
 }  // namespace
 }  // namespace zorbrix

@@ -1,0 +1,96 @@
+#include "platform/video/frame_changes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zorbrix::platform {
+
+namespace {
+
+bool rowsDiffer(const Surface16& a, const Surface16& b, int y, int left, int right) {
+    const auto ra = a.row(y);
+    const auto rb = b.row(y);
+    return std::memcmp(ra.data() + left, rb.data() + left,
+                       static_cast<std::size_t>(right - left) * sizeof(Pixel16)) != 0;
+}
+
+}  // namespace
+
+void FrameChanges::setFull(const Surface16& frame) {
+    rects_.clear();
+    if (!frame.empty()) {
+        rects_.push_back(frame.bounds());
+    }
+}
+
+void FrameChanges::find(const Surface16& before, const Surface16& after) {
+    if (before.width() != after.width() || before.height() != after.height()) {
+        setFull(after);
+        return;
+    }
+    rects_.clear();
+    open_.clear();
+    const int width = after.width();
+    const int height = after.height();
+    for (int top = 0; top < height; top += kTileHeight) {
+        const int bottom = std::min(top + kTileHeight, height);
+        band_.clear();
+        // Most rows of a game frame are untouched: one compare per row rules them out.
+        bool any = false;
+        for (int y = top; y < bottom && !any; ++y) {
+            any = rowsDiffer(before, after, y, 0, width);
+        }
+        if (any) {
+            for (int left = 0; left < width; left += kTileWidth) {
+                const int right = std::min(left + kTileWidth, width);
+                bool changed = false;
+                for (int y = top; y < bottom && !changed; ++y) {
+                    changed = rowsDiffer(before, after, y, left, right);
+                }
+                if (!changed) {
+                    continue;
+                }
+                if (!band_.empty() && band_.back().right == left) {
+                    band_.back().right = right;
+                } else {
+                    band_.push_back(Rect{left, top, right, bottom});
+                }
+            }
+        }
+        // A run of the band above with the same columns grows down; the others are closed.
+        std::vector<Rect> stillOpen;
+        for (const Rect& o : open_) {
+            auto same = std::find_if(band_.begin(), band_.end(),
+                                     [&](const Rect& r) { return r.left == o.left && r.right == o.right; });
+            if (same != band_.end()) {
+                Rect grown = o;
+                grown.bottom = same->bottom;
+                stillOpen.push_back(grown);
+                band_.erase(same);
+            } else {
+                rects_.push_back(o);
+            }
+        }
+        stillOpen.insert(stillOpen.end(), band_.begin(), band_.end());
+        open_ = std::move(stillOpen);
+    }
+    rects_.insert(rects_.end(), open_.begin(), open_.end());
+    if (rects_.size() > kMaxRects) {
+        Rect all = rects_.front();
+        for (const Rect& r : rects_) {
+            all = Rect{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                       std::max(all.bottom, r.bottom)};
+        }
+        rects_.assign(1, all);
+    }
+}
+
+long long FrameChanges::area() const {
+    long long sum = 0;
+    for (const Rect& r : rects_) {
+        sum += static_cast<long long>(r.width()) * r.height();
+    }
+    return sum;
+}
+
+}  // namespace zorbrix::platform

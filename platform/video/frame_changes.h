@@ -1,0 +1,36 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/graphics/surface16.h"
+
+namespace zorbrix::platform {
+
+// The rectangles of a frame that differ from the frame shown before it, found by comparing the
+// two in tiles. Comparing costs a read of both frames, far less than converting and sending a
+// whole frame to the display; it also sees every pixel any drawing code changed, so nothing
+// that was drawn can be missed.
+class FrameChanges {
+public:
+    static constexpr int kTileWidth = 32;
+    static constexpr int kTileHeight = 16;
+    // More rectangles than this are sent as the one rectangle around them all.
+    static constexpr std::size_t kMaxRects = 48;
+
+    // Both surfaces must have the same size; a size change is a full frame.
+    void find(const Surface16& before, const Surface16& after);
+    void setFull(const Surface16& frame);
+
+    std::span<const Rect> rects() const { return rects_; }
+    bool empty() const { return rects_.empty(); }
+    // Pixels inside the rectangles, for the figures.
+    long long area() const;
+
+private:
+    std::vector<Rect> rects_;
+    std::vector<Rect> band_;
+    std::vector<Rect> open_;
+};
+
+}  // namespace zorbrix::platform
