@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the built fuzz targets (build-fuzz/fuzz), each from its seed corpus in
-# tests/fuzz/corpus/<target> and its dictionary there (<target>.dict) when there is one.
+# tests/fuzz/corpus/<target> and its dictionary there (<target>.dict) when there is one, with the
+# largest input tests/fuzz/max_len.txt gives for it.
 #
 #   fuzz.sh [SECONDS]                 each target for SECONDS (default 60), one after another
 #   fuzz.sh --total SECONDS [--jobs N]  all targets within SECONDS of wall time in all, N at once
@@ -70,9 +71,12 @@ run_one() {
     [ -d "$seeds" ] || seeds=""
     dict=""
     [ -f "tests/fuzz/corpus/$name.dict" ] && dict="-dict=tests/fuzz/corpus/$name.dict"
+    maxlen=""
+    [ -f tests/fuzz/max_len.txt ] &&
+        maxlen=$(awk -v n="$name" '$1 == n { print "-max_len=" $2 }' tests/fuzz/max_len.txt)
     log="build-fuzz/$name.log"
     # shellcheck disable=SC2086
-    if ! "$fuzzer" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 $dict \
+    if ! "$fuzzer" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 $dict $maxlen \
             "$work" $seeds >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "fuzz target $name failed (log: $log)" >&2

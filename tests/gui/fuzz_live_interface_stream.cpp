@@ -21,11 +21,6 @@ namespace {
 
 using namespace zorbrix;
 
-platform::FontLibrary& SharedFonts() {
-    static platform::FontLibrary fonts;
-    return fonts;
-}
-
 void PublishAll(THandlerTable& table) {
     for (std::string_view name : kPublishedHandlerNames) {
         switch (HandlerShapeOf(name)) {
@@ -43,16 +38,54 @@ void PublishAll(THandlerTable& table) {
     }
 }
 
+// The test world's kernel, mouse and clock around one display for every input: making its
+// 800 x 600 back surface per input was most of the run. What an input leaves drawn is drawn over.
+struct FuzzWorld {
+    FuzzWorld() {
+        static testing::GuiDisplay display = [] {
+            testing::GuiDisplay made;
+            // One font library for every input: starting fontconfig per input would be most of the run.
+            made.fonts = std::make_unique<platform::FontLibrary>();
+            return made;
+        }();
+        auto environment = std::make_unique<testing::FakeTimerEnvironment>(10000);
+        clock = environment.get();
+        TKernelDevices devices;
+        devices.Display = &display;
+        devices.TimerEnvironment = std::move(environment);
+        kernel = std::make_unique<TGPKernel>(std::move(devices));
+        RulesOf(*kernel);
+        auto m = std::make_unique<testing::GuiMouse>(*kernel);
+        mouse = m.get();
+        kernel->SetMouse(std::move(m));
+    }
+    void Advance(std::uint32_t ms) { clock->advance(ms); }
+    void PointAt(std::int32_t x, std::int32_t y) {
+        kernel->SetMouseX(x);
+        kernel->SetMouseY(y);
+    }
+    void Frame() {
+        kernel->MoveForms();
+        kernel->Draw();
+        kernel->RunCommands();
+    }
+    void AddPicture(const std::string& name, int w, int h, int count) {
+        platform::Surface16 pixels(w * count, h);
+        for (int k = 0; k < count; ++k) {
+            pixels.fill(platform::Rect{k * w, 0, (k + 1) * w, h}, testing::GuiWorld::PatternColour(k));
+        }
+        kernel->FormImages().Add(name, platform::Picture(std::move(pixels), w, h));
+    }
+
+    testing::FakeTimerEnvironment* clock = nullptr;
+    std::unique_ptr<TGPKernel> kernel;
+    testing::GuiMouse* mouse = nullptr;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    testing::GuiWorld world;
-    // One font library for every input: starting fontconfig per input would be most of the run.
-    world.display.fonts.reset(&SharedFonts());
-    struct GiveBack {
-        testing::GuiDisplay& display;
-        ~GiveBack() { (void)display.fonts.release(); }
-    } giveBack{world.display};
+    FuzzWorld world;
     // The pictures the seeds name, and the slides of "P".
     for (int k = 0; k < 4; ++k) {
         world.AddPicture("P" + std::to_string(k), 8, 8, 12);

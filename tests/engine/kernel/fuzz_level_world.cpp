@@ -11,8 +11,47 @@
 #include "engine/stream/stream_errors.h"
 #include "world_fixture.h"
 
+namespace {
+
+using namespace zorbrix;
+
+// The fixture's objects only log their draws, so the back surface is kept small and made once:
+// making and clearing an 800 x 600 one for every tick of every input was most of the run.
+class SmallDisplay : public IKernelDisplay {
+public:
+    platform::Surface16& BackSurface() override { return surface; }
+    void Flip() override {}
+    bool ApplicationActive() const override { return true; }
+    void CursorPosition(std::int32_t& x, std::int32_t& y) const override { x = y = 0; }
+    void SetCursorPosition(std::int32_t, std::int32_t) override {}
+
+    platform::Surface16 surface{32, 24};
+};
+
+// The fixture world's kernel, pools and map around the small display.
+struct SmallWorld {
+    SmallWorld() {
+        static SmallDisplay display;
+        TKernelDevices devices;
+        devices.Display = &display;
+        devices.RandomSeed = 1;
+        devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
+        kernel = std::make_unique<TGPKernel>(std::move(devices));
+        kernel->SetPool(sk_Object, std::make_unique<testing::FixtureObjectPool>());
+        kernel->SetPool(sk_Phantom, std::make_unique<testing::FixtureChildPool>(nullptr));
+        kernel->SetObjectFactory(
+            [](TGPNation& nation, std::int32_t idClass) -> std::unique_ptr<TGPStructure> {
+                return std::make_unique<testing::FixtureObject>(nation, idClass, nullptr);
+            });
+        TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
+        kernel->SetRules(std::make_unique<testing::FixtureRules>());
+    }
+    std::unique_ptr<TGPKernel> kernel;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zorbrix;
     TMissionStream stream("fuzz.lvl", std::vector<std::uint8_t>(data, data + size));
     TStreamHeader header = TStreamHeader::Make(2);
     std::unique_ptr<TLevelStream> levels;
@@ -24,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (levels->ErrorCode() != 0 || levels->GameRecord() == nullptr) {
         return 0;
     }
-    testing::FixtureWorld world;
+    SmallWorld world;
     TGPKernel& kernel = *world.kernel;
     const TRecordInterfaceGame& game = *levels->GameRecord();
     kernel.Map()->SetGeometry(0, game.FieldLeft, game.FieldTop, game.FieldWidth / 64, game.FieldHeight / 64,

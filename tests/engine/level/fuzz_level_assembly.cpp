@@ -23,7 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0;
     }
-    testing::ObjectDisplay display;
+    // One display for every input, and a back surface of the field's first cells only: making an
+    // 800 x 600 one per input and clearing it every tick was most of the run. Objects further out
+    // still go through the clipping of every draw. What an input leaves drawn is drawn over.
+    static testing::ObjectDisplay display;
+    static const bool small = [] {
+        display.surface = platform::Surface16(256, 192);
+        return true;
+    }();
+    (void)small;
     TKernelDevices devices;
     devices.Display = &display;
     auto kernel = std::make_unique<TGPKernel>(std::move(devices));

@@ -10,16 +10,118 @@
 #include "engine/script/code_unit_io.h"
 #include "script_world.h"
 
+namespace {
+
+using namespace zorbrix;
+using namespace zorbrix::testing;
+
+// The script world's level pack, as bytes made once: encoding its classes and pictures for
+// every input was a third of the run.
+struct StandardPack {
+    std::vector<std::uint8_t> bytes;
+    std::array<std::string, 166> units;
+    std::array<std::string, 35> effects;
+};
+
+const StandardPack& Pack() {
+    static const StandardPack made = [] {
+        StandardPack p;
+        const ObjectWorldBuilder builder = ScriptWorld::Builder();
+        ArchiveBuilder pack;
+        for (const auto& [id, unit] : builder.Units()) {
+            p.units[static_cast<std::size_t>(id - 1)] = unit.name;
+            if (unit.hasSlides) {
+                std::array<TOneSlide, 7> slides = unit.slides;
+                for (TOneSlide& slide : slides) {
+                    slide.IDName = id;
+                }
+                ByteWriter w;
+                WriteUnitSlides(w, slides);
+                pack.AddItem("Classes_Unit", unit.name, w.take());
+                if (unit.hasPictures) {
+                    for (int state = 0; state < 7; ++state) {
+                        const TOneSlide& slide = slides[static_cast<std::size_t>(state)];
+                        pack.AddItem(
+                            "BMP_Unit", unit.name + "_" + std::string(kStateNames[state]),
+                            SolidBmp(slide.PatternWidth * std::max(1, slide.LinesWidth),
+                                     slide.PatternHeight * std::max(1, slide.LinesHeight), unit.colour));
+                    }
+                }
+            }
+            if (unit.hasDefinition) {
+                pack.AddItem("GeneralObject_Unit", unit.name, RecordBytes(unit.definition));
+            }
+        }
+        for (const auto& [id, effect] : builder.Effects()) {
+            p.effects[static_cast<std::size_t>(id - 1)] = effect.name;
+            TOneEffects d = effect.definition;
+            d.IDName = id;
+            d.IDClasse = effect.name;
+            pack.AddItem("Classes_Effects", effect.name, RecordBytes(d));
+            pack.AddItem("BMP_Effects", effect.name,
+                         SolidBmp(d.PatternWidth * std::max(1, d.LinesWidth),
+                                  d.PatternHeight * std::max(1, d.LinesHeight), effect.colour));
+        }
+        for (const auto& item : builder.Items()) {
+            pack.AddItem(item.section, item.name, item.bytes);
+        }
+        p.bytes = pack.Build();
+        return p;
+    }();
+    return made;
+}
+
+// The script world over the pack made once, with one display for every input whose back
+// surface holds just the field part both objects stand in: clearing 800 x 600 every tick was a
+// quarter of the run. What an input leaves drawn is drawn over by the next.
+struct FuzzWorld {
+    explicit FuzzWorld(const CodeUnit& unit) {
+        static ObjectDisplay display;
+        static const bool small = [] {
+            display.surface = platform::Surface16(400, 300);
+            return true;
+        }();
+        (void)small;
+        ClearAnimationCaches();
+        TKernelDevices devices;
+        devices.Display = &display;
+        devices.RandomSeed = 7;
+        devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
+        kernel = std::make_unique<TGPKernel>(std::move(devices));
+        InstallObjectPools(*kernel);
+        TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
+        kernel->SetLevelArchive(std::make_unique<TGPResource>("Pack.ig", Pack().bytes));
+        kernel->SetClassNames(ClassNameTables{Pack().units, {}, {}, Pack().effects, {}});
+        ArchiveBuilder content;
+        content.AddItem("Code_Unit", "First", writeCodeUnit(unit));
+        archive = std::make_unique<TGPResource>("Content.bif", content.Build());
+        kernel->SetContentArchive(archive.get());
+        reports = InstallScripts(*kernel, [](std::string_view, std::string_view) {});
+    }
+    ~FuzzWorld() {
+        kernel->SetContentArchive(nullptr);
+        kernel.reset();
+        ClearAnimationCaches();
+    }
+    TGPObject* Make(std::int32_t idClass, std::int32_t x, std::int32_t y) {
+        return dynamic_cast<TGPObject*>(kernel->NationByKey(0).NewObject(x, y, idClass, false));
+    }
+
+    std::unique_ptr<TGPResource> archive;
+    std::unique_ptr<TGPKernel> kernel;
+    std::shared_ptr<TScriptReports> reports;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zorbrix;
-    using namespace zorbrix::testing;
     CodeUnit unit;
     try {
         unit = readCodeUnit(std::span<const std::uint8_t>(data, size));
     } catch (const ECodeUnitFormat&) {
         return 0;
     }
-    ScriptWorld s({{"First", unit}});
+    FuzzWorld s(unit);
     TGPObject* a = s.Make(kScripted, 100, 100);
     TGPObject* b = s.Make(kScripted, 300, 200);
     if (a == nullptr || b == nullptr) {
@@ -32,11 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     a->Die(true);
-    s.world.kernel->Start();
+    s.kernel->Start();
     for (int t = 0; t < 3; ++t) {
-        s.world.kernel->Tick();
+        s.kernel->Tick();
     }
-    (void)s.world.kernel->StateDigest();
-    s.world.kernel->ReleaseLevel();
+    (void)s.kernel->StateDigest();
+    s.kernel->ReleaseLevel();
     return 0;
 }
