@@ -1,5 +1,6 @@
 #!/bin/sh
-# Sets up the machine, then builds and runs the whole test suite:
+# Sets up the machine, checks that every source is formatted, then builds and runs the whole
+# test suite:
 #   1. the optimised release build (g++, warnings as errors): the tests that need a real window
 #      or real-time speed (labels "window" and "realtime"), and one short run of every benchmark;
 #   2. the sanitizer build (ASan + UBSan): every other test;
@@ -19,6 +20,8 @@ stage() {
 
 ./scripts/setup.sh
 stage setup
+./scripts/check-format.sh
+stage format
 
 JOBS="${JOBS:-$(nproc)}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
