@@ -3,35 +3,17 @@
 #include <array>
 #include <functional>
 
+#include "engine/stream/content_manifest.h"
 #include "game/startup/system_messages.h"
 
 namespace zorbrix {
 
 namespace {
 
-constexpr std::array<std::string_view, kLastMedal> kMedalPictures = {
-    "Score_stealer", "Crafty_paddle", "Gilded_cannon-ball", "Fortunate_hunt", "Thirst_for_life",
-    "Step_ahead",    "Famous_hunter", "Unique_fortune",     "Clean_sheet",    "Better_then_best"};
-
-constexpr std::array<std::string_view, kLastRank> kRankPictures = {"private",
-                                                                   "corporal",
-                                                                   "second_sergeant",
-                                                                   "sergeant",
-                                                                   "sergent-chief",
-                                                                   "master_sergeant",
-                                                                   "second_lieutenant",
-                                                                   "first_lieutenant",
-                                                                   "captain",
-                                                                   "major",
-                                                                   "lt_colonel",
-                                                                   "colonel",
-                                                                   "master_colonel",
-                                                                   "brigadier_general",
-                                                                   "major_general",
-                                                                   "general",
-                                                                   "general_of_the_rocket",
-                                                                   "marshal",
-                                                                   "generalissimo"};
+// The picture names come from the content manifest, the one list the content check proves.
+using content::kMedalPictures;
+using content::kRankPictures;
+static_assert(kMedalPictures.size() == kLastMedal && kRankPictures.size() == kLastRank);
 
 constexpr bool validRank(std::int32_t rank) {
     return rank >= kFirstRank && rank <= kLastRank;

@@ -12,7 +12,7 @@
 #include "engine/rules/autopilot.h"
 #include "engine/stream/data_fields.h"
 #include "game/app/game_flow.h"
-#include "game/app/game_program.h"
+#include "game/app/game_harness.h"
 #include "game/app/game_rules.h"
 #include "game/app/main_window.h"
 #include "gui/gp_interface.h"
@@ -49,37 +49,7 @@ struct RunResult {
     std::string errors;
 };
 
-// Presses keys the way a player does: down in one tick, up two ticks later.
-class KeyPresser {
-public:
-    void Press(platform::InputJournal& journal, int key) {
-        journal.submit(platform::InputEvent::keyDown(key, 0, static_cast<std::uint32_t>(key)));
-        releases_.push_back({key, 2});
-    }
-    bool Busy() const { return !releases_.empty() || cooldown_ > 0; }
-    void Tick(platform::InputJournal& journal) {
-        if (cooldown_ > 0) {
-            --cooldown_;
-        }
-        for (auto it = releases_.begin(); it != releases_.end();) {
-            if (--it->ticks <= 0) {
-                journal.submit(platform::InputEvent::keyUp(it->key));
-                it = releases_.erase(it);
-                cooldown_ = 10;
-            } else {
-                ++it;
-            }
-        }
-    }
-
-private:
-    struct Release {
-        int key;
-        int ticks;
-    };
-    std::vector<Release> releases_;
-    int cooldown_ = 0;
-};
+using test::KeyPresser;
 
 class EndToEnd : public ::testing::Test {
 protected:
