@@ -85,6 +85,8 @@ function(zorbrix_benchmark name)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+    # Benchmarks run by hand from any folder: they find the build's programs and Resource here.
+    target_compile_definitions(${name} PRIVATE ZORBRIX_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

@@ -23,8 +23,14 @@ inline std::string ReadText(const fs::path& file) {
 }
 
 inline fs::path BuildBinDir() {
-    const char* bin = std::getenv("ZORBRIX_BIN_DIR");
-    return bin != nullptr ? fs::path(bin) : fs::path();
+    if (const char* bin = std::getenv("ZORBRIX_BIN_DIR")) {
+        return fs::path(bin);
+    }
+#ifdef ZORBRIX_BUILD_BIN_DIR
+    return fs::path(ZORBRIX_BUILD_BIN_DIR);
+#else
+    return fs::path();
+#endif
 }
 
 struct ProgramRun {
