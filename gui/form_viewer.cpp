@@ -133,11 +133,6 @@ private:
     std::string last_;
 };
 
-std::string FolderOf(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return (folder.empty() ? std::string(".") : folder.string()) + "/";
-}
-
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -401,7 +396,7 @@ int RunFormViewer(const FormViewerOptions& options, std::ostream& out, std::ostr
             return 1;
         }
     }
-    const std::string resourceDir = FolderOf(options.archive);
+    const std::string resourceDir = platform::FolderOf(options.archive);
     ViewerDisplay display(video.get(), platform::PathJoin(resourceDir, "Fonts"));
     TKernelDevices devices;
     devices.Display = &display;

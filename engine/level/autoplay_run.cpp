@@ -13,6 +13,7 @@
 #include "engine/kernel/gp_map.h"
 #include "engine/level/level_assembly.h"
 #include "engine/level/level_viewer.h"
+#include "engine/level/viewer_display.h"
 #include "engine/object/gp_weapon.h"
 #include "engine/object/object_pools.h"
 #include "engine/rules/autopilot.h"
@@ -22,6 +23,7 @@
 #include "engine/stream/byte_reader.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/resource.h"
+#include "platform/system/utilities.h"
 #include "platform/video/frame_loop.h"
 #include "platform/video/input_journal.h"
 #include "platform/video/input_script.h"
@@ -35,28 +37,6 @@ namespace {
 // An autoplayed level that has not ended by then stops.
 constexpr std::uint64_t kDefaultLevelTicks = 30000;
 constexpr std::int32_t kStartLives = 5;
-
-class AutoplayDisplay : public IKernelDisplay {
-public:
-    explicit AutoplayDisplay(platform::VideoBackend& video) : video_(video), surface_(800, 600) {}
-    platform::Surface16& BackSurface() override { return surface_; }
-    void Flip() override { video_.present(surface_); }
-    bool ApplicationActive() const override { return true; }
-    void CursorPosition(std::int32_t& x, std::int32_t& y) const override {
-        x = 0;
-        y = 0;
-    }
-    void SetCursorPosition(std::int32_t, std::int32_t) override {}
-
-private:
-    platform::VideoBackend& video_;
-    platform::Surface16 surface_;
-};
-
-std::string FolderOf(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return (folder.empty() ? std::string(".") : folder.string()) + "/";
-}
 
 // The speed limits of the difficulty from the pack's "SpeedDifficulty" (pairs of balls' and
 // paddle's limits), the built-in ones when the pack has none; 5 and 20 outside 1..3.
@@ -103,7 +83,7 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
     videoOptions.fullScreen = false;
     videoOptions.title = "zorbrix-view";
     std::unique_ptr<platform::VideoBackend> video = platform::createVideoBackend(videoOptions);
-    AutoplayDisplay display(*video);
+    ViewerDisplay display(*video, false);
 
     platform::InputJournal journal;
     if (!options.replay.empty()) {
@@ -141,7 +121,7 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
         std::unique_ptr<TGPKernel>& kernel;
         ~KernelFirst() { kernel.reset(); }
     } kernelFirst{kernel};
-    kernel->SetResourceDir(FolderOf(options.pack));
+    kernel->SetResourceDir(platform::FolderOf(options.pack));
     InstallObjectPools(*kernel);
     InstallWeaponPool(*kernel);
     InstallGameRules(*kernel);

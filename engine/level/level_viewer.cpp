@@ -14,11 +14,13 @@
 #include "engine/kernel/gp_map.h"
 #include "engine/level/autoplay_run.h"
 #include "engine/level/level_assembly.h"
+#include "engine/level/viewer_display.h"
 #include "engine/object/object_pools.h"
 #include "engine/rules/game_values.h"
 #include "engine/script/script_runner.h"
 #include "platform/graphics/png.h"
 #include "platform/graphics/surface16.h"
+#include "platform/system/utilities.h"
 #include "platform/video/frame_loop.h"
 #include "platform/video/input_journal.h"
 #include "platform/video/timer_environment.h"
@@ -52,36 +54,6 @@ std::optional<std::uint64_t> ParseBounded(const char* text, std::uint64_t low, s
         return std::nullopt;
     }
     return value;
-}
-
-// The kernel's drawing component: an 800 x 600 back surface shown by the video backend.
-class ViewerDisplay : public IKernelDisplay {
-public:
-    explicit ViewerDisplay(platform::VideoBackend& video) : video_(video), surface_(800, 600) {}
-    platform::Surface16& BackSurface() override { return surface_; }
-    void Flip() override { video_.present(surface_); }
-    bool ApplicationActive() const override { return true; }
-    void CursorPosition(std::int32_t& x, std::int32_t& y) const override {
-        x = cursorX_;
-        y = cursorY_;
-    }
-    void SetCursorPosition(std::int32_t x, std::int32_t y) override {
-        cursorX_ = x;
-        cursorY_ = y;
-        video_.warpMouse(x, y);
-    }
-
-private:
-    platform::VideoBackend& video_;
-    platform::Surface16 surface_;
-    std::int32_t cursorX_ = 0;
-    std::int32_t cursorY_ = 0;
-};
-
-std::string FolderOf(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::string text = folder.empty() ? std::string(".") : folder.string();
-    return text + "/";
 }
 
 bool WriteSnapshot(const std::string& file, const platform::Surface16& frame) {
@@ -190,7 +162,7 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
     if (!options.headless) {
         err << "zorbrix-view: presenting through " << video->presentPath() << '\n';
     }
-    ViewerDisplay display(*video);
+    ViewerDisplay display(*video, true);
 
     TKernelDevices devices;
     devices.Display = &display;
@@ -207,7 +179,7 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
         std::unique_ptr<TGPKernel>& kernel;
         ~KernelFirst() { kernel.reset(); }
     } kernelFirst{kernel};
-    kernel->SetResourceDir(FolderOf(options.pack));
+    kernel->SetResourceDir(platform::FolderOf(options.pack));
     InstallObjectPools(*kernel);
     // A script that fails is told once and its objects go on without it.
     InstallScripts(*kernel, [&err](std::string_view tag, std::string_view message) {

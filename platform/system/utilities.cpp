@@ -34,6 +34,11 @@ struct DirCloser {
 
 }  // namespace
 
+std::string FolderOf(std::string_view path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return (folder.empty() ? std::string(".") : folder.string()) + "/";
+}
+
 std::string PathJoin(std::string_view folder, std::string_view name) {
     const bool folderEnds = !folder.empty() && folder.back() == '/';
     const bool nameStarts = !name.empty() && name.front() == '/';

@@ -15,6 +15,8 @@ namespace zorbrix::platform {
 // ("/game/", "/Resource/") -> "/game/Resource/", ("/game", "Resource") -> "/game/Resource",
 // ("/game", "/x") -> "/game/x".
 std::string PathJoin(std::string_view folder, std::string_view name);
+// The folder of a file's path with its trailing "/" ("./" for a bare name).
+std::string FolderOf(std::string_view path);
 
 // Fills `list` (emptied first) with the names of the regular files in `folder` whose names
 // match `mask` ("*" and "?" wildcards, letter case ignored), in the order the file system

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/file_wait.h"
+
 namespace zorbrix {
 namespace {
 
@@ -25,28 +27,9 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
-bool WaitForFile(const fs::path& path, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        std::error_code ec;
-        if (fs::exists(path, ec) && fs::file_size(path, ec) > 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool ToolExists(const std::string& tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string FirstLine(const fs::path& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
+using testing::ReadFirstLine;
+using testing::ToolExists;
+using testing::WaitForFile;
 
 TEST(FormViewerWindow, StepsThroughTheFormsAndFollowsTheRealPointer) {
     for (const char* tool : {"Xvfb", "xdotool"}) {
@@ -68,7 +51,7 @@ TEST(FormViewerWindow, StepsThroughTheFormsAndFollowsTheRealPointer) {
                  "'")
                     .c_str());
     ASSERT_TRUE(WaitForFile(dir / "display", std::chrono::seconds(20))) << "Xvfb did not start";
-    const std::string display = ":" + FirstLine(dir / "display");
+    const std::string display = ":" + ReadFirstLine(dir / "display");
 
     // Runs the viewer with Arguments while xdotool plays Keys and moves; returns its output.
     auto run = [&](const std::string& arguments, const std::string& actions, const std::string& name) {
@@ -103,7 +86,7 @@ TEST(FormViewerWindow, StepsThroughTheFormsAndFollowsTheRealPointer) {
             "220; sleep 0.4; xdotool mousemove --window $w 20 20; sleep 0.4; xdotool mousemove "
             "--window $w 400 270; sleep 0.4;",
             "hover");
-    const std::string pid = FirstLine(dir / "xvfb.pid");
+    const std::string pid = ReadFirstLine(dir / "xvfb.pid");
     if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos) {
         ::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
     }

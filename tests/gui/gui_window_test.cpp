@@ -19,6 +19,7 @@
 #include "platform/video/input_state.h"
 #include "platform/video/video_backend.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/support/file_wait.h"
 
 // A form with a button in a real window on an X server of the test's own (Xvfb): the pointer is
 // moved onto the button and clicked by xdotool, the events come through SDL like the game's.
@@ -31,29 +32,9 @@ using testing::GuiMouse;
 using testing::GuiTarget;
 using testing::GuiWorld;
 
-std::string ReadFirstLine(const fs::path& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// The limit only keeps a broken run from hanging the suite.
-bool WaitForFile(const fs::path& path, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        std::error_code ec;
-        if (fs::exists(path, ec) && fs::file_size(path, ec) > 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool ToolExists(const std::string& tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testing::ReadFirstLine;
+using testing::ToolExists;
+using testing::WaitForFile;
 
 // Presents the kernel's back surface in the window.
 class WindowDisplay : public IKernelDisplay {

@@ -13,6 +13,7 @@
 #include "platform/video/input_script.h"
 #include "platform/video/virtual_keys.h"
 #include "png_file.h"
+#include "tests/support/file_wait.h"
 
 // The real window: zorbrix on an X server of its own (Xvfb), driven by real key presses
 // (xdotool) and photographed from outside (ImageMagick's import).
@@ -24,29 +25,9 @@ namespace fs = std::filesystem;
 using testing::readFileBytes;
 using testing::readPng;
 
-std::string readFirstLine(const fs::path& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// Polls for a file with content; the limit only keeps a broken run from hanging the suite.
-bool waitForFile(const fs::path& path, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        std::error_code ec;
-        if (fs::exists(path, ec) && fs::file_size(path, ec) > 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool toolExists(const std::string& tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testing::ReadFirstLine;
+using testing::ToolExists;
+using testing::WaitForFile;
 
 std::string run(const std::string& command) {
     std::string out;
@@ -68,7 +49,7 @@ struct StartedProcesses {
     std::vector<fs::path> pidFiles;
     void endAll() {
         for (const fs::path& file : pidFiles) {
-            const std::string pid = readFirstLine(file);
+            const std::string pid = ReadFirstLine(file);
             if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos) {
                 ::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
             }
@@ -82,7 +63,7 @@ class ZorbrixWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            ASSERT_TRUE(toolExists(tool)) << tool << " is missing: run scripts/setup.sh";
+            ASSERT_TRUE(ToolExists(tool)) << tool << " is missing: run scripts/setup.sh";
         }
         const char* bin = std::getenv("ZORBRIX_BIN_DIR");
         ASSERT_NE(bin, nullptr);
@@ -97,8 +78,8 @@ protected:
                      (dir_ / "display").string() + "' >'" + (dir_ / "xvfb.log").string() +
                      "' 2>&1 & echo $! >'" + (dir_ / "xvfb.pid").string() + "'")
                         .c_str());
-        ASSERT_TRUE(waitForFile(dir_ / "display", std::chrono::seconds(20))) << "Xvfb did not start";
-        display_ = ":" + readFirstLine(dir_ / "display");
+        ASSERT_TRUE(WaitForFile(dir_ / "display", std::chrono::seconds(20))) << "Xvfb did not start";
+        display_ = ":" + ReadFirstLine(dir_ / "display");
     }
 
     void TearDown() override {
@@ -134,8 +115,8 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
          " >'" + (dir_ / "zorbrix.log").string() + "' 2>&1 & echo $! >'" + (dir_ / "zorbrix.pid").string() +
          "'; wait $!; echo $? >'" + rc.string() + "') &")
             .c_str());
-    ASSERT_TRUE(waitForFile(ready, std::chrono::seconds(30))) << readFirstLine(dir_ / "zorbrix.log");
-    EXPECT_EQ(readFirstLine(ready), std::to_string(kStillTick));
+    ASSERT_TRUE(WaitForFile(ready, std::chrono::seconds(30))) << ReadFirstLine(dir_ / "zorbrix.log");
+    EXPECT_EQ(ReadFirstLine(ready), std::to_string(kStillTick));
 
     const std::string window = run(x("timeout 20 xdotool search --sync --name '^Zorbrix$' | head -n 1"));
     ASSERT_FALSE(window.empty()) << "no window named Zorbrix";
@@ -148,8 +129,8 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
                             window + " 123 234 keydown shift key a keyup shift key Escape")
                               .c_str()),
               0);
-    ASSERT_TRUE(waitForFile(rc, std::chrono::seconds(20))) << "zorbrix did not quit on Escape";
-    EXPECT_EQ(readFirstLine(rc), "0");
+    ASSERT_TRUE(WaitForFile(rc, std::chrono::seconds(20))) << "zorbrix did not quit on Escape";
+    EXPECT_EQ(ReadFirstLine(rc), "0");
 
     // The same tick headless, fed with what the window recorded (the pointer's position as the
     // window appeared under it, the focus, the Escape after the still tick).
@@ -221,7 +202,7 @@ TEST_F(ZorbrixWindowTest, FullScreenWithoutAWindowManagerStillShowsTheWholeFrame
              " >'" + (folder / "zorbrix.log").string() + "' 2>&1 & echo $! >'" +
              (folder / "zorbrix.pid").string() + "'; wait $!; echo $? >'" + rc.string() + "') &")
                 .c_str());
-        ASSERT_TRUE(waitForFile(ready, std::chrono::seconds(30))) << readFirstLine(folder / "zorbrix.log");
+        ASSERT_TRUE(WaitForFile(ready, std::chrono::seconds(30))) << ReadFirstLine(folder / "zorbrix.log");
         const std::string window = run(x("timeout 20 xdotool search --sync --name '^Zorbrix$' | head -n 1"));
         ASSERT_FALSE(window.empty()) << "no window named Zorbrix";
         ASSERT_EQ(
@@ -231,7 +212,7 @@ TEST_F(ZorbrixWindowTest, FullScreenWithoutAWindowManagerStillShowsTheWholeFrame
         const fs::path shot = folder / "screen-full.png";
         ASSERT_EQ(std::system(x("import -window " + window + " '" + shot.string() + "'").c_str()), 0);
         ASSERT_EQ(std::system(x("timeout 20 xdotool key Escape").c_str()), 0);
-        ASSERT_TRUE(waitForFile(rc, std::chrono::seconds(20))) << "zorbrix did not quit on Escape";
+        ASSERT_TRUE(WaitForFile(rc, std::chrono::seconds(20))) << "zorbrix did not quit on Escape";
 
         // The same tick headless, with the pointer and focus the window saw.
 
