@@ -143,7 +143,11 @@ bool ReadConfigRecord(TGPResource& archive, TDataStream& stream, std::string_vie
 
 bool WriteConfigRecord(TGPResource& archive, TDataStream& stream, std::string_view item,
                        std::span<const std::uint8_t> body) {
-    if (!archive.SeekItem(kConfigSection, item)) {
+    // The item must have room for the record before the next item starts: the stored record
+    // header cannot tell, since a cut item still declares the full size.
+    auto room = archive.ItemReader(kConfigSection, item);
+    if (!room || room->remaining() < TDataRecordHeader::kSize + body.size() ||
+        !archive.SeekItem(kConfigSection, item)) {
         return false;
     }
     TDataRecordHeader header = TDataRecordHeader::For(body);

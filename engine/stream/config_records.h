@@ -102,8 +102,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> DefaultConfigItem
 // untouched otherwise.
 bool ReadConfigRecord(TGPResource& archive, TDataStream& stream, std::string_view item,
                       std::span<std::uint8_t> body);
-// Rewrites the record of "Cfg"/Item in place when the item exists and holds a record of the same
-// body size; false (nothing written) otherwise.
+// Rewrites the record of "Cfg"/Item in place when the item exists, has room for the record before
+// the next item starts and holds a record of the same body size; false (nothing written) otherwise.
 bool WriteConfigRecord(TGPResource& archive, TDataStream& stream, std::string_view item,
                        std::span<const std::uint8_t> body);
 

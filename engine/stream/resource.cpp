@@ -297,7 +297,9 @@ bool TGPResource::WriteBitmap(std::string_view section, std::string_view item, c
     ByteReader in = ReaderAt(offset);
     auto magic = in.bytes(2, "BMP signature");
     std::uint32_t storedSize = in.u32("BMP file size");
-    if (in.failed() || magic[0] != 'B' || magic[1] != 'M' || storedSize > Size() - offset) {
+    // The stored size field alone cannot tell: a cut item still declares its full size, so the
+    // picture must also fit before the next item starts.
+    if (in.failed() || magic[0] != 'B' || magic[1] != 'M' || storedSize > itemEnd(offset) - offset) {
         return false;
     }
     std::vector<std::uint8_t> encoded = platform::encodeBmp(bitmap.Image);

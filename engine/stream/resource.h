@@ -88,7 +88,8 @@ public:
     // that decoded.
     const std::string& BitmapError() const { return bitmapError_; }
     // Overwrites the BMP stored at the item with Bitmap encoded as a BMP file image, only when the
-    // stored one ("BM" and its file-size field) has exactly the encoded size; false otherwise.
+    // stored one ("BM" and its file-size field) has exactly the encoded size and fits before the
+    // next item; false otherwise.
     bool WriteBitmap(std::string_view section, std::string_view item, const TGPBitmap& bitmap);
 
     // 144-byte save records: the read zero-fills first (false when missing or short, buffer then

@@ -45,25 +45,6 @@ std::optional<Record> readRecord(TGPResource& archive, std::string_view item) {
     return Record::Read(body);
 }
 
-// The item has room for a record of this body size before the next item starts. The stored
-// record header alone cannot tell: a cut item still declares the full size.
-bool recordFits(TGPResource& archive, std::string_view item, std::size_t bodySize) {
-    auto in = archive.ItemReader(kConfigSection, item);
-    if (!in) {
-        return false;
-    }
-    in->bytes(TDataRecordHeader::kSize + bodySize, "configuration record");
-    return !in->failed();
-}
-
-// Rewrites the record in place only where it fits; other records are still written.
-void writeRecord(TGPResource& archive, TDataStream& stream, std::string_view item,
-                 std::span<const std::uint8_t> body) {
-    if (recordFits(archive, item, body.size())) {
-        WriteConfigRecord(archive, stream, item, body);
-    }
-}
-
 void logDefaults(ProgramLog* log, std::string_view item, std::string_view why) {
     if (log != nullptr) {
         log->WriteLog("LoadConfiguration", std::string(kConfigSection) + "/" + std::string(item) + ": " +
@@ -172,10 +153,10 @@ TConfigurationStore::SaveResult TConfigurationStore::SaveConfiguration(const std
                     const auto keys = config.Keys.Write();
                     const auto mouse = config.MouseChange.Write();
                     const auto joystick = config.JoystickChange.Write();
-                    writeRecord(archive, stream, kGameOptionsItem, options);
-                    writeRecord(archive, stream, kKeyAssignItem, keys);
-                    writeRecord(archive, stream, kKeyChangeMouseItem, mouse);
-                    writeRecord(archive, stream, kKeyChangeJoystickItem, joystick);
+                    WriteConfigRecord(archive, stream, kGameOptionsItem, options);
+                    WriteConfigRecord(archive, stream, kKeyAssignItem, keys);
+                    WriteConfigRecord(archive, stream, kKeyChangeMouseItem, mouse);
+                    WriteConfigRecord(archive, stream, kKeyChangeJoystickItem, joystick);
                     written = true;
                 }
             }

@@ -78,21 +78,7 @@ bool recordWritable(TGPResource& archive, int slot) {
     return archive.ReadSaveRecord(kSaveRecordSection, SaveItemName(slot), bytes);
 }
 
-// The picture item has room for a thumbnail before the next item starts. The stored BMP's own
-// size field cannot tell: a cut item still declares the full size.
-bool pictureFits(TGPResource& archive, int slot, const platform::Image& thumbnail) {
-    auto in = archive.ItemReader(kSavePictureSection, SaveItemName(slot));
-    if (!in) {
-        return false;
-    }
-    in->bytes(platform::bmpFileSize(thumbnail.width, thumbnail.height, true), "thumbnail");
-    return !in->failed();
-}
-
 bool writePicture(TGPResource& archive, int slot, platform::Image thumbnail) {
-    if (!pictureFits(archive, slot, thumbnail)) {
-        return false;
-    }
     TGPBitmap bitmap;
     bitmap.Kind = ImageKind::Bmp;
     bitmap.Image = std::move(thumbnail);
