@@ -26,7 +26,9 @@ static_assert(kLettersAt + TSaveRecord::kListField + 10 == TSaveRecord::kSize);
 static_assert(TSaveRecord::kSize == kSaveRecordSize);
 
 std::string textAt(std::span<const std::uint8_t> b, std::size_t at) {
-    const auto field = b.subspan(at, TSaveRecord::kTextField);
+    // The field's last byte is the terminator's place: a field without one still gives at most
+    // the 20 characters a writer can store.
+    const auto field = b.subspan(at, TSaveRecord::kTextField - 1);
     const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
     return std::string(field.begin(), end);
 }

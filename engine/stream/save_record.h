@@ -34,7 +34,7 @@ struct TSaveRecord {
     std::array<std::uint8_t, kListField> MedalList = filler();
     std::array<std::uint8_t, kListField> LetterList = filler();
 
-    // Texts are read up to the first zero byte inside their field; the reserved bytes are not read.
+    // Texts are read up to the first zero byte, at most 20 characters; the reserved bytes are not read.
     static TSaveRecord Read(std::span<const std::uint8_t, kSize> bytes);
     // Texts longer than 20 characters are cut to 20; the reserved bytes are zero.
     std::array<std::uint8_t, kSize> Write() const;

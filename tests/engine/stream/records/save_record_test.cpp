@@ -66,7 +66,7 @@ TEST(SaveRecord, TextsStayInsideTheirFieldsAndListsSkipOtherValues) {
     b[116] = 7;                                     // not a letter
     b[117] = 3;
     const TSaveRecord r = TSaveRecord::Read(b);
-    EXPECT_EQ(r.PlayerName, std::string(21, 'A'));
+    EXPECT_EQ(r.PlayerName, std::string(20, 'A'));
     EXPECT_EQ(r.PackFileName, "Classic.ig");
     EXPECT_EQ(r.Medals(), (std::vector<std::uint8_t>{10, 5}));
     EXPECT_EQ(r.Letters(), (std::vector<std::uint8_t>{0, 6, 3}));
