@@ -44,12 +44,12 @@ class ViewerDisplay : public IKernelDisplay {
 public:
     ViewerDisplay(platform::VideoBackend* video, const std::string& fontFolder)
         : video_(video), surface_(kSurfaceWidth, kSurfaceHeight) {
-        fonts_.addFontFolder(fontFolder);
+        fonts_.AddFontFolder(fontFolder);
     }
     platform::Surface16& BackSurface() override { return surface_; }
     void Flip() override {
         if (video_ != nullptr) {
-            video_->present(surface_);
+            video_->Present(surface_);
         }
     }
     bool ApplicationActive() const override { return true; }
@@ -61,7 +61,7 @@ public:
         cursorX_ = x;
         cursorY_ = y;
         if (video_ != nullptr) {
-            video_->warpMouse(x, y);
+            video_->WarpMouse(x, y);
         }
     }
     platform::FontLibrary* TextFonts() override { return &fonts_; }
@@ -178,7 +178,7 @@ public:
     void DrawFrame() {
         kernel_.MoveForms();
         if (platform::Surface16* surface = kernel_.Surface()) {
-            surface->fill(0);
+            surface->Fill(0);
         }
         kernel_.Draw();
         kernel_.RunCommands();
@@ -241,9 +241,9 @@ int RunWindow(TGPKernel& kernel, platform::VideoBackend& video, FormStepper& for
     platform::FrameLoop loop(video, journal, kernel.Timer());
     std::uint32_t tick = 0;
     std::size_t announced = forms.Count();
-    kernel.Timer().setOnTimer([&](TGPTimer&) {
+    kernel.Timer().SetOnTimer([&](TGPTimer&) {
         bool pressed = false;
-        for (const platform::InputEvent& e : journal.beginTick(++tick)) {
+        for (const platform::InputEvent& e : journal.BeginTick(++tick)) {
             if (e.kind == platform::InputEvent::Kind::MouseDown &&
                 e.code == static_cast<int>(platform::MouseButton::Left)) {
                 // A click shorter than a tick still counts as held for this one.
@@ -257,7 +257,7 @@ int RunWindow(TGPKernel& kernel, platform::VideoBackend& video, FormStepper& for
             } else if (e.code == platform::vk::Prior) {
                 forms.Step(-1);
             } else if (e.code == platform::vk::Escape) {
-                loop.quit();
+                loop.Quit();
             }
         }
         if (announced != forms.Index()) {
@@ -265,18 +265,18 @@ int RunWindow(TGPKernel& kernel, platform::VideoBackend& video, FormStepper& for
             out << "showing form " << forms.Current().Name << " (" << announced + 1 << " of " << forms.Count()
                 << ")\n";
         }
-        const platform::InputState& state = journal.state();
-        kernel.SetMouseX(state.mouseX());
-        kernel.SetMouseY(state.mouseY());
-        mouse.SetButtonDown(pressed || state.mouseButtonHeld(platform::MouseButton::Left));
+        const platform::InputState& state = journal.State();
+        kernel.SetMouseX(state.MouseX());
+        kernel.SetMouseY(state.MouseY());
+        mouse.SetButtonDown(pressed || state.MouseButtonHeld(platform::MouseButton::Left));
         forms.DrawFrame();
         if (kernel.Display() != nullptr) {
             kernel.Display()->Flip();
         }
     });
-    kernel.Timer().setEnabled(true);
-    loop.run();
-    kernel.Timer().setEnabled(false);
+    kernel.Timer().SetEnabled(true);
+    loop.Run();
+    kernel.Timer().SetEnabled(false);
     return 0;
 }
 

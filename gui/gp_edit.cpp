@@ -187,9 +187,10 @@ void TGPEdit::Draw() {
             const std::string before = DisplayText().substr(0, SelectionBegin());
             const std::string selected = Text.substr(SelectionBegin(), SelectionEnd() - SelectionBegin());
             const int x0 =
-                target.Fonts->textExtent(platform::EncodedText::ansi(before, target.Charset), spec).width;
+                target.Fonts->MeasureExtent(platform::EncodedText::Ansi(before, target.Charset), spec).width;
             const int w =
-                target.Fonts->textExtent(platform::EncodedText::ansi(selected, target.Charset), spec).width;
+                target.Fonts->MeasureExtent(platform::EncodedText::Ansi(selected, target.Charset), spec)
+                    .width;
             platform::fillBlended(
                 *target.Surface,
                 platform::Rect{rect.Left + x0, rect.Top, rect.Left + x0 + w, rect.Top + Font->Size},

@@ -63,8 +63,8 @@ void DrawTextPass(const TTextTarget& target, const TGPFont& font, std::uint32_t 
             spec.escapement = RoundToInt32(degrees * 10);
         }
         platform::TextPaint paint(platform::rgb565(rgb[0], rgb[1], rgb[2]), flags);
-        target.Fonts->drawText(*target.Surface, platform::Rect{r.Left, r.Top, r.Right, r.Bottom},
-                               platform::EncodedText::ansi(text, target.Charset), spec, paint);
+        target.Fonts->DrawText(*target.Surface, platform::Rect{r.Left, r.Top, r.Right, r.Bottom},
+                               platform::EncodedText::Ansi(text, target.Charset), spec, paint);
     }
 }
 

@@ -53,8 +53,8 @@ void TGPImage::SetPaint(std::string_view value) {
     ImageItem = nullptr;
     Paint = std::string(value);
     if (platform::Picture* picture = ImagePicture()) {
-        PatternWidth = picture->width();
-        PatternHeight = picture->height();
+        PatternWidth = picture->Width();
+        PatternHeight = picture->Height();
     }
 }
 
@@ -153,7 +153,7 @@ void TGPRollImage::Draw() {
     } else {
         TickCounter = 0;
         ++PatternIndex;
-        if (PatternIndex >= picture->patternCount()) {
+        if (PatternIndex >= picture->PatternCount()) {
             PatternIndex = 0;
         }
     }

@@ -88,7 +88,7 @@ void TGPInterface::SetName(std::string_view name) {
 
 std::uint32_t TGPInterface::NowMs() const {
     TGPKernel* kernel = Kernel();
-    return kernel != nullptr ? kernel->Timer().environment().now() : 0;
+    return kernel != nullptr ? kernel->Timer().Environment().Now() : 0;
 }
 
 void InsertWidget(std::unique_ptr<TGPInterface> widget) {

@@ -66,15 +66,15 @@ std::string At(std::size_t offset) {
 
 void PutString(std::vector<std::uint8_t>& out, std::string_view s) {
     ByteWriter w;
-    w.string(s);
-    const std::vector<std::uint8_t> bytes = w.take();
+    w.String(s);
+    const std::vector<std::uint8_t> bytes = w.Take();
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 void PutInt(std::vector<std::uint8_t>& out, std::int32_t v) {
     ByteWriter w;
-    w.i32(v);
-    const std::vector<std::uint8_t> bytes = w.take();
+    w.I32(v);
+    const std::vector<std::uint8_t> bytes = w.Take();
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
@@ -125,7 +125,7 @@ TBaseInterfacesStream::TBaseInterfacesStream(std::string fileName, std::uint16_t
     }
     in_ = Stream->Reader();
 
-    const std::size_t start = in_.absolutePosition();
+    const std::size_t start = in_.AbsolutePosition();
     auto read = TStreamHeader::ReadFrom(in_);
     if (!read || !read->SignatureMatches(header) || read->Version() != 1) {
         throw DetailedError<EFLReadHeder>(HeaderErrorMessage(FileName),
@@ -135,10 +135,10 @@ TBaseInterfacesStream::TBaseInterfacesStream(std::string fileName, std::uint16_t
     header = *read;
     Version = 1;
 
-    const std::int32_t names = count("name count", 4, "name list");
+    const std::int32_t names = Count("name count", 4, "name list");
     NameList.reserve(static_cast<std::size_t>(names));
     for (std::int32_t i = 0; i < names; ++i) {
-        NameList.push_back(longString("name", "name list"));
+        NameList.push_back(LongString("name", "name list"));
     }
 
     if (archive == nullptr) {
@@ -153,52 +153,52 @@ TBaseInterfacesStream::TBaseInterfacesStream(std::string fileName, std::uint16_t
         }
     }
 
-    const std::int32_t widgets = count("widget count", kMinWidgetRecord, "forms");
+    const std::int32_t widgets = Count("widget count", kMinWidgetRecord, "forms");
     for (std::int32_t i = 0; i < widgets; ++i) {
-        RootWidgets.push_back(readWidget(*Kernel, std::string(), 1));
+        RootWidgets.push_back(ReadWidget(*Kernel, std::string(), 1));
     }
     Stream->SeekAfter(in_);
 }
 
 TBaseInterfacesStream::~TBaseInterfacesStream() = default;
 
-std::string TBaseInterfacesStream::longString(std::string_view field, const std::string& where) {
-    const std::size_t at = in_.absolutePosition();
-    std::string s = in_.string(field);
-    if (in_.failed()) {
-        throw DetailedError<EReadError>(kStreamReadErrorMessage, where + ", " + At(at) + ": " + in_.error());
+std::string TBaseInterfacesStream::LongString(std::string_view field, const std::string& where) {
+    const std::size_t at = in_.AbsolutePosition();
+    std::string s = in_.String(field);
+    if (in_.Failed()) {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage, where + ", " + At(at) + ": " + in_.Error());
     }
     return s;
 }
 
-std::int32_t TBaseInterfacesStream::count(std::string_view field, std::size_t minBytesEach,
+std::int32_t TBaseInterfacesStream::Count(std::string_view field, std::size_t minBytesEach,
                                           const std::string& where) {
-    const std::size_t at = in_.absolutePosition();
-    const std::int32_t n = in_.i32(field);
-    if (in_.failed()) {
-        throw DetailedError<EReadError>(kStreamReadErrorMessage, where + ", " + At(at) + ": " + in_.error());
+    const std::size_t at = in_.AbsolutePosition();
+    const std::int32_t n = in_.I32(field);
+    if (in_.Failed()) {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage, where + ", " + At(at) + ": " + in_.Error());
     }
     if (n < 0) {
         throw DetailedError<EFLReadHeder>(
             HeaderErrorMessage(FileName),
             where + ", " + At(at) + ": negative " + std::string(field) + " " + std::to_string(n));
     }
-    if (static_cast<std::uint64_t>(n) * minBytesEach > in_.remaining()) {
+    if (static_cast<std::uint64_t>(n) * minBytesEach > in_.Remaining()) {
         throw DetailedError<EReadError>(kStreamReadErrorMessage,
                                         where + ", " + At(at) + ": " + std::string(field) + " " +
                                             std::to_string(n) + " cannot fit in the " +
-                                            std::to_string(in_.remaining()) + " bytes left");
+                                            std::to_string(in_.Remaining()) + " bytes left");
     }
     return n;
 }
 
 TGPInterface* TBaseInterfacesStream::ReadWidget(TGPStructure& owner) {
-    return readWidget(owner, owner.Name, 1);
+    return ReadWidget(owner, owner.Name, 1);
 }
 
-TGPInterface* TBaseInterfacesStream::readWidget(TGPStructure& owner, const std::string& path,
+TGPInterface* TBaseInterfacesStream::ReadWidget(TGPStructure& owner, const std::string& path,
                                                 std::size_t depth) {
-    const std::size_t start = in_.absolutePosition();
+    const std::size_t start = in_.AbsolutePosition();
     const std::string container = path.empty() ? std::string("forms") : path;
     if (depth > kMaxLiveWidgetDepth) {
         throw DetailedError<EFLReadHeder>(HeaderErrorMessage(FileName),
@@ -206,9 +206,9 @@ TGPInterface* TBaseInterfacesStream::readWidget(TGPStructure& owner, const std::
                                               std::to_string(kMaxLiveWidgetDepth));
     }
     Record record;
-    record.unused1 = longString("unused text", container);
-    record.unused2 = longString("unused text", container);
-    const std::string className = longString("class name", container);
+    record.unused1 = LongString("unused text", container);
+    record.unused2 = LongString("unused text", container);
+    const std::string className = LongString("class name", container);
     TGPInterface* widget = CreateWidgetByClassName(className, owner);
     if (widget == nullptr) {
         // Its pairs and children cannot be stepped over without its class: a format error.
@@ -224,19 +224,19 @@ TGPInterface* TBaseInterfacesStream::readWidget(TGPStructure& owner, const std::
 
     const auto properties = widget->Published().All();
     record.stored.assign(properties.size(), false);
-    if (properties.size() * kMinPair > in_.remaining()) {
+    if (properties.size() * kMinPair > in_.Remaining()) {
         throw DetailedError<EReadError>(kStreamReadErrorMessage,
-                                        where("pairs") + ", " + At(in_.absolutePosition()) + ": " +
+                                        where("pairs") + ", " + At(in_.AbsolutePosition()) + ": " +
                                             std::to_string(properties.size()) + " pairs cannot fit in the " +
-                                            std::to_string(in_.remaining()) + " bytes left");
+                                            std::to_string(in_.Remaining()) + " bytes left");
     }
     for (std::size_t i = 0; i < properties.size(); ++i) {
         const PublishedProperty& property = properties[i];
-        const std::string field = "pair " + std::to_string(i + 1) + " (" + std::string(property.name()) + ")";
-        const std::size_t at = in_.absolutePosition();
-        const std::string name = longString("property name", where(field));
-        const std::string value = longString("property value", where(field));
-        if (property.kind() == PropertyKind::Event) {
+        const std::string field = "pair " + std::to_string(i + 1) + " (" + std::string(property.Name()) + ")";
+        const std::size_t at = in_.AbsolutePosition();
+        const std::string name = LongString("property name", where(field));
+        const std::string value = LongString("property value", where(field));
+        if (property.Kind() == PropertyKind::Event) {
             // The pair binds the event it names, whichever event stands at this position.
             if (EventTarget != nullptr &&
                 BindHandlerByName(EventTarget->PublishedHandlers(), *widget, value, name)) {
@@ -246,7 +246,7 @@ TGPInterface* TBaseInterfacesStream::readWidget(TGPStructure& owner, const std::
             }
             continue;
         }
-        if (property.kind() == PropertyKind::Object || name != property.name()) {
+        if (property.Kind() == PropertyKind::Object || name != property.Name()) {
             continue;
         }
         try {
@@ -261,15 +261,15 @@ TGPInterface* TBaseInterfacesStream::readWidget(TGPStructure& owner, const std::
     }
 
     const std::string own = (path.empty() ? std::string() : path + "/") + widget->Name;
-    const std::int32_t children = count("child count", kMinWidgetRecord, own);
+    const std::int32_t children = Count("child count", kMinWidgetRecord, own);
     records_.insert_or_assign(widget, std::move(record));
     for (std::int32_t i = 0; i < children; ++i) {
-        readWidget(*widget, own, depth + 1);
+        ReadWidget(*widget, own, depth + 1);
     }
     return widget;
 }
 
-void TBaseInterfacesStream::writeWidget(const TGPInterface& widget, std::vector<std::uint8_t>& out) const {
+void TBaseInterfacesStream::WriteWidget(const TGPInterface& widget, std::vector<std::uint8_t>& out) const {
     const auto it = records_.find(&widget);
     const Record* record = it != records_.end() ? &it->second : nullptr;
     PutString(out, record != nullptr ? record->unused1 : std::string());
@@ -284,7 +284,7 @@ void TBaseInterfacesStream::writeWidget(const TGPInterface& widget, std::vector<
             PutString(out, {});
             continue;
         }
-        PutString(out, property.name());
+        PutString(out, property.Name());
         PutString(out, ValueToText(property.spec, property.get(widget)));
     }
     std::vector<const TGPInterface*> children;
@@ -295,7 +295,7 @@ void TBaseInterfacesStream::writeWidget(const TGPInterface& widget, std::vector<
     }
     PutInt(out, static_cast<std::int32_t>(children.size()));
     for (const TGPInterface* child : children) {
-        writeWidget(*child, out);
+        WriteWidget(*child, out);
     }
 }
 
@@ -307,7 +307,7 @@ std::vector<std::uint8_t> TBaseInterfacesStream::WriteBack() const {
     }
     PutInt(out, static_cast<std::int32_t>(RootWidgets.size()));
     for (const TGPInterface* widget : RootWidgets) {
-        writeWidget(*widget, out);
+        WriteWidget(*widget, out);
     }
     return out;
 }

@@ -78,10 +78,10 @@ private:
         std::vector<bool> stored;
     };
 
-    TGPInterface* readWidget(TGPStructure& owner, const std::string& path, std::size_t depth);
-    void writeWidget(const TGPInterface& widget, std::vector<std::uint8_t>& out) const;
-    std::string longString(std::string_view field, const std::string& where);
-    std::int32_t count(std::string_view field, std::size_t minBytesEach, const std::string& where);
+    TGPInterface* ReadWidget(TGPStructure& owner, const std::string& path, std::size_t depth);
+    void WriteWidget(const TGPInterface& widget, std::vector<std::uint8_t>& out) const;
+    std::string LongString(std::string_view field, const std::string& where);
+    std::int32_t Count(std::string_view field, std::size_t minBytesEach, const std::string& where);
 
     std::unique_ptr<TMissionStream> ownStream_;
     ByteReader in_;

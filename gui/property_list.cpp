@@ -92,7 +92,7 @@ std::string_view RememberedHandler(const TGPInterface& widget, std::string_view 
 
 void SetPublishedValue(TGPInterface& widget, const PublishedProperty& property, const WidgetValue& value) {
     if (!property.set) {
-        throw std::invalid_argument("property " + std::string(property.name()) + " is not set from a value");
+        throw std::invalid_argument("property " + std::string(property.Name()) + " is not set from a value");
     }
     property.set(widget, value);
 }
@@ -172,7 +172,7 @@ bool BindHandlerByName(const THandlerTable& target, TGPInterface& widget, std::s
         return false;
     }
     const PublishedProperty* property = widget.Published().Find(propertyName);
-    if (property == nullptr || property->kind() != PropertyKind::Event || !property->bind) {
+    if (property == nullptr || property->Kind() != PropertyKind::Event || !property->bind) {
         return false;
     }
     return property->bind(widget, target.PublishedName(handlerName), *handler);
@@ -181,10 +181,10 @@ bool BindHandlerByName(const THandlerTable& target, TGPInterface& widget, std::s
 std::string DumpPublished(const TGPInterface& widget) {
     std::string out;
     for (const PublishedProperty& p : widget.Published().All()) {
-        if (p.kind() == PropertyKind::Object) {
+        if (p.Kind() == PropertyKind::Object) {
             continue;
         }
-        out += p.name();
+        out += p.Name();
         out += " = ";
         out += ValueToText(p.spec, p.get ? p.get(widget) : WidgetValue{});
         out += '\n';

@@ -31,8 +31,8 @@ struct PublishedProperty {
     // Events: binds Handler under HandlerName; false when the handler's signature does not fit.
     std::function<bool(TGPInterface&, std::string_view handlerName, const THandler& handler)> bind;
 
-    std::string_view name() const { return spec.name; }
-    PropertyKind kind() const { return spec.kind; }
+    std::string_view Name() const { return spec.name; }
+    PropertyKind Kind() const { return spec.kind; }
 };
 
 // The published properties of a class in stored order: the ancestor's list first, then the

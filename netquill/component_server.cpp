@@ -52,7 +52,7 @@ public:
         return platform::S_OK;
     }
 
-    std::uint32_t refs() const { return refs_; }
+    std::uint32_t Refs() const { return refs_; }
 
 private:
     std::atomic<std::uint32_t> refs_{0};
@@ -92,7 +92,7 @@ ZORBRIX_COM_EXPORT platform::HRESULT DllGetClassObject(platform::REFCLSID clsid,
 
 ZORBRIX_COM_EXPORT platform::HRESULT DllCanUnloadNow() {
     const auto& st = netquill::LibraryState::Get();
-    return st.ObjectCount == 0 && st.LockCount <= 0 && netquill::factory().refs() == 0 ? platform::S_OK
+    return st.ObjectCount == 0 && st.LockCount <= 0 && netquill::factory().Refs() == 0 ? platform::S_OK
                                                                                        : platform::S_FALSE;
 }
 

@@ -105,7 +105,7 @@ std::uint32_t TInternetGame::Release() {
 }
 
 template <typename Body>
-HRESULT TInternetGame::guarded(Body body) {
+HRESULT TInternetGame::Guarded(Body body) {
     try {
         body();
         lastError_.clear();
@@ -119,18 +119,18 @@ HRESULT TInternetGame::guarded(Body body) {
 }
 
 HRESULT TInternetGame::Initialize(WordBool* online) {
-    return guarded([&] {
+    return Guarded([&] {
         require(online);
         *online = word(LibraryState::Get().Initialize());
     });
 }
 
 HRESULT TInternetGame::Finalize() {
-    return guarded([] { LibraryState::Get().Finalize(); });
+    return Guarded([] { LibraryState::Get().Finalize(); });
 }
 
 HRESULT TInternetGame::GetInternetSetup(TInternetSetup* setup) {
-    return guarded([&] {
+    return Guarded([&] {
         require(setup);
         const InternetSetup& s = LibraryState::Get().CurrentSetup;
         TInternetSetup r{};
@@ -155,7 +155,7 @@ HRESULT TInternetGame::GetInternetSetup(TInternetSetup* setup) {
 }
 
 HRESULT TInternetGame::SetInternetSetup(const TInternetSetup* setup) {
-    return guarded([&] {
+    return Guarded([&] {
         require(setup);
         InternetSetup s;
         s.Host = Utf8FromBstr(setup->Host);
@@ -174,14 +174,14 @@ HRESULT TInternetGame::SetInternetSetup(const TInternetSetup* setup) {
 }
 
 HRESULT TInternetGame::GetVersion(BSTR* version) {
-    return guarded([&] {
+    return Guarded([&] {
         require(version);
         *version = fresh("1.1");
     });
 }
 
 HRESULT TInternetGame::CheckInternet(WordBool* answers) {
-    return guarded([&] {
+    return Guarded([&] {
         require(answers);
         auto& st = LibraryState::Get();
         *answers = word(st.Online && st.TopList && st.TopList->CheckServer());
@@ -189,7 +189,7 @@ HRESULT TInternetGame::CheckInternet(WordBool* answers) {
 }
 
 HRESULT TInternetGame::GetLastWorldScore(std::int32_t* score) {
-    return guarded([&] {
+    return Guarded([&] {
         require(score);
         auto& st = LibraryState::Get();
         *score = st.Online && st.TopList ? st.TopList->GetLast() : -1;
@@ -197,7 +197,7 @@ HRESULT TInternetGame::GetLastWorldScore(std::int32_t* score) {
 }
 
 HRESULT TInternetGame::PostScore(const TPlayer* player, std::int32_t* place) {
-    return guarded([&] {
+    return Guarded([&] {
         require(player);
         require(place);
         auto& st = LibraryState::Get();
@@ -206,7 +206,7 @@ HRESULT TInternetGame::PostScore(const TPlayer* player, std::int32_t* place) {
             return;
         }
         TNewPlayer p;
-        p.Email = st.Registry().readString(st.CurrentSetup.RegistryKey, "PlayerEmail").value_or("");
+        p.Email = st.Registry().ReadString(st.CurrentSetup.RegistryKey, "PlayerEmail").value_or("");
         p.Difficulty = Utf8FromBstr(player->Difficulty);
         p.Score = Utf8FromBstr(player->Score);
         p.Rank = Utf8FromBstr(player->Rank);
@@ -217,7 +217,7 @@ HRESULT TInternetGame::PostScore(const TPlayer* player, std::int32_t* place) {
 }
 
 HRESULT TInternetGame::ShowWorldTopList() {
-    return guarded([] {
+    return Guarded([] {
         const auto& st = LibraryState::Get();
         auto opened =
             platform::ShellOpen("http://" + st.CurrentSetup.Host + "/cgi-bin/get_top.pl?tpl=zorb1&hall=rus");
@@ -228,7 +228,7 @@ HRESULT TInternetGame::ShowWorldTopList() {
 }
 
 HRESULT TInternetGame::CheckForUpdates(std::int32_t* count) {
-    return guarded([&] {
+    return Guarded([&] {
         require(count);
         auto& st = LibraryState::Get();
         *count = -1;
@@ -243,7 +243,7 @@ HRESULT TInternetGame::CheckForUpdates(std::int32_t* count) {
 }
 
 HRESULT TInternetGame::GetUpdateList(TUpdateFilter filter, BSTR* list, std::int32_t* count) {
-    return guarded([&] {
+    return Guarded([&] {
         require(list);
         require(count);
         auto& st = LibraryState::Get();
@@ -266,7 +266,7 @@ HRESULT TInternetGame::GetUpdateList(TUpdateFilter filter, BSTR* list, std::int3
 }
 
 HRESULT TInternetGame::DownloadOfferedUpdates(WordBool skipInstalled, std::int32_t* done) {
-    return guarded([&] {
+    return Guarded([&] {
         require(done);
         auto& st = LibraryState::Get();
         *done = st.Online && st.UpdateSession ? st.UpdateSession->DownloadOffered(skipInstalled != 0) : 0;
@@ -274,7 +274,7 @@ HRESULT TInternetGame::DownloadOfferedUpdates(WordBool skipInstalled, std::int32
 }
 
 HRESULT TInternetGame::DownloadUpdates(BSTR displayLines, std::int32_t* done) {
-    return guarded([&] {
+    return Guarded([&] {
         require(done);
         auto& st = LibraryState::Get();
         *done = -1;
@@ -290,7 +290,7 @@ HRESULT TInternetGame::DownloadUpdates(BSTR displayLines, std::int32_t* done) {
 }
 
 HRESULT TInternetGame::GetCurrentDownloadStatus(TCurrentDownloadStatus* status) {
-    return guarded([&] {
+    return Guarded([&] {
         require(status);
         TCurrentDownloadStatus r{};
         const auto& st = LibraryState::Get();
@@ -322,7 +322,7 @@ HRESULT TInternetGame::GetCurrentDownloadStatus(TCurrentDownloadStatus* status) 
 }
 
 HRESULT TInternetGame::AbortDownload(WordBool stopRun) {
-    return guarded([&] {
+    return Guarded([&] {
         auto& st = LibraryState::Get();
         if (st.UpdateSession) {
             st.UpdateSession->Abort(stopRun != 0);
@@ -331,7 +331,7 @@ HRESULT TInternetGame::AbortDownload(WordBool stopRun) {
 }
 
 HRESULT TInternetGame::LoadExistList(BSTR fileName) {
-    return guarded([&] {
+    return Guarded([&] {
         auto& st = LibraryState::Get();
         if (st.UpdateSession) {
             st.UpdateSession->ExistList.LoadFromFile(Utf8FromBstr(fileName));
@@ -340,7 +340,7 @@ HRESULT TInternetGame::LoadExistList(BSTR fileName) {
 }
 
 HRESULT TInternetGame::AddExistComponent(BSTR name, BSTR version) {
-    return guarded([&] {
+    return Guarded([&] {
         auto& st = LibraryState::Get();
         if (st.UpdateSession) {
             st.UpdateSession->ExistList.Add(Utf8FromBstr(name) + "||" + Utf8FromBstr(version) + "||");
@@ -349,7 +349,7 @@ HRESULT TInternetGame::AddExistComponent(BSTR name, BSTR version) {
 }
 
 HRESULT TInternetGame::GetExistList(BSTR* names, BSTR* versions) {
-    return guarded([&] {
+    return Guarded([&] {
         require(names);
         require(versions);
         std::vector<std::string> n, v;
@@ -364,12 +364,12 @@ HRESULT TInternetGame::GetExistList(BSTR* names, BSTR* versions) {
         }
         platform::UniqueBstr first(fresh(joinLines(n)));
         *versions = fresh(joinLines(v));
-        *names = first.release();
+        *names = first.Release();
     });
 }
 
 HRESULT TInternetGame::GetLocalTopListSetup(TLocalTopListSetup* setup) {
-    return guarded([&] {
+    return Guarded([&] {
         require(setup);
         LocalTopListSetup s = LibraryState::Get().Local().GetSetup();
         TLocalTopListSetup r{};
@@ -395,7 +395,7 @@ HRESULT TInternetGame::GetLocalTopListSetup(TLocalTopListSetup* setup) {
 }
 
 HRESULT TInternetGame::SetLocalTopListSetup(const TLocalTopListSetup* setup) {
-    return guarded([&] {
+    return Guarded([&] {
         require(setup);
         const TLocalTopListSetup& r = *setup;
         LocalTopListSetup s;
@@ -418,7 +418,7 @@ HRESULT TInternetGame::SetLocalTopListSetup(const TLocalTopListSetup* setup) {
 }
 
 HRESULT TInternetGame::GetLastScore(std::int32_t* score) {
-    return guarded([&] {
+    return Guarded([&] {
         require(score);
         try {
             *score = LibraryState::Get().Local().GetLastScore();
@@ -429,18 +429,18 @@ HRESULT TInternetGame::GetLastScore(std::int32_t* score) {
 }
 
 HRESULT TInternetGame::AddLocalPlayer(const TPlayer* player) {
-    return guarded([&] {
+    return Guarded([&] {
         require(player);
         LibraryState::Get().Local().AddLocalPlayer(fromRecord(*player));
     });
 }
 
 HRESULT TInternetGame::WriteLocalTopListPage() {
-    return guarded([] { LibraryState::Get().Local().WriteLocalTopListPage(); });
+    return Guarded([] { LibraryState::Get().Local().WriteLocalTopListPage(); });
 }
 
 HRESULT TInternetGame::ShowLocalTopList() {
-    return guarded([] {
+    return Guarded([] {
         auto opened = platform::ShellOpen(LibraryState::Get().Local().PreparePageToShow());
         if (!opened.started) {
             throw std::runtime_error("cannot open the local top list: " + opened.error);
@@ -453,14 +453,14 @@ HRESULT TInternetGame::GetLocalBestPlayer(TPlayer* player, WordBool* found) {
 }
 
 HRESULT TInternetGame::IsLocalTopListScore(std::int32_t score, WordBool* enters) {
-    return guarded([&] {
+    return Guarded([&] {
         require(enters);
         *enters = word(LibraryState::Get().Local().IsLocalTopListScore(score));
     });
 }
 
 HRESULT TInternetGame::GetLocalTopListCount(std::int32_t* count) {
-    return guarded([&] {
+    return Guarded([&] {
         require(count);
         try {
             *count = LibraryState::Get().Local().GetLocalTopListCount();
@@ -471,7 +471,7 @@ HRESULT TInternetGame::GetLocalTopListCount(std::int32_t* count) {
 }
 
 HRESULT TInternetGame::GetLocalPlayer(std::int32_t index, TPlayer* player, WordBool* found) {
-    return guarded([&] {
+    return Guarded([&] {
         require(player);
         require(found);
         LocalPlayer p;

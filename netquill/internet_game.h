@@ -61,7 +61,7 @@ public:
 private:
     // Runs `body`; an exception becomes E_FAIL with its message kept for IErrorInfo.
     template <typename Body>
-    HRESULT guarded(Body body);
+    HRESULT Guarded(Body body);
 
     std::atomic<std::uint32_t> refs_{1};
     std::string lastError_;

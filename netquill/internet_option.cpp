@@ -65,10 +65,10 @@ InternetSettings InternetSettings::FromEnvironment() {
 
 InternetSettings InternetSettings::FromRegistry(const platform::Registry& registry) {
     InternetSettings s;
-    s.keyExists = registry.keyExists(kKey);
+    s.keyExists = registry.KeyExists(kKey);
     if (s.keyExists) {
-        s.proxyEnable = registry.readValue(kKey, "ProxyEnable");
-        s.proxyServer = registry.readValue(kKey, "ProxyServer");
+        s.proxyEnable = registry.ReadValue(kKey, "ProxyEnable");
+        s.proxyServer = registry.ReadValue(kKey, "ProxyServer");
     }
     return s;
 }

@@ -26,7 +26,7 @@ LocalTopList& LibraryState::Local() {
     return *LocalList;
 }
 
-void LibraryState::runIdle() const {
+void LibraryState::RunIdle() const {
     if (Idle) {
         Idle(IdleContext);
     }
@@ -89,7 +89,7 @@ void LibraryState::ApplySetup(const InternetSetup& setup) {
         TopList->SetNewPath = toLower(CurrentSetup.SetNewScript);
         TopList->Port = CurrentSetup.Port;
         TopList->TimeOut = CurrentSetup.TimeOut;
-        TopList->OnIdle = [this] { runIdle(); };
+        TopList->OnIdle = [this] { RunIdle(); };
     }
     if (UpdateSession) {
         auto& u = *UpdateSession;
@@ -107,9 +107,9 @@ void LibraryState::ApplySetup(const InternetSetup& setup) {
         std::filesystem::create_directories(dir);  // throws to the caller when it cannot
         u.DownloadDir = dir;
         u.FreeLabel = LanguageCode == "rus" ? "Бесплатно" : LanguageCode == "grm" ? "Kostenlos" : "Free";
-        u.OnIdle = [this] { runIdle(); };
+        u.OnIdle = [this] { RunIdle(); };
     }
-    LocalList->setLocalListKey(key);
+    LocalList->SetLocalListKey(key);
 }
 
 }  // namespace zorbrix::netquill

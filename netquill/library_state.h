@@ -59,7 +59,7 @@ public:
 
 private:
     LibraryState();
-    void runIdle() const;
+    void RunIdle() const;
     std::unique_ptr<platform::Registry> registry_;
 };
 

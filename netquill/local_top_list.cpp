@@ -150,23 +150,23 @@ std::string ShortDateToday() {
 LocalTopListSetup LocalTopList::GetSetup() const {
     LocalTopListSetup setup;
     for (const auto& [name, member] : LocalTopListSetup::Fields()) {
-        setup.*member = registry_.readString(listKey(), name).value_or("");
+        setup.*member = registry_.ReadString(ListKey(), name).value_or("");
     }
     return setup;
 }
 
-void LocalTopList::writeValues(const std::vector<std::pair<std::string, platform::RegistryValue>>& values,
+void LocalTopList::WriteValues(const std::vector<std::pair<std::string, platform::RegistryValue>>& values,
                                const char* what) {
-    std::string key = listKey();
+    std::string key = ListKey();
     std::string error;
-    bool ok = registry_.update(
+    bool ok = registry_.Update(
         [&](platform::RegistryTree& tree) {
-            auto* node = tree.findOrCreate(key);
+            auto* node = tree.FindOrCreate(key);
             if (!node) {
                 return false;
             }
             for (const auto& [name, value] : values) {
-                node->setValue(name, value);
+                node->SetValue(name, value);
             }
             return true;
         },
@@ -181,16 +181,16 @@ void LocalTopList::SetSetup(const LocalTopListSetup& setup) {
     for (const auto& [name, member] : LocalTopListSetup::Fields()) {
         values.emplace_back(name, platform::RegistryValue::String(setup.*member));
     }
-    writeValues(values, "setup");
+    WriteValues(values, "setup");
 }
 
 int LocalTopList::GetLastScore() const {
-    auto v = registry_.readInteger(listKey(), "LastScore");
+    auto v = registry_.ReadInteger(ListKey(), "LastScore");
     return v ? *v : 0;
 }
 
-std::vector<std::string> LocalTopList::readList() const {
-    auto text = registry_.readString(listKey(), "List");
+std::vector<std::string> LocalTopList::ReadList() const {
+    auto text = registry_.ReadString(ListKey(), "List");
     return text ? splitLines(*text) : std::vector<std::string>{};
 }
 
@@ -240,7 +240,7 @@ void LocalTopList::InsertEntry(std::vector<std::string>& list, const std::string
     }
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), line);
     newEntryIndex_ = static_cast<int>(at);
-    auto maxText = registry_.readString(listKey(), "MaxCount");
+    auto maxText = registry_.ReadString(ListKey(), "MaxCount");
     auto parsed = maxText ? toInteger(*maxText) : std::nullopt;
     int max = parsed ? *parsed : 100;
     while (static_cast<int>(list.size()) > max && !list.empty()) {
@@ -250,7 +250,7 @@ void LocalTopList::InsertEntry(std::vector<std::string>& list, const std::string
     for (const auto& l : list) {
         joined += l + kCrLf;
     }
-    writeValues({{"Count", platform::RegistryValue::Integer(static_cast<std::int32_t>(list.size()))},
+    WriteValues({{"Count", platform::RegistryValue::Integer(static_cast<std::int32_t>(list.size()))},
                  {"LastScore", platform::RegistryValue::Integer(list.empty() ? 0 : ScoreOf(list.back()))},
                  {"List", platform::RegistryValue::String(joined)}},
                 "entries");
@@ -268,7 +268,7 @@ void LocalTopList::AddLocalPlayer(const LocalPlayer& player) {
         normalise(entry.Rank).empty() || !toInteger(normalise(entry.Score))) {
         return;
     }
-    std::vector<std::string> list = readList();
+    std::vector<std::string> list = ReadList();
     InsertEntry(list, FormatLine(entry));
     WriteLocalTopListPage();
 }
@@ -279,18 +279,18 @@ bool LocalTopList::IsLocalTopListScore(int score) const {
     }
     auto parsed = toInteger(GetSetup().MaxCount);
     int max = parsed ? *parsed : 0;
-    if (static_cast<int>(readList().size()) < max) {
+    if (static_cast<int>(ReadList().size()) < max) {
         return true;
     }
     return GetLastScore() < score;
 }
 
 int LocalTopList::GetLocalTopListCount() const {
-    return static_cast<int>(readList().size());
+    return static_cast<int>(ReadList().size());
 }
 
 bool LocalTopList::GetLocalPlayer(int index, LocalPlayer& player) const {
-    auto list = readList();
+    auto list = ReadList();
     player = LocalPlayer{};
     if (index < 0 || index >= static_cast<int>(list.size())) {
         return false;
@@ -374,7 +374,7 @@ std::string LocalTopList::PageText(const LocalTopListSetup& s) const {
         lines.push_back(padded(head));
     }
     lines.emplace_back();
-    auto list = readList();
+    auto list = ReadList();
     for (std::size_t i = 0; i < list.size(); ++i) {
         lines.push_back(FormatRow(list[i], static_cast<int>(i) + 1, s));
     }

@@ -28,8 +28,8 @@ public:
     LocalTopList(platform::Registry registry, std::string localListKey)
         : registry_(std::move(registry)), key_(std::move(localListKey)) {}
 
-    void setLocalListKey(std::string key) { key_ = std::move(key); }
-    std::string listKey() const { return key_ + "\\Local Top List"; }
+    void SetLocalListKey(std::string key) { key_ = std::move(key); }
+    std::string ListKey() const { return key_ + "\\Local Top List"; }
 
     LocalTopListSetup GetSetup() const;
     void SetSetup(const LocalTopListSetup& setup);
@@ -56,10 +56,10 @@ public:
     std::string PageText(const LocalTopListSetup& setup) const;
 
 private:
-    std::vector<std::string> readList() const;
+    std::vector<std::string> ReadList() const;
     void InsertEntry(std::vector<std::string>& list, const std::string& line);
     // One atomic change of values of the list's key; throws when the store cannot be written.
-    void writeValues(const std::vector<std::pair<std::string, platform::RegistryValue>>& values,
+    void WriteValues(const std::vector<std::pair<std::string, platform::RegistryValue>>& values,
                      const char* what);
 
     platform::Registry registry_;

@@ -8,18 +8,18 @@ TTopList::TTopList() : Http(std::make_unique<platform::HttpClient>()) {}
 
 TTopList::~TTopList() {
     if (Http) {
-        Http->abort();
+        Http->Abort();
     }
 }
 
 void TTopList::PrepareRequest() {
-    Http->setHost(Host);
-    Http->setPort(Port);
-    Http->clearBody();
-    Http->setFileMode(false);
-    Http->setProxy(UseProxy ? ProxyHost : std::string(), UseProxy ? ProxyPort : 0);
-    Http->setTimeOutMs(TimeOut);
-    Http->setProgressHandler([this](std::int64_t) {
+    Http->SetHost(Host);
+    Http->SetPort(Port);
+    Http->ClearBody();
+    Http->SetFileMode(false);
+    Http->SetProxy(UseProxy ? ProxyHost : std::string(), UseProxy ? ProxyPort : 0);
+    Http->SetTimeOutMs(TimeOut);
+    Http->SetProgressHandler([this](std::int64_t) {
         if (OnIdle) {
             OnIdle();
         }
@@ -33,10 +33,10 @@ int TTopList::GetLast() {
     PrepareRequest();
     URL = "http://" + Host + "/" + GetLastPath;
     auto reply = Http->get(URL);
-    if (!reply.completed || reply.status < 200 || reply.status > 299 || Http->body().empty()) {
+    if (!reply.completed || reply.status < 200 || reply.status > 299 || Http->Body().empty()) {
         return -1;
     }
-    auto n = toInteger(Http->body());
+    auto n = toInteger(Http->Body());
     return n ? *n : -1;
 }
 
@@ -50,7 +50,7 @@ bool TTopList::CheckServer() {
     if (!reply.completed || reply.status < 200 || reply.status > 299) {
         return false;
     }
-    return ParseResult(Http->body(), Result);
+    return ParseResult(Http->Body(), Result);
 }
 
 int TTopList::PostNewPlayer(const TNewPlayer& player) {
@@ -69,7 +69,7 @@ int TTopList::PostNewPlayer(const TNewPlayer& player) {
     if (!reply.completed || reply.status < 200 || reply.status > 299) {
         return -1;
     }
-    if (!ParseResult(Http->body(), Result)) {
+    if (!ParseResult(Http->Body(), Result)) {
         return -1;
     }
     return Result.Value;

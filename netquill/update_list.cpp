@@ -49,26 +49,26 @@ std::string TExsistComponent::Normalised() const {
 }
 
 template <typename Match>
-bool TUpdateList::find(Match match) {
+bool TUpdateList::Find(Match match) {
     int before = Index;
     for (int i = 0; i < Count(); ++i) {
-        land(i);
+        Land(i);
         if (match(Current)) {
             return true;
         }
     }
     if (before >= 0 && before < Count()) {
-        land(before);
+        Land(before);
     }
     return false;
 }
 
 bool TUpdateList::FindByDisplayName(std::string text) {
-    return find([&](const TUpdateFile& f) { return f.DisplayName == text; });
+    return Find([&](const TUpdateFile& f) { return f.DisplayName == text; });
 }
 
 bool TUpdateList::FindByFileName(std::string text) {
-    return find([&](const TUpdateFile& f) { return equalsIgnoringCase(f.FileName, text); });
+    return Find([&](const TUpdateFile& f) { return equalsIgnoringCase(f.FileName, text); });
 }
 
 void TExsistList::Put() {
@@ -96,7 +96,7 @@ void TExsistList::LoadFromFile(std::string_view fileName) {
         Put();
     }
     if (!Lines.empty()) {
-        land(0);
+        Land(0);
     } else {
         Clear();
     }

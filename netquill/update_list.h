@@ -59,13 +59,13 @@ public:
             return false;
         }
         bool inside = i >= 0 && i < Count();
-        land(inside ? i : Count() - 1);
+        Land(inside ? i : Count() - 1);
         return inside;
     }
     bool IsLast() const { return Index == Count() - 1; }
 
 protected:
-    void land(int i) {
+    void Land(int i) {
         Index = i;
         CurrentLine = Lines[static_cast<std::size_t>(i)];
         Current = Record{};
@@ -83,7 +83,7 @@ public:
 
 private:
     template <typename Match>
-    bool find(Match match);
+    bool Find(Match match);
 };
 
 // `TExsistList`: the installed components the caller declares.

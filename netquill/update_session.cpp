@@ -55,7 +55,7 @@ TUpdateSession::TUpdateSession()
 
 TUpdateSession::~TUpdateSession() {
     if (Http) {
-        Http->abort();
+        Http->Abort();
     }
 }
 
@@ -71,14 +71,14 @@ std::string TUpdateSession::BuildQueryURL() const {
 }
 
 void TUpdateSession::PrepareRequest() {
-    Http->setHost(Host);
-    Http->setPort(Port);
-    Http->setTimeOutMs(TimeOut);
-    Http->setFileMode(false);
+    Http->SetHost(Host);
+    Http->SetPort(Port);
+    Http->SetTimeOutMs(TimeOut);
+    Http->SetFileMode(false);
     if (UseProxy) {
-        Http->setProxy(ProxyHost, ProxyPort);
+        Http->SetProxy(ProxyHost, ProxyPort);
     } else {
-        Http->setProxy({}, 0);
+        Http->SetProxy({}, 0);
     }
 }
 
@@ -87,13 +87,13 @@ int TUpdateSession::CheckUpdates() {
         return -1;
     }
     PrepareRequest();
-    installProgress(false);
+    InstallProgress(false);
     auto reply = Http->get(BuildQueryURL());
     if (!reply.completed || reply.status < 200 || reply.status > 299) {
         return -1;
     }
     UpdateList.Clear();
-    Scratch = splitLines(Http->body());
+    Scratch = splitLines(Http->Body());
     for (const auto& line : Scratch) {
         TUpdateFile probe;
         if (probe.Parse(line)) {
@@ -171,9 +171,9 @@ bool TUpdateSession::DownloadFile(const std::string& fileName) {
     fs::path partial = dir + "." + fileName + "." + std::to_string(rd()) + ".part";
     fs::path target = dir + fileName;
     PrepareRequest();
-    Http->setFileMode(true, partial);
+    Http->SetFileMode(true, partial);
     auto reply = Http->get(url);
-    Http->setFileMode(false);
+    Http->SetFileMode(false);
     std::error_code ec;
     if (!reply.completed || reply.status < 200 || reply.status > 299) {
         fs::remove(partial, ec);
@@ -187,8 +187,8 @@ bool TUpdateSession::DownloadFile(const std::string& fileName) {
     return true;
 }
 
-void TUpdateSession::installProgress(bool countPackets) {
-    Http->setProgressHandler([this, countPackets](std::int64_t bytes) {
+void TUpdateSession::InstallProgress(bool countPackets) {
+    Http->SetProgressHandler([this, countPackets](std::int64_t bytes) {
         if (countPackets) {
             PacketReceived(bytes);
         }
@@ -202,7 +202,7 @@ bool TUpdateSession::DownloadFiles(const std::vector<std::string>& displayNames)
     if (!Http) {
         return false;
     }
-    installProgress(true);
+    InstallProgress(true);
     CurrentFile.clear();
     FileIndex = FileCount = 0;
     FileSize = FileReceived = TotalSize = CompletedBytes = 0;
@@ -255,7 +255,7 @@ void TUpdateSession::Abort(bool stopRun) {
     if (!Http) {
         return;
     }
-    Http->abort();
+    Http->Abort();
     Stop = stopRun;
 }
 

@@ -70,7 +70,7 @@ public:
     static std::string DefaultDownloadDir();
 
 private:
-    void installProgress(bool countPackets);
+    void InstallProgress(bool countPackets);
 };
 
 // True for a name that may become a file in the download folder: not empty, not "." or "..",

@@ -67,14 +67,14 @@ GameServer::GameServer(ServerSettings settings, std::function<void(const std::st
     for (const auto& p : problems) {
         log_("update catalog: " + p);
     }
-    installRoutes();
+    InstallRoutes();
 }
 
 GameServer::~GameServer() {
-    stop();
+    Stop();
 }
 
-int GameServer::bind() {
+int GameServer::Bind() {
     auto& s = http_->server;
     if (settings_.port == 0) {
         port_ = s.bind_to_any_port(settings_.bindAddress);
@@ -91,21 +91,21 @@ int GameServer::bind() {
     return port_;
 }
 
-void GameServer::serve() {
+void GameServer::Serve() {
     http_->server.listen_after_bind();
 }
 
-bool GameServer::running() const {
+bool GameServer::Running() const {
     return http_ && http_->server.is_running();
 }
 
-void GameServer::stop() {
+void GameServer::Stop() {
     if (http_) {
         http_->server.stop();
     }
 }
 
-void GameServer::installRoutes() {
+void GameServer::InstallRoutes() {
     auto& s = http_->server;
     s.set_tcp_nodelay(true);
     s.set_read_timeout(10, 0);
@@ -121,7 +121,7 @@ void GameServer::installRoutes() {
         if (!hall) {
             return;
         }
-        res.set_content(std::to_string(store_->lowestEntering(*hall, settings_.worldListSize)), kText);
+        res.set_content(std::to_string(store_->LowestEntering(*hall, settings_.worldListSize)), kText);
     });
 
     s.Get("/cgi-bin/set_new.pl", [this](const httplib::Request& req, httplib::Response& res) {
@@ -168,7 +168,7 @@ void GameServer::installRoutes() {
         entry.subject = tm.value_or("");
         entry.hall = hallName;
         try {
-            std::int64_t place = store_->add(entry);
+            std::int64_t place = store_->Add(entry);
             res.set_content(resultLine(0, std::to_string(place), "result stored"), kText);
         } catch (const StoreError& e) {
             log_(std::string("cannot store a result: ") + e.what());
@@ -182,7 +182,7 @@ void GameServer::installRoutes() {
         if (!hall) {
             return;
         }
-        res.set_content(renderTopListPage(*hall, store_->top(*hall, settings_.worldListSize)),
+        res.set_content(renderTopListPage(*hall, store_->Top(*hall, settings_.worldListSize)),
                         "text/html; charset=utf-8");
     });
 
@@ -199,7 +199,7 @@ void GameServer::installRoutes() {
             return;
         }
         std::string body;
-        for (const auto& line : catalog_->linesFor(pr, vr, lng, settings_.publicHost)) {
+        for (const auto& line : catalog_->LinesFor(pr, vr, lng, settings_.publicHost)) {
             body += line + "\r\n";
         }
         res.set_content(body, kText);
@@ -207,12 +207,12 @@ void GameServer::installRoutes() {
 
     s.Get(R"(/updates/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
-        std::filesystem::path path = catalog_->filesDir() / name;
+        std::filesystem::path path = catalog_->FilesDir() / name;
         std::error_code ec;
         // Only a regular file that really lies in the folder: a symbolic link is never followed,
         // whatever it points at.
         const auto status = std::filesystem::symlink_status(path, ec);
-        const auto folder = std::filesystem::weakly_canonical(catalog_->filesDir(), ec);
+        const auto folder = std::filesystem::weakly_canonical(catalog_->FilesDir(), ec);
         const auto resolved = std::filesystem::weakly_canonical(path, ec);
         if (!isServableFileName(name) || ec || !std::filesystem::is_regular_file(status) ||
             resolved.parent_path() != folder) {

@@ -36,17 +36,17 @@ public:
     GameServer& operator=(const GameServer&) = delete;
 
     // Binds the listener; returns the port actually bound. Throws when it cannot.
-    int bind();
+    int Bind();
     // Serves until stop() is called from another thread (or a signal handler's thread).
-    void serve();
-    void stop();
+    void Serve();
+    void Stop();
     // True once serve() accepts connections; stop() has no effect before that.
-    bool running() const;
-    int port() const { return port_; }
+    bool Running() const;
+    int Port() const { return port_; }
 
 private:
     struct Http;
-    void installRoutes();
+    void InstallRoutes();
 
     ServerSettings settings_;
     std::function<void(const std::string&)> log_;

@@ -44,15 +44,15 @@ ScoreStore::ScoreStore(const std::filesystem::path& databaseFile) {
     }
     sqlite3_busy_timeout(db_, 5000);
     try {
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
-        exec(
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=FULL");
+        Exec(
             "CREATE TABLE IF NOT EXISTS results ("
             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
             " hall TEXT NOT NULL, email TEXT NOT NULL, score INTEGER NOT NULL,"
             " difficulty TEXT NOT NULL, rank TEXT NOT NULL, medals TEXT NOT NULL,"
             " subject TEXT NOT NULL, posted_at TEXT NOT NULL DEFAULT (datetime('now')))");
-        exec("CREATE INDEX IF NOT EXISTS results_by_place ON results (hall, score DESC, id)");
+        Exec("CREATE INDEX IF NOT EXISTS results_by_place ON results (hall, score DESC, id)");
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -64,7 +64,7 @@ ScoreStore::~ScoreStore() {
     sqlite3_close(db_);
 }
 
-void ScoreStore::exec(const char* sql) const {
+void ScoreStore::Exec(const char* sql) const {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
@@ -73,7 +73,7 @@ void ScoreStore::exec(const char* sql) const {
     }
 }
 
-std::int64_t ScoreStore::add(const ScoreEntry& entry) {
+std::int64_t ScoreStore::Add(const ScoreEntry& entry) {
     std::lock_guard lock(mutex_);
     Statement insert = prepare(db_,
                                "INSERT INTO results (hall, email, score, difficulty, rank, medals, subject)"
@@ -101,7 +101,7 @@ std::int64_t ScoreStore::add(const ScoreEntry& entry) {
     return sqlite3_column_int64(place.get(), 0) + 1;
 }
 
-std::vector<ScoreEntry> ScoreStore::top(const std::string& hall, int count) const {
+std::vector<ScoreEntry> ScoreStore::Top(const std::string& hall, int count) const {
     std::lock_guard lock(mutex_);
     Statement select = prepare(db_,
                                "SELECT id, email, score, difficulty, rank, medals, subject, hall, posted_at"
@@ -125,7 +125,7 @@ std::vector<ScoreEntry> ScoreStore::top(const std::string& hall, int count) cons
     return entries;
 }
 
-std::int64_t ScoreStore::lowestEntering(const std::string& hall, int listSize) const {
+std::int64_t ScoreStore::LowestEntering(const std::string& hall, int listSize) const {
     std::lock_guard lock(mutex_);
     Statement select =
         prepare(db_, "SELECT score FROM results WHERE hall = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2");
@@ -137,7 +137,7 @@ std::int64_t ScoreStore::lowestEntering(const std::string& hall, int listSize) c
     return sqlite3_column_int64(select.get(), 0);
 }
 
-std::int64_t ScoreStore::count(const std::string& hall) const {
+std::int64_t ScoreStore::Count(const std::string& hall) const {
     std::lock_guard lock(mutex_);
     Statement select = prepare(db_, "SELECT COUNT(*) FROM results WHERE hall = ?1");
     bindText(select.get(), 1, hall);

@@ -41,19 +41,19 @@ public:
 
     // Stores the entry and returns its place in its hall (1 = best). Equal scores rank the
     // earlier result first, so a new result takes the place below every equal one.
-    std::int64_t add(const ScoreEntry& entry);
+    std::int64_t Add(const ScoreEntry& entry);
 
     // The best `count` entries of a hall, best first.
-    std::vector<ScoreEntry> top(const std::string& hall, int count) const;
+    std::vector<ScoreEntry> Top(const std::string& hall, int count) const;
 
     // The lowest score that still enters a list of `listSize` entries: 0 while the list has
     // room (any positive score enters), otherwise the score of its last entry.
-    std::int64_t lowestEntering(const std::string& hall, int listSize) const;
+    std::int64_t LowestEntering(const std::string& hall, int listSize) const;
 
-    std::int64_t count(const std::string& hall) const;
+    std::int64_t Count(const std::string& hall) const;
 
 private:
-    void exec(const char* sql) const;
+    void Exec(const char* sql) const;
 
     sqlite3* db_ = nullptr;
     mutable std::mutex mutex_;

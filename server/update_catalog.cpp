@@ -93,7 +93,7 @@ UpdateCatalog::UpdateCatalog(std::filesystem::path updatesDir, std::vector<std::
     }
 }
 
-std::vector<std::string> UpdateCatalog::linesFor(const std::string& product, const std::string& version,
+std::vector<std::string> UpdateCatalog::LinesFor(const std::string& product, const std::string& version,
                                                  const std::string& language,
                                                  const std::string& publicHost) const {
     std::vector<std::string> lines;

@@ -30,12 +30,12 @@ class UpdateCatalog {
 public:
     UpdateCatalog(std::filesystem::path updatesDir, std::vector<std::string>* problems = nullptr);
 
-    const std::filesystem::path& filesDir() const { return filesDir_; }
-    const std::vector<OfferedUpdate>& offers() const { return offers_; }
+    const std::filesystem::path& FilesDir() const { return filesDir_; }
+    const std::vector<OfferedUpdate>& Offers() const { return offers_; }
 
     // The reply lines for one query: "FileName||DisplayName||Component||ComponentVersion||
     // Category||Price||Location||Size||" with Location = publicHost + "/updates/".
-    std::vector<std::string> linesFor(const std::string& product, const std::string& version,
+    std::vector<std::string> LinesFor(const std::string& product, const std::string& version,
                                       const std::string& language, const std::string& publicHost) const;
 
 private:

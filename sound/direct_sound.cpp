@@ -43,7 +43,7 @@ TDirectSound::~TDirectSound() {
     // Buffers still registered lose their sound, last created first; their owners may still
     // hold them, so they are detached rather than freed.
     while (!buffers_.empty()) {
-        buffers_.back()->detachFromDevice();
+        buffers_.back()->DetachFromDevice();
     }
 }
 
@@ -78,11 +78,11 @@ void TDirectSound::Set3DEnabled(bool value) {
     }
 }
 
-void TDirectSound::registerBuffer(TDirectSoundBuffer* buffer) {
+void TDirectSound::RegisterBuffer(TDirectSoundBuffer* buffer) {
     buffers_.push_back(buffer);
 }
 
-void TDirectSound::unregisterBuffer(TDirectSoundBuffer* buffer) {
+void TDirectSound::UnregisterBuffer(TDirectSoundBuffer* buffer) {
     buffers_.erase(std::remove(buffers_.begin(), buffers_.end(), buffer), buffers_.end());
 }
 

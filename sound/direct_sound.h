@@ -50,8 +50,8 @@ public:
 
 private:
     friend class TDirectSoundBuffer;
-    void registerBuffer(TDirectSoundBuffer* buffer);
-    void unregisterBuffer(TDirectSoundBuffer* buffer);
+    void RegisterBuffer(TDirectSoundBuffer* buffer);
+    void UnregisterBuffer(TDirectSoundBuffer* buffer);
 
     std::uintptr_t window_;
     std::int32_t level_;

@@ -14,16 +14,16 @@ TDirectSoundBuffer::TDirectSoundBuffer(TDirectSound* owner) : owner_(owner) {
     if (owner == nullptr) {
         throw EDirectSoundError(kBufferOwnerMessage);
     }
-    owner->registerBuffer(this);
+    owner->RegisterBuffer(this);
 }
 
 TDirectSoundBuffer::~TDirectSoundBuffer() {
     if (owner_ != nullptr) {
-        detachFromDevice();
+        DetachFromDevice();
     }
 }
 
-void TDirectSoundBuffer::detachFromDevice() {
+void TDirectSoundBuffer::DetachFromDevice() {
     if (owner_ == nullptr) {
         return;
     }
@@ -31,15 +31,15 @@ void TDirectSoundBuffer::detachFromDevice() {
         owner_->Device().Mixer().DestroyVoice(*voice_);
         voice_.reset();
     }
-    owner_->unregisterBuffer(this);
+    owner_->UnregisterBuffer(this);
     owner_ = nullptr;
 }
 
-platform::AudioMixer* TDirectSoundBuffer::mixer() const {
+platform::AudioMixer* TDirectSoundBuffer::Mixer() const {
     return owner_ == nullptr ? nullptr : &owner_->Device().Mixer();
 }
 
-std::int32_t TDirectSoundBuffer::result(std::int32_t code) {
+std::int32_t TDirectSoundBuffer::Result(std::int32_t code) {
     if (owner_ != nullptr) {
         owner_->LastResult = code;
     }
@@ -59,10 +59,10 @@ void TDirectSoundBuffer::LoadFromStream(ByteReader& stream, std::uint32_t flags)
     const TWaveFormat& f = WaveInfo.Format;
     const platform::PcmFormat format{f.Channels, f.BitsPerSample, f.SamplesPerSec};
     if (WaveInfo.DataSize == 0) {
-        throw EDirectSoundError(DirectSoundErrorMessage("Pufferobjekt anlegen", result(kDSErrInvalidParam)));
+        throw EDirectSoundError(DirectSoundErrorMessage("Pufferobjekt anlegen", Result(kDSErrInvalidParam)));
     }
     if (!platform::IsPlayableFormat(format) || f.BlockAlign != format.BlockAlign()) {
-        throw EDirectSoundError(DirectSoundErrorMessage("Pufferobjekt anlegen", result(kDSErrBadFormat)));
+        throw EDirectSoundError(DirectSoundErrorMessage("Pufferobjekt anlegen", Result(kDSErrBadFormat)));
     }
     std::vector<std::uint8_t> data(WaveInfo.DataSize);
     const bool complete = WaveInfo.ReadData(data) == static_cast<std::int64_t>(data.size());
@@ -73,7 +73,7 @@ void TDirectSoundBuffer::LoadFromStream(ByteReader& stream, std::uint32_t flags)
     }
     auto voice = owner_->Device().Mixer().CreateVoice(format, data, want3D);
     if (!voice) {
-        throw EDirectSoundError(DirectSoundErrorMessage("Pufferobjekt anlegen", result(kDSErrBadFormat)));
+        throw EDirectSoundError(DirectSoundErrorMessage("Pufferobjekt anlegen", Result(kDSErrBadFormat)));
     }
     if (voice_) {
         owner_->Device().Mixer().DestroyVoice(*voice_);
@@ -82,7 +82,7 @@ void TDirectSoundBuffer::LoadFromStream(ByteReader& stream, std::uint32_t flags)
     has3D_ = want3D;
     capabilities_ = capabilities;
     volume_ = 0;
-    result(kDSOk);
+    Result(kDSOk);
 }
 
 void TDirectSoundBuffer::LoadFromFile(const std::string& fileName, std::uint32_t flags) {
@@ -101,51 +101,51 @@ std::int32_t TDirectSoundBuffer::Play(bool loop) {
     }
     // The mixer keeps its samples in memory it owns, so a buffer is never lost and needs no
     // restoring here; the restore handler stays for callers that reload a wave themselves.
-    mixer()->Play(*voice_, loop);
-    return result(kDSOk);
+    Mixer()->Play(*voice_, loop);
+    return Result(kDSOk);
 }
 
 std::int32_t TDirectSoundBuffer::Stop() {
     if (!voice_) {
         throw EDirectSoundBufferError("TDSoundBuffer.Stop: BufferObject = nil");
     }
-    mixer()->Stop(*voice_);
-    return result(kDSOk);
+    Mixer()->Stop(*voice_);
+    return Result(kDSOk);
 }
 
 std::int32_t TDirectSoundBuffer::SetPlayPosition(std::uint32_t bytePosition) {
     if (!voice_) {
-        return result(kDSErrInvalidParam);
+        return Result(kDSErrInvalidParam);
     }
-    mixer()->SetPlayPosition(*voice_, bytePosition);
-    return result(kDSOk);
+    Mixer()->SetPlayPosition(*voice_, bytePosition);
+    return Result(kDSOk);
 }
 
 std::uint32_t TDirectSoundBuffer::GetStatus() {
     if (!voice_) {
-        result(kDSErrInvalidParam);
+        Result(kDSErrInvalidParam);
         return 0;
     }
-    result(kDSOk);
-    const std::uint32_t status = mixer()->Status(*voice_);
+    Result(kDSOk);
+    const std::uint32_t status = Mixer()->Status(*voice_);
     return ((status & platform::kVoicePlaying) != 0 ? kBufferPlaying : 0) |
            ((status & platform::kVoiceLooping) != 0 ? kBufferLooping : 0);
 }
 
 std::uint32_t TDirectSoundBuffer::PlayPosition() const {
-    return voice_ ? static_cast<std::uint32_t>(mixer()->PlayPosition(*voice_)) : 0;
+    return voice_ ? static_cast<std::uint32_t>(Mixer()->PlayPosition(*voice_)) : 0;
 }
 
 std::int32_t TDirectSoundBuffer::SetVolume(std::int32_t volume) {
     if (!voice_) {
-        return result(kDSErrInvalidParam);
+        return Result(kDSErrInvalidParam);
     }
     if (volume > 0 || volume < platform::kSilentVolume) {
-        return result(kDSErrInvalidParam);
+        return Result(kDSErrInvalidParam);
     }
     volume_ = volume;
-    mixer()->SetVolume(*voice_, volume);
-    return result(kDSOk);
+    Mixer()->SetVolume(*voice_, volume);
+    return Result(kDSOk);
 }
 
 std::int32_t TDirectSoundBuffer::Set3DPosition(float x, float y, float z) {
@@ -158,8 +158,8 @@ std::int32_t TDirectSoundBuffer::Set3DPosition(float x, float y, float z) {
     const auto mx = static_cast<float>((static_cast<double>(x) - owner_->OriginX) * owner_->ScaleX);
     const auto my = static_cast<float>((static_cast<double>(y) - owner_->OriginY) * owner_->ScaleY);
     const auto mz = static_cast<float>((static_cast<double>(z) - owner_->OriginZ) * owner_->ScaleZ);
-    mixer()->SetVoicePosition(*voice_, {mx, my, mz}, true);
-    return result(kDSOk);
+    Mixer()->SetVoicePosition(*voice_, {mx, my, mz}, true);
+    return Result(kDSOk);
 }
 
 }  // namespace zorbrix

@@ -64,9 +64,9 @@ public:
 
 private:
     friend class TDirectSound;
-    void detachFromDevice();
-    platform::AudioMixer* mixer() const;
-    std::int32_t result(std::int32_t code);
+    void DetachFromDevice();
+    platform::AudioMixer* Mixer() const;
+    std::int32_t Result(std::int32_t code);
 
     TDirectSound* owner_;
     std::optional<platform::AudioMixer::VoiceId> voice_;

@@ -26,7 +26,7 @@ std::uint16_t NameHash16(std::string_view name) {
 
 void THashCollectionItem::SetName(std::string name) {
     if (name != name_) {
-        owner_->rename(*this, std::move(name));
+        owner_->Rename(*this, std::move(name));
     }
 }
 
@@ -34,7 +34,7 @@ THashCollection::~THashCollection() {
     Clear();
 }
 
-void THashCollection::appendToList(THashCollectionItem& item) {
+void THashCollection::AppendToList(THashCollectionItem& item) {
     item.index_ = static_cast<std::int32_t>(items_.size() - 1);
 }
 
@@ -43,11 +43,11 @@ THashCollectionItem& THashCollection::Add(std::unique_ptr<THashCollectionItem> i
     ref.owner_ = this;
     ref.bucket_ = -1;
     items_.push_back(std::move(item));
-    appendToList(ref);
+    AppendToList(ref);
     return ref;
 }
 
-void THashCollection::link(THashCollectionItem& item) {
+void THashCollection::Link(THashCollectionItem& item) {
     const std::int32_t bucket = NameHash16(item.name_) & 0xFF;
     item.bucket_ = bucket;
     item.prev_ = nullptr;
@@ -58,7 +58,7 @@ void THashCollection::link(THashCollectionItem& item) {
     heads_[static_cast<std::size_t>(bucket)] = &item;
 }
 
-void THashCollection::unlink(THashCollectionItem& item) {
+void THashCollection::Unlink(THashCollectionItem& item) {
     if (item.bucket_ < 0) {
         return;
     }
@@ -75,8 +75,8 @@ void THashCollection::unlink(THashCollectionItem& item) {
     item.bucket_ = -1;
 }
 
-std::unique_ptr<THashCollectionItem> THashCollection::take(THashCollectionItem& item) {
-    unlink(item);
+std::unique_ptr<THashCollectionItem> THashCollection::Take(THashCollectionItem& item) {
+    Unlink(item);
     auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &item; });
     if (it == items_.end()) {
         return nullptr;
@@ -86,16 +86,16 @@ std::unique_ptr<THashCollectionItem> THashCollection::take(THashCollectionItem& 
     return owned;
 }
 
-void THashCollection::rename(THashCollectionItem& item, std::string name) {
-    auto owned = take(item);
+void THashCollection::Rename(THashCollectionItem& item, std::string name) {
+    auto owned = Take(item);
     item.name_ = std::move(name);
     items_.push_back(std::move(owned));
-    appendToList(item);
-    link(item);
+    AppendToList(item);
+    Link(item);
 }
 
 void THashCollection::Delete(THashCollectionItem& item) {
-    auto owned = take(item);
+    auto owned = Take(item);
     owned.reset();
 }
 

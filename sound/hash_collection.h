@@ -71,11 +71,11 @@ public:
 
 private:
     friend class THashCollectionItem;
-    void link(THashCollectionItem& item);
-    void unlink(THashCollectionItem& item);
-    void appendToList(THashCollectionItem& item);
-    std::unique_ptr<THashCollectionItem> take(THashCollectionItem& item);
-    void rename(THashCollectionItem& item, std::string name);
+    void Link(THashCollectionItem& item);
+    void Unlink(THashCollectionItem& item);
+    void AppendToList(THashCollectionItem& item);
+    std::unique_ptr<THashCollectionItem> Take(THashCollectionItem& item);
+    void Rename(THashCollectionItem& item, std::string name);
 
     std::vector<std::unique_ptr<THashCollectionItem>> items_;
     std::array<THashCollectionItem*, kBuckets> heads_{};

@@ -4,7 +4,7 @@ namespace zorbrix {
 
 TVolumeControl::TVolumeControl(std::vector<VolumeOutput*> midiOutputs) : midi_(std::move(midiOutputs)) {}
 
-VolumeOutput* TVolumeControl::device(int index) const {
+VolumeOutput* TVolumeControl::Device(int index) const {
     if (index < 0 || index > 2) {
         return nullptr;
     }
@@ -17,7 +17,7 @@ VolumeOutput* TVolumeControl::device(int index) const {
 }
 
 std::uint16_t TVolumeControl::GetVolume(int index) const {
-    VolumeOutput* out = device(index);
+    VolumeOutput* out = Device(index);
     if (out == nullptr) {
         return 0;
     }
@@ -29,7 +29,7 @@ std::uint16_t TVolumeControl::GetVolume(int index) const {
 }
 
 void TVolumeControl::SetVolume(int index, std::uint16_t value) {
-    if (VolumeOutput* out = device(index)) {
+    if (VolumeOutput* out = Device(index)) {
         out->SetVolume(static_cast<std::uint32_t>(value) | (static_cast<std::uint32_t>(value) << 16));
     }
 }

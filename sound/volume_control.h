@@ -43,7 +43,7 @@ public:
     static constexpr std::uint16_t kStartVolume = 0x6665;
 
 private:
-    VolumeOutput* device(int index) const;
+    VolumeOutput* Device(int index) const;
 
     std::vector<VolumeOutput*> midi_;
     std::array<std::int32_t, 3> ids_{-1, -1, -1};

@@ -53,7 +53,7 @@ public:
     TWaveFormat Format;
 
 private:
-    bool fail(std::uint8_t error);
+    bool Fail(std::uint8_t error);
     std::size_t consumed_ = 0;
 };
 

@@ -101,14 +101,14 @@ int main(int argc, char** argv) {
     try {
         zorbrix::server::GameServer server(settings,
                                            [](const std::string& line) { std::cerr << line << "\n"; });
-        int port = server.bind();
+        int port = server.Bind();
         std::cout << "zorbrix-server listening on " << settings.bindAddress << ":" << port << std::endl;
         std::thread waiter([&] {
             int received = 0;
             sigwait(&signals, &received);
-            server.stop();
+            server.Stop();
         });
-        server.serve();
+        server.Serve();
         pthread_kill(waiter.native_handle(), SIGTERM);
         waiter.join();
     } catch (const std::exception& e) {

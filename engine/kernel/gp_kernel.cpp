@@ -72,17 +72,17 @@ TGPKernel::TGPKernel(TKernelDevices devices)
     panelImages_ = std::make_unique<TDXRegisterPanel>();
     effectImages_ = std::make_unique<TDXRegisterEffects>();
     formImages_ = std::make_unique<TDXRegisterForms>();
-    timer_->setThreadPriority(ThreadPriority::Lower);
-    timer_->setEnabled(false);
-    timer_->setInterval(devices.IntervalTimer);
+    timer_->SetThreadPriority(ThreadPriority::Lower);
+    timer_->SetEnabled(false);
+    timer_->SetInterval(devices.IntervalTimer);
     CreateChildren();
     g_currentKernel = this;
     soundState_.SoundPresent = soundDevice_ != nullptr;
 }
 
 TGPKernel::~TGPKernel() {
-    timer_->setOnTimer(nullptr);
-    timer_->setEnabled(false);
+    timer_->SetOnTimer(nullptr);
+    timer_->SetEnabled(false);
     if (music_) {
         music_->Stop();
     }
@@ -139,8 +139,8 @@ void TGPKernel::Start() {
         }
     }
     nations_.Sort();
-    timer_->setEnabled(true);
-    timer_->setOnTimer([this](TGPTimer&) { Tick(); });
+    timer_->SetEnabled(true);
+    timer_->SetOnTimer([this](TGPTimer&) { Tick(); });
 }
 
 void TGPKernel::Tick() {
@@ -790,10 +790,10 @@ bool TGPKernel::PlayMusicFile(const std::string& fileName, bool loop, std::int32
 
 void TGPKernel::SetActivateHooks(TGPTimer::Handler activate, TGPTimer::Handler deactivate) {
     if (activate) {
-        timer_->setOnActivate(std::move(activate));
+        timer_->SetOnActivate(std::move(activate));
     }
     if (deactivate) {
-        timer_->setOnDeactivate(std::move(deactivate));
+        timer_->SetOnDeactivate(std::move(deactivate));
     }
 }
 
@@ -802,11 +802,11 @@ platform::Surface16* TGPKernel::Surface() const {
 }
 
 std::int32_t TGPKernel::SurfaceWidth() const {
-    return display_ != nullptr ? display_->BackSurface().width() : 0;
+    return display_ != nullptr ? display_->BackSurface().Width() : 0;
 }
 
 std::int32_t TGPKernel::SurfaceHeight() const {
-    return display_ != nullptr ? display_->BackSurface().height() : 0;
+    return display_ != nullptr ? display_->BackSurface().Height() : 0;
 }
 
 DefinitionContext TGPKernel::Definitions() const {

@@ -275,7 +275,7 @@ void TGPMap::Draw() {
     if (DrawMode == 0) {
         TGPMapElement* first = elements_.Count() > 0 ? elements_.Get(0) : nullptr;
         if (first == nullptr || first->Slide() == nullptr || first->Slide()->IDName == -1) {
-            surface->fill(0);
+            surface->Fill(0);
         }
         if (first != nullptr) {
             first->Draw();

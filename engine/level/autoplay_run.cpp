@@ -44,9 +44,9 @@ void ReadSpeedLimits(TGPKernel& kernel, std::int32_t difficulty, TGameValues& va
     std::array<std::int32_t, 6> limits{8, 30, 12, 30, 16, 30};
     if (TGPResource* pack = kernel.LevelArchive(); pack != nullptr) {
         if (auto reader = pack->ItemReader("Default", "SpeedDifficulty");
-            reader && reader->remaining() >= 24) {
+            reader && reader->Remaining() >= 24) {
             for (std::int32_t& limit : limits) {
-                limit = reader->i32();
+                limit = reader->I32();
             }
         }
     }
@@ -88,7 +88,7 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
     platform::InputJournal journal;
     if (!options.replay.empty()) {
         try {
-            journal.startReplay(platform::readInputScriptFile(options.replay));
+            journal.StartReplay(platform::readInputScriptFile(options.replay));
         } catch (const platform::InputScriptError& e) {
             err << "zorbrix-view: " << e.what() << '\n';
             return 1;
@@ -100,7 +100,7 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
             err << "zorbrix-view: cannot write " << options.record << '\n';
             return 1;
         }
-        journal.startRecording(std::move(file));
+        journal.StartRecording(std::move(file));
     }
 
     // The kernel polls the same held-key state a player's devices fill.
@@ -134,12 +134,12 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
 
     std::exception_ptr tickError;
     platform::FrameLoop* activeLoop = nullptr;
-    kernel->Timer().setExceptionHandler([&](std::exception_ptr error) {
+    kernel->Timer().SetExceptionHandler([&](std::exception_ptr error) {
         if (!tickError) {
             tickError = error;
         }
         if (activeLoop != nullptr) {
-            activeLoop->quit();
+            activeLoop->Quit();
         }
     });
 
@@ -192,7 +192,7 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
         session.OnFinished = [&] {
             kernel->Paused = true;
             if (loop) {
-                loop->quit();
+                loop->Quit();
             }
         };
         kernel->OnDraw = [&](TGPStructure&) {
@@ -202,7 +202,7 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
             if (loop && over()) {
                 // A tick the timer hands over before the loop ends must not move the world on.
                 kernel->Paused = true;
-                loop->quit();
+                loop->Quit();
             }
         };
         kernel->Paused = false;
@@ -211,15 +211,15 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
             started = true;
         }
         if (options.headless) {
-            platform::MainThreadHandover& handover = kernel->Timer().handover();
+            platform::MainThreadHandover& handover = kernel->Timer().Handover();
             while (!over()) {
-                if (!handover.runPending()) {
-                    handover.waitPending(std::chrono::milliseconds(1));
+                if (!handover.RunPending()) {
+                    handover.WaitPending(std::chrono::milliseconds(1));
                 }
             }
         } else {
-            loop->run();
-            if (loop->closedByWindow()) {
+            loop->Run();
+            if (loop->ClosedByWindow()) {
                 session.Stop(TLevelEnd::TickLimit);
                 out << "level " << level.Key << ": " << session.Summary().Line() << '\n';
                 break;
@@ -234,10 +234,10 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
             break;
         }
     }
-    kernel->Timer().setEnabled(false);
+    kernel->Timer().SetEnabled(false);
     kernel->OnDraw = nullptr;
     for (const platform::InputEvent& e : pilot.Release()) {
-        journal.submit(e);
+        journal.Submit(e);
     }
     out << kernel->DigestLine() << '\n';
     if (tickError) {

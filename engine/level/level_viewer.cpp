@@ -160,7 +160,7 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
     videoOptions.title = "zorbrix-view";
     std::unique_ptr<platform::VideoBackend> video = platform::createVideoBackend(videoOptions);
     if (!options.headless) {
-        err << "zorbrix-view: presenting through " << video->presentPath() << '\n';
+        err << "zorbrix-view: presenting through " << video->PresentPath() << '\n';
     }
     ViewerDisplay display(*video, true);
 
@@ -188,7 +188,7 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
     TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
 
     std::exception_ptr tickError;
-    kernel->Timer().setExceptionHandler([&](std::exception_ptr error) {
+    kernel->Timer().SetExceptionHandler([&](std::exception_ptr error) {
         if (!tickError) {
             tickError = error;
         }
@@ -222,25 +222,25 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
         if (loop && options.ticksGiven && kernel->TickCount() >= options.ticks) {
             // A tick the timer hands over before the loop ends must not move the world on.
             kernel->Paused = true;
-            loop->quit();
+            loop->Quit();
         }
     };
     kernel->Start();
 
     if (options.headless) {
-        platform::MainThreadHandover& handover = kernel->Timer().handover();
+        platform::MainThreadHandover& handover = kernel->Timer().Handover();
         std::uint64_t ran = 0;
         while (ran < options.ticks) {
-            if (handover.runPending()) {
+            if (handover.RunPending()) {
                 ++ran;
             } else {
-                handover.waitPending(std::chrono::milliseconds(1));
+                handover.WaitPending(std::chrono::milliseconds(1));
             }
         }
     } else {
-        loop->run();
+        loop->Run();
     }
-    kernel->Timer().setEnabled(false);
+    kernel->Timer().SetEnabled(false);
     out << kernel->DigestLine() << '\n';
     if (tickError) {
         try {

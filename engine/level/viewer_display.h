@@ -16,7 +16,7 @@ public:
     ViewerDisplay(platform::VideoBackend& video, bool pointerFollows)
         : video_(video), surface_(800, 600), pointerFollows_(pointerFollows) {}
     platform::Surface16& BackSurface() override { return surface_; }
-    void Flip() override { video_.present(surface_); }
+    void Flip() override { video_.Present(surface_); }
     bool ApplicationActive() const override { return true; }
     void CursorPosition(std::int32_t& x, std::int32_t& y) const override {
         x = cursorX_;
@@ -28,7 +28,7 @@ public:
         }
         cursorX_ = x;
         cursorY_ = y;
-        video_.warpMouse(x, y);
+        video_.WarpMouse(x, y);
     }
 
 private:

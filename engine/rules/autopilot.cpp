@@ -95,7 +95,7 @@ void TAutopilot::Change(std::vector<platform::InputEvent>& events, int state, bo
         return;
     }
     held = want;
-    events.push_back(want ? platform::InputEvent::keyDown(key) : platform::InputEvent::keyUp(key));
+    events.push_back(want ? platform::InputEvent::KeyDown(key) : platform::InputEvent::KeyUp(key));
 }
 
 std::vector<platform::InputEvent> TAutopilot::Release() {

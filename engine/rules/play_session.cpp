@@ -128,7 +128,7 @@ std::string TLevelSummary::Line() const {
 TPlaySession::TPlaySession(TGPKernel& kernel, platform::InputState& kernelInput,
                            platform::InputJournal& journal)
     : kernel_(kernel), kernelInput_(kernelInput), journal_(journal) {
-    input_.keyAssignment() = DefaultKeyAssignment();
+    input_.Keys() = DefaultKeyAssignment();
     input_.mouseEnabled = true;
     // The prize and monster rules of the level tables, unless the caller puts others in.
     Hooks.ChoosePrize = [](TGPObject& brick, std::int32_t draw) { return ChoosePrize(brick, draw); };
@@ -230,18 +230,18 @@ bool TPlaySession::AnyBreakableBrickLeft(const TGPStructure* except) const {
 }
 
 void TPlaySession::KeyTick() {
-    if (pilot_ != nullptr && !journal_.replaying()) {
+    if (pilot_ != nullptr && !journal_.Replaying()) {
         for (const platform::InputEvent& e : pilot_->Produce()) {
-            journal_.submit(e);
+            journal_.Submit(e);
         }
     }
-    journal_.beginTick(static_cast<std::uint32_t>(kernel_.TickCount()));
-    kernelInput_ = journal_.state();
-    input_.update(kernelInput_);
+    journal_.BeginTick(static_cast<std::uint32_t>(kernel_.TickCount()));
+    kernelInput_ = journal_.State();
+    input_.Update(kernelInput_);
     if (kernel_.Condition != ck_Play || Finished()) {
         return;
     }
-    const TPlayerInput in{input_.states(), input_.mouseDeltaX(), input_.mouseDeltaY()};
+    const TPlayerInput in{input_.States(), input_.MouseDeltaX(), input_.MouseDeltaY()};
     SteerPlayer(kernel_, in, ObjectSettingsOf(&kernel_).Values().MouseControl, &charge_);
 }
 

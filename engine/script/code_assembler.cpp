@@ -5,71 +5,71 @@
 
 namespace zorbrix {
 
-CodeAssembler& CodeAssembler::emit(CodeOp op, std::vector<CodeOperand> operands, std::int32_t word) {
+CodeAssembler& CodeAssembler::Emit(CodeOp op, std::vector<CodeOperand> operands, std::int32_t word) {
     CodeInstruction in;
     in.op = op;
     in.word = word;
     in.operands = std::move(operands);
-    return append(in);
+    return Append(in);
 }
 
-CodeAssembler& CodeAssembler::append(const CodeInstruction& instruction) {
+CodeAssembler& CodeAssembler::Append(const CodeInstruction& instruction) {
     std::vector<std::int32_t> encoded;
     encodeInstruction(instruction, encoded);
     words_.insert(words_.end(), encoded.begin(), encoded.end());
     return *this;
 }
 
-CodeAssembler& CodeAssembler::declareVar(std::string_view name, std::int32_t typeCode) {
-    return emit(CodeOp::DeclareVar, {CodeOperand::text(name), CodeOperand::plain(typeCode)});
+CodeAssembler& CodeAssembler::DeclareVar(std::string_view name, std::int32_t typeCode) {
+    return Emit(CodeOp::DeclareVar, {CodeOperand::Text(name), CodeOperand::Plain(typeCode)});
 }
 
-CodeAssembler& CodeAssembler::phantomBind(std::int32_t phantom, std::int32_t owner, std::int32_t classId) {
-    return emit(CodeOp::PhantomBind,
-                {CodeOperand::variable(phantom), CodeOperand::variable(owner), CodeOperand::plain(classId)});
+CodeAssembler& CodeAssembler::PhantomBind(std::int32_t phantom, std::int32_t owner, std::int32_t classId) {
+    return Emit(CodeOp::PhantomBind,
+                {CodeOperand::Variable(phantom), CodeOperand::Variable(owner), CodeOperand::Plain(classId)});
 }
 
-CodeAssembler& CodeAssembler::phantomSet(std::int32_t phantom, CodeOperand code, CodeOperand value) {
-    return emit(CodeOp::PhantomSet, {CodeOperand::variable(phantom), std::move(code), std::move(value)});
+CodeAssembler& CodeAssembler::PhantomSet(std::int32_t phantom, CodeOperand code, CodeOperand value) {
+    return Emit(CodeOp::PhantomSet, {CodeOperand::Variable(phantom), std::move(code), std::move(value)});
 }
 
-CodeAssembler& CodeAssembler::phantomAttach(std::int32_t phantom, std::int32_t target, std::int32_t mode) {
-    return emit(CodeOp::PhantomAttach,
-                {CodeOperand::variable(phantom), CodeOperand::variable(target), CodeOperand::plain(mode)});
+CodeAssembler& CodeAssembler::PhantomAttach(std::int32_t phantom, std::int32_t target, std::int32_t mode) {
+    return Emit(CodeOp::PhantomAttach,
+                {CodeOperand::Variable(phantom), CodeOperand::Variable(target), CodeOperand::Plain(mode)});
 }
 
-CodeAssembler& CodeAssembler::objectBind(std::int32_t object, std::int32_t owner, std::int32_t classId) {
-    return emit(CodeOp::ObjectBindOwner, {CodeOperand::variable(object), CodeOperand::marker(),
-                                          CodeOperand::variable(owner), CodeOperand::plain(classId)});
+CodeAssembler& CodeAssembler::ObjectBind(std::int32_t object, std::int32_t owner, std::int32_t classId) {
+    return Emit(CodeOp::ObjectBindOwner, {CodeOperand::Variable(object), CodeOperand::Marker(),
+                                          CodeOperand::Variable(owner), CodeOperand::Plain(classId)});
 }
 
-CodeAssembler& CodeAssembler::objectBindProperty(std::int32_t object, std::int32_t variable,
+CodeAssembler& CodeAssembler::ObjectBindProperty(std::int32_t object, std::int32_t variable,
                                                  std::string_view property, std::int32_t classId) {
-    return emit(CodeOp::ObjectBindProperty, {CodeOperand::variable(object), CodeOperand::variable(variable),
-                                             CodeOperand::text(property), CodeOperand::plain(classId)});
+    return Emit(CodeOp::ObjectBindProperty, {CodeOperand::Variable(object), CodeOperand::Variable(variable),
+                                             CodeOperand::Text(property), CodeOperand::Plain(classId)});
 }
 
-CodeAssembler& CodeAssembler::objectCreate(std::int32_t object, CodeOperand code, CodeOperand value) {
-    return emit(CodeOp::ObjectCreate, {CodeOperand::variable(object), std::move(code), std::move(value)});
+CodeAssembler& CodeAssembler::ObjectCreate(std::int32_t object, CodeOperand code, CodeOperand value) {
+    return Emit(CodeOp::ObjectCreate, {CodeOperand::Variable(object), std::move(code), std::move(value)});
 }
 
-CodeAssembler& CodeAssembler::objectSplinter(std::int32_t object, CodeOperand count, CodeOperand class1,
+CodeAssembler& CodeAssembler::ObjectSplinter(std::int32_t object, CodeOperand count, CodeOperand class1,
                                              CodeOperand class2) {
-    return emit(CodeOp::ObjectSplinter,
-                {CodeOperand::variable(object), std::move(count), std::move(class1), std::move(class2)});
+    return Emit(CodeOp::ObjectSplinter,
+                {CodeOperand::Variable(object), std::move(count), std::move(class1), std::move(class2)});
 }
 
-CodeAssembler& CodeAssembler::objectSound(std::int32_t object, CodeOperand wave, CodeOperand loop,
+CodeAssembler& CodeAssembler::ObjectSound(std::int32_t object, CodeOperand wave, CodeOperand loop,
                                           CodeOperand play) {
-    return emit(CodeOp::ObjectSound,
-                {CodeOperand::variable(object), std::move(wave), std::move(loop), std::move(play)});
+    return Emit(CodeOp::ObjectSound,
+                {CodeOperand::Variable(object), std::move(wave), std::move(loop), std::move(play)});
 }
 
-CodeAssembler& CodeAssembler::skip(std::int32_t word) {
-    return emit(CodeOp::Skip, {}, word);
+CodeAssembler& CodeAssembler::Skip(std::int32_t word) {
+    return Emit(CodeOp::Skip, {}, word);
 }
 
-CodeAssembler& CodeUnitBuilder::section(std::int32_t number) {
+CodeAssembler& CodeUnitBuilder::Section(std::int32_t number) {
     if (codeSectionName(number).empty()) {
         throw ECodeUnitFormat("section number " + std::to_string(number) + " outside 1..13");
     }
@@ -81,24 +81,24 @@ CodeAssembler& CodeUnitBuilder::section(std::int32_t number) {
     return sections_.emplace_back(number, CodeAssembler{}).second;
 }
 
-CodeAssembler& CodeUnitBuilder::section(std::string_view name) {
+CodeAssembler& CodeUnitBuilder::Section(std::string_view name) {
     const std::int32_t number = codeSectionNumber(name);
     if (number < 0) {
         throw ECodeUnitFormat("no section is named \"" + std::string(name) + "\"");
     }
-    return section(number);
+    return Section(number);
 }
 
-std::int32_t CodeUnitBuilder::declare(std::string_view sectionName, std::string_view name,
+std::int32_t CodeUnitBuilder::Declare(std::string_view sectionName, std::string_view name,
                                       std::int32_t typeCode) {
-    section(sectionName).declareVar(name, typeCode);
+    Section(sectionName).DeclareVar(name, typeCode);
     return nextVariable_++;
 }
 
-CodeUnit CodeUnitBuilder::build() const {
+CodeUnit CodeUnitBuilder::Build() const {
     CodeUnit unit;
     for (const auto& [number, assembler] : sections_) {
-        unit.sections.push_back({number, assembler.words()});
+        unit.sections.push_back({number, assembler.Words()});
     }
     return unit;
 }

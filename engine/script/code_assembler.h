@@ -13,32 +13,32 @@ namespace zorbrix {
 // CodeAssembler::literal(5) or CodeAssembler::property(0, "X") (variable 0's property X).
 class CodeAssembler {
 public:
-    static CodeOperand literal(std::int32_t value) { return CodeOperand::literalValue(value); }
-    static CodeOperand property(std::int32_t variable, std::string_view name) {
-        return CodeOperand::variableValue(variable, name);
+    static CodeOperand Literal(std::int32_t value) { return CodeOperand::LiteralValue(value); }
+    static CodeOperand Property(std::int32_t variable, std::string_view name) {
+        return CodeOperand::VariableValue(variable, name);
     }
 
-    CodeAssembler& declareVar(std::string_view name, std::int32_t typeCode);
-    CodeAssembler& phantomBind(std::int32_t phantom, std::int32_t owner, std::int32_t classId);
-    CodeAssembler& phantomSet(std::int32_t phantom, CodeOperand code, CodeOperand value);
-    CodeAssembler& phantomAttach(std::int32_t phantom, std::int32_t target, std::int32_t mode);
-    CodeAssembler& objectBind(std::int32_t object, std::int32_t owner, std::int32_t classId);
-    CodeAssembler& objectBindProperty(std::int32_t object, std::int32_t variable, std::string_view property,
+    CodeAssembler& DeclareVar(std::string_view name, std::int32_t typeCode);
+    CodeAssembler& PhantomBind(std::int32_t phantom, std::int32_t owner, std::int32_t classId);
+    CodeAssembler& PhantomSet(std::int32_t phantom, CodeOperand code, CodeOperand value);
+    CodeAssembler& PhantomAttach(std::int32_t phantom, std::int32_t target, std::int32_t mode);
+    CodeAssembler& ObjectBind(std::int32_t object, std::int32_t owner, std::int32_t classId);
+    CodeAssembler& ObjectBindProperty(std::int32_t object, std::int32_t variable, std::string_view property,
                                       std::int32_t classId);
-    CodeAssembler& objectCreate(std::int32_t object, CodeOperand code, CodeOperand value);
-    CodeAssembler& objectSplinter(std::int32_t object, CodeOperand count, CodeOperand class1,
+    CodeAssembler& ObjectCreate(std::int32_t object, CodeOperand code, CodeOperand value);
+    CodeAssembler& ObjectSplinter(std::int32_t object, CodeOperand count, CodeOperand class1,
                                   CodeOperand class2);
-    CodeAssembler& objectSound(std::int32_t object, CodeOperand wave, CodeOperand loop, CodeOperand play);
+    CodeAssembler& ObjectSound(std::int32_t object, CodeOperand wave, CodeOperand loop, CodeOperand play);
     // A word the engine steps over (anything but 6, 7 and 1111).
-    CodeAssembler& skip(std::int32_t word);
+    CodeAssembler& Skip(std::int32_t word);
     // Any decoded instruction, as it came from decodeSection.
-    CodeAssembler& append(const CodeInstruction& instruction);
+    CodeAssembler& Append(const CodeInstruction& instruction);
 
-    const std::vector<std::int32_t>& words() const { return words_; }
-    std::vector<std::int32_t> take() { return std::move(words_); }
+    const std::vector<std::int32_t>& Words() const { return words_; }
+    std::vector<std::int32_t> Take() { return std::move(words_); }
 
 private:
-    CodeAssembler& emit(CodeOp op, std::vector<CodeOperand> operands, std::int32_t word = 0);
+    CodeAssembler& Emit(CodeOp op, std::vector<CodeOperand> operands, std::int32_t word = 0);
 
     std::vector<std::int32_t> words_;
 };
@@ -52,12 +52,12 @@ public:
         : nextVariable_(predeclaredVariables) {}
 
     // Throws ECodeUnitFormat for a name that is not a section name.
-    CodeAssembler& section(std::string_view name);
-    CodeAssembler& section(std::int32_t number);
+    CodeAssembler& Section(std::string_view name);
+    CodeAssembler& Section(std::int32_t number);
     // Adds a DeclareVar to the section and returns the variable's index.
-    std::int32_t declare(std::string_view sectionName, std::string_view name, std::int32_t typeCode);
+    std::int32_t Declare(std::string_view sectionName, std::string_view name, std::int32_t typeCode);
 
-    CodeUnit build() const;
+    CodeUnit Build() const;
 
 private:
     std::vector<std::pair<std::int32_t, CodeAssembler>> sections_;

@@ -90,28 +90,28 @@ class SectionCursor {
 public:
     explicit SectionCursor(std::span<const std::int32_t> words) : words_(words) {}
 
-    bool atEnd() const { return pos_ >= words_.size(); }
-    std::size_t position() const { return pos_; }
+    bool AtEnd() const { return pos_ >= words_.size(); }
+    std::size_t Position() const { return pos_; }
 
-    std::int32_t word(std::string_view what) {
-        need(1, what);
+    std::int32_t Word(std::string_view what) {
+        Need(1, what);
         return words_[pos_++];
     }
-    std::int32_t peek(std::size_t ahead, std::string_view what) const {
+    std::int32_t Peek(std::size_t ahead, std::string_view what) const {
         if (pos_ + ahead >= words_.size()) {
-            cutShort(what);
+            CutShort(what);
         }
         return words_[pos_ + ahead];
     }
-    std::string name(std::string_view what) {
-        const std::int32_t length = word(what);
+    std::string Name(std::string_view what) {
+        const std::int32_t length = Word(what);
         if (length < 0 || length > kMaxCodeNameLength) {
             throw ECodeUnitFormat("word " + std::to_string(pos_ - 1) + ": name length " +
                                   std::to_string(length) + " outside 0.." +
                                   std::to_string(kMaxCodeNameLength) + " (" + std::string(what) + ")");
         }
         const std::size_t count = nameWords(length);
-        need(count, what);
+        Need(count, what);
         std::string text(static_cast<std::size_t>(length), '\0');
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto w = static_cast<std::uint32_t>(words_[pos_ + i / 4]);
@@ -122,12 +122,12 @@ public:
     }
 
 private:
-    void need(std::size_t n, std::string_view what) const {
+    void Need(std::size_t n, std::string_view what) const {
         if (n > words_.size() - pos_) {
-            cutShort(what);
+            CutShort(what);
         }
     }
-    [[noreturn]] void cutShort(std::string_view what) const {
+    [[noreturn]] void CutShort(std::string_view what) const {
         throw ECodeUnitFormat("word " + std::to_string(pos_) + ": instruction cut short by the end of " +
                               "the section (" + std::string(what) + ")");
     }
@@ -139,20 +139,20 @@ private:
 CodeOperand readOperand(SectionCursor& cursor, OperandKind kind, std::string_view what) {
     switch (kind) {
         case K::Variable:
-            return CodeOperand::variable(cursor.word(what));
+            return CodeOperand::Variable(cursor.Word(what));
         case K::Word:
-            return CodeOperand::plain(cursor.word(what));
+            return CodeOperand::Plain(cursor.Word(what));
         case K::Marker:
-            cursor.word(what);
-            return CodeOperand::marker();
+            cursor.Word(what);
+            return CodeOperand::Marker();
         case K::Name:
-            return CodeOperand::text(cursor.name(what));
+            return CodeOperand::Text(cursor.Name(what));
         case K::Value: {
-            const std::int32_t k = cursor.word(what);
+            const std::int32_t k = cursor.Word(what);
             if (k == kWordLiteral) {
-                return CodeOperand::literalValue(cursor.word(what));
+                return CodeOperand::LiteralValue(cursor.Word(what));
             }
-            return CodeOperand::variableValue(k, cursor.name(what));
+            return CodeOperand::VariableValue(k, cursor.Name(what));
         }
     }
     return {};
@@ -239,18 +239,18 @@ std::string_view codeOpName(CodeOp op) {
 std::vector<CodeInstruction> decodeSection(std::span<const std::int32_t> words) {
     std::vector<CodeInstruction> out;
     SectionCursor cursor(words);
-    while (!cursor.atEnd()) {
+    while (!cursor.AtEnd()) {
         CodeInstruction in;
-        in.position = cursor.position();
-        const std::int32_t lead = cursor.word("opcode");
+        in.position = cursor.Position();
+        const std::int32_t lead = cursor.Word("opcode");
         if (lead == kWordDeclareVar) {
             in.op = CodeOp::DeclareVar;
         } else if (lead == kWordPhantomGroup || lead == kWordObjectGroup) {
-            const std::int32_t sub = cursor.word("sub-operation");
+            const std::int32_t sub = cursor.Word("sub-operation");
             in.op = lead == kWordPhantomGroup ? phantomOp(sub) : objectOp(sub);
             if (in.op == CodeOp::PhantomOther || in.op == CodeOp::ObjectOther) {
                 in.word = sub;
-            } else if (in.op == CodeOp::ObjectBindOwner && cursor.peek(1, "ObjectBind") != kWordLiteral) {
+            } else if (in.op == CodeOp::ObjectBindOwner && cursor.Peek(1, "ObjectBind") != kWordLiteral) {
                 in.op = CodeOp::ObjectBindProperty;
             }
         } else {

@@ -50,12 +50,12 @@ struct CodeOperand {
     // Name: the text; Value naming a variable: the property name.
     std::string name;
 
-    static CodeOperand variable(std::int32_t index) { return {OperandKind::Variable, index, false, {}}; }
-    static CodeOperand plain(std::int32_t w) { return {OperandKind::Word, w, false, {}}; }
-    static CodeOperand marker() { return {OperandKind::Marker, -1, false, {}}; }
-    static CodeOperand text(std::string_view s) { return {OperandKind::Name, 0, false, std::string(s)}; }
-    static CodeOperand literalValue(std::int32_t v) { return {OperandKind::Value, v, true, {}}; }
-    static CodeOperand variableValue(std::int32_t index, std::string_view property) {
+    static CodeOperand Variable(std::int32_t index) { return {OperandKind::Variable, index, false, {}}; }
+    static CodeOperand Plain(std::int32_t w) { return {OperandKind::Word, w, false, {}}; }
+    static CodeOperand Marker() { return {OperandKind::Marker, -1, false, {}}; }
+    static CodeOperand Text(std::string_view s) { return {OperandKind::Name, 0, false, std::string(s)}; }
+    static CodeOperand LiteralValue(std::int32_t v) { return {OperandKind::Value, v, true, {}}; }
+    static CodeOperand VariableValue(std::int32_t index, std::string_view property) {
         return {OperandKind::Value, index, false, std::string(property)};
     }
     bool operator==(const CodeOperand&) const = default;

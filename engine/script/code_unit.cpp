@@ -62,7 +62,7 @@ std::int32_t variableStorageSize(std::int32_t typeCode) {
     }
 }
 
-const CodeSection* CodeUnit::find(std::int32_t number) const {
+const CodeSection* CodeUnit::Find(std::int32_t number) const {
     for (const CodeSection& s : sections) {
         if (s.number == number) {
             return &s;

@@ -53,8 +53,8 @@ struct CodeSection {
 struct CodeUnit {
     std::vector<CodeSection> sections;
 
-    const CodeSection* find(std::int32_t number) const;
-    const CodeSection* find(std::string_view name) const { return find(codeSectionNumber(name)); }
+    const CodeSection* Find(std::int32_t number) const;
+    const CodeSection* Find(std::string_view name) const { return Find(codeSectionNumber(name)); }
     bool operator==(const CodeUnit&) const = default;
 };
 
@@ -63,7 +63,7 @@ struct CodeUnit {
 class ECodeUnitFormat : public std::runtime_error {
 public:
     explicit ECodeUnitFormat(std::string detail) : std::runtime_error(kMessage), detail_(std::move(detail)) {}
-    const std::string& detail() const { return detail_; }
+    const std::string& Detail() const { return detail_; }
 
     static constexpr const char* kMessage = "TGPCode.LoadFromFile (Signature - Erroe)";
 

@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kRecordHeadBytes = 8;
 
 [[noreturn]] void reject(const ByteReader& in, std::string_view why) {
-    throw ECodeUnitFormat("offset " + std::to_string(in.absolutePosition()) + ": " + std::string(why));
+    throw ECodeUnitFormat("offset " + std::to_string(in.AbsolutePosition()) + ": " + std::string(why));
 }
 
 std::int32_t countDeclarations(std::span<const CodeInstruction> code) {
@@ -35,7 +35,7 @@ void verifyCodeUnit(const CodeUnit& unit, std::int32_t predeclaredVariables) {
         try {
             decoded.push_back(decodeSection(s.words));
         } catch (const ECodeUnitFormat& e) {
-            throw ECodeUnitFormat(sectionLabel(s) + ", " + e.detail());
+            throw ECodeUnitFormat(sectionLabel(s) + ", " + e.Detail());
         }
         limit += countDeclarations(decoded.back());
     }
@@ -46,36 +46,36 @@ void verifyCodeUnit(const CodeUnit& unit, std::int32_t predeclaredVariables) {
         try {
             checkOperands(decoded[i], bound);
         } catch (const ECodeUnitFormat& e) {
-            throw ECodeUnitFormat(sectionLabel(unit.sections[i]) + ", " + e.detail());
+            throw ECodeUnitFormat(sectionLabel(unit.sections[i]) + ", " + e.Detail());
         }
     }
 }
 
 CodeUnit readCodeUnit(ByteReader& in, std::int32_t predeclaredVariables) {
-    const auto signature = in.bytes(kCodeUnitSignature.size(), "signature");
-    if (in.failed() || !std::equal(signature.begin(), signature.end(), kCodeUnitSignature.begin())) {
+    const auto signature = in.Bytes(kCodeUnitSignature.size(), "signature");
+    if (in.Failed() || !std::equal(signature.begin(), signature.end(), kCodeUnitSignature.begin())) {
         reject(in, "no \"_CPC\" signature");
     }
-    const std::int32_t count = in.i32("section count");
-    if (in.failed()) {
+    const std::int32_t count = in.I32("section count");
+    if (in.Failed()) {
         reject(in, "section count cut short");
     }
-    if (count < 0 || static_cast<std::uint64_t>(count) * kRecordHeadBytes > in.remaining()) {
+    if (count < 0 || static_cast<std::uint64_t>(count) * kRecordHeadBytes > in.Remaining()) {
         reject(in, "section count " + std::to_string(count) + " does not fit the data");
     }
     CodeUnit unit;
     for (std::int32_t r = 0; r < count; ++r) {
-        const std::int32_t number = in.i32("section number");
-        const std::int32_t words = in.i32("word count");
-        if (in.failed()) {
+        const std::int32_t number = in.I32("section number");
+        const std::int32_t words = in.I32("word count");
+        if (in.Failed()) {
             reject(in, "section record cut short");
         }
-        if (words < 0 || static_cast<std::uint64_t>(words) * 4 > in.remaining()) {
+        if (words < 0 || static_cast<std::uint64_t>(words) * 4 > in.Remaining()) {
             reject(in, "word count " + std::to_string(words) + " runs past the end");
         }
         std::vector<std::int32_t> body(static_cast<std::size_t>(words));
         for (std::int32_t& w : body) {
-            w = in.i32("word");
+            w = in.I32("word");
         }
         if (codeSectionName(number).empty()) {
             continue;
@@ -112,16 +112,16 @@ std::vector<std::uint8_t> writeCodeUnit(const CodeUnit& unit, std::int32_t prede
     verifyCodeUnit(unit, predeclaredVariables);
 
     ByteWriter out;
-    out.bytes(kCodeUnitSignature);
-    out.i32(static_cast<std::int32_t>(unit.sections.size()));
+    out.Bytes(kCodeUnitSignature);
+    out.I32(static_cast<std::int32_t>(unit.sections.size()));
     for (const CodeSection& s : unit.sections) {
-        out.i32(s.number);
-        out.i32(static_cast<std::int32_t>(s.words.size()));
+        out.I32(s.number);
+        out.I32(static_cast<std::int32_t>(s.words.size()));
         for (std::int32_t w : s.words) {
-            out.i32(w);
+            out.I32(w);
         }
     }
-    return out.take();
+    return out.Take();
 }
 
 std::string codeUnitEntryName(std::string_view mdName) {

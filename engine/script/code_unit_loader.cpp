@@ -13,8 +13,8 @@ std::optional<CodeUnit> LoadCodeUnit(TGPResource& archive, std::string_view mdNa
     if (!in) {
         return std::nullopt;
     }
-    if (in->failed()) {
-        throw ECodeUnitFormat(in->error());
+    if (in->Failed()) {
+        throw ECodeUnitFormat(in->Error());
     }
     CodeUnit unit = readCodeUnit(*in, predeclaredVariables);
     archive.SeekAfter(*in);

@@ -60,7 +60,7 @@ std::unique_ptr<IObjectScript> LoadObjectScript(TGPObject& object, std::string_v
         if (reports) {
             std::string message = e.what();
             if (const auto* format = dynamic_cast<const ECodeUnitFormat*>(&e); format != nullptr) {
-                message += " (" + format->detail() + ")";
+                message += " (" + format->Detail() + ")";
             }
             reports->Report(unitName, ClassNameOf(e),
                             "unit " + unitName + " of class " + std::to_string(object.IDClass) +

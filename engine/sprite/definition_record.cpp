@@ -21,14 +21,14 @@ void BadValue(std::string_view className, const Property& p, std::string_view wa
 
 std::int32_t IntegerOf(std::string_view className, const Property& p, std::int64_t lo, std::int64_t hi,
                        std::string_view wanted) {
-    if (!p.value.isInteger() || p.value.integer < lo || p.value.integer > hi) {
+    if (!p.value.IsInteger() || p.value.integer < lo || p.value.integer > hi) {
         BadValue(className, p, wanted);
     }
     return p.value.integer;
 }
 
 double RealOf(std::string_view className, const Property& p) {
-    if (p.value.isInteger()) {
+    if (p.value.IsInteger()) {
         return p.value.integer;
     }
     if (p.value.tag != ValueTag::Extended) {
@@ -48,14 +48,14 @@ double RealOf(std::string_view className, const Property& p) {
 }
 
 const std::string& TextOf(std::string_view className, const Property& p) {
-    if (!p.value.isText()) {
+    if (!p.value.IsText()) {
         BadValue(className, p, "a String");
     }
     return p.value.text;
 }
 
 const std::string& ComponentNameOf(std::string_view className, const Property& p) {
-    if (!p.value.isText() || p.value.text.size() > 255) {
+    if (!p.value.IsText() || p.value.text.size() > 255) {
         BadValue(className, p, "a String of up to 255 characters");
     }
     return p.value.text;

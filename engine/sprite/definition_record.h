@@ -56,48 +56,48 @@ extern const std::string_view kBooleanNames[2];
 class ApplyVisitor {
 public:
     ApplyVisitor(std::string_view className, const Property& p) : class_(className), p_(p) {}
-    bool found() const { return found_; }
+    bool Found() const { return found_; }
 
-    void integer(std::string_view name, std::int32_t& f) {
-        if (match(name)) {
+    void Integer(std::string_view name, std::int32_t& f) {
+        if (Match(name)) {
             f = IntegerOf(class_, p_, std::numeric_limits<std::int32_t>::min(),
                           std::numeric_limits<std::int32_t>::max(), "an Integer");
         }
     }
-    void byte(std::string_view name, std::uint8_t& f) {
-        if (match(name)) {
+    void Byte(std::string_view name, std::uint8_t& f) {
+        if (Match(name)) {
             f = static_cast<std::uint8_t>(IntegerOf(class_, p_, 0, 255, "a Byte (0..255)"));
         }
     }
-    void word(std::string_view name, std::uint16_t& f) {
-        if (match(name)) {
+    void Word(std::string_view name, std::uint16_t& f) {
+        if (Match(name)) {
             f = static_cast<std::uint16_t>(IntegerOf(class_, p_, 0, 65535, "a Word (0..65535)"));
         }
     }
-    void boolean(std::string_view name, bool& f) {
-        if (match(name)) {
+    void Boolean(std::string_view name, bool& f) {
+        if (Match(name)) {
             f = OrdinalOf(class_, p_, kBooleanNames) == 1;
         }
     }
-    void string(std::string_view name, std::string& f) {
-        if (match(name)) {
+    void String(std::string_view name, std::string& f) {
+        if (Match(name)) {
             f = TextOf(class_, p_);
         }
     }
-    void real(std::string_view name, double& f) {
-        if (match(name)) {
+    void Real(std::string_view name, double& f) {
+        if (Match(name)) {
             f = RealOf(class_, p_);
         }
     }
     template <class E>
-    void enumeration(std::string_view name, E& f, std::span<const std::string_view> names) {
-        if (match(name)) {
+    void Enumeration(std::string_view name, E& f, std::span<const std::string_view> names) {
+        if (Match(name)) {
             f = static_cast<E>(OrdinalOf(class_, p_, names));
         }
     }
 
 private:
-    bool match(std::string_view name) {
+    bool Match(std::string_view name) {
         if (found_ || !SamePropertyName(name, p_.name)) {
             return false;
         }
@@ -114,27 +114,27 @@ class CollectVisitor {
 public:
     std::vector<Property> properties;
 
-    void integer(std::string_view name, const std::int32_t& f) { add(name, PropertyValue::Integer(f)); }
-    void byte(std::string_view name, const std::uint8_t& f) { add(name, PropertyValue::Integer(f)); }
-    void word(std::string_view name, const std::uint16_t& f) { add(name, PropertyValue::Integer(f)); }
-    void boolean(std::string_view name, const bool& f) { add(name, PropertyValue::Boolean(f)); }
-    void string(std::string_view name, const std::string& f) { add(name, PropertyValue::Text(f)); }
-    void real(std::string_view name, const double& f) {
+    void Integer(std::string_view name, const std::int32_t& f) { Add(name, PropertyValue::Integer(f)); }
+    void Byte(std::string_view name, const std::uint8_t& f) { Add(name, PropertyValue::Integer(f)); }
+    void Word(std::string_view name, const std::uint16_t& f) { Add(name, PropertyValue::Integer(f)); }
+    void Boolean(std::string_view name, const bool& f) { Add(name, PropertyValue::Boolean(f)); }
+    void String(std::string_view name, const std::string& f) { Add(name, PropertyValue::Text(f)); }
+    void Real(std::string_view name, const double& f) {
         CheckFinite(name, f);
-        add(name, PropertyValue::Real(f));
+        Add(name, PropertyValue::Real(f));
     }
     template <class E>
-    void enumeration(std::string_view name, const E& f, std::span<const std::string_view> names) {
+    void Enumeration(std::string_view name, const E& f, std::span<const std::string_view> names) {
         auto ordinal = static_cast<std::size_t>(f);
         if (ordinal >= names.size()) {
             throw std::invalid_argument(std::string(name) + ": ordinal " + std::to_string(ordinal) +
                                         " has no name");
         }
-        add(name, PropertyValue::Identifier(std::string(names[ordinal])));
+        Add(name, PropertyValue::Identifier(std::string(names[ordinal])));
     }
 
 private:
-    void add(std::string_view name, PropertyValue v) {
+    void Add(std::string_view name, PropertyValue v) {
         properties.push_back(Property{std::string(name), std::move(v), 0});
     }
 };
@@ -144,31 +144,31 @@ public:
     std::vector<PropertyInfo> properties;
 
     template <class T>
-    void integer(std::string_view name, const T&) {
+    void Integer(std::string_view name, const T&) {
         properties.push_back({name, PropertyType::Integer, {}});
     }
     template <class T>
-    void byte(std::string_view name, const T&) {
+    void Byte(std::string_view name, const T&) {
         properties.push_back({name, PropertyType::Byte, {}});
     }
     template <class T>
-    void word(std::string_view name, const T&) {
+    void Word(std::string_view name, const T&) {
         properties.push_back({name, PropertyType::Word, {}});
     }
     template <class T>
-    void boolean(std::string_view name, const T&) {
+    void Boolean(std::string_view name, const T&) {
         properties.push_back({name, PropertyType::Boolean, {}});
     }
     template <class T>
-    void string(std::string_view name, const T&) {
+    void String(std::string_view name, const T&) {
         properties.push_back({name, PropertyType::String, {}});
     }
     template <class T>
-    void real(std::string_view name, const T&) {
+    void Real(std::string_view name, const T&) {
         properties.push_back({name, PropertyType::Real, {}});
     }
     template <class E>
-    void enumeration(std::string_view name, const E&, std::span<const std::string_view> names) {
+    void Enumeration(std::string_view name, const E&, std::span<const std::string_view> names) {
         properties.push_back({name, PropertyType::Enumeration, names});
     }
 };
@@ -182,7 +182,7 @@ void CheckShape(std::string_view className, const PropertyComponent& c);
 template <class R>
 std::vector<PropertyInfo> PropertiesOf() {
     definition_detail::InfoVisitor v;
-    v.integer("Tag", 0);
+    v.Integer("Tag", 0);
     const R r{};
     R::Describe(v, r);
     return v.properties;
@@ -208,7 +208,7 @@ void ApplyComponent(R& record, const PropertyComponent& c) {
         }
         definition_detail::ApplyVisitor v(R::ClassName, p);
         R::Describe(v, record);
-        if (!v.found()) {
+        if (!v.Found()) {
             definition_detail::UnknownProperty(R::ClassName, p);
         }
     }
@@ -222,10 +222,10 @@ template <class R>
 PropertyComponent ToComponent(const R& record, DefaultValues defaults = DefaultValues::Omit) {
     definition_detail::CollectVisitor now;
     definition_detail::CollectVisitor initial;
-    now.integer("Tag", record.Tag);
+    now.Integer("Tag", record.Tag);
     R::Describe(now, record);
     const R fresh{};
-    initial.integer("Tag", fresh.Tag);
+    initial.Integer("Tag", fresh.Tag);
     R::Describe(initial, fresh);
 
     PropertyComponent c;

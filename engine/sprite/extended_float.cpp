@@ -25,7 +25,7 @@ Extended80 Assemble(bool negative, std::uint16_t exponent, std::uint64_t mantiss
 
 }  // namespace
 
-std::uint64_t Extended80::mantissa() const {
+std::uint64_t Extended80::Mantissa() const {
     std::uint64_t m = 0;
     for (int i = 7; i >= 0; --i) {
         m = (m << 8) | bytes[static_cast<std::size_t>(i)];
@@ -33,11 +33,11 @@ std::uint64_t Extended80::mantissa() const {
     return m;
 }
 
-std::uint16_t Extended80::exponent() const {
+std::uint16_t Extended80::Exponent() const {
     return static_cast<std::uint16_t>((bytes[8] | (bytes[9] << 8)) & 0x7FFF);
 }
 
-bool Extended80::negative() const {
+bool Extended80::Negative() const {
     return (bytes[9] & 0x80) != 0;
 }
 
@@ -68,9 +68,9 @@ Extended80 ExtendedFromDouble(double value) {
 }
 
 ExtendedConversion ExtendedToDouble(const Extended80& value, double& out) {
-    std::uint16_t biased = value.exponent();
-    std::uint64_t mantissa = value.mantissa();
-    bool negative = value.negative();
+    std::uint16_t biased = value.Exponent();
+    std::uint64_t mantissa = value.Mantissa();
+    bool negative = value.Negative();
 
     if (biased == kExtendedMaxExponent) {
         return ExtendedConversion::NotFinite;

@@ -10,9 +10,9 @@ namespace zorbrix {
 struct Extended80 {
     std::array<std::uint8_t, 10> bytes{};
 
-    std::uint64_t mantissa() const;
-    std::uint16_t exponent() const;  // biased, without the sign
-    bool negative() const;
+    std::uint64_t Mantissa() const;
+    std::uint16_t Exponent() const;  // biased, without the sign
+    bool Negative() const;
 
     bool operator==(const Extended80&) const = default;
 };

@@ -59,28 +59,28 @@ struct TGPGeneralObject : DefinitionComponent {
 
     template <class V, class Self>
     static void Describe(V& v, Self& r) {
-        v.byte("Media", r.Media);
-        v.byte("CPBMoving", r.CPBMoving);
-        v.boolean("ProcessingEvents", r.ProcessingEvents);
-        v.byte("TicksPerRotate", r.TicksPerRotate);
-        v.string("MDName", r.MDName);
-        v.string("IDWeapon", r.IDWeapon);
-        v.integer("SizeWeapon", r.SizeWeapon);
-        v.byte("DefaultSlide", r.DefaultSlide);
-        v.integer("Toughness", r.Toughness);
-        v.byte("Rotate", r.Rotate);
-        v.integer("PriceForDeath", r.PriceForDeath);
-        v.integer("MinSpeed", r.MinSpeed);
-        v.integer("MaxSpeed", r.MaxSpeed);
-        v.real("MaxSpeedUp", r.MaxSpeedUp);
-        v.boolean("ConnectWeapon", r.ConnectWeapon);
-        v.integer("CurrentWeapon", r.CurrentWeapon);
-        v.integer("MinDamage", r.MinDamage);
-        v.integer("MaxDamage", r.MaxDamage);
-        v.integer("AddParamInt1", r.AddParamInt1);
-        v.integer("AddParamInt2", r.AddParamInt2);
-        v.integer("AddParamInt3", r.AddParamInt3);
-        v.integer("AddParamInt4", r.AddParamInt4);
+        v.Byte("Media", r.Media);
+        v.Byte("CPBMoving", r.CPBMoving);
+        v.Boolean("ProcessingEvents", r.ProcessingEvents);
+        v.Byte("TicksPerRotate", r.TicksPerRotate);
+        v.String("MDName", r.MDName);
+        v.String("IDWeapon", r.IDWeapon);
+        v.Integer("SizeWeapon", r.SizeWeapon);
+        v.Byte("DefaultSlide", r.DefaultSlide);
+        v.Integer("Toughness", r.Toughness);
+        v.Byte("Rotate", r.Rotate);
+        v.Integer("PriceForDeath", r.PriceForDeath);
+        v.Integer("MinSpeed", r.MinSpeed);
+        v.Integer("MaxSpeed", r.MaxSpeed);
+        v.Real("MaxSpeedUp", r.MaxSpeedUp);
+        v.Boolean("ConnectWeapon", r.ConnectWeapon);
+        v.Integer("CurrentWeapon", r.CurrentWeapon);
+        v.Integer("MinDamage", r.MinDamage);
+        v.Integer("MaxDamage", r.MaxDamage);
+        v.Integer("AddParamInt1", r.AddParamInt1);
+        v.Integer("AddParamInt2", r.AddParamInt2);
+        v.Integer("AddParamInt3", r.AddParamInt3);
+        v.Integer("AddParamInt4", r.AddParamInt4);
     }
 };
 

@@ -44,32 +44,32 @@ struct TGPWeaponStructure : DefinitionComponent {
 
     template <class V, class Self>
     static void Describe(V& v, Self& r) {
-        v.byte("MinDamage", r.MinDamage);
-        v.byte("MaxDamage", r.MaxDamage);
-        v.integer("SoundID", r.SoundID);
-        v.byte("IDFlyType", r.IDFlyType);
-        v.integer("IDFlyClass", r.IDFlyClass);
-        v.byte("FlyTimeLifes", r.FlyTimeLifes);
-        v.byte("IDActionType", r.IDActionType);
-        v.integer("IDActionClass", r.IDActionClass);
-        v.byte("ActionTimeLifes", r.ActionTimeLifes);
-        v.byte("Direction", r.Direction);
-        v.integer("OffX", r.OffX);
-        v.integer("OffY", r.OffY);
-        v.word("TimeOfDelays", r.TimeOfDelays);
-        v.integer("VelX", r.VelX);
-        v.integer("VelY", r.VelY);
-        v.boolean("RamdomDamage", r.RamdomDamage);
-        v.integer("IDEffectsClass", r.IDEffectsClass);
-        v.boolean("FlagEffectClass", r.FlagEffectClass);
-        v.boolean("Recoil", r.Recoil);
-        v.integer("ShareOfRecoil", r.ShareOfRecoil);
-        v.byte("NumberOfStems", r.NumberOfStems);
-        v.byte("AreaForStem", r.AreaForStem);
-        v.byte("IDSkinType", r.IDSkinType);
-        v.integer("IDSkinClass", r.IDSkinClass);
-        v.integer("SkinOffX", r.SkinOffX);
-        v.integer("SkinOffY", r.SkinOffY);
+        v.Byte("MinDamage", r.MinDamage);
+        v.Byte("MaxDamage", r.MaxDamage);
+        v.Integer("SoundID", r.SoundID);
+        v.Byte("IDFlyType", r.IDFlyType);
+        v.Integer("IDFlyClass", r.IDFlyClass);
+        v.Byte("FlyTimeLifes", r.FlyTimeLifes);
+        v.Byte("IDActionType", r.IDActionType);
+        v.Integer("IDActionClass", r.IDActionClass);
+        v.Byte("ActionTimeLifes", r.ActionTimeLifes);
+        v.Byte("Direction", r.Direction);
+        v.Integer("OffX", r.OffX);
+        v.Integer("OffY", r.OffY);
+        v.Word("TimeOfDelays", r.TimeOfDelays);
+        v.Integer("VelX", r.VelX);
+        v.Integer("VelY", r.VelY);
+        v.Boolean("RamdomDamage", r.RamdomDamage);
+        v.Integer("IDEffectsClass", r.IDEffectsClass);
+        v.Boolean("FlagEffectClass", r.FlagEffectClass);
+        v.Boolean("Recoil", r.Recoil);
+        v.Integer("ShareOfRecoil", r.ShareOfRecoil);
+        v.Byte("NumberOfStems", r.NumberOfStems);
+        v.Byte("AreaForStem", r.AreaForStem);
+        v.Byte("IDSkinType", r.IDSkinType);
+        v.Integer("IDSkinClass", r.IDSkinClass);
+        v.Integer("SkinOffX", r.SkinOffX);
+        v.Integer("SkinOffY", r.SkinOffY);
     }
 };
 

@@ -35,20 +35,20 @@ struct TOneCursor : DefinitionComponent {
 
     template <class V, class Self>
     static void Describe(V& v, Self& r) {
-        v.integer("IDName", r.IDName);
-        v.string("IDClasse", r.IDClasse);
-        v.integer("IDWav", r.IDWav);
-        v.integer("PatternHeight", r.PatternHeight);
-        v.integer("PatternWidth", r.PatternWidth);
-        v.integer("LinesHeight", r.LinesHeight);
-        v.integer("LinesWidth", r.LinesWidth);
-        v.byte("HTicksPerChange", r.HTicksPerChange);
-        v.byte("WTicksPerChange", r.WTicksPerChange);
-        v.byte("TimeLifes", r.TimeLifes);
-        v.integer("RetIDName", r.RetIDName);
-        v.integer("OffsetX", r.OffsetX);
-        v.integer("OffsetY", r.OffsetY);
-        v.integer("fiInteger", r.fiInteger);
+        v.Integer("IDName", r.IDName);
+        v.String("IDClasse", r.IDClasse);
+        v.Integer("IDWav", r.IDWav);
+        v.Integer("PatternHeight", r.PatternHeight);
+        v.Integer("PatternWidth", r.PatternWidth);
+        v.Integer("LinesHeight", r.LinesHeight);
+        v.Integer("LinesWidth", r.LinesWidth);
+        v.Byte("HTicksPerChange", r.HTicksPerChange);
+        v.Byte("WTicksPerChange", r.WTicksPerChange);
+        v.Byte("TimeLifes", r.TimeLifes);
+        v.Integer("RetIDName", r.RetIDName);
+        v.Integer("OffsetX", r.OffsetX);
+        v.Integer("OffsetY", r.OffsetY);
+        v.Integer("fiInteger", r.fiInteger);
     }
 };
 

@@ -42,22 +42,22 @@ struct TOneEffects : DefinitionComponent {
 
     template <class V, class Self>
     static void Describe(V& v, Self& r) {
-        v.integer("IDName", r.IDName);
-        v.string("IDClasse", r.IDClasse);
-        v.integer("IDWav", r.IDWav);
-        v.integer("PatternHeight", r.PatternHeight);
-        v.integer("PatternWidth", r.PatternWidth);
-        v.integer("LinesHeight", r.LinesHeight);
-        v.integer("LinesWidth", r.LinesWidth);
-        v.byte("HTicksPerChange", r.HTicksPerChange);
-        v.byte("WTicksPerChange", r.WTicksPerChange);
-        v.byte("TimeLifes", r.TimeLifes);
-        v.integer("RetIDName", r.RetIDName);
-        v.byte("VisibleForCursor", r.VisibleForCursor);
-        v.real("fiReal", r.fiReal);
-        v.integer("fiInteger", r.fiInteger);
-        v.byte("SystemCoordinate", r.SystemCoordinate);
-        v.enumeration("StyleImposition", r.StyleImposition, kStyleImpositionNames);
+        v.Integer("IDName", r.IDName);
+        v.String("IDClasse", r.IDClasse);
+        v.Integer("IDWav", r.IDWav);
+        v.Integer("PatternHeight", r.PatternHeight);
+        v.Integer("PatternWidth", r.PatternWidth);
+        v.Integer("LinesHeight", r.LinesHeight);
+        v.Integer("LinesWidth", r.LinesWidth);
+        v.Byte("HTicksPerChange", r.HTicksPerChange);
+        v.Byte("WTicksPerChange", r.WTicksPerChange);
+        v.Byte("TimeLifes", r.TimeLifes);
+        v.Integer("RetIDName", r.RetIDName);
+        v.Byte("VisibleForCursor", r.VisibleForCursor);
+        v.Real("fiReal", r.fiReal);
+        v.Integer("fiInteger", r.fiInteger);
+        v.Byte("SystemCoordinate", r.SystemCoordinate);
+        v.Enumeration("StyleImposition", r.StyleImposition, kStyleImpositionNames);
     }
 };
 
@@ -73,8 +73,8 @@ struct TLineFont : TOneEffects {
     template <class V, class Self>
     static void Describe(V& v, Self& r) {
         TOneEffects::Describe(v, r);
-        v.integer("IDCondition", r.IDCondition);
-        v.byte("FlagAnimation", r.FlagAnimation);
+        v.Integer("IDCondition", r.IDCondition);
+        v.Byte("FlagAnimation", r.FlagAnimation);
     }
 };
 

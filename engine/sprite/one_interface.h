@@ -24,12 +24,12 @@ struct TOneInterface : TOneEffects {
     template <class V, class Self>
     static void Describe(V& v, Self& r) {
         TOneEffects::Describe(v, r);
-        v.integer("Left", r.Left);
-        v.integer("Top", r.Top);
-        v.integer("Position", r.Position);
-        v.integer("OffX", r.OffX);
-        v.integer("OffY", r.OffY);
-        v.integer("Direction", r.Direction);
+        v.Integer("Left", r.Left);
+        v.Integer("Top", r.Top);
+        v.Integer("Position", r.Position);
+        v.Integer("OffX", r.OffX);
+        v.Integer("OffY", r.OffY);
+        v.Integer("Direction", r.Direction);
     }
 };
 

@@ -57,32 +57,32 @@ struct TOneSlide : DefinitionComponent {
 
     template <class V, class Self>
     static void Describe(V& v, Self& r) {
-        v.integer("IDName", r.IDName);
-        v.integer("IDCondition", r.IDCondition);
-        v.string("IDSlide", r.IDSlide);
-        v.integer("IDWav", r.IDWav);
-        v.integer("PatternHeight", r.PatternHeight);
-        v.integer("PatternWidth", r.PatternWidth);
-        v.integer("LinesHeight", r.LinesHeight);
-        v.integer("LinesWidth", r.LinesWidth);
-        v.integer("BaseLeft", r.BaseLeft);
-        v.integer("BaseTop", r.BaseTop);
-        v.integer("BaseRight", r.BaseRight);
-        v.integer("BaseBottom", r.BaseBottom);
-        v.byte("HTicksPerChange", r.HTicksPerChange);
-        v.byte("WTicksPerChange", r.WTicksPerChange);
-        v.enumeration("StyleWTicks", r.StyleWTicks, kStyleWTicksNames);
-        v.enumeration("StyleHTicks", r.StyleHTicks, kStyleHTicksNames);
-        v.integer("Cursor", r.Cursor);
-        v.integer("Velocity", r.Velocity);
-        v.integer("Ord_Default", r.Ord_Default);
-        v.integer("Type_Ord_Default", r.Type_Ord_Default);
-        v.enumeration("StyleAniSprite", r.StyleAniSprite, kStyleAniSpriteNames);
-        v.byte("IncSize", r.IncSize);
-        v.byte("IncSizeH", r.IncSizeH);
-        v.byte("DefaultAniSprite", r.DefaultAniSprite);
-        v.byte("AnimationSprite", r.AnimationSprite);
-        v.integer("fiInteger", r.fiInteger);
+        v.Integer("IDName", r.IDName);
+        v.Integer("IDCondition", r.IDCondition);
+        v.String("IDSlide", r.IDSlide);
+        v.Integer("IDWav", r.IDWav);
+        v.Integer("PatternHeight", r.PatternHeight);
+        v.Integer("PatternWidth", r.PatternWidth);
+        v.Integer("LinesHeight", r.LinesHeight);
+        v.Integer("LinesWidth", r.LinesWidth);
+        v.Integer("BaseLeft", r.BaseLeft);
+        v.Integer("BaseTop", r.BaseTop);
+        v.Integer("BaseRight", r.BaseRight);
+        v.Integer("BaseBottom", r.BaseBottom);
+        v.Byte("HTicksPerChange", r.HTicksPerChange);
+        v.Byte("WTicksPerChange", r.WTicksPerChange);
+        v.Enumeration("StyleWTicks", r.StyleWTicks, kStyleWTicksNames);
+        v.Enumeration("StyleHTicks", r.StyleHTicks, kStyleHTicksNames);
+        v.Integer("Cursor", r.Cursor);
+        v.Integer("Velocity", r.Velocity);
+        v.Integer("Ord_Default", r.Ord_Default);
+        v.Integer("Type_Ord_Default", r.Type_Ord_Default);
+        v.Enumeration("StyleAniSprite", r.StyleAniSprite, kStyleAniSpriteNames);
+        v.Byte("IncSize", r.IncSize);
+        v.Byte("IncSizeH", r.IncSizeH);
+        v.Byte("DefaultAniSprite", r.DefaultAniSprite);
+        v.Byte("AnimationSprite", r.AnimationSprite);
+        v.Integer("fiInteger", r.fiInteger);
     }
 };
 

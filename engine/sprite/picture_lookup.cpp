@@ -64,7 +64,7 @@ int LoadPicture(TDXRegisterAnimate& registry, const PictureLoad& load) {
     options.patternHeight = load.patternHeight;
     options.transparent = transparent && !load.alwaysOpaque;
     options.transparentColour = load.transparentColor;
-    return registry.Add(std::string(load.name), platform::Picture::fromImage(image, options));
+    return registry.Add(std::string(load.name), platform::Picture::FromImage(image, options));
 }
 
 // The remembered index when it still names the picture, else the registry's item of that name.

@@ -11,21 +11,21 @@ namespace {
 [[noreturn]] void Fail(const ByteReader& reader, std::string_view what) {
     throw EReadError(
         "Stream read error: " +
-        (reader.failed() ? reader.error()
-                         : "offset " + std::to_string(reader.absolutePosition()) + ": " + std::string(what)));
+        (reader.Failed() ? reader.Error()
+                         : "offset " + std::to_string(reader.AbsolutePosition()) + ": " + std::string(what)));
 }
 
 void Check(const ByteReader& reader) {
-    if (reader.failed()) {
+    if (reader.Failed()) {
         Fail(reader, {});
     }
 }
 
 std::optional<std::uint8_t> Peek(const ByteReader& reader) {
-    if (reader.failed() || reader.remaining() == 0) {
+    if (reader.Failed() || reader.Remaining() == 0) {
         return std::nullopt;
     }
-    return reader.data()[reader.position()];
+    return reader.data()[reader.Position()];
 }
 
 std::uint8_t PeekOrFail(const ByteReader& reader, std::string_view field) {
@@ -37,23 +37,23 @@ std::uint8_t PeekOrFail(const ByteReader& reader, std::string_view field) {
 }
 
 PropertyValue ReadValue(ByteReader& reader) {
-    std::size_t at = reader.absolutePosition();
-    std::uint8_t tag = reader.u8("value type");
+    std::size_t at = reader.AbsolutePosition();
+    std::uint8_t tag = reader.U8("value type");
     Check(reader);
     PropertyValue v;
     v.tag = static_cast<ValueTag>(tag);
     switch (v.tag) {
         case ValueTag::Int8:
-            v.integer = static_cast<std::int8_t>(reader.u8("8-bit integer"));
+            v.integer = static_cast<std::int8_t>(reader.U8("8-bit integer"));
             break;
         case ValueTag::Int16:
-            v.integer = reader.i16("16-bit integer");
+            v.integer = reader.I16("16-bit integer");
             break;
         case ValueTag::Int32:
-            v.integer = reader.i32("32-bit integer");
+            v.integer = reader.I32("32-bit integer");
             break;
         case ValueTag::Extended: {
-            auto b = reader.bytes(10, "extended float");
+            auto b = reader.Bytes(10, "extended float");
             if (b.size() == 10) {
                 std::copy(b.begin(), b.end(), v.extended.bytes.begin());
             }
@@ -61,10 +61,10 @@ PropertyValue ReadValue(ByteReader& reader) {
         }
         case ValueTag::String:
         case ValueTag::Ident:
-            v.text = reader.shortString(v.tag == ValueTag::String ? "string" : "identifier");
+            v.text = reader.ShortString(v.tag == ValueTag::String ? "string" : "identifier");
             break;
         case ValueTag::LongString:
-            v.text = reader.string("long string");
+            v.text = reader.String("long string");
             break;
         case ValueTag::False:
         case ValueTag::True:
@@ -79,9 +79,9 @@ PropertyValue ReadValue(ByteReader& reader) {
 
 // An integer value where the stream wants one (the prefix's child position).
 std::int32_t ReadIntegerValue(ByteReader& reader) {
-    std::size_t at = reader.absolutePosition();
+    std::size_t at = reader.AbsolutePosition();
     PropertyValue v = ReadValue(reader);
-    if (!v.isInteger()) {
+    if (!v.IsInteger()) {
         throw EReadError("Invalid property value: offset " + std::to_string(at) +
                          ": integer expected, found " + DescribeValue(v));
     }
@@ -93,35 +93,35 @@ PropertyComponent ReadComponentAt(ByteReader& reader, int depth) {
         Fail(reader, "components nested too deeply");
     }
     PropertyComponent c;
-    c.offset = reader.absolutePosition();
+    c.offset = reader.AbsolutePosition();
     if ((PeekOrFail(reader, "class name") & 0xF0) == 0xF0) {
-        c.flags = static_cast<std::uint8_t>(reader.u8("prefix") & 0x0F);
+        c.flags = static_cast<std::uint8_t>(reader.U8("prefix") & 0x0F);
         if ((*c.flags & 0x02) != 0) {
             c.childPosition = ReadIntegerValue(reader);
         }
     }
-    c.className = reader.shortString("class name");
+    c.className = reader.ShortString("class name");
     Check(reader);
     if (c.className.empty()) {
         Fail(reader, "empty class name");
     }
-    c.name = reader.shortString("component name");
+    c.name = reader.ShortString("component name");
     Check(reader);
 
     while (PeekOrFail(reader, "property name or end of list") != 0) {
         Property p;
-        p.offset = reader.absolutePosition();
-        p.name = reader.shortString("property name");
+        p.offset = reader.AbsolutePosition();
+        p.name = reader.ShortString("property name");
         Check(reader);
         p.value = ReadValue(reader);
         c.properties.push_back(std::move(p));
     }
-    reader.u8("end of property list");
+    reader.U8("end of property list");
 
     while (PeekOrFail(reader, "child component or end of list") != 0) {
         c.children.push_back(ReadComponentAt(reader, depth + 1));
     }
-    reader.u8("end of child list");
+    reader.U8("end of child list");
     Check(reader);
     return c;
 }
@@ -131,7 +131,7 @@ void WriteShort(ByteWriter& writer, std::string_view text, std::string_view what
         throw std::invalid_argument(std::string(what) +
                                     " longer than 255 characters: " + std::string(text.substr(0, 40)));
     }
-    writer.shortString(text);
+    writer.ShortString(text);
 }
 
 void WriteValue(ByteWriter& writer, const PropertyValue& v, std::string_view property) {
@@ -139,25 +139,25 @@ void WriteValue(ByteWriter& writer, const PropertyValue& v, std::string_view pro
         throw std::invalid_argument("value " + std::to_string(v.integer) + " of " + std::string(property) +
                                     " does not fit " + std::string(type));
     };
-    writer.u8(static_cast<std::uint8_t>(v.tag));
+    writer.U8(static_cast<std::uint8_t>(v.tag));
     switch (v.tag) {
         case ValueTag::Int8:
             if (v.integer < -128 || v.integer > 127) {
                 outOfRange("an 8-bit integer");
             }
-            writer.u8(static_cast<std::uint8_t>(static_cast<std::int8_t>(v.integer)));
+            writer.U8(static_cast<std::uint8_t>(static_cast<std::int8_t>(v.integer)));
             break;
         case ValueTag::Int16:
             if (v.integer < -32768 || v.integer > 32767) {
                 outOfRange("a 16-bit integer");
             }
-            writer.i16(static_cast<std::int16_t>(v.integer));
+            writer.I16(static_cast<std::int16_t>(v.integer));
             break;
         case ValueTag::Int32:
-            writer.i32(v.integer);
+            writer.I32(v.integer);
             break;
         case ValueTag::Extended:
-            writer.bytes(v.extended.bytes);
+            writer.Bytes(v.extended.bytes);
             break;
         case ValueTag::String:
         case ValueTag::Ident:
@@ -167,7 +167,7 @@ void WriteValue(ByteWriter& writer, const PropertyValue& v, std::string_view pro
             if (v.text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
                 throw std::invalid_argument(std::string(property) + ": string too long");
             }
-            writer.string(v.text);
+            writer.String(v.text);
             break;
         case ValueTag::False:
         case ValueTag::True:
@@ -186,7 +186,7 @@ void WriteComponentAt(ByteWriter& writer, const PropertyComponent& c, int depth)
         if (*c.flags > 0x0F) {
             throw std::invalid_argument("prefix flags beyond the low four bits");
         }
-        writer.u8(static_cast<std::uint8_t>(0xF0 | *c.flags));
+        writer.U8(static_cast<std::uint8_t>(0xF0 | *c.flags));
         if ((*c.flags & 0x02) != 0) {
             WriteValue(writer, PropertyValue::Integer(c.childPosition), "child position");
         }
@@ -207,11 +207,11 @@ void WriteComponentAt(ByteWriter& writer, const PropertyComponent& c, int depth)
         WriteShort(writer, p.name, "property name");
         WriteValue(writer, p.value, p.name);
     }
-    writer.u8(0);
+    writer.U8(0);
     for (const PropertyComponent& child : c.children) {
         WriteComponentAt(writer, child, depth + 1);
     }
-    writer.u8(0);
+    writer.U8(0);
 }
 
 }  // namespace
@@ -256,7 +256,7 @@ PropertyValue PropertyValue::Boolean(bool v) {
     return p;
 }
 
-const Property* PropertyComponent::find(std::string_view propertyName) const {
+const Property* PropertyComponent::Find(std::string_view propertyName) const {
     for (const Property& p : properties) {
         if (SamePropertyName(p.name, propertyName)) {
             return &p;

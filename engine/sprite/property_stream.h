@@ -41,10 +41,10 @@ struct PropertyValue {
     static PropertyValue Identifier(std::string v);
     static PropertyValue Boolean(bool v);
 
-    bool isInteger() const {
+    bool IsInteger() const {
         return tag == ValueTag::Int8 || tag == ValueTag::Int16 || tag == ValueTag::Int32;
     }
-    bool isText() const { return tag == ValueTag::String || tag == ValueTag::LongString; }
+    bool IsText() const { return tag == ValueTag::String || tag == ValueTag::LongString; }
 
     bool operator==(const PropertyValue&) const = default;
 };
@@ -71,7 +71,7 @@ struct PropertyComponent {
     std::size_t offset = 0;
 
     // First property of that name (letter case ignored), or nullptr.
-    const Property* find(std::string_view propertyName) const;
+    const Property* Find(std::string_view propertyName) const;
 
     bool operator==(const PropertyComponent& o) const {
         return flags == o.flags && childPosition == o.childPosition && className == o.className &&

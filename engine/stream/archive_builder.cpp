@@ -12,7 +12,7 @@
 
 namespace zorbrix {
 
-ArchiveBuilder::Section* ArchiveBuilder::findSection(std::string_view name) {
+ArchiveBuilder::Section* ArchiveBuilder::FindSection(std::string_view name) {
     for (auto& s : sections_) {
         if (s.name == name) {
             return &s;
@@ -21,7 +21,7 @@ ArchiveBuilder::Section* ArchiveBuilder::findSection(std::string_view name) {
     return nullptr;
 }
 
-const ArchiveBuilder::Section* ArchiveBuilder::findSection(std::string_view name) const {
+const ArchiveBuilder::Section* ArchiveBuilder::FindSection(std::string_view name) const {
     for (const auto& s : sections_) {
         if (s.name == name) {
             return &s;
@@ -31,17 +31,17 @@ const ArchiveBuilder::Section* ArchiveBuilder::findSection(std::string_view name
 }
 
 void ArchiveBuilder::AddSection(std::string_view section) {
-    if (findSection(section) == nullptr) {
+    if (FindSection(section) == nullptr) {
         sections_.push_back(Section{std::string(section), {}});
     }
 }
 
 bool ArchiveBuilder::HasSection(std::string_view section) const {
-    return findSection(section) != nullptr;
+    return FindSection(section) != nullptr;
 }
 
 bool ArchiveBuilder::HasItem(std::string_view section, std::string_view item) const {
-    const Section* s = findSection(section);
+    const Section* s = FindSection(section);
     if (s == nullptr) {
         return false;
     }
@@ -53,7 +53,7 @@ bool ArchiveBuilder::HasItem(std::string_view section, std::string_view item) co
     return false;
 }
 
-void ArchiveBuilder::addItem(std::string_view section, std::string_view item, Item entry) {
+void ArchiveBuilder::AddItem(std::string_view section, std::string_view item, Item entry) {
     if (!allowDuplicates_ && HasItem(section, item)) {
         throw std::invalid_argument("item \"" + std::string(item) + "\" is already in section \"" +
                                     std::string(section) + "\"");
@@ -61,16 +61,16 @@ void ArchiveBuilder::addItem(std::string_view section, std::string_view item, It
     AddSection(section);
     entry.name = std::string(item);
     items_.push_back(std::move(entry));
-    findSection(section)->items.push_back(items_.size() - 1);
+    FindSection(section)->items.push_back(items_.size() - 1);
 }
 
 void ArchiveBuilder::AddItem(std::string_view section, std::string_view item,
                              std::vector<std::uint8_t> bytes) {
-    addItem(section, item, Item{{}, std::move(bytes), {}});
+    AddItem(section, item, Item{{}, std::move(bytes), {}});
 }
 
 void ArchiveBuilder::AddItem(std::string_view section, std::string_view item, ItemWriter writer) {
-    addItem(section, item, Item{{}, {}, std::move(writer)});
+    AddItem(section, item, Item{{}, {}, std::move(writer)});
 }
 
 std::vector<std::uint8_t> ArchiveBuilder::Build() const {
@@ -94,9 +94,9 @@ std::vector<std::uint8_t> ArchiveBuilder::Build() const {
         }
         entries[i]->Offset = static_cast<std::int32_t>(offset);
         if (items_[i].writer) {
-            data.bytes(items_[i].writer(offset));
+            data.Bytes(items_[i].writer(offset));
         } else {
-            data.bytes(items_[i].bytes);
+            data.Bytes(items_[i].bytes);
         }
     }
 
@@ -108,9 +108,9 @@ std::vector<std::uint8_t> ArchiveBuilder::Build() const {
 
     ByteWriter out;
     header.WriteTo(out);
-    out.bytes(directory.data());
-    out.bytes(data.data());
-    return out.take();
+    out.Bytes(directory.data());
+    out.Bytes(data.data());
+    return out.Take();
 }
 
 void ArchiveBuilder::WriteFile(const std::string& path) const {

@@ -45,9 +45,9 @@ private:
         std::string name;
         std::vector<std::size_t> items;  // indices into items_
     };
-    Section* findSection(std::string_view name);
-    const Section* findSection(std::string_view name) const;
-    void addItem(std::string_view section, std::string_view item, Item entry);
+    Section* FindSection(std::string_view name);
+    const Section* FindSection(std::string_view name) const;
+    void AddItem(std::string_view section, std::string_view item, Item entry);
 
     std::vector<Section> sections_;
     std::vector<Item> items_;

@@ -28,7 +28,7 @@ constexpr std::size_t kMusicVolumeAt = 12;
 
 std::int32_t int32At(std::span<const std::uint8_t> b, std::size_t at) {
     ByteReader in(b.subspan(at, 4));
-    return in.i32();
+    return in.I32();
 }
 
 void putInt32(std::span<std::uint8_t> b, std::size_t at, std::int32_t v) {
@@ -82,7 +82,7 @@ std::optional<TKeyAssignTable> TKeyAssignTable::Read(std::span<const std::uint8_
     TKeyAssignTable t;
     for (auto& state : t.Codes) {
         for (std::int32_t& code : state) {
-            code = in.i32("key code");
+            code = in.I32("key code");
         }
     }
     return t;
@@ -92,7 +92,7 @@ std::array<std::uint8_t, TKeyAssignTable::kSize> TKeyAssignTable::Write() const 
     ByteWriter out;
     for (const auto& state : Codes) {
         for (std::int32_t code : state) {
-            out.i32(code);
+            out.I32(code);
         }
     }
     return toArray<kSize>(out.data());
@@ -110,8 +110,8 @@ std::optional<TKeyChange> TKeyChange::Read(std::span<const std::uint8_t> body) {
 std::vector<std::uint8_t> ConfigItemBytes(std::span<const std::uint8_t> body) {
     ByteWriter out;
     TDataRecordHeader::For(body).WriteTo(out);
-    out.bytes(body);
-    return out.take();
+    out.Bytes(body);
+    return out.Take();
 }
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> DefaultConfigItems() {
@@ -121,7 +121,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> DefaultConfigItem
     const auto keys = TKeyAssignTable::Defaults().Write();
     const auto change = TKeyChange().Write();
     return {
-        {std::string(kConfigStreamItem), header.take()},
+        {std::string(kConfigStreamItem), header.Take()},
         {std::string(kGameOptionsItem), ConfigItemBytes(options)},
         {std::string(kKeyAssignItem), ConfigItemBytes(keys)},
         {std::string(kKeyChangeMouseItem), ConfigItemBytes(change)},
@@ -146,7 +146,7 @@ bool WriteConfigRecord(TGPResource& archive, TDataStream& stream, std::string_vi
     // The item must have room for the record before the next item starts: the stored record
     // header cannot tell, since a cut item still declares the full size.
     auto room = archive.ItemReader(kConfigSection, item);
-    if (!room || room->remaining() < TDataRecordHeader::kSize + body.size() ||
+    if (!room || room->Remaining() < TDataRecordHeader::kSize + body.size() ||
         !archive.SeekItem(kConfigSection, item)) {
         return false;
     }

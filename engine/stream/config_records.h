@@ -74,14 +74,14 @@ inline constexpr std::array<std::int32_t, 23> kDefaultFirstKeys = {
 struct TKeyChange {
     static constexpr std::size_t kSize = 36;
 
-    std::array<std::uint8_t, kSize> Bytes = defaults();
+    std::array<std::uint8_t, kSize> Bytes = Defaults();
 
     static std::optional<TKeyChange> Read(std::span<const std::uint8_t> body);
     std::array<std::uint8_t, kSize> Write() const { return Bytes; }
     bool operator==(const TKeyChange&) const = default;
 
 private:
-    static constexpr std::array<std::uint8_t, kSize> defaults() {
+    static constexpr std::array<std::uint8_t, kSize> Defaults() {
         std::array<std::uint8_t, kSize> b{};
         for (std::size_t i = 0; i < kSize; ++i) {
             b[i] = static_cast<std::uint8_t>(i);

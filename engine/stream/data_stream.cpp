@@ -15,7 +15,7 @@ std::int32_t TDataStreamHeader::First() const {
 }
 
 void TDataStreamHeader::WriteTo(ByteWriter& out) const {
-    out.bytes(Bytes);
+    out.Bytes(Bytes);
 }
 
 TDataRecordHeader TDataRecordHeader::For(std::span<const std::uint8_t> body, bool checksummed) {
@@ -28,24 +28,24 @@ TDataRecordHeader TDataRecordHeader::For(std::span<const std::uint8_t> body, boo
 }
 
 void TDataRecordHeader::WriteTo(ByteWriter& out) const {
-    out.i32(HeaderSize);
-    out.i32(BodySize);
-    out.i32(Reserved);
-    out.i32(BodySize2);
-    out.u8(ChecksumFlag);
-    out.zeros(3);
-    out.i32(Checksum);
+    out.I32(HeaderSize);
+    out.I32(BodySize);
+    out.I32(Reserved);
+    out.I32(BodySize2);
+    out.U8(ChecksumFlag);
+    out.Zeros(3);
+    out.I32(Checksum);
 }
 
 TDataRecordHeader TDataRecordHeader::ReadFrom(ByteReader& in) {
     TDataRecordHeader h;
-    h.HeaderSize = in.i32("record header size");
-    h.BodySize = in.i32("record body size");
-    h.Reserved = in.i32("record header");
-    h.BodySize2 = in.i32("record body size");
-    h.ChecksumFlag = in.u8("checksum flag");
-    in.skip(3, "record header");
-    h.Checksum = in.i32("record checksum");
+    h.HeaderSize = in.I32("record header size");
+    h.BodySize = in.I32("record body size");
+    h.Reserved = in.I32("record header");
+    h.BodySize2 = in.I32("record body size");
+    h.ChecksumFlag = in.U8("checksum flag");
+    in.Skip(3, "record header");
+    h.Checksum = in.I32("record checksum");
     return h;
 }
 
@@ -70,16 +70,16 @@ TDataStream::TDataStream(const std::string& fileName, std::uint16_t mode, const 
         TDataStreamHeader found;
         found.Bytes = read;
         if (got != read.size() || found.First() != expected_.First()) {
-            fail();
+            Fail();
         }
     } catch (const EStreamError&) {
-        fail();
+        Fail();
     }
 }
 
 TDataStream::~TDataStream() = default;
 
-void TDataStream::fail() {
+void TDataStream::Fail() {
     failed_ = true;
     owned_.reset();
     stream_ = nullptr;
@@ -91,8 +91,8 @@ std::int32_t TDataStream::ReadRecordHeader(TDataRecordHeader& header) {
     }
     ByteReader in = stream_->Reader();
     TDataRecordHeader h = TDataRecordHeader::ReadFrom(in);
-    if (in.failed() || h.HeaderSize != static_cast<std::int32_t>(TDataRecordHeader::kSize)) {
-        fail();
+    if (in.Failed() || h.HeaderSize != static_cast<std::int32_t>(TDataRecordHeader::kSize)) {
+        Fail();
         return -1;
     }
     stream_->SeekAfter(in);
@@ -107,14 +107,14 @@ std::int32_t TDataStream::ReadRecordData(std::span<std::uint8_t> buffer) {
     }
     // The body size comes from the file: it must fit the caller's buffer.
     if (last_.BodySize < 0 || static_cast<std::size_t>(last_.BodySize) > buffer.size()) {
-        fail();
+        Fail();
         return -1;
     }
     ByteReader in = stream_->Reader();
-    auto body = in.bytes(static_cast<std::size_t>(last_.BodySize), "record body");
-    if (in.failed() ||
+    auto body = in.Bytes(static_cast<std::size_t>(last_.BodySize), "record body");
+    if (in.Failed() ||
         (last_.ChecksumFlag != 0 && static_cast<std::int32_t>(NameHash(body)) != last_.Checksum)) {
-        fail();
+        Fail();
         return -1;
     }
     std::copy(body.begin(), body.end(), buffer.begin());
@@ -134,11 +134,11 @@ std::int32_t TDataStream::WriteRecord(std::span<const std::uint8_t> body, TDataR
     }
     ByteWriter w;
     header.WriteTo(w);
-    w.bytes(body);
+    w.Bytes(body);
     try {
         stream_->Write(w.data());
     } catch (const EStreamError&) {
-        fail();
+        Fail();
         return -1;
     }
     return static_cast<std::int32_t>(body.size());
@@ -150,8 +150,8 @@ std::int32_t TDataStream::RewriteRecord(std::span<const std::uint8_t> body, TDat
     }
     ByteReader in = stream_->Reader();
     TDataRecordHeader stored = TDataRecordHeader::ReadFrom(in);
-    if (in.failed() || stored.HeaderSize != static_cast<std::int32_t>(TDataRecordHeader::kSize) ||
-        stored.BodySize != static_cast<std::int32_t>(body.size()) || in.remaining() < body.size()) {
+    if (in.Failed() || stored.HeaderSize != static_cast<std::int32_t>(TDataRecordHeader::kSize) ||
+        stored.BodySize != static_cast<std::int32_t>(body.size()) || in.Remaining() < body.size()) {
         return -1;
     }
     return WriteRecord(body, header);

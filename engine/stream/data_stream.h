@@ -69,7 +69,7 @@ public:
     std::int32_t RewriteRecord(std::span<const std::uint8_t> body, TDataRecordHeader& header);
 
 private:
-    void fail();
+    void Fail();
 
     TDataStreamHeader expected_;
     std::unique_ptr<TMissionStream> owned_;

@@ -40,10 +40,10 @@ ImageKind TGPBitmap::LoadFromBytes(std::span<const std::uint8_t> bytes, bool len
         std::span<const std::uint8_t> jpeg = bytes;
         if (lengthPrefixed) {
             ByteReader in(bytes);
-            std::int32_t length = in.i32("JPEG length");
+            std::int32_t length = in.I32("JPEG length");
             std::size_t n =
-                length < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(length), in.remaining());
-            jpeg = in.bytes(n, "JPEG data");
+                length < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(length), in.Remaining());
+            jpeg = in.Bytes(n, "JPEG data");
         }
         Image = platform::decodeJpeg(jpeg, platform::JpegColours::Palette8);
     }

@@ -31,26 +31,26 @@ std::uint16_t foldedHash(std::string_view name) {
 }
 
 bool atEnd(const ByteReader& in) {
-    return in.failed() || in.remaining() == 0;
+    return in.Failed() || in.Remaining() == 0;
 }
 
 StoredEntry readEntry(ByteReader& in) {
     StoredEntry e;
-    std::int32_t length = in.i32("name length");
+    std::int32_t length = in.I32("name length");
     // A negative length counts as 0; one past the end is cut to what is left.
     std::size_t n = length < 0 ? 0 : static_cast<std::size_t>(length);
-    n = std::min(n, in.remaining());
-    auto bytes = in.bytes(n, "name");
+    n = std::min(n, in.Remaining());
+    auto bytes = in.Bytes(n, "name");
     e.name.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    e.offset = in.i32("offset");
-    e.followers = in.i32("followers");
+    e.offset = in.I32("offset");
+    e.followers = in.I32("followers");
     return e;
 }
 
 void writeEntry(ByteWriter& out, const TGPHashCollectionItem& item, std::int32_t behind) {
-    out.string(item.Name());
-    out.i32(item.Offset);
-    out.i32(behind);
+    out.String(item.Name());
+    out.I32(item.Offset);
+    out.I32(behind);
 }
 
 }  // namespace
@@ -69,10 +69,10 @@ bool SameName(std::string_view a, std::string_view b) {
 
 void TGPHashCollectionItem::SetName(std::string name) {
     if (linked_) {
-        owner_->unlink(*this);
+        owner_->Unlink(*this);
     }
     name_ = std::move(name);
-    owner_->link(*this);
+    owner_->Link(*this);
 }
 
 TGPHashCollection& TGPHashCollectionItem::CreateSubDirectory() {
@@ -89,7 +89,7 @@ std::int32_t TGPHashCollection::Count() const {
         heads_.begin(), heads_.end(), [](const TGPHashCollectionItem* h) { return h != nullptr; }));
 }
 
-void TGPHashCollection::link(TGPHashCollectionItem& item) {
+void TGPHashCollection::Link(TGPHashCollectionItem& item) {
     item.bucket_ = NameBucket(item.name_);
     item.foldedHash_ = foldedHash(item.name_);
     TGPHashCollectionItem*& head = heads_[item.bucket_];
@@ -102,7 +102,7 @@ void TGPHashCollection::link(TGPHashCollectionItem& item) {
     item.linked_ = true;
 }
 
-void TGPHashCollection::unlink(TGPHashCollectionItem& item) {
+void TGPHashCollection::Unlink(TGPHashCollectionItem& item) {
     if (item.prev_ != nullptr) {
         item.prev_->next_ = item.next_;
     } else {
@@ -134,7 +134,7 @@ void TGPHashCollection::Remove(TGPHashCollectionItem& item) {
     if (item.owner_ != this || item.index_ >= items_.size() || items_[item.index_].get() != &item) {
         return;
     }
-    unlink(item);
+    Unlink(item);
     std::size_t at = item.index_;
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
     for (std::size_t i = at; i < items_.size(); ++i) {
@@ -189,7 +189,7 @@ std::size_t TGPHashCollection::StoredSize() const {
 }
 
 void TGPHashCollection::WriteTo(ByteWriter& out) {
-    out.i32(Count());
+    out.I32(Count());
     for (TGPHashCollectionItem* head : heads_) {
         std::int32_t length = 0;
         for (TGPHashCollectionItem* e = head; e != nullptr; e = e->next_) {
@@ -204,7 +204,7 @@ void TGPHashCollection::WriteTo(ByteWriter& out) {
 }
 
 std::int32_t TGPHashCollection::ReadFrom(ByteReader& in) {
-    std::int32_t chains = in.i32("chain count");
+    std::int32_t chains = in.I32("chain count");
     ReadStatus = 0;
     for (std::int32_t c = 0; c < chains && !atEnd(in); ++c) {
         // Reading a chain: its first entry says how many entries of the same bucket follow.

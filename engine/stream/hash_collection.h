@@ -105,8 +105,8 @@ public:
 
 private:
     friend class TGPHashCollectionItem;
-    void link(TGPHashCollectionItem& item);
-    void unlink(TGPHashCollectionItem& item);
+    void Link(TGPHashCollectionItem& item);
+    void Unlink(TGPHashCollectionItem& item);
 
     std::vector<std::unique_ptr<TGPHashCollectionItem>> items_;
     std::array<TGPHashCollectionItem*, kBuckets> heads_{};

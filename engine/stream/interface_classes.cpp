@@ -179,7 +179,7 @@ constexpr std::array<std::string_view, 2> kCopiesDirection = {"cdDown", "cdUp"};
 
 }  // namespace
 
-const PropertySpec* WidgetClassSpec::find(std::string_view property) const {
+const PropertySpec* WidgetClassSpec::Find(std::string_view property) const {
     for (const PropertySpec& p : properties) {
         if (p.name == property) {
             return &p;

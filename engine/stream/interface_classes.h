@@ -40,7 +40,7 @@ struct WidgetClassSpec {
     std::string_view name;
     std::span<const PropertySpec> properties;
 
-    const PropertySpec* find(std::string_view property) const;
+    const PropertySpec* Find(std::string_view property) const;
 };
 
 // The eleven classes: "TGPForm", "TGPLabel", "TGPButton", "TGPCheckBox", "TGPTrackBar",

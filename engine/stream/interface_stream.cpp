@@ -76,10 +76,10 @@ class StreamReader {
 public:
     StreamReader(ByteReader& in, std::string_view fileName) : in_(in), fileName_(fileName) {}
 
-    InterfaceStream read(const TStreamHeader& expected,
+    InterfaceStream Read(const TStreamHeader& expected,
                          const std::function<void(const InterfaceStream&)>& beforeWidgets) {
         InterfaceStream out;
-        const std::size_t start = in_.absolutePosition();
+        const std::size_t start = in_.AbsolutePosition();
         auto header = TStreamHeader::ReadFrom(in_);
         if (!header || !header->SignatureMatches(expected) || header->Version() != kInterfaceStreamVersion) {
             throw DetailedError<EFLReadHeder>(
@@ -87,86 +87,86 @@ public:
                 "offset " + std::to_string(start) + ": not an interface stream header of version 1");
         }
         out.header = *header;
-        const std::int32_t names = count("name count", 4);
+        const std::int32_t names = Count("name count", 4);
         out.names.reserve(static_cast<std::size_t>(names));
         for (std::int32_t i = 0; i < names; ++i) {
-            out.names.push_back(longString("name"));
+            out.names.push_back(LongString("name"));
         }
         if (beforeWidgets) {
             beforeWidgets(out);
         }
-        const std::int32_t widgets = count("widget count", kMinWidgetRecord);
+        const std::int32_t widgets = Count("widget count", kMinWidgetRecord);
         WidgetNameScope kernel;
         for (std::int32_t i = 0; i < widgets; ++i) {
-            out.widgets.push_back(widget(kernel, 1));
+            out.widgets.push_back(Widget(kernel, 1));
         }
         return out;
     }
 
 private:
-    std::string where() const { return "offset " + std::to_string(in_.absolutePosition()) + ": "; }
+    std::string Where() const { return "offset " + std::to_string(in_.AbsolutePosition()) + ": "; }
 
-    [[noreturn]] void readError() { throw DetailedError<EReadError>(kStreamReadErrorMessage, in_.error()); }
-    [[noreturn]] void formatError(const std::string& why, std::size_t at) {
+    [[noreturn]] void ReadError() { throw DetailedError<EReadError>(kStreamReadErrorMessage, in_.Error()); }
+    [[noreturn]] void FormatError(const std::string& why, std::size_t at) {
         throw DetailedError<EFLReadHeder>(HeaderErrorMessage(std::string(fileName_)),
                                           "offset " + std::to_string(at) + ": " + why);
     }
 
-    std::string longString(std::string_view field) {
-        std::string s = in_.string(field);
-        if (in_.failed()) {
-            readError();
+    std::string LongString(std::string_view field) {
+        std::string s = in_.String(field);
+        if (in_.Failed()) {
+            ReadError();
         }
         return s;
     }
 
-    std::int32_t count(std::string_view field, std::size_t minBytesEach) {
-        const std::size_t at = in_.absolutePosition();
-        const std::int32_t n = in_.i32(field);
-        if (in_.failed()) {
-            readError();
+    std::int32_t Count(std::string_view field, std::size_t minBytesEach) {
+        const std::size_t at = in_.AbsolutePosition();
+        const std::int32_t n = in_.I32(field);
+        if (in_.Failed()) {
+            ReadError();
         }
         if (n < 0) {
-            formatError("negative " + std::string(field) + " " + std::to_string(n), at);
+            FormatError("negative " + std::string(field) + " " + std::to_string(n), at);
         }
-        if (static_cast<std::uint64_t>(n) * minBytesEach > in_.remaining()) {
+        if (static_cast<std::uint64_t>(n) * minBytesEach > in_.Remaining()) {
             throw DetailedError<EReadError>(kStreamReadErrorMessage,
                                             "offset " + std::to_string(at) + ": " + std::string(field) + " " +
                                                 std::to_string(n) + " cannot fit in the " +
-                                                std::to_string(in_.remaining()) + " bytes left");
+                                                std::to_string(in_.Remaining()) + " bytes left");
         }
         return n;
     }
 
-    InterfaceWidget widget(WidgetNameScope& container, std::size_t depth) {
-        const std::size_t start = in_.absolutePosition();
+    InterfaceWidget Widget(WidgetNameScope& container, std::size_t depth) {
+        const std::size_t start = in_.AbsolutePosition();
         if (depth > kMaxWidgetDepth) {
-            formatError("widgets nested deeper than " + std::to_string(kMaxWidgetDepth), start);
+            FormatError("widgets nested deeper than " + std::to_string(kMaxWidgetDepth), start);
         }
         InterfaceWidget w;
-        w.unused1 = longString("unused text");
-        w.unused2 = longString("unused text");
-        w.className = longString("class name");
+        w.unused1 = LongString("unused text");
+        w.unused2 = LongString("unused text");
+        w.className = LongString("class name");
         const WidgetClassSpec* cls = FindWidgetClass(w.className);
         if (cls == nullptr) {
-            formatError("unknown widget class \"" + w.className + "\"", start);
+            FormatError("unknown widget class \"" + w.className + "\"", start);
         }
         const std::size_t index = container.Count();
-        if (!insert(container, w.className)) {
+        if (!Insert(container, w.className)) {
             throw DetailedError<EComponentError>(
                 DuplicateComponentMessage(w.className + std::to_string(index)),
                 "offset " + std::to_string(start) + ": default label name already used");
         }
 
         for (const PropertySpec& spec : cls->properties) {
-            const std::size_t at = in_.absolutePosition();
-            std::string name = longString("property name");
-            std::string value = longString("property value");
+            const std::size_t at = in_.AbsolutePosition();
+            std::string name = LongString("property name");
+            std::string value = LongString("property value");
             if (spec.kind == PropertyKind::Event) {
                 // The pair binds the event it names, whatever event stands at this position.
-                const PropertySpec* named = cls->find(name);
+                const PropertySpec* named = cls->Find(name);
                 if (!value.empty() && named != nullptr && named->kind == PropertyKind::Event) {
-                    w.bind(name, value);
+                    w.Bind(name, value);
                 }
                 continue;
             }
@@ -181,19 +181,19 @@ private:
                             InvalidIntegerMessage(value),
                             "offset " + std::to_string(at) + ": property " + std::string(spec.name));
                     }
-                    w.set(PropertySetting::Integer(spec.name, NarrowToWidth(*v, spec.width)));
+                    w.Set(PropertySetting::Integer(spec.name, NarrowToWidth(*v, spec.width)));
                     break;
                 }
                 case PropertyKind::Enumeration: {
                     const std::int32_t ordinal = EnumOrdinal(spec.enumType, value);
                     if (ordinal >= 0) {
-                        w.set(PropertySetting::Ordinal(spec.name, ordinal));
+                        w.Set(PropertySetting::Ordinal(spec.name, ordinal));
                     }
                     break;
                 }
                 case PropertyKind::Float:
                     if (const auto v = ParseFloatText(value)) {
-                        w.set(PropertySetting::Real(spec.name, *v));
+                        w.Set(PropertySetting::Real(spec.name, *v));
                     }
                     break;
                 case PropertyKind::Text:
@@ -205,7 +205,7 @@ private:
                                 e.what(), "offset " + std::to_string(at) + ": property Name");
                         }
                     }
-                    w.set(PropertySetting::Text(spec.name, value));
+                    w.Set(PropertySetting::Text(spec.name, value));
                     break;
                 case PropertyKind::Event:
                 case PropertyKind::Object:
@@ -213,15 +213,15 @@ private:
             }
         }
 
-        const std::int32_t children = count("child count", kMinWidgetRecord);
+        const std::int32_t children = Count("child count", kMinWidgetRecord);
         WidgetNameScope inner;
         for (std::int32_t i = 0; i < children; ++i) {
-            w.children.push_back(widget(inner, depth + 1));
+            w.children.push_back(Widget(inner, depth + 1));
         }
         return w;
     }
 
-    static bool insert(WidgetNameScope& container, std::string_view className) {
+    static bool Insert(WidgetNameScope& container, std::string_view className) {
         try {
             container.Insert(className);
             return true;
@@ -235,7 +235,7 @@ private:
 };
 
 [[noreturn]] void refuse(const InterfaceWidget& w, const std::string& why) {
-    throw std::invalid_argument(w.className + (w.name().empty() ? "" : " \"" + w.name() + "\"") + ": " + why);
+    throw std::invalid_argument(w.className + (w.Name().empty() ? "" : " \"" + w.Name() + "\"") + ": " + why);
 }
 
 void checkWidget(const InterfaceWidget& w, WidgetNameScope& container, std::size_t depth) {
@@ -249,7 +249,7 @@ void checkWidget(const InterfaceWidget& w, WidgetNameScope& container, std::size
     std::size_t index = 0;
     try {
         index = container.Insert(w.className);
-        if (const auto name = w.text("Name")) {
+        if (const auto name = w.Text("Name")) {
             container.Rename(index, *name);
         }
     } catch (const EComponentError& e) {
@@ -257,7 +257,7 @@ void checkWidget(const InterfaceWidget& w, WidgetNameScope& container, std::size
     }
     for (std::size_t i = 0; i < w.properties.size(); ++i) {
         const PropertySetting& s = w.properties[i];
-        const PropertySpec* spec = cls->find(s.name);
+        const PropertySpec* spec = cls->Find(s.name);
         if (spec == nullptr || spec->kind == PropertyKind::Event || spec->kind == PropertyKind::Object) {
             refuse(w, "no settable property " + s.name);
         }
@@ -282,7 +282,7 @@ void checkWidget(const InterfaceWidget& w, WidgetNameScope& container, std::size
     }
     for (std::size_t i = 0; i < w.events.size(); ++i) {
         const EventBinding& e = w.events[i];
-        const PropertySpec* spec = cls->find(e.event);
+        const PropertySpec* spec = cls->Find(e.event);
         if (spec == nullptr || spec->kind != PropertyKind::Event) {
             refuse(w, "no event " + e.event);
         }
@@ -303,25 +303,25 @@ void checkWidget(const InterfaceWidget& w, WidgetNameScope& container, std::size
 
 void writeWidget(const InterfaceWidget& w, ByteWriter& out) {
     const WidgetClassSpec* cls = FindWidgetClass(w.className);
-    out.string(w.unused1);
-    out.string(w.unused2);
-    out.string(w.className);
+    out.String(w.unused1);
+    out.String(w.unused2);
+    out.String(w.className);
     for (const PropertySpec& spec : cls->properties) {
         std::string name;
         std::string value;
         if (spec.kind == PropertyKind::Event) {
-            if (std::string handler = w.handler(spec.name); !handler.empty()) {
+            if (std::string handler = w.Handler(spec.name); !handler.empty()) {
                 name = spec.name;
                 value = std::move(handler);
             }
-        } else if (const PropertySetting* s = w.property(spec.name)) {
+        } else if (const PropertySetting* s = w.Property(spec.name)) {
             name = spec.name;
             value = settingText(spec, *s);
         }
-        out.string(name);
-        out.string(value);
+        out.String(name);
+        out.String(value);
     }
-    out.i32(static_cast<std::int32_t>(w.children.size()));
+    out.I32(static_cast<std::int32_t>(w.children.size()));
     for (const InterfaceWidget& c : w.children) {
         writeWidget(c, out);
     }
@@ -330,13 +330,13 @@ void writeWidget(const InterfaceWidget& w, ByteWriter& out) {
 void dumpWidget(const InterfaceWidget& w, std::size_t depth, std::string& text) {
     const std::string indent(2 * depth, ' ');
     text += indent + w.className;
-    if (!w.name().empty()) {
-        text += " \"" + w.name() + "\"";
+    if (!w.Name().empty()) {
+        text += " \"" + w.Name() + "\"";
     }
     text += "\n";
     const WidgetClassSpec* cls = FindWidgetClass(w.className);
     for (const PropertySetting& s : w.properties) {
-        const PropertySpec* spec = cls != nullptr ? cls->find(s.name) : nullptr;
+        const PropertySpec* spec = cls != nullptr ? cls->Find(s.name) : nullptr;
         text += indent + "  " + s.name + " = " + (spec != nullptr ? settingText(*spec, s) : s.text) + "\n";
     }
     for (const EventBinding& e : w.events) {
@@ -349,7 +349,7 @@ void dumpWidget(const InterfaceWidget& w, std::size_t depth, std::string& text) 
 
 }  // namespace
 
-const PropertySetting* InterfaceWidget::property(std::string_view n) const {
+const PropertySetting* InterfaceWidget::Property(std::string_view n) const {
     for (const PropertySetting& s : properties) {
         if (s.name == n) {
             return &s;
@@ -358,34 +358,34 @@ const PropertySetting* InterfaceWidget::property(std::string_view n) const {
     return nullptr;
 }
 
-std::optional<std::int32_t> InterfaceWidget::integer(std::string_view n) const {
-    const PropertySetting* s = property(n);
+std::optional<std::int32_t> InterfaceWidget::Integer(std::string_view n) const {
+    const PropertySetting* s = Property(n);
     if (s == nullptr || (s->kind != PropertyKind::Integer && s->kind != PropertyKind::Enumeration)) {
         return std::nullopt;
     }
     return s->integer;
 }
 
-std::optional<std::string> InterfaceWidget::text(std::string_view n) const {
-    const PropertySetting* s = property(n);
+std::optional<std::string> InterfaceWidget::Text(std::string_view n) const {
+    const PropertySetting* s = Property(n);
     if (s == nullptr || s->kind != PropertyKind::Text) {
         return std::nullopt;
     }
     return s->text;
 }
 
-std::optional<double> InterfaceWidget::real(std::string_view n) const {
-    const PropertySetting* s = property(n);
+std::optional<double> InterfaceWidget::Real(std::string_view n) const {
+    const PropertySetting* s = Property(n);
     if (s == nullptr || s->kind != PropertyKind::Float) {
         return std::nullopt;
     }
     return s->real;
 }
 
-std::optional<std::string> InterfaceWidget::enumName(std::string_view n) const {
-    const PropertySetting* s = property(n);
+std::optional<std::string> InterfaceWidget::EnumName(std::string_view n) const {
+    const PropertySetting* s = Property(n);
     const WidgetClassSpec* cls = FindWidgetClass(className);
-    const PropertySpec* spec = cls != nullptr ? cls->find(n) : nullptr;
+    const PropertySpec* spec = cls != nullptr ? cls->Find(n) : nullptr;
     if (s == nullptr || spec == nullptr || s->kind != PropertyKind::Enumeration) {
         return std::nullopt;
     }
@@ -396,7 +396,7 @@ std::optional<std::string> InterfaceWidget::enumName(std::string_view n) const {
     return std::string(names[static_cast<std::size_t>(s->integer)]);
 }
 
-std::string InterfaceWidget::handler(std::string_view event) const {
+std::string InterfaceWidget::Handler(std::string_view event) const {
     for (const EventBinding& e : events) {
         if (e.event == event) {
             return e.handler;
@@ -405,47 +405,47 @@ std::string InterfaceWidget::handler(std::string_view event) const {
     return {};
 }
 
-std::string InterfaceWidget::name() const {
-    return text("Name").value_or(std::string());
+std::string InterfaceWidget::Name() const {
+    return Text("Name").value_or(std::string());
 }
 
-const InterfaceWidget* InterfaceWidget::child(std::string_view n) const {
+const InterfaceWidget* InterfaceWidget::Child(std::string_view n) const {
     if (n.empty()) {
         return nullptr;
     }
     for (const InterfaceWidget& c : children) {
-        if (sameText(c.name(), n)) {
+        if (sameText(c.Name(), n)) {
             return &c;
         }
     }
     return nullptr;
 }
 
-InterfaceWidget& InterfaceWidget::set(PropertySetting setting) {
+InterfaceWidget& InterfaceWidget::Set(PropertySetting setting) {
     putInOrder(properties, std::move(setting), FindWidgetClass(className),
                [](const PropertySetting& s) -> const std::string& { return s.name; });
     return *this;
 }
 
-InterfaceWidget& InterfaceWidget::bind(std::string_view event, std::string_view handlerName) {
+InterfaceWidget& InterfaceWidget::Bind(std::string_view event, std::string_view handlerName) {
     putInOrder(events, EventBinding{std::string(event), std::string(handlerName)}, FindWidgetClass(className),
                [](const EventBinding& e) -> const std::string& { return e.event; });
     return *this;
 }
 
-const InterfaceWidget* InterfaceStream::widget(std::string_view n) const {
+const InterfaceWidget* InterfaceStream::Widget(std::string_view n) const {
     if (n.empty()) {
         return nullptr;
     }
     for (const InterfaceWidget& w : widgets) {
-        if (sameText(w.name(), n)) {
+        if (sameText(w.Name(), n)) {
             return &w;
         }
     }
     return nullptr;
 }
 
-bool WidgetNameScope::taken(std::string_view name, std::size_t except) const {
+bool WidgetNameScope::Taken(std::string_view name, std::size_t except) const {
     if (name.empty()) {
         return false;
     }
@@ -460,7 +460,7 @@ bool WidgetNameScope::taken(std::string_view name, std::size_t except) const {
 std::size_t WidgetNameScope::Insert(std::string_view className) {
     std::string initial =
         className == "TGPLabel" ? std::string(className) + std::to_string(names_.size()) : "";
-    if (taken(initial, SIZE_MAX)) {
+    if (Taken(initial, SIZE_MAX)) {
         throw EComponentError(DuplicateComponentMessage(initial));
     }
     names_.push_back(std::move(initial));
@@ -469,7 +469,7 @@ std::size_t WidgetNameScope::Insert(std::string_view className) {
 
 void WidgetNameScope::Rename(std::size_t index, std::string_view name) {
     std::string& current = names_.at(index);
-    if (!sameText(current, name) && taken(name, index)) {
+    if (!sameText(current, name) && Taken(name, index)) {
         throw EComponentError(DuplicateComponentMessage(name));
     }
     current = std::string(name);
@@ -477,12 +477,12 @@ void WidgetNameScope::Rename(std::size_t index, std::string_view name) {
 
 InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected,
                                     std::string_view fileName) {
-    return StreamReader(in, fileName).read(expected, {});
+    return StreamReader(in, fileName).Read(expected, {});
 }
 
 InterfaceStream ReadInterfaceStream(ByteReader& in, const TStreamHeader& expected, std::string_view fileName,
                                     const std::function<void(const InterfaceStream&)>& beforeWidgets) {
-    return StreamReader(in, fileName).read(expected, beforeWidgets);
+    return StreamReader(in, fileName).Read(expected, beforeWidgets);
 }
 
 InterfaceStream LoadInterfaceStreamFile(const std::string& fileName, std::uint16_t mode,
@@ -528,15 +528,15 @@ std::vector<std::uint8_t> WriteInterfaceStream(const InterfaceStream& stream) {
     }
     ByteWriter out;
     stream.header.WriteTo(out);
-    out.i32(static_cast<std::int32_t>(stream.names.size()));
+    out.I32(static_cast<std::int32_t>(stream.names.size()));
     for (const std::string& n : stream.names) {
-        out.string(n);
+        out.String(n);
     }
-    out.i32(static_cast<std::int32_t>(stream.widgets.size()));
+    out.I32(static_cast<std::int32_t>(stream.widgets.size()));
     for (const InterfaceWidget& w : stream.widgets) {
         writeWidget(w, out);
     }
-    return out.take();
+    return out.Take();
 }
 
 std::string DumpInterfaceStream(const InterfaceStream& stream) {

@@ -69,21 +69,21 @@ struct InterfaceWidget {
     std::string unused1;
     std::string unused2;
 
-    const PropertySetting* property(std::string_view name) const;
-    std::optional<std::int32_t> integer(std::string_view name) const;
-    std::optional<std::string> text(std::string_view name) const;
-    std::optional<double> real(std::string_view name) const;
+    const PropertySetting* Property(std::string_view name) const;
+    std::optional<std::int32_t> Integer(std::string_view name) const;
+    std::optional<std::string> Text(std::string_view name) const;
+    std::optional<double> Real(std::string_view name) const;
     // The value name of an enumeration property ("True", "gaCenter").
-    std::optional<std::string> enumName(std::string_view name) const;
+    std::optional<std::string> EnumName(std::string_view name) const;
     // The handler bound to the event, or empty.
-    std::string handler(std::string_view event) const;
+    std::string Handler(std::string_view event) const;
     // The Name property, or empty.
-    std::string name() const;
+    std::string Name() const;
     // A direct child by Name (letter case ignored), or nullptr.
-    const InterfaceWidget* child(std::string_view name) const;
+    const InterfaceWidget* Child(std::string_view name) const;
 
-    InterfaceWidget& set(PropertySetting setting);
-    InterfaceWidget& bind(std::string_view event, std::string_view handler);
+    InterfaceWidget& Set(PropertySetting setting);
+    InterfaceWidget& Bind(std::string_view event, std::string_view handler);
 
     bool operator==(const InterfaceWidget&) const = default;
 };
@@ -94,7 +94,7 @@ struct InterfaceStream {
     std::vector<InterfaceWidget> widgets;
 
     // A top-level widget by Name (letter case ignored), or nullptr.
-    const InterfaceWidget* widget(std::string_view name) const;
+    const InterfaceWidget* Widget(std::string_view name) const;
     bool operator==(const InterfaceStream& o) const {
         return header.Bytes == o.header.Bytes && names == o.names && widgets == o.widgets;
     }
@@ -111,7 +111,7 @@ public:
     std::size_t Count() const { return names_.size(); }
 
 private:
-    bool taken(std::string_view name, std::size_t except) const;
+    bool Taken(std::string_view name, std::size_t except) const;
     std::vector<std::string> names_;
 };
 

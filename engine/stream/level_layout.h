@@ -33,31 +33,31 @@ public:
     static constexpr bool kReading = true;
     explicit LayoutReader(ByteReader& in) : in_(in) {}
     ByteReader& In() { return in_; }
-    bool Ok() const { return in_.ok(); }
-    void Fail(const char* field, const char* reason) { in_.fail(field, reason); }
+    bool Ok() const { return in_.Ok(); }
+    void Fail(const char* field, const char* reason) { in_.Fail(field, reason); }
 
-    void I32(std::int32_t& v, const char* field) { v = in_.i32(field); }
-    void U8(std::uint8_t& v, const char* field) { v = in_.u8(field); }
-    void Bool(bool& v, const char* field) { v = in_.u8(field) != 0; }
-    void F64(double& v, const char* field) { v = in_.f64(field); }
-    void Text(std::string& v, const char* field) { v = in_.string(field); }
-    void Unused32(const char* field) { in_.skip(4, field); }
-    void Unused8(const char* field) { in_.skip(1, field); }
-    void UnusedBytes(std::size_t n, const char* field) { in_.skip(n, field); }
-    void UnusedText(const char* field) { in_.string(field); }
+    void I32(std::int32_t& v, const char* field) { v = in_.I32(field); }
+    void U8(std::uint8_t& v, const char* field) { v = in_.U8(field); }
+    void Bool(bool& v, const char* field) { v = in_.U8(field) != 0; }
+    void F64(double& v, const char* field) { v = in_.F64(field); }
+    void Text(std::string& v, const char* field) { v = in_.String(field); }
+    void Unused32(const char* field) { in_.Skip(4, field); }
+    void Unused8(const char* field) { in_.Skip(1, field); }
+    void UnusedBytes(std::size_t n, const char* field) { in_.Skip(n, field); }
+    void UnusedText(const char* field) { in_.String(field); }
 
     // A count that is negative or that needs more bytes than are left fails the reader.
     std::int32_t Count(std::int32_t /*stored*/, std::size_t minSize, const char* field) {
-        std::int32_t n = in_.i32(field);
-        if (in_.failed()) {
+        std::int32_t n = in_.I32(field);
+        if (in_.Failed()) {
             return 0;
         }
         if (n < 0) {
-            in_.fail(field, "negative count");
+            in_.Fail(field, "negative count");
             return 0;
         }
-        if (static_cast<std::uint64_t>(n) * minSize > in_.remaining()) {
-            in_.fail(field, "count past the end");
+        if (static_cast<std::uint64_t>(n) * minSize > in_.Remaining()) {
+            in_.Fail(field, "count past the end");
             return 0;
         }
         return n;
@@ -74,17 +74,17 @@ public:
     bool Ok() const { return true; }
     void Fail(const char*, const char*) {}
 
-    void I32(const std::int32_t& v, const char*) { out_.i32(v); }
-    void U8(const std::uint8_t& v, const char*) { out_.u8(v); }
-    void Bool(const bool& v, const char*) { out_.u8(v ? 1 : 0); }
-    void F64(const double& v, const char*) { out_.f64(v); }
-    void Text(const std::string& v, const char*) { out_.string(v); }
-    void Unused32(const char*) { out_.i32(0); }
-    void Unused8(const char*) { out_.u8(0); }
-    void UnusedBytes(std::size_t n, const char*) { out_.zeros(n); }
-    void UnusedText(const char*) { out_.string({}); }
+    void I32(const std::int32_t& v, const char*) { out_.I32(v); }
+    void U8(const std::uint8_t& v, const char*) { out_.U8(v); }
+    void Bool(const bool& v, const char*) { out_.U8(v ? 1 : 0); }
+    void F64(const double& v, const char*) { out_.F64(v); }
+    void Text(const std::string& v, const char*) { out_.String(v); }
+    void Unused32(const char*) { out_.I32(0); }
+    void Unused8(const char*) { out_.U8(0); }
+    void UnusedBytes(std::size_t n, const char*) { out_.Zeros(n); }
+    void UnusedText(const char*) { out_.String({}); }
     std::int32_t Count(std::int32_t stored, std::size_t, const char*) {
-        out_.i32(stored);
+        out_.I32(stored);
         return stored;
     }
 

@@ -43,18 +43,18 @@ TLevelStream::TLevelStream(std::string fileName, std::uint16_t mode, TStreamHead
 
     level_layout::LayoutReader io(in);
     level_layout::LayoutGameRecord(io, *gameRecord_);
-    if (in.ok() && gameRecord_->PixSetName.empty()) {
+    if (in.Ok() && gameRecord_->PixSetName.empty()) {
         throw EFLReadTextures(HeaderErrorMessage(fileName_));
     }
     TIdentificationBlock discarded;
     level_layout::LayoutIdentification(io, discarded);
     std::int32_t n = io.Count(0, level_layout::kIndexEntrySize, "level count");
-    for (std::int32_t i = 0; i < n && in.ok(); ++i) {
+    for (std::int32_t i = 0; i < n && in.Ok(); ++i) {
         TTableIndexEntry entry;
         level_layout::LayoutIndexEntry(io, entry);
         levelIndex_->Add(entry);
     }
-    if (in.failed()) {
+    if (in.Failed()) {
         bad();
         return;
     }
@@ -89,8 +89,8 @@ std::unique_ptr<TStructureOfLevel_1> TLevelStream::LoadLevel(std::int32_t index)
     auto level = std::make_unique<TStructureOfLevel_1>();
     level_layout::LayoutReader io(in);
     level_layout::LayoutLevel(io, *level);
-    if (in.failed()) {
-        throw EReadError(fileName_ + ": level " + std::to_string(index) + ": " + in.error());
+    if (in.Failed()) {
+        throw EReadError(fileName_ + ": level " + std::to_string(index) + ": " + in.Error());
     }
     stream_->SeekAfter(in);
     level->LevelFlag = entry.LevelFlag;

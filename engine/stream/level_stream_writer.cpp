@@ -18,11 +18,11 @@ std::vector<std::uint8_t> WriteLevelStream(const TLevelStreamContent& content, s
         ByteWriter record;
         level_layout::LayoutWriter recordIo(record);
         level_layout::LayoutLevel(recordIo, level.Record);
-        records.push_back(record.take());
+        records.push_back(record.Take());
     }
 
     std::size_t at = base + out.size() + 4 + level_layout::kIndexEntrySize * content.Levels.size();
-    out.i32(static_cast<std::int32_t>(content.Levels.size()));
+    out.I32(static_cast<std::int32_t>(content.Levels.size()));
     for (std::size_t i = 0; i < content.Levels.size(); ++i) {
         TTableIndexEntry entry{content.Levels[i].Key, content.Levels[i].LevelFlag,
                                static_cast<std::int32_t>(at)};
@@ -30,9 +30,9 @@ std::vector<std::uint8_t> WriteLevelStream(const TLevelStreamContent& content, s
         at += records[i].size();
     }
     for (const auto& r : records) {
-        out.bytes(r);
+        out.Bytes(r);
     }
-    return out.take();
+    return out.Take();
 }
 
 }  // namespace zorbrix

@@ -103,7 +103,7 @@ void TMissionStream::Write(std::span<const std::uint8_t> bytes) {
 ByteReader TMissionStream::ReaderAt(std::size_t offset) const {
     if (offset > data_.size()) {
         ByteReader r(std::span<const std::uint8_t>(), offset);
-        r.fail("position", "offset outside the file");
+        r.Fail("position", "offset outside the file");
         return r;
     }
     return ByteReader(std::span<const std::uint8_t>(data_).subspan(offset), offset);

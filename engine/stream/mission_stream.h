@@ -60,7 +60,7 @@ public:
     ByteReader Reader() const { return ReaderAt(position_); }
     ByteReader ReaderAt(std::size_t offset) const;
     // Moves the position past what a reader obtained from Reader()/ReaderAt() has consumed.
-    void SeekAfter(const ByteReader& reader) { position_ = reader.absolutePosition(); }
+    void SeekAfter(const ByteReader& reader) { position_ = reader.AbsolutePosition(); }
 
     // The stream's format version (level and interface streams set it from their header).
     std::int32_t Version = 0;

@@ -65,10 +65,10 @@ PixSetNames& GlobalPixSetNames() {
 
 std::int32_t ReadPixSetFile(ByteReader& in, PixSetFile& file) {
     const auto readError = [&]() -> void {
-        throw DetailedError<EReadError>(kStreamReadErrorMessage, in.error());
+        throw DetailedError<EReadError>(kStreamReadErrorMessage, in.Error());
     };
-    const auto signature = in.bytes(kSignature.size(), "signature");
-    if (in.failed()) {
+    const auto signature = in.Bytes(kSignature.size(), "signature");
+    if (in.Failed()) {
         readError();
     }
     // The signature is compared as a zero-terminated text inside its five bytes.
@@ -77,8 +77,8 @@ std::int32_t ReadPixSetFile(ByteReader& in, PixSetFile& file) {
                          static_cast<std::size_t>(end - signature.begin())) != "GP_R") {
         return kPixSetBadSignature;
     }
-    const double version = in.f64("version");
-    if (in.failed()) {
+    const double version = in.F64("version");
+    if (in.Failed()) {
         readError();
     }
     if (version != kVersion) {
@@ -87,9 +87,9 @@ std::int32_t ReadPixSetFile(ByteReader& in, PixSetFile& file) {
     PixSetFile read;
     for (std::size_t t = 0; t < kPixSetTableCount; ++t) {
         for (;;) {
-            const std::size_t at = in.absolutePosition();
-            const std::int32_t n = in.i32("name length");
-            if (in.failed()) {
+            const std::size_t at = in.AbsolutePosition();
+            const std::int32_t n = in.I32("name length");
+            if (in.Failed()) {
                 readError();
             }
             if (n == kPixSetRunEnd) {
@@ -103,8 +103,8 @@ std::int32_t ReadPixSetFile(ByteReader& in, PixSetFile& file) {
                     kRangeErrorMessage, "offset " + std::to_string(at) + ": table " + std::to_string(t + 1) +
                                             " has only " + std::to_string(kPixSetTableSizes[t]) + " entries");
             }
-            const auto bytes = in.bytes(static_cast<std::size_t>(n), "name");
-            if (in.failed()) {
+            const auto bytes = in.Bytes(static_cast<std::size_t>(n), "name");
+            if (in.Failed()) {
                 readError();
             }
             read.runs[t].emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -136,9 +136,9 @@ std::int32_t ReadPixSet(ByteReader& in, std::uint32_t mask, PixSetNames& target)
 std::vector<std::uint8_t> WritePixSet(const PixSetFile& file) {
     ByteWriter out;
     for (std::uint8_t b : kSignature) {
-        out.u8(b);
+        out.U8(b);
     }
-    out.f64(kVersion);
+    out.F64(kVersion);
     for (std::size_t t = 0; t < kPixSetTableCount; ++t) {
         if (file.runs[t].size() > kPixSetTableSizes[t]) {
             throw std::invalid_argument("name table " + std::to_string(t + 1) + " holds at most " +
@@ -149,11 +149,11 @@ std::vector<std::uint8_t> WritePixSet(const PixSetFile& file) {
                 throw std::invalid_argument("name table " + std::to_string(t + 1) + ": a name of length " +
                                             std::to_string(name.size()) + " cannot be stored");
             }
-            out.string(name);
+            out.String(name);
         }
-        out.i32(kPixSetRunEnd);
+        out.I32(kPixSetRunEnd);
     }
-    return out.take();
+    return out.Take();
 }
 
 std::int32_t LoadPixSetGP(const std::string& fileName, std::uint32_t mask, TGPResource* archive) {

@@ -18,20 +18,20 @@ constexpr std::int32_t kCheckedDirectoryLength = 32;
 }  // namespace
 
 void ArchiveHeader::WriteTo(ByteWriter& out) const {
-    out.i32(HeaderSize);
-    out.bytes(Signature);
-    out.i32(DirectoryLength);
-    out.i32(DirectoryChecksum);
+    out.I32(HeaderSize);
+    out.Bytes(Signature);
+    out.I32(DirectoryLength);
+    out.I32(DirectoryChecksum);
 }
 
 ArchiveHeader ArchiveHeader::ReadFrom(ByteReader& in) {
     ArchiveHeader h;
-    h.HeaderSize = in.i32("header size");
-    auto sig = in.bytes(4, "signature");
+    h.HeaderSize = in.I32("header size");
+    auto sig = in.Bytes(4, "signature");
     h.Signature = {};
     std::copy(sig.begin(), sig.end(), h.Signature.begin());
-    h.DirectoryLength = in.i32("directory length");
-    h.DirectoryChecksum = in.i32("directory checksum");
+    h.DirectoryLength = in.I32("directory length");
+    h.DirectoryChecksum = in.I32("directory checksum");
     return h;
 }
 
@@ -62,7 +62,7 @@ void TGPResource::OpenDirectory() {
     }
     ByteReader in = ReaderAt(0);
     header_ = ArchiveHeader::ReadFrom(in);
-    if (in.failed() || header_.Signature != ArchiveHeader::kSignature) {
+    if (in.Failed() || header_.Signature != ArchiveHeader::kSignature) {
         readStatus_ = -1;
         return;
     }
@@ -83,10 +83,10 @@ void TGPResource::OpenDirectory() {
 
 TGPHashCollection* TGPResource::FindSection(std::string_view section) {
     TGPHashCollectionItem* entry = root_.FindItem(section);
-    return entry != nullptr ? &loadSection(*entry) : nullptr;
+    return entry != nullptr ? &LoadSection(*entry) : nullptr;
 }
 
-TGPHashCollection& TGPResource::loadSection(TGPHashCollectionItem& entry) {
+TGPHashCollection& TGPResource::LoadSection(TGPHashCollectionItem& entry) {
     if (entry.SubDirectory() != nullptr) {
         return *entry.SubDirectory();
     }
@@ -107,7 +107,7 @@ TGPHashCollectionItem* TGPResource::FindItem(std::string_view section, std::stri
     return sub != nullptr ? sub->FindItem(item) : nullptr;
 }
 
-TGPHashCollectionItem* TGPResource::findItemAt(std::string_view section, std::string_view item,
+TGPHashCollectionItem* TGPResource::FindItemAt(std::string_view section, std::string_view item,
                                                std::size_t& offset) {
     TGPHashCollectionItem* e = FindItem(section, item);
     if (e == nullptr || e->Offset < 0 || static_cast<std::size_t>(e->Offset) > Size()) {
@@ -119,7 +119,7 @@ TGPHashCollectionItem* TGPResource::findItemAt(std::string_view section, std::st
 
 bool TGPResource::SeekItem(std::string_view section, std::string_view item) {
     std::size_t offset = 0;
-    if (findItemAt(section, item, offset) == nullptr) {
+    if (FindItemAt(section, item, offset) == nullptr) {
         return false;
     }
     Seek(offset);
@@ -134,14 +134,14 @@ std::optional<ByteReader> TGPResource::ItemReader(std::string_view section, std:
     if (e->Offset < 0 || static_cast<std::size_t>(e->Offset) > Size()) {
         ByteReader r(std::span<const std::uint8_t>(),
                      e->Offset < 0 ? 0 : static_cast<std::size_t>(e->Offset));
-        r.fail("item offset", "offset outside the file");
+        r.Fail("item offset", "offset outside the file");
         return r;
     }
     const auto offset = static_cast<std::size_t>(e->Offset);
-    return ByteReader(Bytes().subspan(offset, itemEnd(offset) - offset), offset);
+    return ByteReader(Bytes().subspan(offset, ItemEnd(offset) - offset), offset);
 }
 
-std::size_t TGPResource::itemEnd(std::size_t offset) {
+std::size_t TGPResource::ItemEnd(std::size_t offset) {
     // A new archive is still being laid out: its items end where the file does.
     if (created_) {
         return Size();
@@ -153,7 +153,7 @@ std::size_t TGPResource::itemEnd(std::size_t offset) {
             if (section.Offset >= 0) {
                 starts_.push_back(static_cast<std::size_t>(section.Offset));
             }
-            TGPHashCollection& sub = loadSection(section);
+            TGPHashCollection& sub = LoadSection(section);
             for (std::size_t j = 0; j < sub.ItemCount(); ++j) {
                 if (sub.Item(j).Offset >= 0) {
                     starts_.push_back(static_cast<std::size_t>(sub.Item(j).Offset));
@@ -186,7 +186,7 @@ std::string TGPResource::Damage() {
             return "section \"" + section.Name() + "\" starts at " + std::to_string(section.Offset) +
                    ", outside the file (" + std::to_string(size) + " bytes)";
         }
-        TGPHashCollection& sub = loadSection(section);
+        TGPHashCollection& sub = LoadSection(section);
         if (sub.ReadStatus != 0) {
             return "section \"" + section.Name() + "\": its directory is cut short or damaged";
         }
@@ -217,7 +217,7 @@ std::int32_t TGPResource::ReadInteger(std::string_view section, std::string_view
     if (!in) {
         return 0;
     }
-    std::int32_t v = in->i32("integer");
+    std::int32_t v = in->I32("integer");
     SeekAfter(*in);
     return v;
 }
@@ -228,8 +228,8 @@ bool TGPResource::ReadBuffer(std::string_view section, std::string_view item,
     if (!in) {
         return false;
     }
-    auto bytes = in->bytes(buffer.size(), "buffer");
-    if (in->failed()) {
+    auto bytes = in->Bytes(buffer.size(), "buffer");
+    if (in->Failed()) {
         return false;
     }
     std::copy(bytes.begin(), bytes.end(), buffer.begin());
@@ -267,9 +267,9 @@ ImageKind TGPResource::ReadBitmap(std::string_view section, std::string_view ite
     }
     bitmapError_.clear();
     const std::string where = std::string(section) + "/" + std::string(item) + " at offset " +
-                              std::to_string(in->absolutePosition());
-    if (in->failed()) {
-        bitmapError_ = where + ": " + in->error();
+                              std::to_string(in->AbsolutePosition());
+    if (in->Failed()) {
+        bitmapError_ = where + ": " + in->Error();
         bitmap.reset();
         return ImageKind::Unknown;
     }
@@ -291,15 +291,15 @@ ImageKind TGPResource::ReadBitmap(std::string_view section, std::string_view ite
 
 bool TGPResource::WriteBitmap(std::string_view section, std::string_view item, const TGPBitmap& bitmap) {
     std::size_t offset = 0;
-    if (!Writable() || bitmap.Empty() || findItemAt(section, item, offset) == nullptr) {
+    if (!Writable() || bitmap.Empty() || FindItemAt(section, item, offset) == nullptr) {
         return false;
     }
     ByteReader in = ReaderAt(offset);
-    auto magic = in.bytes(2, "BMP signature");
-    std::uint32_t storedSize = in.u32("BMP file size");
+    auto magic = in.Bytes(2, "BMP signature");
+    std::uint32_t storedSize = in.U32("BMP file size");
     // The stored size field alone cannot tell: a cut item still declares its full size, so the
     // picture must also fit before the next item starts.
-    if (in.failed() || magic[0] != 'B' || magic[1] != 'M' || storedSize > itemEnd(offset) - offset) {
+    if (in.Failed() || magic[0] != 'B' || magic[1] != 'M' || storedSize > ItemEnd(offset) - offset) {
         return false;
     }
     std::vector<std::uint8_t> encoded = platform::encodeBmp(bitmap.Image);
@@ -319,8 +319,8 @@ bool TGPResource::ReadSaveRecord(std::string_view section, std::string_view item
     if (!in) {
         return false;
     }
-    auto bytes = in->bytes(kSaveRecordSize, "save record");
-    if (in->failed()) {
+    auto bytes = in->Bytes(kSaveRecordSize, "save record");
+    if (in->Failed()) {
         return false;
     }
     std::copy(bytes.begin(), bytes.end(), buffer.begin());
@@ -342,7 +342,7 @@ bool TGPResource::WriteDirectory() {
     // A section never looked at would otherwise be written without its items. A new archive has
     // nothing to load: its sections were created with their sub-directories.
     for (std::size_t i = 0; i < root_.ItemCount() && !created_; ++i) {
-        loadSection(root_.Item(i));
+        LoadSection(root_.Item(i));
     }
     std::size_t rootSize = root_.StoredSize();
     std::size_t end = LayoutSubDirectories(root_, ArchiveHeader::kSize + rootSize);

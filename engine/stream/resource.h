@@ -109,10 +109,10 @@ public:
 
 private:
     void OpenDirectory();
-    TGPHashCollection& loadSection(TGPHashCollectionItem& entry);
-    TGPHashCollectionItem* findItemAt(std::string_view section, std::string_view item, std::size_t& offset);
+    TGPHashCollection& LoadSection(TGPHashCollectionItem& entry);
+    TGPHashCollectionItem* FindItemAt(std::string_view section, std::string_view item, std::size_t& offset);
     // Where the item starting at Offset ends: the next start of an item or sub-directory after it.
-    std::size_t itemEnd(std::size_t offset);
+    std::size_t ItemEnd(std::size_t offset);
 
     std::int32_t readStatus_ = 0;
     bool created_ = false;

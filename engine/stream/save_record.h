@@ -31,8 +31,8 @@ struct TSaveRecord {
     std::int32_t Difficulty = 0;  // 1 .. 3
     double SpeedFactor = 0;
     std::int32_t Rank = 0;  // kept as stored, also outside 1 .. 19
-    std::array<std::uint8_t, kListField> MedalList = filler();
-    std::array<std::uint8_t, kListField> LetterList = filler();
+    std::array<std::uint8_t, kListField> MedalList = Filler();
+    std::array<std::uint8_t, kListField> LetterList = Filler();
 
     // Texts are read up to the first zero byte, at most 20 characters; the reserved bytes are not read.
     static TSaveRecord Read(std::span<const std::uint8_t, kSize> bytes);
@@ -50,7 +50,7 @@ struct TSaveRecord {
     bool operator==(const TSaveRecord&) const = default;
 
 private:
-    static constexpr std::array<std::uint8_t, kListField> filler() {
+    static constexpr std::array<std::uint8_t, kListField> Filler() {
         std::array<std::uint8_t, kListField> a{};
         a.fill(kListFiller);
         return a;

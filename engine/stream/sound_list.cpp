@@ -15,10 +15,10 @@ namespace {
 
 void readBases(ByteReader& in, SoundList& list) {
     for (std::int32_t& base : list.bases) {
-        base = in.i32("group base");
+        base = in.I32("group base");
     }
-    if (in.failed()) {
-        throw DetailedError<EReadError>(kStreamReadErrorMessage, in.error());
+    if (in.Failed()) {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage, in.Error());
     }
 }
 
@@ -36,7 +36,7 @@ std::string joinLines(const std::vector<std::string>& names) {
 
 void writeBases(const SoundList& list, ByteWriter& out) {
     for (std::int32_t base : list.bases) {
-        out.i32(base);
+        out.I32(base);
     }
 }
 
@@ -52,9 +52,9 @@ std::optional<std::string> SoundList::Name(std::int64_t number) const {
 SoundList ReadSoundList(ByteReader& in) {
     SoundList list;
     readBases(in, list);
-    const std::string text = in.string("sound names");
-    if (in.failed()) {
-        throw DetailedError<EReadError>(kStreamReadErrorMessage, in.error());
+    const std::string text = in.String("sound names");
+    if (in.Failed()) {
+        throw DetailedError<EReadError>(kStreamReadErrorMessage, in.Error());
     }
     list.names = SplitTextLines(text);
     return list;
@@ -64,7 +64,7 @@ SoundList ReadSoundListFile(std::span<const std::uint8_t> data) {
     ByteReader in(data);
     SoundList list;
     readBases(in, list);
-    const auto rest = in.bytes(in.remaining());
+    const auto rest = in.Bytes(in.Remaining());
     list.names = SplitTextLines(std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()));
     return list;
 }
@@ -72,8 +72,8 @@ SoundList ReadSoundListFile(std::span<const std::uint8_t> data) {
 std::vector<std::uint8_t> WriteSoundList(const SoundList& list) {
     ByteWriter out;
     writeBases(list, out);
-    out.string(joinLines(list.names));
-    return out.take();
+    out.String(joinLines(list.names));
+    return out.Take();
 }
 
 std::vector<std::uint8_t> WriteSoundListFile(const SoundList& list) {
@@ -81,9 +81,9 @@ std::vector<std::uint8_t> WriteSoundListFile(const SoundList& list) {
     writeBases(list, out);
     const std::string text = joinLines(list.names);
     for (char c : text) {
-        out.u8(static_cast<std::uint8_t>(c));
+        out.U8(static_cast<std::uint8_t>(c));
     }
-    return out.take();
+    return out.Take();
 }
 
 std::optional<SoundList> LoadSoundList(TGPResource& archive) {

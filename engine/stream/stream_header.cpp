@@ -17,7 +17,7 @@ TStreamHeader TStreamHeader::Make(std::int32_t version, std::string_view title, 
     return h;
 }
 
-std::int32_t TStreamHeader::int32At(std::size_t at) const {
+std::int32_t TStreamHeader::Int32At(std::size_t at) const {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         v |= static_cast<std::uint32_t>(Bytes[at + i]) << (8 * i);
@@ -32,12 +32,12 @@ void TStreamHeader::SetVersion(std::int32_t version) {
     }
 }
 
-std::string TStreamHeader::shortStringAt(std::size_t at) const {
+std::string TStreamHeader::ShortStringAt(std::size_t at) const {
     std::size_t n = std::min<std::size_t>(Bytes[at], kShortStringField - 1);
     return std::string(reinterpret_cast<const char*>(Bytes.data() + at + 1), n);
 }
 
-void TStreamHeader::setShortStringAt(std::size_t at, std::string_view text) {
+void TStreamHeader::SetShortStringAt(std::size_t at, std::string_view text) {
     std::size_t n = std::min(text.size(), kShortStringField - 1);
     std::fill_n(Bytes.begin() + static_cast<std::ptrdiff_t>(at), kShortStringField, std::uint8_t{0});
     Bytes[at] = static_cast<std::uint8_t>(n);
@@ -50,8 +50,8 @@ bool TStreamHeader::SignatureMatches(const TStreamHeader& expected) const {
 }
 
 std::optional<TStreamHeader> TStreamHeader::ReadFrom(ByteReader& in) {
-    auto bytes = in.bytes(kSize, "stream header");
-    if (in.failed()) {
+    auto bytes = in.Bytes(kSize, "stream header");
+    if (in.Failed()) {
         return std::nullopt;
     }
     TStreamHeader h;
@@ -60,7 +60,7 @@ std::optional<TStreamHeader> TStreamHeader::ReadFrom(ByteReader& in) {
 }
 
 void TStreamHeader::WriteTo(ByteWriter& out) const {
-    out.bytes(Bytes);
+    out.Bytes(Bytes);
 }
 
 }  // namespace zorbrix

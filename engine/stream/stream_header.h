@@ -32,15 +32,15 @@ public:
 
     std::array<std::uint8_t, kSize> Bytes{};
 
-    std::int32_t HeaderSize() const { return int32At(4); }
-    std::int32_t Version() const { return int32At(8); }
+    std::int32_t HeaderSize() const { return Int32At(4); }
+    std::int32_t Version() const { return Int32At(8); }
     void SetVersion(std::int32_t version);
     // At most 20 characters; a longer length byte is read as 20.
-    std::string Title() const { return shortStringAt(kTitleOffset); }
-    std::string PictureName() const { return shortStringAt(kPictureOffset); }
+    std::string Title() const { return ShortStringAt(kTitleOffset); }
+    std::string PictureName() const { return ShortStringAt(kPictureOffset); }
     // Longer texts are cut to 20 characters.
-    void SetTitle(std::string_view title) { setShortStringAt(kTitleOffset, title); }
-    void SetPictureName(std::string_view name) { setShortStringAt(kPictureOffset, name); }
+    void SetTitle(std::string_view title) { SetShortStringAt(kTitleOffset, title); }
+    void SetPictureName(std::string_view name) { SetShortStringAt(kPictureOffset, name); }
 
     // True when the first (this header's first byte + 1) bytes equal those of Expected: the
     // length-prefixed signature is all that is compared.
@@ -51,9 +51,9 @@ public:
     void WriteTo(ByteWriter& out) const;
 
 private:
-    std::int32_t int32At(std::size_t at) const;
-    std::string shortStringAt(std::size_t at) const;
-    void setShortStringAt(std::size_t at, std::string_view text);
+    std::int32_t Int32At(std::size_t at) const;
+    std::string ShortStringAt(std::size_t at) const;
+    void SetShortStringAt(std::size_t at, std::string_view text);
 };
 
 }  // namespace zorbrix

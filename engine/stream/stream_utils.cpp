@@ -5,28 +5,28 @@
 namespace zorbrix {
 
 std::string ReadLongString(ByteReader& in) {
-    std::int32_t length = in.i32("string length");
-    if (in.failed() || length <= 0) {
+    std::int32_t length = in.I32("string length");
+    if (in.Failed() || length <= 0) {
         return {};
     }
     std::size_t n = static_cast<std::size_t>(length);
-    if (n > in.remaining()) {
+    if (n > in.Remaining()) {
         // Keep what the file holds, then mark the damage.
-        auto rest = in.bytes(in.remaining(), "string");
+        auto rest = in.Bytes(in.Remaining(), "string");
         std::string cut(reinterpret_cast<const char*>(rest.data()), rest.size());
-        in.fail("string", "string length past the end");
+        in.Fail("string", "string length past the end");
         return cut;
     }
-    auto bytes = in.bytes(n, "string");
+    auto bytes = in.Bytes(n, "string");
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void ReadStringList(ByteReader& in, std::vector<std::string>& list) {
-    std::int32_t count = in.i32("string count");
+    std::int32_t count = in.I32("string count");
     // Every string takes at least its 4-byte length, so the loop ends with the data.
-    for (std::int32_t i = 0; i < count && in.ok(); ++i) {
+    for (std::int32_t i = 0; i < count && in.Ok(); ++i) {
         std::string s = ReadLongString(in);
-        if (in.failed() && s.empty()) {
+        if (in.Failed() && s.empty()) {
             break;
         }
         list.push_back(std::move(s));
@@ -60,13 +60,13 @@ void ReadTextBlock(ByteReader& in, std::vector<std::string>& list) {
 }
 
 void WriteLongString(ByteWriter& out, std::string_view text) {
-    out.string(text);
+    out.String(text);
 }
 
 void WriteStringList(ByteWriter& out, const std::vector<std::string>& list) {
-    out.i32(static_cast<std::int32_t>(list.size()));
+    out.I32(static_cast<std::int32_t>(list.size()));
     for (const auto& s : list) {
-        out.string(s);
+        out.String(s);
     }
 }
 
@@ -76,7 +76,7 @@ void WriteTextBlock(ByteWriter& out, const std::vector<std::string>& lines) {
         text += line;
         text += "\r\n";
     }
-    out.string(text);
+    out.String(text);
 }
 
 }  // namespace zorbrix

@@ -52,7 +52,7 @@ const char* DisplayName(DisplayMode mode) {
 
 }  // namespace
 
-std::vector<std::string> GameArguments::languageArguments() const {
+std::vector<std::string> GameArguments::LanguageArguments() const {
     if (language.empty()) {
         return {};
     }

@@ -25,7 +25,7 @@ struct GameArguments {
     bool digest = false;  // print the world's digest line at the end
 
     // The arguments as the language step of the system check reads them ("Lang" and its code).
-    std::vector<std::string> languageArguments() const;
+    std::vector<std::string> LanguageArguments() const;
 };
 
 class UsageError : public std::runtime_error {

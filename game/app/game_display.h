@@ -25,13 +25,13 @@ public:
     std::uint8_t FontCharset() const override { return charset_; }
 
     platform::Surface16& BackSurface() override { return surface_; }
-    void Flip() override { video_.present(surface_); }
+    void Flip() override { video_.Present(surface_); }
     bool ApplicationActive() const override { return active_; }
     void CursorPosition(std::int32_t& x, std::int32_t& y) const override {
-        x = input_.mouseX();
-        y = input_.mouseY();
+        x = input_.MouseX();
+        y = input_.MouseY();
     }
-    void SetCursorPosition(std::int32_t x, std::int32_t y) override { video_.warpMouse(x, y); }
+    void SetCursorPosition(std::int32_t x, std::int32_t y) override { video_.WarpMouse(x, y); }
 
     void SetActive(bool value) { active_ = value; }
 

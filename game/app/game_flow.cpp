@@ -33,7 +33,7 @@ double LocalTimeOfDay() {
 }  // namespace
 
 GameFlow::GameFlow(TDlg_Zorbrix& window) : window_(window) {
-    input_.keyAssignment() = GameKeyAssignment();
+    input_.Keys() = GameKeyAssignment();
     window_.OnKernelCreated = [this](TDlg_Zorbrix&) { Bind(); };
     window_.EventTarget = this;
 }
@@ -73,10 +73,10 @@ void GameFlow::SaveScreenshot(const std::filesystem::path& file) const {
     if (surface == nullptr) {
         throw std::runtime_error("no drawing surface");
     }
-    platform::Image image = platform::makeImage(surface->width(), surface->height());
-    for (int y = 0; y < surface->height(); ++y) {
-        for (int x = 0; x < surface->width(); ++x) {
-            const platform::Pixel16 p = surface->pixel(x, y);
+    platform::Image image = platform::makeImage(surface->Width(), surface->Height());
+    for (int y = 0; y < surface->Height(); ++y) {
+        for (int x = 0; x < surface->Width(); ++x) {
+            const platform::Pixel16 p = surface->Pixel(x, y);
             image.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
                       static_cast<std::size_t>(x)] = (static_cast<std::uint32_t>(platform::red8(p)) << 16) |
                                                      (static_cast<std::uint32_t>(platform::green8(p)) << 8) |
@@ -155,7 +155,7 @@ void GameFlow::Bind() {
     menuHooks.OpenExternal = [](const std::string& target) { return platform::ShellOpen(target).started; };
     menuHooks.MakerPage = kMakerPage;
     menus_ = std::make_unique<GameMenus>(kernel, window_.Texts(), std::move(menuHooks));
-    menus_->KeyTable = [this] { return input_.keyAssignment(); };
+    menus_->KeyTable = [this] { return input_.Keys(); };
     menus_->Publish(handlers_);
 
     rules_->BindKernel();

@@ -738,7 +738,7 @@ void GameMenus::ShowMessage(std::int32_t n, std::int32_t picture, const std::vec
 }
 
 std::int32_t GameMenus::ToggleMenuForm(const std::string& name, bool pause) {
-    const std::uint32_t now = kernel_.Timer().environment().now();
+    const std::uint32_t now = kernel_.Timer().Environment().Now();
     if (toggled_ && now - lastToggle_ < kToggleGuardMs) {
         return -1;
     }

@@ -147,9 +147,9 @@ std::int32_t GameRules::Difficulty() const {
 void GameRules::ReadInput(platform::InputStates& states, std::int32_t& dx, std::int32_t& sx, std::int32_t& dy,
                           std::int32_t& sy) {
     if (kernel_.Input() != nullptr) {
-        input_.update(*kernel_.Input());
+        input_.Update(*kernel_.Input());
     }
-    states = input_.states();
+    states = input_.States();
     dx = sx = dy = sy = 0;
     const bool mouse = values_.MouseControl;
     const bool left = states.test(input_state::kLeft);
@@ -158,14 +158,14 @@ void GameRules::ReadInput(platform::InputStates& states, std::int32_t& dx, std::
         dx = -1;
         sx = kSourceKeys;
     } else if (!right && mouse) {
-        dx = input_.mouseDeltaX();
+        dx = input_.MouseDeltaX();
         sx = kSourceMouse;
     }
     if (right) {
         dx = 1;
         sx = kSourceKeys;
     } else if (!left && mouse) {
-        dx = input_.mouseDeltaX();
+        dx = input_.MouseDeltaX();
         sx = kSourceMouse;
     }
     TGPObject* paddle = Paddle();
@@ -174,7 +174,7 @@ void GameRules::ReadInput(platform::InputStates& states, std::int32_t& dx, std::
             dy = -1;
             sy = kSourceKeys;
         } else if (mouse) {
-            dy = input_.mouseDeltaY();
+            dy = input_.MouseDeltaY();
             sy = kSourceMouse;
         }
         if (states.test(input_state::kDown)) {
@@ -183,10 +183,10 @@ void GameRules::ReadInput(platform::InputStates& states, std::int32_t& dx, std::
         }
     }
     if (mouse && kernel_.Input() != nullptr) {
-        if (kernel_.Input()->mouseButtonHeld(platform::MouseButton::Left)) {
+        if (kernel_.Input()->MouseButtonHeld(platform::MouseButton::Left)) {
             states.set(input_state::kFire);
         }
-        if (kernel_.Input()->mouseButtonHeld(platform::MouseButton::Right)) {
+        if (kernel_.Input()->MouseButtonHeld(platform::MouseButton::Right)) {
             states.set(input_state::kSecondFire);
         }
     }

@@ -332,7 +332,7 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
 
     // The frame outside the field and the panels is not drawn again: the menu's picture goes.
     if (platform::Surface16* surface = kernel_.Surface()) {
-        surface->fill(0);
+        surface->Fill(0);
     }
     if (index < 0 || index >= stream->LevelCount()) {
         index = 0;

@@ -8,7 +8,7 @@ namespace {
 constexpr const char* kStrings = "Strings";
 }
 
-std::string GameTexts::itemFor(std::string_view key) const {
+std::string GameTexts::ItemFor(std::string_view key) const {
     if (archive_ == nullptr) {
         return {};
     }
@@ -24,16 +24,16 @@ std::string GameTexts::itemFor(std::string_view key) const {
 }
 
 std::string GameTexts::Text(std::string_view key) const {
-    const std::string item = itemFor(key);
+    const std::string item = ItemFor(key);
     return item.empty() ? std::string() : archive_->ReadString(kStrings, item);
 }
 
 bool GameTexts::HasText(std::string_view key) const {
-    return !itemFor(key).empty();
+    return !ItemFor(key).empty();
 }
 
 bool GameTexts::TextList(std::string_view key, std::vector<std::string>& lines) const {
-    const std::string item = itemFor(key);
+    const std::string item = ItemFor(key);
     return !item.empty() && archive_->ReadStringList(kStrings, item, lines);
 }
 

@@ -30,7 +30,7 @@ public:
     bool TextList(std::string_view key, std::vector<std::string>& lines) const;
 
 private:
-    std::string itemFor(std::string_view key) const;
+    std::string ItemFor(std::string_view key) const;
 
     TGPResource* archive_ = nullptr;
     std::string langCode_ = kFallbackLangCode;

@@ -73,7 +73,7 @@ void TDlg_Zorbrix::Message(std::string_view title, std::string_view text) {
 void TDlg_Zorbrix::SetSystemCursorVisible(bool visible) {
     cursorHidden_ = !visible;
     if (video_) {
-        video_->setSystemCursorVisible(visible);
+        video_->SetSystemCursorVisible(visible);
     }
 }
 
@@ -89,16 +89,16 @@ bool TDlg_Zorbrix::FormCreate() {
     }
 
     ErrorUi ui;
-    ui.frameTimerEnabled = [this] { return kernel_ && kernel_->Timer().enabled(); };
+    ui.frameTimerEnabled = [this] { return kernel_ && kernel_->Timer().Enabled(); };
     ui.setFrameTimerEnabled = [this](bool on) {
         if (kernel_) {
-            kernel_->Timer().setEnabled(on);
+            kernel_->Timer().SetEnabled(on);
         }
     };
-    ui.isFullScreen = [this] { return video_ && video_->fullScreen(); };
+    ui.isFullScreen = [this] { return video_ && video_->FullScreen(); };
     ui.leaveFullScreen = [this] {
         if (video_) {
-            video_->setFullScreen(false);
+            video_->SetFullScreen(false);
         }
     };
     ui.showSystemCursor = [this] { SetSystemCursorVisible(true); };
@@ -197,12 +197,12 @@ void TDlg_Zorbrix::CreateVideo(bool fullScreen) {
     options.fullScreen = fullScreen;
     options.title = caption_;
     video_ = platform::createVideoBackend(options);
-    log_.WriteLog("Video: ", std::string(video_->presentPath()));
-    video_->setSystemCursorVisible(!cursorHidden_);
+    log_.WriteLog("Video: ", std::string(video_->PresentPath()));
+    video_->SetSystemCursorVisible(!cursorHidden_);
     display_ = std::make_unique<GameDisplay>(*video_, input_);
     try {
         auto fonts = std::make_unique<platform::FontLibrary>();
-        fonts->addFontFolder(dirs_.FontsDir);
+        fonts->AddFontFolder(dirs_.FontsDir);
         display_->SetFonts(std::move(fonts));
     } catch (const std::exception& e) {
         // Without typefaces the forms are drawn without their texts.
@@ -223,7 +223,7 @@ bool TDlg_Zorbrix::CheckTheSystem() {
             log_.WriteLog("TDXDraw.Initialize", FormatStepFailure(e));
             return {0, 0};
         }
-        const platform::DisplaySize size = video_->desktopSize();
+        const platform::DisplaySize size = video_->DesktopSize();
         return {size.width, size.height};
     };
     hooks.initDisplay = [this] {
@@ -231,7 +231,7 @@ bool TDlg_Zorbrix::CheckTheSystem() {
             CreateVideo(arguments_.display == DisplayMode::FullScreen);
         }
     };
-    const std::vector<std::string> languageArgs = arguments_.languageArguments();
+    const std::vector<std::string> languageArgs = arguments_.LanguageArguments();
     SystemCheckResult result = CheckSystem(hooks, *errors_, options_.Language, languageArgs);
     language_ = result.language;
     if (display_) {
@@ -291,7 +291,7 @@ void TDlg_Zorbrix::CreateGameKernel() {
     InstallGameRules(*kernel_);
     scriptReports_ = InstallScripts(
         *kernel_, [this](std::string_view tag, std::string_view message) { log_.WriteLog(tag, message); });
-    kernel_->Timer().setExceptionHandler([this](std::exception_ptr error) {
+    kernel_->Timer().SetExceptionHandler([this](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -346,7 +346,7 @@ void TDlg_Zorbrix::CreateGameKernel() {
             }
             SetValue(difficulty, 1);
             kernel_->Start();
-            kernel_->Timer().setOnTimer([this](TGPTimer&) { RunTick(); });
+            kernel_->Timer().SetOnTimer([this](TGPTimer&) { RunTick(); });
         } catch (const std::exception& e) {
             std::string detail = FormatStepFailure(e);
             if (const std::string where = InterfaceErrorDetail(e); !where.empty()) {
@@ -364,7 +364,7 @@ void TDlg_Zorbrix::HandleTypedInput(const std::vector<platform::InputEvent>& eve
         if (e.kind == platform::InputEvent::Kind::KeyDown) {
             if (e.code == platform::vk::Return && (e.modifiers & platform::kModAlt) != 0 && video_ &&
                 arguments_.display != DisplayMode::Headless) {
-                video_->setFullScreen(!video_->fullScreen());
+                video_->SetFullScreen(!video_->FullScreen());
                 continue;
             }
             std::int32_t key = e.code;
@@ -404,8 +404,8 @@ void TDlg_Zorbrix::RunTick() {
             minimised_ = false;
         }
     }
-    const std::vector<platform::InputEvent>& events = journal_.beginTick(tick_);
-    input_ = journal_.state();
+    const std::vector<platform::InputEvent>& events = journal_.BeginTick(tick_);
+    input_ = journal_.State();
     HandleTypedInput(events);
     kernel_->Tick();
     ++ticksRun_;
@@ -424,7 +424,7 @@ void TDlg_Zorbrix::Close() {
         kernel_->Paused = true;
     }
     if (loop_) {
-        loop_->quit();
+        loop_->Quit();
     }
 }
 
@@ -435,7 +435,7 @@ void TDlg_Zorbrix::PowerBroadcast(int notification) {
             display_->SetActive(false);
         }
         if (kernel_) {
-            kernel_->Timer().setAppActive(false);
+            kernel_->Timer().SetAppActive(false);
         }
     }
 }
@@ -446,7 +446,7 @@ int TDlg_Zorbrix::Run() {
     }
     if (!arguments_.inputScript.empty()) {
         try {
-            journal_.startReplay(platform::readInputScriptFile(arguments_.inputScript));
+            journal_.StartReplay(platform::readInputScriptFile(arguments_.inputScript));
         } catch (const std::exception& e) {
             Message("Input script", e.what());
             return 1;
@@ -458,24 +458,24 @@ int TDlg_Zorbrix::Run() {
             Message("Record", "cannot write '" + arguments_.record + "'");
             return 1;
         }
-        journal_.startRecording(std::move(out));
+        journal_.StartRecording(std::move(out));
     }
     if (arguments_.display == DisplayMode::Headless) {
         if (!arguments_.ticks && arguments_.inputScript.empty()) {
             arguments_.ticks = kHeadlessDefaultTicks;
         }
-        platform::MainThreadHandover& handover = kernel_->Timer().handover();
+        platform::MainThreadHandover& handover = kernel_->Timer().Handover();
         platform::PlatformEvents events;
         while (!terminated_) {
             events.clear();
-            video_->pollEvents(events);
+            video_->PollEvents(events);
             for (const platform::InputEvent& e : events.input) {
-                journal_.submit(e);
+                journal_.Submit(e);
             }
-            if (!handover.runPending()) {
-                handover.waitPending(std::chrono::milliseconds(1));
+            if (!handover.RunPending()) {
+                handover.WaitPending(std::chrono::milliseconds(1));
             }
-            if (!arguments_.ticks && journal_.replayFinished()) {
+            if (!arguments_.ticks && journal_.ReplayFinished()) {
                 Close();
             }
         }
@@ -491,13 +491,13 @@ int TDlg_Zorbrix::Run() {
             }
         };
         if (terminated_) {
-            loop_->quit();
+            loop_->Quit();
         }
-        loop_->run();
+        loop_->Run();
         terminated_ = true;
     }
     if (kernel_) {
-        kernel_->Timer().setEnabled(false);
+        kernel_->Timer().SetEnabled(false);
     }
     if (arguments_.digest && kernel_) {
         std::cout << "ticks " << ticksRun_ << " condition " << static_cast<int>(kernel_->Condition)
@@ -525,7 +525,7 @@ void TDlg_Zorbrix::FormDestroy() {
             SaveOptionsProject(*registry_, version_, options_, language_.LangCode, log_);
         }
         if (kernel_) {
-            kernel_->Timer().setEnabled(false);
+            kernel_->Timer().SetEnabled(false);
         }
         // The loop is tied to the kernel's timer: it goes first.
         loop_.reset();

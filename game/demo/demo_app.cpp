@@ -87,12 +87,12 @@ int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* tic
         errors << "zorbrix: cannot start the display: " << e.what() << "\n";
         return 1;
     }
-    video->setSystemCursorVisible(false);
+    video->SetSystemCursorVisible(false);
 
     platform::InputJournal journal;
     if (!options.inputScript.empty()) {
         try {
-            journal.startReplay(platform::readInputScriptFile(options.inputScript));
+            journal.StartReplay(platform::readInputScriptFile(options.inputScript));
         } catch (const platform::InputScriptError& e) {
             errors << "zorbrix: " << e.what() << "\n";
             return 1;
@@ -104,7 +104,7 @@ int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* tic
             errors << "zorbrix: cannot write '" << options.record << "'\n";
             return 1;
         }
-        journal.startRecording(std::move(out));
+        journal.StartRecording(std::move(out));
     }
 
     std::unique_ptr<platform::FontLibrary> fonts;
@@ -129,46 +129,46 @@ int runDemo(const DemoOptions& options, std::ostream& errors, std::uint32_t* tic
     std::uint32_t sceneTick = 0;
     DemoInput sceneInput;
     bool readyWritten = false;
-    timer.setExceptionHandler([&](std::exception_ptr error) {
+    timer.SetExceptionHandler([&](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             errors << "zorbrix: " << e.what() << "\n";
         }
         exitCode = 1;
-        loop.quit();
+        loop.Quit();
     });
 
-    timer.setInterval(options.interval);
-    timer.setOnTimer([&](TGPTimer&) {
+    timer.SetInterval(options.interval);
+    timer.SetOnTimer([&](TGPTimer&) {
         ++tick;
-        for (const platform::InputEvent& e : journal.beginTick(tick)) {
+        for (const platform::InputEvent& e : journal.BeginTick(tick)) {
             if (e.kind == platform::InputEvent::Kind::KeyDown && e.code == platform::vk::Escape) {
-                loop.quit();
+                loop.Quit();
             }
         }
         const bool still = options.stopAtTick && tick > *options.stopAtTick;
         if (!still) {
             sceneTick = tick;
-            sceneInput = DemoInput::from(journal.state());
+            sceneInput = DemoInput::From(journal.State());
         }
-        scene.draw(surface, sceneTick, sceneInput);
-        video->present(surface);
+        scene.Draw(surface, sceneTick, sceneInput);
+        video->Present(surface);
         if (!readyWritten && !options.readyFile.empty() && options.stopAtTick &&
             tick >= *options.stopAtTick) {
             std::ofstream(options.readyFile) << sceneTick << "\n";
             readyWritten = true;
         }
         if (options.ticks && tick >= *options.ticks) {
-            loop.quit();
+            loop.Quit();
         }
     });
-    timer.setEnabled(true);
-    timer.restart();
+    timer.SetEnabled(true);
+    timer.Restart();
 
-    loop.run();
-    timer.setEnabled(false);
-    timer.setOnTimer(nullptr);
+    loop.Run();
+    timer.SetEnabled(false);
+    timer.SetOnTimer(nullptr);
     if (ticksRun != nullptr) {
         *ticksRun = tick;
     }

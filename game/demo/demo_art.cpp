@@ -59,7 +59,7 @@ platform::Picture keyed(const platform::Image& image, int patternWidth, int patt
     options.transparent = true;
     options.transparentColour = 0;
     options.dither = true;
-    return platform::Picture::fromImage(image, options);
+    return platform::Picture::FromImage(image, options);
 }
 
 }  // namespace

@@ -52,18 +52,18 @@ const platform::Pixel16 kPanel = platform::rgb565(12, 18, 48);
 
 }  // namespace
 
-DemoInput DemoInput::from(const platform::InputState& state) {
+DemoInput DemoInput::From(const platform::InputState& state) {
     DemoInput in;
-    in.mouseX = state.mouseX();
-    in.mouseY = state.mouseY();
+    in.mouseX = state.MouseX();
+    in.mouseY = state.MouseY();
     for (int vk = 1; vk <= 255; ++vk) {
-        if (state.keyHeld(vk)) {
+        if (state.KeyHeld(vk)) {
             in.keysHeld.push_back(vk);
         }
     }
-    in.leftButton = state.mouseButtonHeld(platform::MouseButton::Left);
-    in.rightButton = state.mouseButtonHeld(platform::MouseButton::Right);
-    in.joysticks = state.connectedJoysticks();
+    in.leftButton = state.MouseButtonHeld(platform::MouseButton::Left);
+    in.rightButton = state.MouseButtonHeld(platform::MouseButton::Right);
+    in.joysticks = state.ConnectedJoysticks();
     return in;
 }
 
@@ -118,13 +118,13 @@ DemoScene::DemoScene(platform::FontLibrary* fonts)
       pointer_(makePointer()),
       backdrop_(makeBackdrop(kWidth, kHeight)) {}
 
-void DemoScene::draw(platform::Surface16& target, std::uint32_t tick, const DemoInput& input) {
+void DemoScene::Draw(platform::Surface16& target, std::uint32_t tick, const DemoInput& input) {
     using platform::Rect;
-    target.resetClip();
-    platform::blit(target, backdrop_, backdrop_.bounds(), 0, 0);
+    target.ResetClip();
+    platform::blit(target, backdrop_, backdrop_.Bounds(), 0, 0);
 
     // A wall of gems, 12 across; the rows sway and the hues walk along them.
-    target.setClip(Rect{kFieldLeft, kFieldTop, kFieldRight, kPaddleLine + 24});
+    target.SetClip(Rect{kFieldLeft, kFieldTop, kFieldRight, kPaddleLine + 24});
     for (int row = 0; row < 5; ++row) {
         const int sway = wave(tick * 2 + static_cast<std::uint32_t>(row) * 40) / 8;
         for (int col = 0; col < 12; ++col) {
@@ -147,7 +147,7 @@ void DemoScene::draw(platform::Surface16& target, std::uint32_t tick, const Demo
     const int barX =
         kFieldLeft + pingPong(static_cast<std::int64_t>(tick) * 4, kFieldRight - kFieldLeft - 120);
     platform::fillBlended(target, Rect{barX, 88, barX + 120, 232}, kAmber, 96);
-    target.resetClip();
+    target.ResetClip();
 
     // The field's frame and the status column: dark translucent panel, thin cyan lines.
     platform::drawFrame(target, Rect{kFieldLeft - 1, kFieldTop - 1, kFieldRight + 1, kPaddleLine + 25},
@@ -155,7 +155,7 @@ void DemoScene::draw(platform::Surface16& target, std::uint32_t tick, const Demo
     const Rect panel{622, 60, 790, 540};
     platform::fillBlended(target, panel, kPanel, 170);
     platform::drawFrame(target, panel, kCyan);
-    platform::drawHorizontalLine(target, panel.left + 8, 190, panel.width() - 16, kAmber);
+    platform::drawHorizontalLine(target, panel.left + 8, 190, panel.Width() - 16, kAmber);
 
     // The mouse buttons as two lamps.
     platform::fillBlended(target, Rect{640, 300, 700, 320}, input.leftButton ? kAmber : kPanel, 220);
@@ -163,13 +163,13 @@ void DemoScene::draw(platform::Surface16& target, std::uint32_t tick, const Demo
     platform::drawFrame(target, Rect{640, 300, 700, 320}, kCyan);
     platform::drawFrame(target, Rect{712, 300, 772, 320}, kCyan);
 
-    drawTexts(target, tick, input);
+    DrawTexts(target, tick, input);
 
     // Our own pointer: the system one is hidden over the game.
     platform::drawPattern(target, pointer_, 0, input.mouseX, input.mouseY);
 }
 
-void DemoScene::drawTexts(platform::Surface16& target, std::uint32_t tick, const DemoInput& input) {
+void DemoScene::DrawTexts(platform::Surface16& target, std::uint32_t tick, const DemoInput& input) {
     if (fonts_ == nullptr) {
         return;
     }
@@ -183,47 +183,47 @@ void DemoScene::drawTexts(platform::Surface16& target, std::uint32_t tick, const
     title.style.bold = true;
     TextPaint paint;
     paint.colour = kWhite;
-    fonts_->drawText(target, Rect{kFieldLeft, 4, kFieldRight, 46}, EncodedText::utf8("Zorbrix"), title,
+    fonts_->DrawText(target, Rect{kFieldLeft, 4, kFieldRight, 46}, EncodedText::Utf8("Zorbrix"), title,
                      paint);
 
     FontSpec small;
     small.pixelHeight = 15;
     TextPaint info;
     info.colour = kCyan;
-    fonts_->drawText(target, Rect{240, 18, kFieldRight, 46},
-                     EncodedText::utf8("platform demo \xE2\x80\x94 tick " + std::to_string(tick)), small,
+    fonts_->DrawText(target, Rect{240, 18, kFieldRight, 46},
+                     EncodedText::Utf8("platform demo \xE2\x80\x94 tick " + std::to_string(tick)), small,
                      info);
 
     TextPaint label;
     label.colour = kAmber;
     TextPaint value;
     value.colour = kWhite;
-    fonts_->drawText(target, Rect{634, 72, 784, 92}, EncodedText::utf8("Mouse"), small, label);
-    fonts_->drawText(target, Rect{634, 94, 784, 114},
-                     EncodedText::utf8(std::to_string(input.mouseX) + ", " + std::to_string(input.mouseY)),
+    fonts_->DrawText(target, Rect{634, 72, 784, 92}, EncodedText::Utf8("Mouse"), small, label);
+    fonts_->DrawText(target, Rect{634, 94, 784, 114},
+                     EncodedText::Utf8(std::to_string(input.mouseX) + ", " + std::to_string(input.mouseY)),
                      small, value);
-    fonts_->drawText(target, Rect{634, 122, 784, 142}, EncodedText::utf8("Joysticks"), small, label);
-    fonts_->drawText(target, Rect{634, 144, 784, 164}, EncodedText::utf8(std::to_string(input.joysticks)),
+    fonts_->DrawText(target, Rect{634, 122, 784, 142}, EncodedText::Utf8("Joysticks"), small, label);
+    fonts_->DrawText(target, Rect{634, 144, 784, 164}, EncodedText::Utf8(std::to_string(input.joysticks)),
                      small, value);
 
-    fonts_->drawText(target, Rect{634, 200, 784, 220}, EncodedText::utf8("Keys held"), small, label);
+    fonts_->DrawText(target, Rect{634, 200, 784, 220}, EncodedText::Utf8("Keys held"), small, label);
     std::string keys;
     for (int vk : input.keysHeld) {
         keys += (keys.empty() ? "" : " ") + keyLabel(vk);
     }
     TextPaint wrapped = value;
     wrapped.flags = platform::kTextWordBreak;
-    fonts_->drawText(target, Rect{634, 222, 784, 296}, EncodedText::utf8(keys.empty() ? "-" : keys), small,
+    fonts_->DrawText(target, Rect{634, 222, 784, 296}, EncodedText::Utf8(keys.empty() ? "-" : keys), small,
                      wrapped);
 
     TextPaint centred = label;
     centred.flags = platform::kTextCenter;
-    fonts_->drawText(target, Rect{640, 324, 700, 344}, EncodedText::utf8("Left"), small, centred);
-    fonts_->drawText(target, Rect{712, 324, 772, 344}, EncodedText::utf8("Right"), small, centred);
+    fonts_->DrawText(target, Rect{640, 324, 700, 344}, EncodedText::Utf8("Left"), small, centred);
+    fonts_->DrawText(target, Rect{712, 324, 772, 344}, EncodedText::Utf8("Right"), small, centred);
 
     FontSpec hint = small;
     hint.pixelHeight = 14;
-    fonts_->drawText(target, Rect{634, 470, 784, 530}, EncodedText::utf8("Esc quits\nAlt+Enter: full screen"),
+    fonts_->DrawText(target, Rect{634, 470, 784, 530}, EncodedText::Utf8("Esc quits\nAlt+Enter: full screen"),
                      hint, info);
 
     // The margin's legend, turned a quarter to read upwards.
@@ -233,7 +233,7 @@ void DemoScene::drawTexts(platform::Surface16& target, std::uint32_t tick, const
     TextPaint side;
     side.colour = kAmber;
     side.flags = platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine;
-    fonts_->drawText(target, Rect{-133, 285, 167, 305}, EncodedText::utf8("glass and light on deep space"),
+    fonts_->DrawText(target, Rect{-133, 285, 167, 305}, EncodedText::Utf8("glass and light on deep space"),
                      turned, side);
 }
 

@@ -23,7 +23,7 @@ struct DemoInput {
     bool rightButton = false;
     int joysticks = 0;
 
-    static DemoInput from(const platform::InputState& state);
+    static DemoInput From(const platform::InputState& state);
 };
 
 // Short label of a virtual-key code for the screen ("Left", "F8", "A", "#200" ...).
@@ -36,10 +36,10 @@ public:
     // Without fonts (none could be loaded) the scene is drawn without its texts.
     explicit DemoScene(platform::FontLibrary* fonts);
 
-    void draw(platform::Surface16& target, std::uint32_t tick, const DemoInput& input);
+    void Draw(platform::Surface16& target, std::uint32_t tick, const DemoInput& input);
 
 private:
-    void drawTexts(platform::Surface16& target, std::uint32_t tick, const DemoInput& input);
+    void DrawTexts(platform::Surface16& target, std::uint32_t tick, const DemoInput& input);
 
     platform::FontLibrary* fonts_;
     platform::Picture bricks_;

@@ -144,7 +144,7 @@ TConfigurationStore::SaveResult TConfigurationStore::SaveConfiguration(const std
             // The stream header is rewritten in place too: only over an item that holds one.
             auto header = archive.ItemReader(kConfigSection, kConfigStreamItem);
             const bool headerFits =
-                header && (header->bytes(TDataStreamHeader::kSize, "stream header"), !header->failed());
+                header && (header->Bytes(TDataStreamHeader::kSize, "stream header"), !header->Failed());
             if (archive.ReadStatus() == 0 && headerFits &&
                 archive.SeekItem(kConfigSection, kConfigStreamItem)) {
                 TDataStream stream(archive.FileName(), FileMode::fmCreate, TDataStreamHeader{}, &archive);

@@ -155,7 +155,7 @@ platform::Image MakeThumbnail(const platform::Image& picture) {
             std::uint64_t b = 0;
             for (int sy = y0; sy < y1; ++sy) {
                 for (int sx = x0; sx < x1; ++sx) {
-                    const std::uint32_t c = picture.at(sx, sy);
+                    const std::uint32_t c = picture.At(sx, sy);
                     r += (c >> 16) & 0xFF;
                     g += (c >> 8) & 0xFF;
                     b += c & 0xFF;
@@ -246,7 +246,7 @@ std::vector<TSaveSlot> TSaveGames::ReadPlayerSlots() const {
 }
 
 template <typename Change>
-TSaveOutcome TSaveGames::transaction(Change change) {
+TSaveOutcome TSaveGames::Transaction(Change change) {
     TSaveOutcome out;
     const std::filesystem::path temp = TemporaryPath();
     std::error_code ec;
@@ -278,7 +278,7 @@ TSaveOutcome TSaveGames::transaction(Change change) {
 }
 
 TSaveOutcome TSaveGames::SaveLevelStart(const TSaveRecord& record, const platform::Image& picture) {
-    return transaction([&](TGPResource& archive) {
+    return Transaction([&](TGPResource& archive) {
         TSaveOutcome out;
         const std::string item = SaveItemName(kLevelStartSlot);
         if (!recordWritable(archive, kLevelStartSlot)) {
@@ -301,7 +301,7 @@ TSaveOutcome TSaveGames::SaveToSlot(int slot) {
     if (slot < kFirstPlayerSlot || slot > kLastPlayerSlot) {
         return {TSaveOutcome::Kind::Failed, "no player slot " + std::to_string(slot)};
     }
-    return transaction([&](TGPResource& archive) {
+    return Transaction([&](TGPResource& archive) {
         TSaveOutcome out;
         const TSaveSlot level = ReadSaveSlot(archive, kLevelStartSlot);
         if (level.Status == TSlotStatus::Empty) {

@@ -113,7 +113,7 @@ private:
     // Copies the archive to the temporary file, lets Change write into it, and renames it over
     // the archive when Change returns Saved.
     template <typename Change>
-    TSaveOutcome transaction(Change change);
+    TSaveOutcome Transaction(Change change);
 
     std::filesystem::path path_;
 };

@@ -88,7 +88,7 @@ SystemCheckResult CheckSystem(const SystemCheckHooks& hooks, ErrorReporter& erro
             result.inputCreated = true;
         }
     } catch (const std::exception& e) {
-        errors.log().WriteLog("TDXInput.Create", FormatStepFailure(e));
+        errors.Log().WriteLog("TDXInput.Create", FormatStepFailure(e));
     }
 
     result.passed = true;

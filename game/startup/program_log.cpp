@@ -22,7 +22,7 @@ ProgramLog ProgramLog::InProgramFolder() {
 void ProgramLog::WriteLog(std::string_view text, std::string_view message) {
     if (!enabled_)
         return;
-    const std::filesystem::path file = path();
+    const std::filesystem::path file = Path();
     std::error_code ec;
     const bool exists = std::filesystem::exists(file, ec);
     std::ios::openmode mode = std::ios::in | std::ios::out | std::ios::binary;

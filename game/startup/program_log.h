@@ -30,12 +30,12 @@ public:
     void LogException(std::string_view className, std::string_view message);
     void LogException(const std::exception& e);
 
-    std::filesystem::path path() const { return folder_ / kFileName; }
-    bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    std::filesystem::path Path() const { return folder_ / kFileName; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on) { enabled_ = on; }
     // Size of the file before the last write.
-    std::uint64_t logSize() const { return logSize_; }
-    void setLogSize(std::uint64_t size) { logSize_ = size; }
+    std::uint64_t LogSize() const { return logSize_; }
+    void SetLogSize(std::uint64_t size) { logSize_ = size; }
 
 private:
     std::filesystem::path folder_;

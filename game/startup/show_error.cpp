@@ -9,7 +9,7 @@ void ErrorReporter::ShowError(int mode, int index, std::string_view parameter) {
     if (timerWasOn)
         ui_.setFrameTimerEnabled(false);
 
-    const ComposedMessage message = messages_.compose(index, parameter);
+    const ComposedMessage message = messages_.Compose(index, parameter);
     const bool fatal = mode == kFatal;
     if (fatal) {
         if (ui_.isFullScreen && ui_.leaveFullScreen && ui_.isFullScreen())

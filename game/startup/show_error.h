@@ -35,8 +35,8 @@ public:
     // Mode -1: message box, log line, end of program. Any other mode: the log line only.
     void ShowError(int mode, int index, std::string_view parameter = {});
 
-    ProgramLog& log() { return log_; }
-    ErrorUi& ui() { return ui_; }
+    ProgramLog& Log() { return log_; }
+    ErrorUi& Ui() { return ui_; }
 
 private:
     ProgramLog& log_;

@@ -40,7 +40,7 @@ SystemMessage SystemMessageTable::BuiltIn(int index) {
     return kBuiltIn[static_cast<std::size_t>(index)];
 }
 
-ComposedMessage SystemMessageTable::compose(int index, std::string_view parameter) const {
+ComposedMessage SystemMessageTable::Compose(int index, std::string_view parameter) const {
     if (index < 0 || index >= kCount)
         return {"Message", "Error"};
     SystemMessage entry = BuiltIn(index);

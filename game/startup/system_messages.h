@@ -30,7 +30,7 @@ public:
 
     // Title and text for ShowError: for an index outside 0 to 18 "Message" and "Error";
     // otherwise the entry's format applied to `parameter` ("Error" when that fails).
-    ComposedMessage compose(int index, std::string_view parameter) const;
+    ComposedMessage Compose(int index, std::string_view parameter) const;
 
     static SystemMessage BuiltIn(int index);
 

@@ -36,12 +36,12 @@ StereoGain PositionalGain(const Vec3& source, const Vec3& listener, double rollo
 
 AudioMixer::AudioMixer(std::uint32_t outputRate) : outputRate_(outputRate == 0 ? 44100 : outputRate) {}
 
-AudioMixer::Voice* AudioMixer::find(VoiceId id) {
+AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
     auto it = voices_.find(id);
     return it == voices_.end() ? nullptr : &it->second;
 }
 
-const AudioMixer::Voice* AudioMixer::find(VoiceId id) const {
+const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
     auto it = voices_.find(id);
     return it == voices_.end() ? nullptr : &it->second;
 }
@@ -71,7 +71,7 @@ void AudioMixer::DestroyVoice(VoiceId id) {
 
 bool AudioMixer::HasVoice(VoiceId id) const {
     std::lock_guard lock(mutex_);
-    return find(id) != nullptr;
+    return Find(id) != nullptr;
 }
 
 std::size_t AudioMixer::VoiceCount() const {
@@ -81,7 +81,7 @@ std::size_t AudioMixer::VoiceCount() const {
 
 void AudioMixer::Play(VoiceId id, bool loop) {
     std::lock_guard lock(mutex_);
-    if (Voice* voice = find(id)) {
+    if (Voice* voice = Find(id)) {
         voice->looping = loop;
         voice->playing = voice->frames > 0;
         if (!voice->playing) {
@@ -92,7 +92,7 @@ void AudioMixer::Play(VoiceId id, bool loop) {
 
 void AudioMixer::Stop(VoiceId id) {
     std::lock_guard lock(mutex_);
-    if (Voice* voice = find(id)) {
+    if (Voice* voice = Find(id)) {
         voice->playing = false;
         voice->looping = false;
     }
@@ -100,7 +100,7 @@ void AudioMixer::Stop(VoiceId id) {
 
 void AudioMixer::SetPlayPosition(VoiceId id, std::size_t bytePosition) {
     std::lock_guard lock(mutex_);
-    if (Voice* voice = find(id)) {
+    if (Voice* voice = Find(id)) {
         const std::size_t frame = bytePosition / voice->format.BlockAlign();
         voice->position = static_cast<double>(std::min(frame, voice->frames));
     }
@@ -108,13 +108,13 @@ void AudioMixer::SetPlayPosition(VoiceId id, std::size_t bytePosition) {
 
 std::size_t AudioMixer::PlayPosition(VoiceId id) const {
     std::lock_guard lock(mutex_);
-    const Voice* voice = find(id);
+    const Voice* voice = Find(id);
     return voice == nullptr ? 0 : static_cast<std::size_t>(voice->position) * voice->format.BlockAlign();
 }
 
 std::uint32_t AudioMixer::Status(VoiceId id) const {
     std::lock_guard lock(mutex_);
-    const Voice* voice = find(id);
+    const Voice* voice = Find(id);
     if (voice == nullptr || !voice->playing) {
         return 0;
     }
@@ -123,20 +123,20 @@ std::uint32_t AudioMixer::Status(VoiceId id) const {
 
 void AudioMixer::SetVolume(VoiceId id, std::int32_t hundredthsDb) {
     std::lock_guard lock(mutex_);
-    if (Voice* voice = find(id)) {
+    if (Voice* voice = Find(id)) {
         voice->volume = std::clamp(hundredthsDb, kSilentVolume, 0);
     }
 }
 
 std::int32_t AudioMixer::Volume(VoiceId id) const {
     std::lock_guard lock(mutex_);
-    const Voice* voice = find(id);
+    const Voice* voice = Find(id);
     return voice == nullptr ? 0 : voice->volume;
 }
 
 void AudioMixer::SetVoicePosition(VoiceId id, const Vec3& position, bool deferred) {
     std::lock_guard lock(mutex_);
-    if (Voice* voice = find(id)) {
+    if (Voice* voice = Find(id)) {
         if (deferred) {
             voice->pendingPlace = position;
             voice->placePending = true;
@@ -149,7 +149,7 @@ void AudioMixer::SetVoicePosition(VoiceId id, const Vec3& position, bool deferre
 
 std::optional<Vec3> AudioMixer::VoicePosition(VoiceId id) const {
     std::lock_guard lock(mutex_);
-    const Voice* voice = find(id);
+    const Voice* voice = Find(id);
     if (voice == nullptr) {
         return std::nullopt;
     }
@@ -249,7 +249,7 @@ void AudioMixer::RemoveSource(AudioSource* source) {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
-void AudioMixer::mixVoice(Voice& voice, std::span<float> out) const {
+void AudioMixer::MixVoice(Voice& voice, std::span<float> out) const {
     StereoGain gain;
     if (voice.positional && positionalEnabled_) {
         gain = PositionalGain(voice.place, listener_.position, listener_.rolloff);
@@ -297,7 +297,7 @@ void AudioMixer::Mix(std::span<float> stereoFrames) {
     std::lock_guard lock(mutex_);
     for (auto& [id, voice] : voices_) {
         if (voice.playing) {
-            mixVoice(voice, stereoFrames);
+            MixVoice(voice, stereoFrames);
         }
     }
     for (AudioSource* source : sources_) {

@@ -108,9 +108,9 @@ private:
         float rolloff = 1;
     };
 
-    Voice* find(VoiceId id);
-    const Voice* find(VoiceId id) const;
-    void mixVoice(Voice& voice, std::span<float> out) const;
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    void MixVoice(Voice& voice, std::span<float> out) const;
 
     const std::uint32_t outputRate_;
     mutable std::mutex mutex_;

@@ -11,26 +11,26 @@ struct Cursor {
     std::size_t pos = 0;
     bool ok = true;
 
-    std::size_t remaining() const { return data.size() - pos; }
-    std::uint8_t u8() {
+    std::size_t Remaining() const { return data.size() - pos; }
+    std::uint8_t U8() {
         if (pos >= data.size()) {
             ok = false;
             return 0;
         }
         return data[pos++];
     }
-    std::uint32_t be(int bytes) {
+    std::uint32_t Be(int bytes) {
         std::uint32_t v = 0;
         for (int i = 0; i < bytes; ++i) {
-            v = (v << 8) | u8();
+            v = (v << 8) | U8();
         }
         return v;
     }
     // Variable-length quantity: at most four bytes.
-    std::uint32_t vlq() {
+    std::uint32_t Vlq() {
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
-            const std::uint8_t b = u8();
+            const std::uint8_t b = U8();
             v = (v << 7) | (b & 0x7F);
             if ((b & 0x80) == 0) {
                 return v;
@@ -39,8 +39,8 @@ struct Cursor {
         ok = false;
         return 0;
     }
-    void skip(std::uint32_t n) {
-        if (n > remaining()) {
+    void Skip(std::uint32_t n) {
+        if (n > Remaining()) {
             ok = false;
             pos = data.size();
             return;
@@ -60,9 +60,9 @@ bool WalkTrack(std::span<const std::uint8_t> track, std::uint64_t& endTick, std:
     Cursor c{track};
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
-    while (c.ok && c.remaining() > 0) {
-        tick += c.vlq();
-        std::uint8_t status = c.u8();
+    while (c.ok && c.Remaining() > 0) {
+        tick += c.Vlq();
+        std::uint8_t status = c.U8();
         if (status < 0x80) {
             if (running == 0) {
                 return Fail(error, "MIDI data byte without a status");
@@ -71,21 +71,21 @@ bool WalkTrack(std::span<const std::uint8_t> track, std::uint64_t& endTick, std:
             status = running;
         }
         if (status == 0xFF) {
-            const std::uint8_t type = c.u8();
-            c.skip(c.vlq());
+            const std::uint8_t type = c.U8();
+            c.Skip(c.Vlq());
             running = 0;
             if (type == 0x2F) {
                 break;
             }
         } else if (status == 0xF0 || status == 0xF7) {
-            c.skip(c.vlq());
+            c.Skip(c.Vlq());
             running = 0;
         } else if (status >= 0xF0) {
             return Fail(error, "MIDI system message inside a track");
         } else {
             running = status;
             const std::uint8_t kind = status & 0xF0;
-            c.skip(kind == 0xC0 || kind == 0xD0 ? 1 : 2);
+            c.Skip(kind == 0xC0 || kind == 0xD0 ? 1 : 2);
         }
     }
     if (!c.ok) {
@@ -99,20 +99,20 @@ bool WalkTrack(std::span<const std::uint8_t> track, std::uint64_t& endTick, std:
 
 std::optional<MidiFileInfo> InspectMidiFile(std::span<const std::uint8_t> data, std::string* error) {
     Cursor c{data};
-    if (c.be(4) != 0x4D546864 /* "MThd" */ || !c.ok) {
+    if (c.Be(4) != 0x4D546864 /* "MThd" */ || !c.ok) {
         Fail(error, "not a MIDI file (no \"MThd\")");
         return std::nullopt;
     }
-    const std::uint32_t headerLength = c.be(4);
-    if (!c.ok || headerLength < 6 || headerLength > c.remaining()) {
+    const std::uint32_t headerLength = c.Be(4);
+    if (!c.ok || headerLength < 6 || headerLength > c.Remaining()) {
         Fail(error, "MIDI header chunk has a bad length");
         return std::nullopt;
     }
     MidiFileInfo info;
-    info.format = static_cast<std::uint16_t>(c.be(2));
-    info.tracks = static_cast<std::uint16_t>(c.be(2));
-    info.division = static_cast<std::uint16_t>(c.be(2));
-    c.skip(headerLength - 6);
+    info.format = static_cast<std::uint16_t>(c.Be(2));
+    info.tracks = static_cast<std::uint16_t>(c.Be(2));
+    info.division = static_cast<std::uint16_t>(c.Be(2));
+    c.Skip(headerLength - 6);
     if (info.format > 2 || info.tracks == 0) {
         Fail(error, "MIDI header has a bad format or no tracks");
         return std::nullopt;
@@ -123,10 +123,10 @@ std::optional<MidiFileInfo> InspectMidiFile(std::span<const std::uint8_t> data, 
     }
     std::uint64_t endTick = 0;
     std::uint16_t found = 0;
-    while (found < info.tracks && c.ok && c.remaining() >= 8) {
-        const std::uint32_t id = c.be(4);
-        const std::uint32_t length = c.be(4);
-        if (length > c.remaining()) {
+    while (found < info.tracks && c.ok && c.Remaining() >= 8) {
+        const std::uint32_t id = c.Be(4);
+        const std::uint32_t length = c.Be(4);
+        if (length > c.Remaining()) {
             Fail(error, "MIDI chunk runs past the end of the file");
             return std::nullopt;
         }
@@ -136,7 +136,7 @@ std::optional<MidiFileInfo> InspectMidiFile(std::span<const std::uint8_t> data, 
             }
             ++found;
         }
-        c.skip(length);
+        c.Skip(length);
     }
     if (found != info.tracks) {
         Fail(error, "MIDI file has fewer tracks than its header declares");

@@ -111,7 +111,7 @@ bool MidiSequencer::OpenMemory(std::vector<std::uint8_t> bytes, std::string* err
     auto info = InspectMidiFile(bytes, error);
     std::lock_guard lock(mutex_);
     if (open_) {
-        haltLocked(MidiNotification::Aborted);
+        HaltLocked(MidiNotification::Aborted);
     }
     open_ = false;
     mode_ = MidiMode::NotReady;
@@ -122,7 +122,7 @@ bool MidiSequencer::OpenMemory(std::vector<std::uint8_t> bytes, std::string* err
     length_ = info->lengthTicks;
     position_ = 0;
     seekTo_.reset();
-    restartPlayerLocked();
+    RestartPlayerLocked();
     if (fluid_->player == nullptr) {
         if (error != nullptr) {
             *error = "MIDI player cannot be made";
@@ -134,12 +134,12 @@ bool MidiSequencer::OpenMemory(std::vector<std::uint8_t> bytes, std::string* err
     return true;
 }
 
-void MidiSequencer::restartPlayerLocked() {
+void MidiSequencer::RestartPlayerLocked() {
     if (fluid_->player != nullptr) {
         delete_fluid_player(fluid_->player);
         fluid_->player = nullptr;
     }
-    silenceLocked();
+    SilenceLocked();
     fluid_player_t* player = new_fluid_player(fluid_->synth);
     if (player == nullptr) {
         return;
@@ -151,11 +151,11 @@ void MidiSequencer::restartPlayerLocked() {
     fluid_->player = player;
 }
 
-void MidiSequencer::silenceLocked() {
+void MidiSequencer::SilenceLocked() {
     fluid_synth_all_sounds_off(fluid_->synth, -1);
 }
 
-void MidiSequencer::haltLocked(MidiNotification reason) {
+void MidiSequencer::HaltLocked(MidiNotification reason) {
     if (mode_ == MidiMode::Playing && fluid_->player != nullptr) {
         fluid_player_stop(fluid_->player);
         position_ = std::min(
@@ -165,7 +165,7 @@ void MidiSequencer::haltLocked(MidiNotification reason) {
         }
     }
     pendingSeek_.reset();
-    silenceLocked();
+    SilenceLocked();
     if (notifyPending_) {
         notifications_.push_back(reason);
         notifyPending_ = false;
@@ -177,7 +177,7 @@ void MidiSequencer::Close() {
     if (!open_) {
         return;
     }
-    haltLocked(MidiNotification::Aborted);
+    HaltLocked(MidiNotification::Aborted);
     if (fluid_->player != nullptr) {
         delete_fluid_player(fluid_->player);
         fluid_->player = nullptr;
@@ -220,7 +220,7 @@ void MidiSequencer::Play(bool notify) {
     }
     // FluidSynth's player neither resumes nor seeks reliably once stopped, and cannot seek before
     // its file is loaded; every play therefore starts a fresh player and seeks it in the mixer.
-    restartPlayerLocked();
+    RestartPlayerLocked();
     if (fluid_->player == nullptr) {
         return;
     }
@@ -238,7 +238,7 @@ void MidiSequencer::Pause() {
     if (mode_ != MidiMode::Playing) {
         return;
     }
-    haltLocked(MidiNotification::Aborted);
+    HaltLocked(MidiNotification::Aborted);
     seekTo_.reset();
     mode_ = MidiMode::Paused;
 }
@@ -248,7 +248,7 @@ void MidiSequencer::Stop() {
     if (!open_) {
         return;
     }
-    haltLocked(MidiNotification::Aborted);
+    HaltLocked(MidiNotification::Aborted);
     seekTo_.reset();
     mode_ = MidiMode::Stopped;
 }
@@ -258,7 +258,7 @@ void MidiSequencer::Seek(std::uint32_t tick) {
     if (!open_) {
         return;
     }
-    haltLocked(MidiNotification::Aborted);
+    HaltLocked(MidiNotification::Aborted);
     position_ = std::min(tick, length_);
     seekTo_ = position_;
     mode_ = MidiMode::Stopped;
@@ -325,7 +325,7 @@ void MidiSequencer::MixInto(std::span<float> stereoFrames, std::uint32_t) {
         if (fluid_player_seek(fluid_->player, static_cast<int>(*pendingSeek_)) == FLUID_OK) {
             pendingSeek_.reset();
         }
-        silenceLocked();
+        SilenceLocked();
     }
     const std::size_t frames = stereoFrames.size() / 2;
     scratch_.assign(frames * 2, 0.0f);

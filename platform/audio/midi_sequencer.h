@@ -62,9 +62,9 @@ public:
 
 private:
     struct Fluid;
-    void restartPlayerLocked();
-    void haltLocked(MidiNotification reason);
-    void silenceLocked();
+    void RestartPlayerLocked();
+    void HaltLocked(MidiNotification reason);
+    void SilenceLocked();
 
     std::shared_ptr<AudioDevice> device_;
     std::unique_ptr<Fluid> fluid_;

@@ -16,23 +16,23 @@ class Fields {
 public:
     explicit Fields(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    std::uint32_t u32(std::size_t offset, const char* field) const {
-        need(offset, 4, field);
+    std::uint32_t U32(std::size_t offset, const char* field) const {
+        Need(offset, 4, field);
         return static_cast<std::uint32_t>(bytes_[offset]) |
                (static_cast<std::uint32_t>(bytes_[offset + 1]) << 8) |
                (static_cast<std::uint32_t>(bytes_[offset + 2]) << 16) |
                (static_cast<std::uint32_t>(bytes_[offset + 3]) << 24);
     }
-    std::int32_t i32(std::size_t offset, const char* field) const {
-        return static_cast<std::int32_t>(u32(offset, field));
+    std::int32_t I32(std::size_t offset, const char* field) const {
+        return static_cast<std::int32_t>(U32(offset, field));
     }
-    std::uint16_t u16(std::size_t offset, const char* field) const {
-        need(offset, 2, field);
+    std::uint16_t U16(std::size_t offset, const char* field) const {
+        Need(offset, 2, field);
         return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
     }
 
 private:
-    void need(std::size_t offset, std::size_t count, const char* field) const {
+    void Need(std::size_t offset, std::size_t count, const char* field) const {
         if (offset > bytes_.size() || bytes_.size() - offset < count) {
             fail(std::string("file ends inside the ") + field + " (offset " + std::to_string(offset) +
                  ", size " + std::to_string(bytes_.size()) + ")");
@@ -47,7 +47,7 @@ struct Channel {
     int shift = 0;
     int bits = 0;
 
-    static Channel from(std::uint32_t mask, const char* name) {
+    static Channel From(std::uint32_t mask, const char* name) {
         Channel c;
         c.mask = mask;
         if (mask == 0) {
@@ -61,7 +61,7 @@ struct Channel {
         return c;
     }
 
-    std::uint32_t value(std::uint32_t pixel) const {
+    std::uint32_t Value(std::uint32_t pixel) const {
         if (bits == 0) {
             return 0;
         }
@@ -89,11 +89,11 @@ constexpr std::size_t kInfoHeaderSize = 40;
 
 Image decodeBmp(std::span<const std::uint8_t> bytes) {
     const Fields f(bytes);
-    if (f.u16(0, "signature") != 0x4D42) {
+    if (f.U16(0, "signature") != 0x4D42) {
         fail("signature is not \"BM\"");
     }
-    const std::uint32_t pixelOffset = f.u32(10, "pixel data offset");
-    const std::uint32_t headerSize = f.u32(14, "info header size");
+    const std::uint32_t pixelOffset = f.U32(10, "pixel data offset");
+    const std::uint32_t headerSize = f.U32(14, "info header size");
     const bool core = headerSize == 12;
     if (!core && headerSize != 16 && (headerSize < 40 || headerSize > 124)) {
         fail("unsupported info header size " + std::to_string(headerSize));
@@ -108,16 +108,16 @@ Image decodeBmp(std::span<const std::uint8_t> bytes) {
     std::uint32_t compression = kBiRgb;
     std::uint32_t paletteUsed = 0;
     if (core) {
-        width = f.u16(18, "width");
-        height = f.u16(20, "height");
-        bitCount = f.u16(24, "bit count");
+        width = f.U16(18, "width");
+        height = f.U16(20, "height");
+        bitCount = f.U16(24, "bit count");
     } else {
-        width = f.i32(18, "width");
-        height = f.i32(22, "height");
-        bitCount = f.u16(28, "bit count");
+        width = f.I32(18, "width");
+        height = f.I32(22, "height");
+        bitCount = f.U16(28, "bit count");
         if (headerSize >= 40) {
-            compression = f.u32(30, "compression");
-            paletteUsed = f.u32(46, "palette count");
+            compression = f.U32(30, "compression");
+            paletteUsed = f.U32(46, "palette count");
         }
     }
     const bool topDown = height < 0;
@@ -140,13 +140,13 @@ Image decodeBmp(std::span<const std::uint8_t> bytes) {
     switch (compression) {
         case kBiRgb:
             if (bitCount == 16) {
-                red = Channel::from(0x7C00, "red");
-                green = Channel::from(0x03E0, "green");
-                blue = Channel::from(0x001F, "blue");
+                red = Channel::From(0x7C00, "red");
+                green = Channel::From(0x03E0, "green");
+                blue = Channel::From(0x001F, "blue");
             } else {
-                red = Channel::from(0xFF0000, "red");
-                green = Channel::from(0x00FF00, "green");
-                blue = Channel::from(0x0000FF, "blue");
+                red = Channel::From(0xFF0000, "red");
+                green = Channel::From(0x00FF00, "green");
+                blue = Channel::From(0x0000FF, "blue");
             }
             break;
         case kBiBitfields:
@@ -159,9 +159,9 @@ Image decodeBmp(std::span<const std::uint8_t> bytes) {
             }
             // A 40-byte header is followed by the masks; later headers hold them.
             const std::size_t masks = headerSize >= 52 ? kFileHeaderSize + kInfoHeaderSize : headersEnd;
-            red = Channel::from(f.u32(masks, "red bit mask"), "red");
-            green = Channel::from(f.u32(masks + 4, "green bit mask"), "green");
-            blue = Channel::from(f.u32(masks + 8, "blue bit mask"), "blue");
+            red = Channel::From(f.U32(masks, "red bit mask"), "red");
+            green = Channel::From(f.U32(masks + 4, "green bit mask"), "green");
+            blue = Channel::From(f.U32(masks + 8, "blue bit mask"), "blue");
             if (headerSize == 40) {
                 headersEnd += compression == kBiAlphaBitfields ? 16 : 12;
             }
@@ -262,7 +262,7 @@ Image decodeBmp(std::span<const std::uint8_t> bytes) {
                 if (bytesPerPixel == 4) {
                     v |= (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
                 }
-                out[x] = (red.value(v) << 16) | (green.value(v) << 8) | blue.value(v);
+                out[x] = (red.Value(v) << 16) | (green.Value(v) << 8) | blue.Value(v);
             }
         }
     }
@@ -282,7 +282,7 @@ std::vector<std::uint8_t> encodeBmp(const Image& image) {
     checkImageSize("BMP", image.width, image.height);
     const std::size_t w = static_cast<std::size_t>(image.width);
     const std::size_t h = static_cast<std::size_t>(image.height);
-    const bool palettized = image.hasPalette();
+    const bool palettized = image.HasPalette();
     if (palettized && (image.palette.size() > 256 || image.indices.size() != w * h)) {
         throw ImageFormatError("BMP: cannot encode a palette of " + std::to_string(image.palette.size()) +
                                " entries with " + std::to_string(image.indices.size()) + " indices");

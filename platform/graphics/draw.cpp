@@ -76,14 +76,14 @@ void drawAt(Surface16& target, const Source& s, std::int64_t x, std::int64_t y, 
     if (weight <= 0 || s.area.empty()) {
         return;
     }
-    const Rect dst = clipped(x, y, s.area.width(), s.area.height(), target.clip());
+    const Rect dst = clipped(x, y, s.area.Width(), s.area.Height(), target.Clip());
     if (dst.empty()) {
         return;
     }
     const int sx = s.area.left + static_cast<int>(dst.left - x);
     const int sy = s.area.top + static_cast<int>(dst.top - y);
-    for (int row = 0; row < dst.height(); ++row) {
-        copyRow(target.row(dst.top + row).data() + dst.left, s.pixels.row(sy + row).data() + sx, dst.width(),
+    for (int row = 0; row < dst.Height(); ++row) {
+        copyRow(target.Row(dst.top + row).data() + dst.left, s.pixels.Row(sy + row).data() + sx, dst.Width(),
                 s, weight);
     }
 }
@@ -96,26 +96,26 @@ void drawScaled(Surface16& target, const Source& s, const Rect& area, int weight
     // Widths of outside rectangles are taken wide: a rectangle may span most of the int range.
     const std::int64_t areaW = std::int64_t{area.right} - area.left;
     const std::int64_t areaH = std::int64_t{area.bottom} - area.top;
-    if (areaW == s.area.width() && areaH == s.area.height()) {
+    if (areaW == s.area.Width() && areaH == s.area.Height()) {
         drawAt(target, s, area.left, area.top, weight);
         return;
     }
-    const Rect dst = area.intersect(target.clip());
+    const Rect dst = area.Intersect(target.Clip());
     if (dst.empty()) {
         return;
     }
-    std::vector<int> columns(static_cast<std::size_t>(dst.width()));
-    for (int i = 0; i < dst.width(); ++i) {
+    std::vector<int> columns(static_cast<std::size_t>(dst.Width()));
+    for (int i = 0; i < dst.Width(); ++i) {
         columns[static_cast<std::size_t>(i)] =
             s.area.left +
-            static_cast<int>(((std::int64_t{dst.left} - area.left + i) * s.area.width()) / areaW);
+            static_cast<int>(((std::int64_t{dst.left} - area.left + i) * s.area.Width()) / areaW);
     }
     for (int y = dst.top; y < dst.bottom; ++y) {
         const int sy =
-            s.area.top + static_cast<int>(((std::int64_t{y} - area.top) * s.area.height()) / areaH);
-        const Pixel16* src = s.pixels.row(sy).data();
-        Pixel16* out = target.row(y).data() + dst.left;
-        for (int i = 0; i < dst.width(); ++i) {
+            s.area.top + static_cast<int>(((std::int64_t{y} - area.top) * s.area.Height()) / areaH);
+        const Pixel16* src = s.pixels.Row(sy).data();
+        Pixel16* out = target.Row(y).data() + dst.left;
+        for (int i = 0; i < dst.Width(); ++i) {
             const Pixel16 p = src[columns[static_cast<std::size_t>(i)]];
             if (!s.keyed || p != s.key) {
                 out[i] = weight >= 32 ? p : blendWeighted(out[i], p, weight);
@@ -125,7 +125,7 @@ void drawScaled(Surface16& target, const Source& s, const Rect& area, int weight
 }
 
 Source patternOf(const Picture& picture, int index) {
-    return Source{picture.surface(), picture.patternRect(index), picture.transparent(), picture.colourKey()};
+    return Source{picture.Surface(), picture.PatternRect(index), picture.Transparent(), picture.ColourKey()};
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void drawPatternBlended(Surface16& target, const Picture& picture, int index, co
 }
 
 void blit(Surface16& target, const Surface16& source, const Rect& from, int x, int y) {
-    const Rect inside = from.intersect(source.bounds());
+    const Rect inside = from.Intersect(source.Bounds());
     if (inside.empty()) {
         return;
     }
@@ -159,17 +159,17 @@ void fillBlended(Surface16& target, const Rect& area, Pixel16 colour, int alpha)
         return;
     }
     if (weight >= 32) {
-        target.fill(area, colour);
+        target.Fill(area, colour);
         return;
     }
-    const Rect dst = area.intersect(target.clip());
+    const Rect dst = area.Intersect(target.Clip());
     if (dst.empty()) {
         return;
     }
     const auto w = static_cast<std::uint32_t>(weight);
     const std::uint32_t over = ((colour | (std::uint32_t{colour} << 16)) & 0x07E0F81Fu) * w;
     for (int y = dst.top; y < dst.bottom; ++y) {
-        Pixel16* out = target.row(y).data();
+        Pixel16* out = target.Row(y).data();
         for (int x = dst.left; x < dst.right; ++x) {
             const std::uint32_t u = (out[x] | (std::uint32_t{out[x]} << 16)) & 0x07E0F81Fu;
             const std::uint32_t r = ((over + u * (32 - w)) >> 5) & 0x07E0F81Fu;
@@ -180,13 +180,13 @@ void fillBlended(Surface16& target, const Rect& area, Pixel16 colour, int alpha)
 
 void drawHorizontalLine(Surface16& target, int x, int y, int length, Pixel16 colour) {
     if (length > 0) {
-        target.fill(clipped(x, y, length, 1, target.clip()), colour);
+        target.Fill(clipped(x, y, length, 1, target.Clip()), colour);
     }
 }
 
 void drawVerticalLine(Surface16& target, int x, int y, int length, Pixel16 colour) {
     if (length > 0) {
-        target.fill(clipped(x, y, 1, length, target.clip()), colour);
+        target.Fill(clipped(x, y, 1, length, target.Clip()), colour);
     }
 }
 
@@ -194,17 +194,17 @@ void drawFrame(Surface16& target, const Rect& area, Pixel16 colour) {
     if (area.empty()) {
         return;
     }
-    const Rect& clip = target.clip();
+    const Rect& clip = target.Clip();
     const std::int64_t w = std::int64_t{area.right} - area.left;
     const std::int64_t h = std::int64_t{area.bottom} - area.top;
-    target.fill(clipped(area.left, area.top, w, 1, clip), colour);
+    target.Fill(clipped(area.left, area.top, w, 1, clip), colour);
     if (h > 1) {
-        target.fill(clipped(area.left, area.bottom - 1, w, 1, clip), colour);
+        target.Fill(clipped(area.left, area.bottom - 1, w, 1, clip), colour);
     }
     if (h > 2) {
-        target.fill(clipped(area.left, std::int64_t{area.top} + 1, 1, h - 2, clip), colour);
+        target.Fill(clipped(area.left, std::int64_t{area.top} + 1, 1, h - 2, clip), colour);
         if (w > 1) {
-            target.fill(clipped(area.right - 1, std::int64_t{area.top} + 1, 1, h - 2, clip), colour);
+            target.Fill(clipped(area.right - 1, std::int64_t{area.top} + 1, 1, h - 2, clip), colour);
         }
     }
 }

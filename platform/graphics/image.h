@@ -21,8 +21,8 @@ struct Image {
     std::vector<std::uint8_t> alpha;     // width * height opacities (PNG only), empty when opaque
 
     bool empty() const { return width <= 0 || height <= 0; }
-    bool hasPalette() const { return !palette.empty() && !indices.empty(); }
-    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+    bool HasPalette() const { return !palette.empty() && !indices.empty(); }
+    std::uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // Raised by every picture decoder for input it cannot decode; the message says what was wrong.

@@ -58,7 +58,7 @@ Image scaleImage(const Image& image, int width, int height) {
             std::uint64_t sum[3] = {0, 0, 0};
             for (int sy = y0; sy < y1; ++sy) {
                 for (int sx = x0; sx < x1; ++sx) {
-                    const std::uint32_t c = image.at(sx, sy);
+                    const std::uint32_t c = image.At(sx, sy);
                     for (int k = 0; k < 3; ++k) {
                         sum[k] += static_cast<std::uint64_t>(channel(c, k));
                     }
@@ -83,7 +83,7 @@ Image toPalettized(const Image& image, int colours) {
     out.bitsPerPixel = 8;
     const std::size_t count = image.rgb.size();
 
-    if (image.hasPalette() && image.palette.size() <= limit && image.indices.size() == count) {
+    if (image.HasPalette() && image.palette.size() <= limit && image.indices.size() == count) {
         out.palette = image.palette;
         out.indices = image.indices;
         out.rgb = image.rgb;

@@ -48,7 +48,7 @@ Surface16 toSurface16(const Image& image, bool dither) {
     Surface16 surface(image.width, image.height);
     for (int y = 0; y < image.height; ++y) {
         const std::uint32_t* src = image.rgb.data() + static_cast<std::size_t>(y) * image.width;
-        Pixel16* dst = surface.row(y).data();
+        Pixel16* dst = surface.Row(y).data();
         if (dither) {
             for (int x = 0; x < image.width; ++x) {
                 dst[x] = narrowDithered(src[x], x, y);
@@ -66,8 +66,8 @@ Image toImage(const Surface16& surface) {
     if (surface.empty()) {
         return Image{};
     }
-    Image image = makeImage(surface.width(), surface.height());
-    const auto pixels = surface.pixels();
+    Image image = makeImage(surface.Width(), surface.Height());
+    const auto pixels = surface.Pixels();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const Pixel16 p = pixels[i];
         image.rgb[i] = (std::uint32_t{red8(p)} << 16) | (std::uint32_t{green8(p)} << 8) | blue8(p);
@@ -76,16 +76,16 @@ Image toImage(const Surface16& surface) {
 }
 
 Picture::Picture(Surface16 pixels, int patternWidth, int patternHeight) : pixels_(std::move(pixels)) {
-    setPatternSize(patternWidth, patternHeight);
+    SetPatternSize(patternWidth, patternHeight);
 }
 
-Picture Picture::fromImage(const Image& image, const PictureOptions& options) {
+Picture Picture::FromImage(const Image& image, const PictureOptions& options) {
     Picture picture(toSurface16(image, options.dither), options.patternWidth, options.patternHeight);
     if (options.transparent && !picture.empty()) {
         const std::uint32_t keyColour = options.transparentColour & 0xFFFFFF;
         const Pixel16 key = narrow(keyColour);
         const bool withAlpha = image.alpha.size() == image.rgb.size();
-        auto pixels = picture.pixels_.pixels();
+        auto pixels = picture.pixels_.Pixels();
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             if (image.rgb[i] == keyColour || (withAlpha && image.alpha[i] < 128)) {
                 pixels[i] = key;
@@ -93,28 +93,28 @@ Picture Picture::fromImage(const Image& image, const PictureOptions& options) {
                 pixels[i] = static_cast<Pixel16>(key ^ 0x0001);
             }
         }
-        picture.setColourKey(key);
+        picture.SetColourKey(key);
     }
     return picture;
 }
 
-void Picture::setPatternSize(int patternWidth, int patternHeight) {
-    if (patternWidth <= 0 || patternHeight <= 0 || patternWidth > width() || patternHeight > height()) {
-        patternWidth_ = width();
-        patternHeight_ = height();
+void Picture::SetPatternSize(int patternWidth, int patternHeight) {
+    if (patternWidth <= 0 || patternHeight <= 0 || patternWidth > Width() || patternHeight > Height()) {
+        patternWidth_ = Width();
+        patternHeight_ = Height();
     } else {
         patternWidth_ = patternWidth;
         patternHeight_ = patternHeight;
     }
 }
 
-Rect Picture::patternRect(int index) const {
-    const int count = patternCount();
+Rect Picture::PatternRect(int index) const {
+    const int count = PatternCount();
     if (index < 0 || index >= count) {
         return Rect{};
     }
-    const int left = (index % columns()) * patternWidth_;
-    const int top = (index / columns()) * patternHeight_;
+    const int left = (index % Columns()) * patternWidth_;
+    const int top = (index / Columns()) * patternHeight_;
     return Rect{left, top, left + patternWidth_, top + patternHeight_};
 }
 

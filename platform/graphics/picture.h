@@ -32,33 +32,33 @@ public:
     // Opaque picture over the given pixels.
     Picture(Surface16 pixels, int patternWidth, int patternHeight);
 
-    static Picture fromImage(const Image& image, const PictureOptions& options);
+    static Picture FromImage(const Image& image, const PictureOptions& options);
 
     bool empty() const { return pixels_.empty(); }
-    int width() const { return pixels_.width(); }
-    int height() const { return pixels_.height(); }
-    const Surface16& surface() const { return pixels_; }
-    Surface16& surface() { return pixels_; }
+    int Width() const { return pixels_.Width(); }
+    int Height() const { return pixels_.Height(); }
+    const Surface16& Surface() const { return pixels_; }
+    Surface16& Surface() { return pixels_; }
 
     // The pattern size in force (the whole picture when the requested one does not fit).
-    int patternWidth() const { return patternWidth_; }
-    int patternHeight() const { return patternHeight_; }
-    int columns() const { return patternWidth_ > 0 ? width() / patternWidth_ : 0; }
-    int rows() const { return patternHeight_ > 0 ? height() / patternHeight_ : 0; }
-    int patternCount() const { return columns() * rows(); }
-    void setPatternSize(int patternWidth, int patternHeight);
+    int PatternWidth() const { return patternWidth_; }
+    int PatternHeight() const { return patternHeight_; }
+    int Columns() const { return patternWidth_ > 0 ? Width() / patternWidth_ : 0; }
+    int Rows() const { return patternHeight_ > 0 ? Height() / patternHeight_ : 0; }
+    int PatternCount() const { return Columns() * Rows(); }
+    void SetPatternSize(int patternWidth, int patternHeight);
 
     // Where pattern `index` lies in the picture; empty for an index outside 0 .. count - 1.
-    Rect patternRect(int index) const;
+    Rect PatternRect(int index) const;
 
-    bool transparent() const { return transparent_; }
-    Pixel16 colourKey() const { return key_; }
+    bool Transparent() const { return transparent_; }
+    Pixel16 ColourKey() const { return key_; }
     // Pixels equal to `key` are skipped from now on (no pixels are changed).
-    void setColourKey(Pixel16 key) {
+    void SetColourKey(Pixel16 key) {
         transparent_ = true;
         key_ = key;
     }
-    void clearColourKey() { transparent_ = false; }
+    void ClearColourKey() { transparent_ = false; }
 
 private:
     Surface16 pixels_;

@@ -28,21 +28,21 @@ Image decodePng(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> encodePng(const Surface16& surface) {
-    checkImageSize("PNG", surface.width(), surface.height());
-    const auto pixels = surface.pixels();
+    checkImageSize("PNG", surface.Width(), surface.Height());
+    const auto pixels = surface.Pixels();
     std::vector<unsigned char> rgb(pixels.size() * 3);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         rgb[i * 3] = red8(pixels[i]);
         rgb[i * 3 + 1] = green8(pixels[i]);
         rgb[i * 3 + 2] = blue8(pixels[i]);
     }
-    return encoded(rgb.data(), surface.width(), surface.height(), 3, nullptr, 0);
+    return encoded(rgb.data(), surface.Width(), surface.Height(), 3, nullptr, 0);
 }
 
 std::vector<std::uint8_t> encodePng(const Image& image) {
     checkImageSize("PNG", image.width, image.height);
     const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    if (image.hasPalette() && image.palette.size() <= 256 && image.indices.size() == count &&
+    if (image.HasPalette() && image.palette.size() <= 256 && image.indices.size() == count &&
         image.alpha.empty()) {
         std::vector<unsigned char> palette(image.palette.size() * 3);
         for (std::size_t i = 0; i < image.palette.size(); ++i) {

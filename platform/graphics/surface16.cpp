@@ -10,16 +10,16 @@ Surface16::Surface16(int width, int height, Pixel16 colour) {
         height_ = height;
         pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
     }
-    clip_ = bounds();
+    clip_ = Bounds();
 }
 
-void Surface16::fill(const Rect& area, Pixel16 colour) {
-    const Rect r = area.intersect(clip_);
+void Surface16::Fill(const Rect& area, Pixel16 colour) {
+    const Rect r = area.Intersect(clip_);
     if (r.empty()) {
         return;
     }
     for (int y = r.top; y < r.bottom; ++y) {
-        auto line = row(y);
+        auto line = Row(y);
         std::fill(line.begin() + r.left, line.begin() + r.right, colour);
     }
 }

@@ -30,11 +30,11 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    constexpr int width() const { return right - left; }
-    constexpr int height() const { return bottom - top; }
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
     constexpr bool empty() const { return right <= left || bottom <= top; }
-    constexpr bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    constexpr Rect intersect(const Rect& o) const {
+    constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    constexpr Rect Intersect(const Rect& o) const {
         Rect r{left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
                bottom < o.bottom ? bottom : o.bottom};
         if (r.empty()) {
@@ -52,31 +52,31 @@ public:
     // A width or height <= 0 gives an empty surface.
     Surface16(int width, int height, Pixel16 fill = 0);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
-    Rect bounds() const { return Rect{0, 0, width_, height_}; }
+    Rect Bounds() const { return Rect{0, 0, width_, height_}; }
 
-    Pixel16 pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-    void setPixel(int x, int y, Pixel16 p) { pixels_[static_cast<std::size_t>(y) * width_ + x] = p; }
-    std::span<Pixel16> row(int y) {
+    Pixel16 Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    void SetPixel(int x, int y, Pixel16 p) { pixels_[static_cast<std::size_t>(y) * width_ + x] = p; }
+    std::span<Pixel16> Row(int y) {
         return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
     }
-    std::span<const Pixel16> row(int y) const {
+    std::span<const Pixel16> Row(int y) const {
         return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
     }
-    std::span<Pixel16> pixels() { return pixels_; }
-    std::span<const Pixel16> pixels() const { return pixels_; }
+    std::span<Pixel16> Pixels() { return pixels_; }
+    std::span<const Pixel16> Pixels() const { return pixels_; }
 
     // Fills the part of the rectangle that lies inside the clip rectangle (the whole surface
     // unless setClip narrowed it).
-    void fill(const Rect& area, Pixel16 colour);
-    void fill(Pixel16 colour) { fill(bounds(), colour); }
+    void Fill(const Rect& area, Pixel16 colour);
+    void Fill(Pixel16 colour) { Fill(Bounds(), colour); }
 
     // When set, drawing is limited to this rectangle (intersected with the bounds).
-    void setClip(const Rect& clip) { clip_ = clip.intersect(bounds()); }
-    void resetClip() { clip_ = bounds(); }
-    const Rect& clip() const { return clip_; }
+    void SetClip(const Rect& clip) { clip_ = clip.Intersect(Bounds()); }
+    void ResetClip() { clip_ = Bounds(); }
+    const Rect& Clip() const { return clip_; }
 
 private:
     int width_ = 0;

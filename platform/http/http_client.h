@@ -21,29 +21,29 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    void setHost(std::string host) { host_ = std::move(host); }
-    const std::string& host() const { return host_; }
+    void SetHost(std::string host) { host_ = std::move(host); }
+    const std::string& Host() const { return host_; }
     // 0 leaves the port to the URL.
-    void setPort(int port) { port_ = port; }
-    int port() const { return port_; }
-    void setTimeOutMs(int ms) { timeOutMs_ = ms; }
-    int timeOutMs() const { return timeOutMs_; }
+    void SetPort(int port) { port_ = port; }
+    int Port() const { return port_; }
+    void SetTimeOutMs(int ms) { timeOutMs_ = ms; }
+    int TimeOutMs() const { return timeOutMs_; }
     // An empty proxy host means a direct connection (the environment's proxy is not used then).
-    void setProxy(std::string host, int port) {
+    void SetProxy(std::string host, int port) {
         proxyHost_ = std::move(host);
         proxyPort_ = port;
     }
-    const std::string& proxyHost() const { return proxyHost_; }
-    int proxyPort() const { return proxyPort_; }
+    const std::string& ProxyHost() const { return proxyHost_; }
+    int ProxyPort() const { return proxyPort_; }
 
     // In file mode the body goes to this file instead of body(); it must not exist yet. The
     // caller decides what to do with the file afterwards.
-    void setFileMode(bool on, std::filesystem::path file = {}) {
+    void SetFileMode(bool on, std::filesystem::path file = {}) {
         fileMode_ = on;
         file_ = std::move(file);
     }
-    bool fileMode() const { return fileMode_; }
-    void setProgressHandler(ProgressHandler h) { progress_ = std::move(h); }
+    bool FileMode() const { return fileMode_; }
+    void SetProgressHandler(ProgressHandler h) { progress_ = std::move(h); }
     // A text reply longer than this fails the request instead of filling memory.
     static constexpr std::size_t kMaxTextBody = 8u << 20;
 
@@ -57,10 +57,10 @@ public:
     // the connection fails, or abort() is called from the progress handler.
     Result get(const std::string& url);
 
-    const std::string& body() const { return body_; }
-    void clearBody() { body_.clear(); }
+    const std::string& Body() const { return body_; }
+    void ClearBody() { body_.clear(); }
     // Ends the request in progress (from the progress handler, or before the next request).
-    void abort() { aborted_ = true; }
+    void Abort() { aborted_ = true; }
 
 private:
     struct Curl;

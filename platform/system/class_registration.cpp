@@ -9,10 +9,10 @@ std::string classesPath(std::string_view sub) {
 }
 
 bool setDefault(RegistryTree& tree, const std::string& path, RegistryValue value) {
-    RegistryKeyNode* node = tree.findOrCreate(path);
+    RegistryKeyNode* node = tree.FindOrCreate(path);
     if (!node)
         return false;
-    node->setValue("", std::move(value));
+    node->SetValue("", std::move(value));
     return true;
 }
 
@@ -38,7 +38,7 @@ bool RegisterComponentClass(Registry& registry, const ClassRegistration& entry, 
         return false;
     }
     const std::string classKey = ClassKeyPath(entry.clsid);
-    return registry.update(
+    return registry.Update(
         [&](RegistryTree& tree) {
             if (!setDefault(tree, classKey, RegistryValue::String(entry.description)))
                 return false;
@@ -46,8 +46,8 @@ bool RegisterComponentClass(Registry& registry, const ClassRegistration& entry, 
                             RegistryValue::String(entry.libraryPath.string()))) {
                 return false;
             }
-            tree.find(classKey + "\\InprocServer32")
-                ->setValue("ThreadingModel", RegistryValue::String(entry.threadingModel));
+            tree.Find(classKey + "\\InprocServer32")
+                ->SetValue("ThreadingModel", RegistryValue::String(entry.threadingModel));
             if (!entry.progId.empty()) {
                 if (!setDefault(tree, classKey + "\\ProgID", RegistryValue::String(entry.progId)))
                     return false;
@@ -66,14 +66,14 @@ bool RegisterComponentClass(Registry& registry, const ClassRegistration& entry, 
 bool UnregisterComponentClass(Registry& registry, const CLSID& clsid, std::string_view progId,
                               std::string* error) {
     const std::string classKey = ClassKeyPath(clsid);
-    return registry.update(
+    return registry.Update(
         [&](RegistryTree& tree) {
-            tree.erase(classKey);
+            tree.Erase(classKey);
             if (validProgId(progId)) {
-                const RegistryKeyNode* idKey = tree.find(classesPath(std::string(progId) + "\\CLSID"));
-                const RegistryValue* named = idKey ? idKey->value("") : nullptr;
+                const RegistryKeyNode* idKey = tree.Find(classesPath(std::string(progId) + "\\CLSID"));
+                const RegistryValue* named = idKey ? idKey->Value("") : nullptr;
                 if (named && named->type == RegistryValueType::String && ParseGuid(named->text) == clsid) {
-                    tree.erase(classesPath(progId));
+                    tree.Erase(classesPath(progId));
                 }
             }
             return true;
@@ -82,7 +82,7 @@ bool UnregisterComponentClass(Registry& registry, const CLSID& clsid, std::strin
 }
 
 std::optional<std::filesystem::path> FindInprocServer(const Registry& registry, const CLSID& clsid) {
-    auto path = registry.readString(ClassKeyPath(clsid) + "\\InprocServer32", "");
+    auto path = registry.ReadString(ClassKeyPath(clsid) + "\\InprocServer32", "");
     if (!path || path->empty())
         return std::nullopt;
     return std::filesystem::path(*path);
@@ -91,7 +91,7 @@ std::optional<std::filesystem::path> FindInprocServer(const Registry& registry, 
 std::optional<CLSID> ClsidFromProgId(const Registry& registry, std::string_view progId) {
     if (!validProgId(progId))
         return std::nullopt;
-    auto text = registry.readString(classesPath(std::string(progId) + "\\CLSID"), "");
+    auto text = registry.ReadString(classesPath(std::string(progId) + "\\CLSID"), "");
     if (!text)
         return std::nullopt;
     return ParseGuid(*text);
@@ -101,7 +101,7 @@ bool RegisterTypeLibrary(Registry& registry, const GUID& libraryId, std::string_
                          std::string_view helpText, const std::filesystem::path& libraryPath,
                          std::string* error) {
     const std::string key = classesPath("TypeLib\\" + FormatGuid(libraryId) + "\\" + std::string(version));
-    return registry.update(
+    return registry.Update(
         [&](RegistryTree& tree) {
             return setDefault(tree, key, RegistryValue::String(helpText)) &&
                    setDefault(tree, key + "\\0\\linux", RegistryValue::String(libraryPath.string()));
@@ -111,9 +111,9 @@ bool RegisterTypeLibrary(Registry& registry, const GUID& libraryId, std::string_
 
 bool UnregisterTypeLibrary(Registry& registry, const GUID& libraryId, std::string* error) {
     const std::string key = classesPath("TypeLib\\" + FormatGuid(libraryId));
-    return registry.update(
+    return registry.Update(
         [&](RegistryTree& tree) {
-            tree.erase(key);
+            tree.Erase(key);
             return true;
         },
         error);

@@ -364,16 +364,16 @@ public:
     explicit UniqueBstr(BSTR s) : s_(s) {}
     UniqueBstr(const UniqueBstr&) = delete;
     UniqueBstr& operator=(const UniqueBstr&) = delete;
-    UniqueBstr(UniqueBstr&& other) noexcept : s_(other.release()) {}
+    UniqueBstr(UniqueBstr&& other) noexcept : s_(other.Release()) {}
     UniqueBstr& operator=(UniqueBstr&& other) noexcept {
         if (this != &other)
-            reset(other.release());
+            reset(other.Release());
         return *this;
     }
     ~UniqueBstr() { SysFreeString(s_); }
 
     BSTR get() const { return s_; }
-    BSTR release() {
+    BSTR Release() {
         BSTR s = s_;
         s_ = nullptr;
         return s;
@@ -383,12 +383,12 @@ public:
         s_ = s;
     }
     // For out-parameters: frees the current string and hands out the slot.
-    BSTR* out() {
+    BSTR* Out() {
         reset();
         return &s_;
     }
     std::uint32_t size() const { return SysStringLen(s_); }
-    std::string utf8() const { return Utf8FromBstr(s_); }
+    std::string Utf8() const { return Utf8FromBstr(s_); }
 
 private:
     BSTR s_ = nullptr;
@@ -431,13 +431,13 @@ public:
             old->Release();
         }
     }
-    T* detach() {
+    T* Detach() {
         T* p = p_;
         p_ = nullptr;
         return p;
     }
     // For out-parameters of type void**: releases the current reference first.
-    void** out() {
+    void** Out() {
         reset();
         return reinterpret_cast<void**>(&p_);
     }

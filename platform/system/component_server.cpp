@@ -39,7 +39,7 @@ HRESULT callRegistrationEntry(const std::filesystem::path& library, const char* 
     std::unique_ptr<DynLib> lib = DynLib::Open(library, error);
     if (!lib)
         return CO_E_DLLNOTFOUND;
-    auto entry = lib->function<DllRegisterServerFn>(entryName);
+    auto entry = lib->Function<DllRegisterServerFn>(entryName);
     if (!entry) {
         setError(error, library.string() + " has no " + entryName);
         return CO_E_ERRORINDLL;
@@ -86,7 +86,7 @@ HRESULT CreateInstance(const Registry& registry, REFCLSID clsid, REFIID iid, voi
                 return CO_E_DLLNOTFOUND;
             it = libs.byPath.emplace(*path, std::move(lib)).first;
         }
-        getClassObject = it->second->function<DllGetClassObjectFn>(kDllGetClassObjectName);
+        getClassObject = it->second->Function<DllGetClassObjectFn>(kDllGetClassObjectName);
     }
     if (!getClassObject) {
         setError(error, path->string() + " has no " + kDllGetClassObjectName);
@@ -113,7 +113,7 @@ std::size_t FreeUnusedLibraries() {
     std::lock_guard lock(libs.mutex);
     std::size_t freed = 0;
     for (auto it = libs.byPath.begin(); it != libs.byPath.end();) {
-        auto canUnload = it->second->function<DllCanUnloadNowFn>(kDllCanUnloadNowName);
+        auto canUnload = it->second->Function<DllCanUnloadNowFn>(kDllCanUnloadNowName);
         if (canUnload && canUnload() == S_OK) {
             it = libs.byPath.erase(it);
             ++freed;

@@ -28,7 +28,7 @@ DynLib::~DynLib() {
     ::dlclose(handle_);
 }
 
-void* DynLib::symbol(const char* name) const {
+void* DynLib::Symbol(const char* name) const {
     return ::dlsym(handle_, name);
 }
 

@@ -18,12 +18,12 @@ public:
     DynLib& operator=(const DynLib&) = delete;
     ~DynLib();
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
     // Null when the library exports no such name.
-    void* symbol(const char* name) const;
+    void* Symbol(const char* name) const;
     template <typename Fn>
-    Fn function(const char* name) const {
-        return reinterpret_cast<Fn>(symbol(name));
+    Fn Function(const char* name) const {
+        return reinterpret_cast<Fn>(Symbol(name));
     }
 
     // The file of the loaded library (or program) that holds `address`; a library uses it with

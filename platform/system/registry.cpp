@@ -34,8 +34,8 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release() {
+    bool Valid() const { return fd_ >= 0; }
+    int Release() {
         int f = fd_;
         fd_ = -1;
         return f;
@@ -62,7 +62,7 @@ enum class ReadOutcome { Ok, Missing, TooLarge, Failed };
 
 ReadOutcome readWhole(const std::filesystem::path& path, std::string& out) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid())
+    if (!fd.Valid())
         return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
     out.clear();
     char buf[65536];
@@ -142,12 +142,12 @@ Registry Registry::CurrentUser(WarningHandler onWarning) {
     return Registry(DefaultFolder(), std::move(onWarning));
 }
 
-void Registry::setWarningHandler(WarningHandler onWarning) {
+void Registry::SetWarningHandler(WarningHandler onWarning) {
     std::lock_guard lock(shared_->mutex);
     shared_->onWarning = std::move(onWarning);
 }
 
-void Registry::warn(std::string_view message) const {
+void Registry::Warn(std::string_view message) const {
     WarningHandler handler;
     {
         std::lock_guard lock(shared_->mutex);
@@ -160,8 +160,8 @@ void Registry::warn(std::string_view message) const {
     }
 }
 
-RegistryTree Registry::readFile(bool warnAlways, std::string* rawText, bool* damaged) const {
-    const std::filesystem::path path = filePath();
+RegistryTree Registry::ReadFile(bool warnAlways, std::string* rawText, bool* damaged) const {
+    const std::filesystem::path path = FilePath();
     std::string text;
     ReadOutcome outcome = readWhole(path, text);
     if (damaged)
@@ -178,9 +178,9 @@ RegistryTree Registry::readFile(bool warnAlways, std::string* rawText, bool* dam
     } else if (outcome == ReadOutcome::TooLarge) {
         problem = path.string() + " is larger than any store; its contents were dropped";
     } else {
-        RegistryTree::ParseResult parsed = RegistryTree::parse(text);
+        RegistryTree::ParseResult parsed = RegistryTree::Parse(text);
         tree = std::move(parsed.tree);
-        if (parsed.damaged()) {
+        if (parsed.Damaged()) {
             problem = path.string() + " is damaged; kept what could be read (";
             for (std::size_t i = 0; i < parsed.problems.size(); ++i) {
                 if (i)
@@ -204,15 +204,15 @@ RegistryTree Registry::readFile(bool warnAlways, std::string* rawText, bool* dam
         shared_->warnedStamp = stamp;
     }
     if (report)
-        warn(problem);
+        Warn(problem);
     return tree;
 }
 
-RegistryTree Registry::load() const {
-    return readFile(false, nullptr, nullptr);
+RegistryTree Registry::Load() const {
+    return ReadFile(false, nullptr, nullptr);
 }
 
-bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::string* error) {
+bool Registry::Update(const std::function<bool(RegistryTree&)>& change, std::string* error) {
     std::string localError;
     std::string& err = error ? *error : localError;
     // A change that wrote to the registry itself would wait forever for the lock it holds.
@@ -230,7 +230,7 @@ bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::str
 
     const std::filesystem::path lockPath = folder_ / "registry.lock";
     Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!lockFd.valid()) {
+    if (!lockFd.Valid()) {
         err = errnoText("cannot open", lockPath);
         return false;
     }
@@ -243,27 +243,27 @@ bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::str
 
     std::string before;
     bool damaged = false;
-    RegistryTree tree = readFile(false, &before, &damaged);
+    RegistryTree tree = ReadFile(false, &before, &damaged);
     if (!change(tree)) {
         err = "change declined";
         return false;
     }
-    std::string after = tree.serialize();
+    std::string after = tree.Serialize();
     if (!damaged && after == before)
         return true;
 
-    const std::filesystem::path path = filePath();
+    const std::filesystem::path path = FilePath();
     if (damaged) {
         // Best effort only: the recovered store matters more than the copy of the damaged one.
         const std::filesystem::path keep = folder_ / "registry.txt.damaged";
         Fd keepFd(::open(keep.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (keepFd.valid())
+        if (keepFd.Valid())
             (void)writeAll(keepFd.get(), before);
     }
 
     const std::filesystem::path temp = folder_ / "registry.txt.tmp";
     Fd tempFd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!tempFd.valid()) {
+    if (!tempFd.Valid()) {
         err = errnoText("cannot create", temp);
         return false;
     }
@@ -272,7 +272,7 @@ bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::str
         ::unlink(temp.c_str());
         return false;
     }
-    if (::close(tempFd.release()) != 0) {
+    if (::close(tempFd.Release()) != 0) {
         err = errnoText("cannot write", temp);
         ::unlink(temp.c_str());
         return false;
@@ -283,25 +283,25 @@ bool Registry::update(const std::function<bool(RegistryTree&)>& change, std::str
         return false;
     }
     Fd dirFd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.valid())
+    if (dirFd.Valid())
         (void)::fsync(dirFd.get());
     return true;
 }
 
-bool Registry::keyExists(std::string_view key) const {
-    return load().find(key) != nullptr;
+bool Registry::KeyExists(std::string_view key) const {
+    return Load().Find(key) != nullptr;
 }
 
-bool Registry::createKey(std::string_view key, std::string* error) {
-    return update([&](RegistryTree& t) { return t.findOrCreate(key) != nullptr; }, error);
+bool Registry::CreateKey(std::string_view key, std::string* error) {
+    return Update([&](RegistryTree& t) { return t.FindOrCreate(key) != nullptr; }, error);
 }
 
-bool Registry::deleteKey(std::string_view key, std::string* error) {
+bool Registry::DeleteKey(std::string_view key, std::string* error) {
     bool ran = false, found = false;
-    bool ok = update(
+    bool ok = Update(
         [&](RegistryTree& t) {
             ran = true;
-            found = t.erase(key);
+            found = t.Erase(key);
             return found;
         },
         error);
@@ -310,82 +310,82 @@ bool Registry::deleteKey(std::string_view key, std::string* error) {
     return ok;
 }
 
-std::vector<std::string> Registry::subKeys(std::string_view key) const {
-    RegistryTree t = load();
-    const RegistryKeyNode* node = t.find(key);
-    return node ? node->childNames() : std::vector<std::string>{};
+std::vector<std::string> Registry::SubKeys(std::string_view key) const {
+    RegistryTree t = Load();
+    const RegistryKeyNode* node = t.Find(key);
+    return node ? node->ChildNames() : std::vector<std::string>{};
 }
 
-std::vector<std::string> Registry::valueNames(std::string_view key) const {
-    RegistryTree t = load();
-    const RegistryKeyNode* node = t.find(key);
-    return node ? node->valueNames() : std::vector<std::string>{};
+std::vector<std::string> Registry::ValueNames(std::string_view key) const {
+    RegistryTree t = Load();
+    const RegistryKeyNode* node = t.Find(key);
+    return node ? node->ValueNames() : std::vector<std::string>{};
 }
 
-std::optional<RegistryValue> Registry::readValue(std::string_view key, std::string_view name) const {
-    RegistryTree t = load();
-    const RegistryKeyNode* node = t.find(key);
+std::optional<RegistryValue> Registry::ReadValue(std::string_view key, std::string_view name) const {
+    RegistryTree t = Load();
+    const RegistryKeyNode* node = t.Find(key);
     if (!node)
         return std::nullopt;
-    const RegistryValue* v = node->value(name);
+    const RegistryValue* v = node->Value(name);
     if (!v)
         return std::nullopt;
     return *v;
 }
 
-std::optional<std::string> Registry::readString(std::string_view key, std::string_view name) const {
-    auto v = readValue(key, name);
+std::optional<std::string> Registry::ReadString(std::string_view key, std::string_view name) const {
+    auto v = ReadValue(key, name);
     if (!v || v->type != RegistryValueType::String)
         return std::nullopt;
     return std::move(v->text);
 }
 
-std::optional<std::int32_t> Registry::readInteger(std::string_view key, std::string_view name) const {
-    auto v = readValue(key, name);
+std::optional<std::int32_t> Registry::ReadInteger(std::string_view key, std::string_view name) const {
+    auto v = ReadValue(key, name);
     if (!v || v->type != RegistryValueType::Integer)
         return std::nullopt;
     return v->number;
 }
 
-bool Registry::valueExists(std::string_view key, std::string_view name) const {
-    return readValue(key, name).has_value();
+bool Registry::ValueExists(std::string_view key, std::string_view name) const {
+    return ReadValue(key, name).has_value();
 }
 
-bool Registry::writeValue(std::string_view key, std::string_view name, RegistryValue value,
+bool Registry::WriteValue(std::string_view key, std::string_view name, RegistryValue value,
                           std::string* error) {
-    return update(
+    return Update(
         [&](RegistryTree& t) {
-            RegistryKeyNode* node = t.findOrCreate(key);
+            RegistryKeyNode* node = t.FindOrCreate(key);
             if (!node)
                 return false;
-            node->setValue(name, std::move(value));
+            node->SetValue(name, std::move(value));
             return true;
         },
         error);
 }
 
-bool Registry::writeString(std::string_view key, std::string_view name, std::string_view text,
+bool Registry::WriteString(std::string_view key, std::string_view name, std::string_view text,
                            std::string* error) {
-    return writeValue(key, name, RegistryValue::String(text), error);
+    return WriteValue(key, name, RegistryValue::String(text), error);
 }
 
-bool Registry::writeInteger(std::string_view key, std::string_view name, std::int32_t number,
+bool Registry::WriteInteger(std::string_view key, std::string_view name, std::int32_t number,
                             std::string* error) {
-    return writeValue(key, name, RegistryValue::Integer(number), error);
+    return WriteValue(key, name, RegistryValue::Integer(number), error);
 }
 
-bool Registry::writeBinary(std::string_view key, std::string_view name, std::vector<std::uint8_t> bytes,
+bool Registry::WriteBinary(std::string_view key, std::string_view name, std::vector<std::uint8_t> bytes,
                            std::string* error) {
-    return writeValue(key, name, RegistryValue::Binary(std::move(bytes)), error);
+    return WriteValue(key, name, RegistryValue::Binary(std::move(bytes)), error);
 }
 
-bool Registry::deleteValue(std::string_view key, std::string_view name, std::string* error) {
+bool Registry::DeleteValue(std::string_view key, std::string_view name, std::string* error) {
     bool ran = false, found = false;
-    bool ok = update(
+    bool ok = Update(
         [&](RegistryTree& t) {
             ran = true;
-            RegistryKeyNode* node = t.find(key);
-            found = node && node->deleteValue(name);
+            RegistryKeyNode* node = t.Find(key);
+            found = node && node->DeleteValue(name);
             return found;
         },
         error);
@@ -394,11 +394,11 @@ bool Registry::deleteValue(std::string_view key, std::string_view name, std::str
     return ok;
 }
 
-std::optional<RegistryKey> Registry::openKey(std::string_view key, bool create, std::string* error) {
-    if (keyExists(key))
+std::optional<RegistryKey> Registry::OpenKey(std::string_view key, bool create, std::string* error) {
+    if (KeyExists(key))
         return RegistryKey(*this, std::string(key));
     if (create) {
-        if (!createKey(key, error))
+        if (!CreateKey(key, error))
             return std::nullopt;
     } else {
         if (error)
@@ -408,7 +408,7 @@ std::optional<RegistryKey> Registry::openKey(std::string_view key, bool create, 
     return RegistryKey(*this, std::string(key));
 }
 
-std::string RegistryKey::subPath(std::string_view name) const {
+std::string RegistryKey::SubPath(std::string_view name) const {
     std::string p = path_;
     if (!p.empty() && p.back() != '\\')
         p += '\\';

@@ -42,7 +42,7 @@ std::optional<std::int32_t> parseIntText(std::string_view s) {
 
 }  // namespace
 
-std::string RegistryIniFile::sectionPath(std::string_view section) const {
+std::string RegistryIniFile::SectionPath(std::string_view section) const {
     std::string p = key_;
     if (!p.empty() && p.back() != '\\')
         p += '\\';
@@ -52,7 +52,7 @@ std::string RegistryIniFile::sectionPath(std::string_view section) const {
 
 std::string RegistryIniFile::ReadString(std::string_view section, std::string_view ident,
                                         std::string_view defaultValue) const {
-    auto v = registry_.readValue(sectionPath(section), ident);
+    auto v = registry_.ReadValue(SectionPath(section), ident);
     if (v && v->type == RegistryValueType::String)
         return v->text;
     if (v && v->type == RegistryValueType::Integer)
@@ -62,7 +62,7 @@ std::string RegistryIniFile::ReadString(std::string_view section, std::string_vi
 
 std::int32_t RegistryIniFile::ReadInteger(std::string_view section, std::string_view ident,
                                           std::int32_t defaultValue) const {
-    auto v = registry_.readValue(sectionPath(section), ident);
+    auto v = registry_.ReadValue(SectionPath(section), ident);
     if (!v)
         return defaultValue;
     if (v->type == RegistryValueType::Integer)
@@ -76,51 +76,51 @@ bool RegistryIniFile::ReadBool(std::string_view section, std::string_view ident,
     return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
 }
 
-void RegistryIniFile::write(std::string_view section, std::string_view ident, RegistryValue value) {
+void RegistryIniFile::Write(std::string_view section, std::string_view ident, RegistryValue value) {
     std::string error;
-    if (!registry_.writeValue(sectionPath(section), ident, std::move(value), &error)) {
+    if (!registry_.WriteValue(SectionPath(section), ident, std::move(value), &error)) {
         throw ERegistryException("Failed to set data for '" + std::string(ident) + "': " + error);
     }
 }
 
 void RegistryIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
-    write(section, ident, RegistryValue::String(value));
+    Write(section, ident, RegistryValue::String(value));
 }
 
 void RegistryIniFile::WriteInteger(std::string_view section, std::string_view ident, std::int32_t value) {
-    write(section, ident, RegistryValue::Integer(value));
+    Write(section, ident, RegistryValue::Integer(value));
 }
 
 void RegistryIniFile::WriteBool(std::string_view section, std::string_view ident, bool value) {
-    write(section, ident, RegistryValue::Integer(value ? 1 : 0));
+    Write(section, ident, RegistryValue::Integer(value ? 1 : 0));
 }
 
 bool RegistryIniFile::SectionExists(std::string_view section) const {
-    return registry_.keyExists(sectionPath(section));
+    return registry_.KeyExists(SectionPath(section));
 }
 
 bool RegistryIniFile::ValueExists(std::string_view section, std::string_view ident) const {
-    return registry_.valueExists(sectionPath(section), ident);
+    return registry_.ValueExists(SectionPath(section), ident);
 }
 
 std::vector<std::string> RegistryIniFile::ReadSection(std::string_view section) const {
-    return registry_.valueNames(sectionPath(section));
+    return registry_.ValueNames(SectionPath(section));
 }
 
 std::vector<std::string> RegistryIniFile::ReadSections() const {
-    return registry_.subKeys(key_);
+    return registry_.SubKeys(key_);
 }
 
 void RegistryIniFile::DeleteKey(std::string_view section, std::string_view ident) {
     std::string error;
-    if (!registry_.deleteValue(sectionPath(section), ident, &error) && error != "value not found") {
+    if (!registry_.DeleteValue(SectionPath(section), ident, &error) && error != "value not found") {
         throw ERegistryException("Failed to delete '" + std::string(ident) + "': " + error);
     }
 }
 
 void RegistryIniFile::EraseSection(std::string_view section) {
     std::string error;
-    if (!registry_.deleteKey(sectionPath(section), &error) && error != "key not found") {
+    if (!registry_.DeleteKey(SectionPath(section), &error) && error != "key not found") {
         throw ERegistryException("Failed to delete key '" + std::string(section) + "': " + error);
     }
 }

@@ -24,8 +24,8 @@ public:
     RegistryIniFile(Registry registry, std::string key)
         : registry_(std::move(registry)), key_(std::move(key)) {}
 
-    const std::string& key() const { return key_; }
-    std::string sectionPath(std::string_view section) const;
+    const std::string& Key() const { return key_; }
+    std::string SectionPath(std::string_view section) const;
 
     // An integer value reads as its decimal text.
     std::string ReadString(std::string_view section, std::string_view ident,
@@ -47,7 +47,7 @@ public:
     void EraseSection(std::string_view section);
 
 private:
-    void write(std::string_view section, std::string_view ident, RegistryValue value);
+    void Write(std::string_view section, std::string_view ident, RegistryValue value);
 
     Registry registry_;
     std::string key_;

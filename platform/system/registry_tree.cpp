@@ -132,13 +132,13 @@ std::optional<std::vector<std::uint8_t>> parseHex(std::string_view s) {
 
 void serializeKey(const RegistryKeyNode& node, const std::string& path, bool isRoot, std::string& out,
                   std::size_t& lines) {
-    if (node.valueCount() > 0 || (node.childCount() == 0 && !isRoot)) {
+    if (node.ValueCount() > 0 || (node.ChildCount() == 0 && !isRoot)) {
         out += "key ";
         appendQuoted(out, path);
         out += '\n';
         ++lines;
-        for (const std::string& name : node.valueNames()) {
-            const RegistryValue& v = *node.value(name);
+        for (const std::string& name : node.ValueNames()) {
+            const RegistryValue& v = *node.Value(name);
             switch (v.type) {
                 case RegistryValueType::String:
                     out += "str ";
@@ -168,9 +168,9 @@ void serializeKey(const RegistryKeyNode& node, const std::string& path, bool isR
             ++lines;
         }
     }
-    for (const std::string& childName : node.childNames()) {
+    for (const std::string& childName : node.ChildNames()) {
         std::string childPath = isRoot ? childName : path + "\\" + childName;
-        serializeKey(*node.child(childName), childPath, false, out, lines);
+        serializeKey(*node.Child(childName), childPath, false, out, lines);
     }
 }
 
@@ -199,23 +199,23 @@ std::string RegistryFold(std::string_view name) {
     return out;
 }
 
-const RegistryValue* RegistryKeyNode::value(std::string_view valueName) const {
+const RegistryValue* RegistryKeyNode::Value(std::string_view valueName) const {
     auto it = values_.find(RegistryFold(valueName));
     return it == values_.end() ? nullptr : &it->second.value;
 }
 
-void RegistryKeyNode::setValue(std::string_view valueName, RegistryValue value) {
+void RegistryKeyNode::SetValue(std::string_view valueName, RegistryValue value) {
     auto [it, inserted] = values_.try_emplace(RegistryFold(valueName));
     if (inserted)
         it->second.name = std::string(valueName);
     it->second.value = std::move(value);
 }
 
-bool RegistryKeyNode::deleteValue(std::string_view valueName) {
+bool RegistryKeyNode::DeleteValue(std::string_view valueName) {
     return values_.erase(RegistryFold(valueName)) > 0;
 }
 
-std::vector<std::string> RegistryKeyNode::valueNames() const {
+std::vector<std::string> RegistryKeyNode::ValueNames() const {
     std::vector<std::string> names;
     names.reserve(values_.size());
     for (const auto& [folded, v] : values_)
@@ -223,17 +223,17 @@ std::vector<std::string> RegistryKeyNode::valueNames() const {
     return names;
 }
 
-const RegistryKeyNode* RegistryKeyNode::child(std::string_view keyName) const {
+const RegistryKeyNode* RegistryKeyNode::Child(std::string_view keyName) const {
     auto it = children_.find(RegistryFold(keyName));
     return it == children_.end() ? nullptr : it->second.get();
 }
 
-RegistryKeyNode* RegistryKeyNode::child(std::string_view keyName) {
+RegistryKeyNode* RegistryKeyNode::Child(std::string_view keyName) {
     auto it = children_.find(RegistryFold(keyName));
     return it == children_.end() ? nullptr : it->second.get();
 }
 
-RegistryKeyNode& RegistryKeyNode::childOrCreate(std::string_view keyName) {
+RegistryKeyNode& RegistryKeyNode::ChildOrCreate(std::string_view keyName) {
     auto& slot = children_[RegistryFold(keyName)];
     if (!slot) {
         slot = std::make_unique<RegistryKeyNode>();
@@ -242,20 +242,20 @@ RegistryKeyNode& RegistryKeyNode::childOrCreate(std::string_view keyName) {
     return *slot;
 }
 
-RegistryKeyNode RegistryKeyNode::copy() const {
+RegistryKeyNode RegistryKeyNode::Copy() const {
     RegistryKeyNode out;
     out.name_ = name_;
     out.values_ = values_;
     for (const auto& [folded, c] : children_)
-        out.children_.emplace(folded, std::make_unique<RegistryKeyNode>(c->copy()));
+        out.children_.emplace(folded, std::make_unique<RegistryKeyNode>(c->Copy()));
     return out;
 }
 
-bool RegistryKeyNode::deleteChild(std::string_view keyName) {
+bool RegistryKeyNode::DeleteChild(std::string_view keyName) {
     return children_.erase(RegistryFold(keyName)) > 0;
 }
 
-std::vector<std::string> RegistryKeyNode::childNames() const {
+std::vector<std::string> RegistryKeyNode::ChildNames() const {
     std::vector<std::string> names;
     names.reserve(children_.size());
     for (const auto& [folded, c] : children_)
@@ -284,52 +284,52 @@ bool RegistryKeyNode::operator==(const RegistryKeyNode& other) const {
 RegistryTree::RegistryTree() : root_(std::make_unique<RegistryKeyNode>()) {}
 
 RegistryTree::RegistryTree(const RegistryTree& other)
-    : root_(std::make_unique<RegistryKeyNode>(other.root_->copy())) {}
+    : root_(std::make_unique<RegistryKeyNode>(other.root_->Copy())) {}
 
 RegistryTree& RegistryTree::operator=(const RegistryTree& other) {
     if (this != &other)
-        root_ = std::make_unique<RegistryKeyNode>(other.root_->copy());
+        root_ = std::make_unique<RegistryKeyNode>(other.root_->Copy());
     return *this;
 }
 
-const RegistryKeyNode* RegistryTree::find(std::string_view path) const {
+const RegistryKeyNode* RegistryTree::Find(std::string_view path) const {
     const RegistryKeyNode* node = root_.get();
     for (const std::string& part : SplitRegistryPath(path)) {
-        node = node->child(part);
+        node = node->Child(part);
         if (!node)
             return nullptr;
     }
     return node;
 }
 
-RegistryKeyNode* RegistryTree::find(std::string_view path) {
-    return const_cast<RegistryKeyNode*>(static_cast<const RegistryTree*>(this)->find(path));
+RegistryKeyNode* RegistryTree::Find(std::string_view path) {
+    return const_cast<RegistryKeyNode*>(static_cast<const RegistryTree*>(this)->Find(path));
 }
 
-RegistryKeyNode* RegistryTree::findOrCreate(std::string_view path) {
+RegistryKeyNode* RegistryTree::FindOrCreate(std::string_view path) {
     std::vector<std::string> parts = SplitRegistryPath(path);
     if (parts.size() > kMaxDepth)
         return nullptr;
     RegistryKeyNode* node = root_.get();
     for (const std::string& part : parts)
-        node = &node->childOrCreate(part);
+        node = &node->ChildOrCreate(part);
     return node;
 }
 
-bool RegistryTree::erase(std::string_view path) {
+bool RegistryTree::Erase(std::string_view path) {
     std::vector<std::string> parts = SplitRegistryPath(path);
     if (parts.empty())
         return false;
     RegistryKeyNode* parent = root_.get();
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        parent = parent->child(parts[i]);
+        parent = parent->Child(parts[i]);
         if (!parent)
             return false;
     }
-    return parent->deleteChild(parts.back());
+    return parent->DeleteChild(parts.back());
 }
 
-std::string RegistryTree::serialize() const {
+std::string RegistryTree::Serialize() const {
     std::string out(kHeader);
     out += '\n';
     std::size_t lines = 1;
@@ -338,7 +338,7 @@ std::string RegistryTree::serialize() const {
     return out;
 }
 
-RegistryTree::ParseResult RegistryTree::parse(std::string_view text) {
+RegistryTree::ParseResult RegistryTree::Parse(std::string_view text) {
     ParseResult result;
     std::size_t problemCount = 0;
     auto problem = [&](std::size_t lineNo, std::string_view what) {
@@ -400,7 +400,7 @@ RegistryTree::ParseResult RegistryTree::parse(std::string_view text) {
                 current = nullptr;
                 continue;
             }
-            current = result.tree.findOrCreate(*path);
+            current = result.tree.FindOrCreate(*path);
             if (!current)
                 problem(lineNo, "key path too deep");
             continue;
@@ -433,7 +433,7 @@ RegistryTree::ParseResult RegistryTree::parse(std::string_view text) {
             problem(lineNo, "bad value data");
             continue;
         }
-        current->setValue(*name, std::move(*value));
+        current->SetValue(*name, std::move(*value));
     }
     if (!sawEnd)
         problem(lineNo, "file cut short (no end line)");

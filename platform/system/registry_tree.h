@@ -39,21 +39,21 @@ std::string RegistryFold(std::string_view name);
 // spelling they were created with; lookups ignore case.
 class RegistryKeyNode {
 public:
-    const std::string& name() const { return name_; }
+    const std::string& Name() const { return name_; }
 
-    const RegistryValue* value(std::string_view valueName) const;
-    void setValue(std::string_view valueName, RegistryValue value);
-    bool deleteValue(std::string_view valueName);
-    std::vector<std::string> valueNames() const;
-    std::size_t valueCount() const { return values_.size(); }
+    const RegistryValue* Value(std::string_view valueName) const;
+    void SetValue(std::string_view valueName, RegistryValue value);
+    bool DeleteValue(std::string_view valueName);
+    std::vector<std::string> ValueNames() const;
+    std::size_t ValueCount() const { return values_.size(); }
 
-    const RegistryKeyNode* child(std::string_view keyName) const;
-    RegistryKeyNode* child(std::string_view keyName);
-    RegistryKeyNode& childOrCreate(std::string_view keyName);
-    RegistryKeyNode copy() const;
-    bool deleteChild(std::string_view keyName);
-    std::vector<std::string> childNames() const;
-    std::size_t childCount() const { return children_.size(); }
+    const RegistryKeyNode* Child(std::string_view keyName) const;
+    RegistryKeyNode* Child(std::string_view keyName);
+    RegistryKeyNode& ChildOrCreate(std::string_view keyName);
+    RegistryKeyNode Copy() const;
+    bool DeleteChild(std::string_view keyName);
+    std::vector<std::string> ChildNames() const;
+    std::size_t ChildCount() const { return children_.size(); }
 
     bool operator==(const RegistryKeyNode& other) const;
 
@@ -90,21 +90,21 @@ public:
     RegistryTree(RegistryTree&&) noexcept = default;
     RegistryTree& operator=(RegistryTree&&) noexcept = default;
 
-    RegistryKeyNode& root() { return *root_; }
-    const RegistryKeyNode& root() const { return *root_; }
+    RegistryKeyNode& Root() { return *root_; }
+    const RegistryKeyNode& Root() const { return *root_; }
 
-    const RegistryKeyNode* find(std::string_view path) const;
-    RegistryKeyNode* find(std::string_view path);
+    const RegistryKeyNode* Find(std::string_view path) const;
+    RegistryKeyNode* Find(std::string_view path);
     // nullptr when the path is deeper than kMaxDepth keys.
-    RegistryKeyNode* findOrCreate(std::string_view path);
+    RegistryKeyNode* FindOrCreate(std::string_view path);
     // Removes the key with all its subkeys; the root itself cannot be removed.
-    bool erase(std::string_view path);
+    bool Erase(std::string_view path);
 
-    std::string serialize() const;
+    std::string Serialize() const;
 
     struct ParseResult;
     // Never fails: damaged lines are skipped and described in the result's problems.
-    static ParseResult parse(std::string_view text);
+    static ParseResult Parse(std::string_view text);
 
     bool operator==(const RegistryTree& other) const { return *root_ == *other.root_; }
 
@@ -116,7 +116,7 @@ struct RegistryTree::ParseResult {
     RegistryTree tree;
     // "line 7: bad value line" ...; empty when the file was sound.
     std::vector<std::string> problems;
-    bool damaged() const { return !problems.empty(); }
+    bool Damaged() const { return !problems.empty(); }
 };
 
 }  // namespace zorbrix::platform

@@ -34,7 +34,7 @@ public:
     ~SingleInstance();
 
     // The listening socket, for a caller that waits on it with poll().
-    int fd() const { return listenFd_; }
+    int Fd() const { return listenFd_; }
     // Takes what has arrived, without waiting. Messages from other users and any other text
     // are dropped.
     std::vector<InstanceMessage> Poll();

@@ -45,7 +45,7 @@ struct EncodeResult {
     std::string bytes;                 // the whole text when ok, else the bytes before the error
     std::optional<EncodeError> error;  // the first character that could not be encoded
 
-    bool ok() const { return !error.has_value(); }
+    bool Ok() const { return !error.has_value(); }
 };
 
 EncodeResult encodeToCodePage(std::string_view utf8, CodePage page);

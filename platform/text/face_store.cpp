@@ -42,7 +42,7 @@ FaceStore::~FaceStore() {
     FT_Done_FreeType(library_);
 }
 
-std::optional<std::uint32_t> FaceStore::open(const std::string& path, int index) {
+std::optional<std::uint32_t> FaceStore::Open(const std::string& path, int index) {
     const auto key = std::make_pair(path, index);
     if (const auto it = byFile_.find(key); it != byFile_.end()) {
         return it->second;
@@ -62,7 +62,7 @@ std::optional<std::uint32_t> FaceStore::open(const std::string& path, int index)
     return id;
 }
 
-std::uint32_t FaceStore::glyphIndex(std::uint32_t faceId, char32_t ch) {
+std::uint32_t FaceStore::GlyphIndex(std::uint32_t faceId, char32_t ch) {
     Face& face = *faces_[faceId];
     if (const auto it = face.glyphs.find(ch); it != face.glyphs.end()) {
         return it->second;
@@ -75,7 +75,7 @@ std::uint32_t FaceStore::glyphIndex(std::uint32_t faceId, char32_t ch) {
     return glyph;
 }
 
-bool FaceStore::setHeight(Face& face, int pixelHeight) {
+bool FaceStore::SetHeight(Face& face, int pixelHeight) {
     if (face.currentHeight == pixelHeight) {
         return true;
     }
@@ -99,13 +99,13 @@ bool FaceStore::setHeight(Face& face, int pixelHeight) {
     return error == 0;
 }
 
-const SizeMetrics* FaceStore::sizeMetrics(std::uint32_t faceId, int pixelHeight) {
+const SizeMetrics* FaceStore::MetricsFor(std::uint32_t faceId, int pixelHeight) {
     Face& face = *faces_[faceId];
     if (const auto it = face.sizes.find(pixelHeight); it != face.sizes.end()) {
         return it->second ? &*it->second : nullptr;
     }
     std::optional<SizeMetrics> result;
-    if (setHeight(face, pixelHeight)) {
+    if (SetHeight(face, pixelHeight)) {
         FT_Face ft = face.ft;
         SizeMetrics m;
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
@@ -140,7 +140,7 @@ const SizeMetrics* FaceStore::sizeMetrics(std::uint32_t faceId, int pixelHeight)
     return it->second ? &*it->second : nullptr;
 }
 
-bool FaceStore::loadOutline(Face& face, std::uint32_t glyph, std::uint8_t synthetic, bool forceOutline) {
+bool FaceStore::LoadOutline(Face& face, std::uint32_t glyph, std::uint8_t synthetic, bool forceOutline) {
     const FT_Int32 flags = FT_LOAD_DEFAULT | (forceOutline ? FT_LOAD_NO_BITMAP : 0);
     if (FT_Load_Glyph(face.ft, glyph, flags) != 0) {
         return false;
@@ -157,7 +157,7 @@ bool FaceStore::loadOutline(Face& face, std::uint32_t glyph, std::uint8_t synthe
     return true;
 }
 
-int FaceStore::advance(std::uint32_t faceId, int pixelHeight, std::uint32_t glyph, std::uint8_t synthetic) {
+int FaceStore::Advance(std::uint32_t faceId, int pixelHeight, std::uint32_t glyph, std::uint8_t synthetic) {
     Face& face = *faces_[faceId];
     const std::uint64_t key = (std::uint64_t{glyph} << 24) | (std::uint64_t{synthetic} << 16) |
                               static_cast<std::uint64_t>(pixelHeight & 0xFFFF);
@@ -165,18 +165,18 @@ int FaceStore::advance(std::uint32_t faceId, int pixelHeight, std::uint32_t glyp
         return it->second;
     }
     int result = 0;
-    if (setHeight(face, pixelHeight) && loadOutline(face, glyph, synthetic, false)) {
+    if (SetHeight(face, pixelHeight) && LoadOutline(face, glyph, synthetic, false)) {
         result = std::max(0, round26_6(face.ft->glyph->advance.x));
     }
     face.advances.emplace(key, result);
     return result;
 }
 
-bool FaceStore::rasterise(std::uint32_t faceId, int pixelHeight, int rotation, std::uint32_t glyph,
+bool FaceStore::Rasterise(std::uint32_t faceId, int pixelHeight, int rotation, std::uint32_t glyph,
                           std::uint8_t synthetic, GlyphBitmap& out) {
     Face& face = *faces_[faceId];
     const bool transform = rotation != 0;
-    if (!setHeight(face, pixelHeight) || !loadOutline(face, glyph, synthetic, transform || synthetic != 0)) {
+    if (!SetHeight(face, pixelHeight) || !LoadOutline(face, glyph, synthetic, transform || synthetic != 0)) {
         return false;
     }
     FT_GlyphSlot slot = face.ft->glyph;

@@ -38,16 +38,16 @@ public:
     FaceStore(const FaceStore&) = delete;
     FaceStore& operator=(const FaceStore&) = delete;
 
-    FT_Library library() const { return library_; }
+    FT_Library Library() const { return library_; }
 
-    std::optional<std::uint32_t> open(const std::string& path, int index);
+    std::optional<std::uint32_t> Open(const std::string& path, int index);
 
-    std::uint32_t glyphIndex(std::uint32_t face, char32_t ch);
+    std::uint32_t GlyphIndex(std::uint32_t face, char32_t ch);
     // Nothing when the face cannot be set to this height.
-    const SizeMetrics* sizeMetrics(std::uint32_t face, int pixelHeight);
-    int advance(std::uint32_t face, int pixelHeight, std::uint32_t glyph, std::uint8_t synthetic);
+    const SizeMetrics* MetricsFor(std::uint32_t face, int pixelHeight);
+    int Advance(std::uint32_t face, int pixelHeight, std::uint32_t glyph, std::uint8_t synthetic);
     // False when the glyph cannot be loaded or rendered; rotation is in tenths of a degree.
-    bool rasterise(std::uint32_t face, int pixelHeight, int rotation, std::uint32_t glyph,
+    bool Rasterise(std::uint32_t face, int pixelHeight, int rotation, std::uint32_t glyph,
                    std::uint8_t synthetic, GlyphBitmap& out);
 
 private:
@@ -60,8 +60,8 @@ private:
         std::unordered_map<std::uint64_t, int> advances;
     };
 
-    bool setHeight(Face& face, int pixelHeight);
-    bool loadOutline(Face& face, std::uint32_t glyph, std::uint8_t synthetic, bool forceOutline);
+    bool SetHeight(Face& face, int pixelHeight);
+    bool LoadOutline(Face& face, std::uint32_t glyph, std::uint8_t synthetic, bool forceOutline);
 
     FT_Library library_ = nullptr;
     std::vector<std::unique_ptr<Face>> faces_;

@@ -81,7 +81,7 @@ int pixelHeightForPoints(int points) {
 
 struct FontLibrary::Impl {
     FaceStore faces;
-    FontResolver resolver{faces.library()};
+    FontResolver resolver{faces.Library()};
     GlyphCache cache;
     std::unordered_map<std::string, std::optional<FaceChoice>> choices;
 
@@ -98,15 +98,15 @@ struct FontLibrary::Impl {
         Rect box;  // laid-out lines in surface coordinates, unrotated
     };
 
-    std::optional<FaceChoice> choose(const std::string& family, FontStyle style) {
+    std::optional<FaceChoice> Choose(const std::string& family, FontStyle style) {
         std::string key = foldFamily(family);
         key.push_back(static_cast<char>('0' + (style.bold ? 1 : 0) + (style.italic ? 2 : 0)));
         if (const auto it = choices.find(key); it != choices.end()) {
             return it->second;
         }
         std::optional<FaceChoice> choice;
-        if (const std::optional<ResolvedFont> resolved = resolver.resolve(family, style)) {
-            if (const std::optional<std::uint32_t> face = faces.open(resolved->path, resolved->faceIndex)) {
+        if (const std::optional<ResolvedFont> resolved = resolver.Resolve(family, style)) {
+            if (const std::optional<std::uint32_t> face = faces.Open(resolved->path, resolved->faceIndex)) {
                 choice = FaceChoice{
                     *face, static_cast<std::uint8_t>((resolved->syntheticBold ? kSyntheticBold : 0) |
                                                      (resolved->syntheticItalic ? kSyntheticItalic : 0))};
@@ -118,15 +118,15 @@ struct FontLibrary::Impl {
 
     // Decodes, measures and breaks the text into lines placed in rect; false when nothing can
     // be drawn.
-    bool prepare(const Rect& rect, EncodedText text, const FontSpec& font, std::uint32_t flags,
+    bool Prepare(const Rect& rect, EncodedText text, const FontSpec& font, std::uint32_t flags,
                  Prepared& out) {
-        const std::optional<FaceChoice> choice = choose(font.family, font.style);
+        const std::optional<FaceChoice> choice = Choose(font.family, font.style);
         if (!choice || text.bytes.empty()) {
             return false;
         }
         out.choice = *choice;
         out.height = effectiveHeight(font.pixelHeight);
-        out.metrics = faces.sizeMetrics(choice->face, out.height);
+        out.metrics = faces.MetricsFor(choice->face, out.height);
         if (out.metrics == nullptr) {
             return false;
         }
@@ -143,27 +143,27 @@ struct FontLibrary::Impl {
         glyphs.resize(chars.size());
         for (std::size_t i = 0; i < chars.size(); ++i) {
             const char32_t ch = chars[i].ch == U'\t' ? U' ' : chars[i].ch;
-            CharGlyph g{*choice, faces.glyphIndex(choice->face, ch)};
+            CharGlyph g{*choice, faces.GlyphIndex(choice->face, ch)};
             if (g.glyph == 0 && wantsFallback(ch)) {
                 if (!fallbackChosen) {
-                    fallback = choose(std::string(kFallbackFamily), font.style);
+                    fallback = Choose(std::string(kFallbackFamily), font.style);
                     fallbackChosen = true;
                 }
                 if (fallback && fallback->face != choice->face) {
-                    if (const std::uint32_t other = faces.glyphIndex(fallback->face, ch); other != 0) {
+                    if (const std::uint32_t other = faces.GlyphIndex(fallback->face, ch); other != 0) {
                         g = CharGlyph{*fallback, other};
                     }
                 }
             }
             glyphs[i] = g;
-            chars[i].advance = faces.advance(g.face.face, out.height, g.glyph, g.face.synthetic);
+            chars[i].advance = faces.Advance(g.face.face, out.height, g.glyph, g.face.synthetic);
         }
         LayoutParams params;
         params.flags = flags;
-        params.width = rect.width();
+        params.width = rect.Width();
         params.tabWidth = 8 * out.metrics->averageCharWidth;
         params.spaceAdvance =
-            faces.advance(choice->face, out.height, faces.glyphIndex(choice->face, U' '), choice->synthetic);
+            faces.Advance(choice->face, out.height, faces.GlyphIndex(choice->face, U' '), choice->synthetic);
         layoutText(chars, params, layout);
 
         const int lineHeight = out.metrics->ascent + out.metrics->descent;
@@ -174,7 +174,7 @@ struct FontLibrary::Impl {
             if ((flags & kTextBottom) != 0) {
                 top = rect.bottom - blockHeight;
             } else if ((flags & kTextVCenter) != 0) {
-                top = rect.top + (rect.height() - blockHeight) / 2;
+                top = rect.top + (rect.Height() - blockHeight) / 2;
             }
         }
         out.box = Rect{rect.left, top, rect.left, top + blockHeight};
@@ -185,7 +185,7 @@ struct FontLibrary::Impl {
             if ((flags & kTextRight) != 0) {
                 left = rect.right - w;
             } else if ((flags & kTextCenter) != 0) {
-                left = rect.left + (rect.width() - w) / 2;
+                left = rect.left + (rect.Width() - w) / 2;
             }
             lineLefts[l] = left;
             if (l == 0 || left < out.box.left) {
@@ -198,28 +198,28 @@ struct FontLibrary::Impl {
 
     std::vector<int> lineLefts;
 
-    const GlyphBitmap* glyphBitmap(const Prepared& p, int rotation, const CharGlyph& g) {
+    const GlyphBitmap* BitmapOf(const Prepared& p, int rotation, const CharGlyph& g) {
         const GlyphKey key{g.face.face, g.glyph, static_cast<std::uint16_t>(p.height),
                            static_cast<std::uint16_t>(rotation), g.face.synthetic};
-        if (const GlyphBitmap* found = cache.find(key)) {
+        if (const GlyphBitmap* found = cache.Find(key)) {
             return found;
         }
         GlyphBitmap bitmap;
-        if (!faces.rasterise(g.face.face, p.height, rotation, g.glyph, g.face.synthetic, bitmap)) {
+        if (!faces.Rasterise(g.face.face, p.height, rotation, g.glyph, g.face.synthetic, bitmap)) {
             bitmap = GlyphBitmap{};
         }
-        return &cache.insert(key, std::move(bitmap));
+        return &cache.Insert(key, std::move(bitmap));
     }
 
-    void draw(Surface16& target, const Rect& rect, const FontSpec& font, const TextPaint& paint,
+    void Draw(Surface16& target, const Rect& rect, const FontSpec& font, const TextPaint& paint,
               const Prepared& p) {
         const int rotation = normalisedRotation(font.escapement);
-        Rect clip = target.clip();
+        Rect clip = target.Clip();
         if (paint.clip) {
-            clip = clip.intersect(*paint.clip);
+            clip = clip.Intersect(*paint.clip);
         }
         if (rotation == 0 && (paint.flags & kTextNoClip) == 0) {
-            clip = clip.intersect(rect);
+            clip = clip.Intersect(rect);
         }
         if (clip.empty()) {
             return;
@@ -231,8 +231,8 @@ struct FontLibrary::Impl {
         const double angle = rotation / 10.0 * std::numbers::pi / 180.0;
         const double cosA = std::cos(angle);
         const double sinA = std::sin(angle);
-        const double cx = rect.left + rect.width() / 2.0;
-        const double cy = rect.top + rect.height() / 2.0;
+        const double cx = rect.left + rect.Width() / 2.0;
+        const double cy = rect.top + rect.Height() / 2.0;
         const auto turn = [&](double x, double y) {
             const double dx = x - cx;
             const double dy = y - cy;
@@ -287,7 +287,7 @@ struct FontLibrary::Impl {
                     continue;
                 }
                 if (ch != U' ' && ch != U'\t') {
-                    const GlyphBitmap* glyph = glyphBitmap(p, rotation, glyphs[i]);
+                    const GlyphBitmap* glyph = BitmapOf(p, rotation, glyphs[i]);
                     if (glyph->width > 0) {
                         int ox = penX;
                         int oy = baseline;
@@ -312,23 +312,23 @@ FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
 
 FontLibrary::~FontLibrary() = default;
 
-bool FontLibrary::addFontFile(const std::string& path) {
-    if (!impl_->resolver.addFile(path)) {
+bool FontLibrary::AddFontFile(const std::string& path) {
+    if (!impl_->resolver.AddFile(path)) {
         return false;
     }
     impl_->choices.clear();
     return true;
 }
 
-bool FontLibrary::removeFontFile(const std::string& path) {
-    if (!impl_->resolver.removeFile(path)) {
+bool FontLibrary::RemoveFontFile(const std::string& path) {
+    if (!impl_->resolver.RemoveFile(path)) {
         return false;
     }
     impl_->choices.clear();
     return true;
 }
 
-int FontLibrary::addFontFolder(const std::string& folder) {
+int FontLibrary::AddFontFolder(const std::string& folder) {
     std::error_code error;
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -344,60 +344,60 @@ int FontLibrary::addFontFolder(const std::string& folder) {
     std::sort(paths.begin(), paths.end());
     int added = 0;
     for (const std::string& path : paths) {
-        added += addFontFile(path) ? 1 : 0;
+        added += AddFontFile(path) ? 1 : 0;
     }
     return added;
 }
 
-std::optional<ResolvedFont> FontLibrary::resolve(std::string_view family, FontStyle style) {
-    return impl_->resolver.resolve(family, style);
+std::optional<ResolvedFont> FontLibrary::Resolve(std::string_view family, FontStyle style) {
+    return impl_->resolver.Resolve(family, style);
 }
 
-Rect FontLibrary::drawText(Surface16& target, const Rect& rect, EncodedText text, const FontSpec& font,
+Rect FontLibrary::DrawText(Surface16& target, const Rect& rect, EncodedText text, const FontSpec& font,
                            const TextPaint& paint) {
     Impl::Prepared prepared;
     const Rect area = clampRect(rect);
-    if (target.empty() || !impl_->prepare(area, text, font, paint.flags, prepared)) {
+    if (target.empty() || !impl_->Prepare(area, text, font, paint.flags, prepared)) {
         return Rect{};
     }
-    impl_->draw(target, area, font, paint, prepared);
+    impl_->Draw(target, area, font, paint, prepared);
     return prepared.box;
 }
 
-Rect FontLibrary::measureText(const Rect& rect, EncodedText text, const FontSpec& font, std::uint32_t flags) {
+Rect FontLibrary::MeasureText(const Rect& rect, EncodedText text, const FontSpec& font, std::uint32_t flags) {
     Impl::Prepared prepared;
-    if (!impl_->prepare(clampRect(rect), text, font, flags, prepared)) {
+    if (!impl_->Prepare(clampRect(rect), text, font, flags, prepared)) {
         return Rect{};
     }
     return prepared.box;
 }
 
-TextExtent FontLibrary::textExtent(EncodedText text, const FontSpec& font) {
+TextExtent FontLibrary::MeasureExtent(EncodedText text, const FontSpec& font) {
     Impl::Prepared prepared;
-    if (!impl_->prepare(Rect{}, text, font, kTextSingleLine | kTextNoPrefix, prepared)) {
+    if (!impl_->Prepare(Rect{}, text, font, kTextSingleLine | kTextNoPrefix, prepared)) {
         return TextExtent{};
     }
-    return TextExtent{prepared.box.width(), prepared.box.height()};
+    return TextExtent{prepared.box.Width(), prepared.box.Height()};
 }
 
-std::optional<FontMetrics> FontLibrary::metrics(const FontSpec& font) {
-    const std::optional<FaceChoice> choice = impl_->choose(font.family, font.style);
+std::optional<FontMetrics> FontLibrary::Metrics(const FontSpec& font) {
+    const std::optional<FaceChoice> choice = impl_->Choose(font.family, font.style);
     if (!choice) {
         return std::nullopt;
     }
-    const SizeMetrics* m = impl_->faces.sizeMetrics(choice->face, effectiveHeight(font.pixelHeight));
+    const SizeMetrics* m = impl_->faces.MetricsFor(choice->face, effectiveHeight(font.pixelHeight));
     if (m == nullptr) {
         return std::nullopt;
     }
     return FontMetrics{m->ascent, m->descent, m->ascent + m->descent, m->averageCharWidth};
 }
 
-GlyphCacheStats FontLibrary::glyphCacheStats() const {
-    return GlyphCacheStats{impl_->cache.hits(), impl_->cache.misses(), impl_->cache.entries(),
-                           impl_->cache.bytes()};
+GlyphCacheStats FontLibrary::CacheStats() const {
+    return GlyphCacheStats{impl_->cache.Hits(), impl_->cache.Misses(), impl_->cache.Entries(),
+                           impl_->cache.Bytes()};
 }
 
-void FontLibrary::clearGlyphCache() {
+void FontLibrary::ClearGlyphCache() {
     impl_->cache.clear();
 }
 

@@ -51,28 +51,28 @@ public:
 
     // Makes the faces in a font file resolvable by their family names. False when the file
     // cannot be read as a font or is already added.
-    bool addFontFile(const std::string& path);
+    bool AddFontFile(const std::string& path);
     // Forgets the faces of an added file. False when it was not added.
-    bool removeFontFile(const std::string& path);
+    bool RemoveFontFile(const std::string& path);
     // Adds every .ttf, .otf, .ttc and .pfb file directly in the folder; returns how many were added.
-    int addFontFolder(const std::string& folder);
+    int AddFontFolder(const std::string& folder);
 
-    std::optional<ResolvedFont> resolve(std::string_view family, FontStyle style = {});
+    std::optional<ResolvedFont> Resolve(std::string_view family, FontStyle style = {});
 
     // Lays the text out in the rectangle by paint.flags and draws it. Returns the box the laid-out
     // lines occupy (before rotation and clipping); empty when there is nothing to draw or no face.
-    Rect drawText(Surface16& target, const Rect& rect, EncodedText text, const FontSpec& font,
+    Rect DrawText(Surface16& target, const Rect& rect, EncodedText text, const FontSpec& font,
                   const TextPaint& paint);
 
     // The box drawText would return, without drawing.
-    Rect measureText(const Rect& rect, EncodedText text, const FontSpec& font,
+    Rect MeasureText(const Rect& rect, EncodedText text, const FontSpec& font,
                      std::uint32_t flags = kTextLeft);
     // Width and height of the text as one line (line breaks dropped, prefixes kept as written).
-    TextExtent textExtent(EncodedText text, const FontSpec& font);
-    std::optional<FontMetrics> metrics(const FontSpec& font);
+    TextExtent MeasureExtent(EncodedText text, const FontSpec& font);
+    std::optional<FontMetrics> Metrics(const FontSpec& font);
 
-    GlyphCacheStats glyphCacheStats() const;
-    void clearGlyphCache();
+    GlyphCacheStats CacheStats() const;
+    void ClearGlyphCache();
 
 private:
     struct Impl;

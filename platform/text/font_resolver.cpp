@@ -59,7 +59,7 @@ FontResolver::~FontResolver() {
     }
 }
 
-bool FontResolver::addFile(const std::string& path) {
+bool FontResolver::AddFile(const std::string& path) {
     if (std::any_of(added_.begin(), added_.end(), [&](const AddedFace& f) { return f.path == path; })) {
         return false;
     }
@@ -89,14 +89,14 @@ bool FontResolver::addFile(const std::string& path) {
     return true;
 }
 
-bool FontResolver::removeFile(const std::string& path) {
+bool FontResolver::RemoveFile(const std::string& path) {
     const auto before = added_.size();
     std::erase_if(added_, [&](const AddedFace& f) { return f.path == path; });
     return added_.size() != before;
 }
 
-std::optional<ResolvedFont> FontResolver::resolve(std::string_view family, FontStyle style) const {
-    if (auto found = fromAdded(family, style)) {
+std::optional<ResolvedFont> FontResolver::Resolve(std::string_view family, FontStyle style) const {
+    if (auto found = FromAdded(family, style)) {
         return found;
     }
     std::string_view name = family;
@@ -104,27 +104,27 @@ std::optional<ResolvedFont> FontResolver::resolve(std::string_view family, FontS
     for (const Alias& alias : kAliases) {
         if (alias.from == folded) {
             name = alias.to;
-            if (auto found = fromAdded(name, style)) {
+            if (auto found = FromAdded(name, style)) {
                 return found;
             }
             break;
         }
     }
     if (!name.empty()) {
-        if (auto found = fromFontconfig(name, style, true)) {
+        if (auto found = FromFontconfig(name, style, true)) {
             return found;
         }
     }
-    if (auto found = fromAdded(kFallbackFamily, style)) {
+    if (auto found = FromAdded(kFallbackFamily, style)) {
         return found;
     }
-    if (auto found = fromFontconfig(kFallbackFamily, style, true)) {
+    if (auto found = FromFontconfig(kFallbackFamily, style, true)) {
         return found;
     }
-    return fromFontconfig("sans-serif", style, false);
+    return FromFontconfig("sans-serif", style, false);
 }
 
-std::optional<ResolvedFont> FontResolver::fromAdded(std::string_view family, FontStyle style) const {
+std::optional<ResolvedFont> FontResolver::FromAdded(std::string_view family, FontStyle style) const {
     const std::string folded = foldFamily(family);
     const AddedFace* best = nullptr;
     int bestScore = -1;
@@ -146,7 +146,7 @@ std::optional<ResolvedFont> FontResolver::fromAdded(std::string_view family, Fon
                         style.italic && !best->italic};
 }
 
-std::optional<ResolvedFont> FontResolver::fromFontconfig(std::string_view family, FontStyle style,
+std::optional<ResolvedFont> FontResolver::FromFontconfig(std::string_view family, FontStyle style,
                                                          bool exactFamily) const {
     if (config_ == nullptr) {
         return std::nullopt;

@@ -22,10 +22,10 @@ public:
     FontResolver(const FontResolver&) = delete;
     FontResolver& operator=(const FontResolver&) = delete;
 
-    bool addFile(const std::string& path);
-    bool removeFile(const std::string& path);
+    bool AddFile(const std::string& path);
+    bool RemoveFile(const std::string& path);
 
-    std::optional<ResolvedFont> resolve(std::string_view family, FontStyle style) const;
+    std::optional<ResolvedFont> Resolve(std::string_view family, FontStyle style) const;
 
 private:
     struct AddedFace {
@@ -36,8 +36,8 @@ private:
         bool italic = false;
     };
 
-    std::optional<ResolvedFont> fromAdded(std::string_view family, FontStyle style) const;
-    std::optional<ResolvedFont> fromFontconfig(std::string_view family, FontStyle style,
+    std::optional<ResolvedFont> FromAdded(std::string_view family, FontStyle style) const;
+    std::optional<ResolvedFont> FromFontconfig(std::string_view family, FontStyle style,
                                                bool exactFamily) const;
 
     FT_Library library_;

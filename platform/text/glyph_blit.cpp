@@ -26,13 +26,13 @@ Pixel16 blend(Pixel16 dst, Pixel16 src, unsigned alpha) {
 
 void blendGlyph(Surface16& target, int x, int y, const GlyphBitmap& glyph, Pixel16 colour, const Rect& clip) {
     const Rect box{x, y, x + glyph.width, y + glyph.height};
-    const Rect area = box.intersect(clip).intersect(target.bounds());
+    const Rect area = box.Intersect(clip).Intersect(target.Bounds());
     if (area.empty()) {
         return;
     }
     for (int py = area.top; py < area.bottom; ++py) {
         const std::uint8_t* src = glyph.coverage.data() + static_cast<std::size_t>(py - y) * glyph.width;
-        auto line = target.row(py);
+        auto line = target.Row(py);
         for (int px = area.left; px < area.right; ++px) {
             const unsigned a = src[px - x];
             if (a == 0) {
@@ -45,9 +45,9 @@ void blendGlyph(Surface16& target, int x, int y, const GlyphBitmap& glyph, Pixel
 }
 
 void fillClipped(Surface16& target, const Rect& area, Pixel16 colour, const Rect& clip) {
-    const Rect r = area.intersect(clip).intersect(target.bounds());
+    const Rect r = area.Intersect(clip).Intersect(target.Bounds());
     for (int y = r.top; y < r.bottom; ++y) {
-        auto line = target.row(y);
+        auto line = target.Row(y);
         std::fill(line.begin() + r.left, line.begin() + r.right, colour);
     }
 }
@@ -65,7 +65,7 @@ void fillQuad(Surface16& target, const PointF (&corners)[4], Pixel16 colour, con
     }
     const Rect box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
                    static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1};
-    const Rect area = box.intersect(clip).intersect(target.bounds());
+    const Rect area = box.Intersect(clip).Intersect(target.Bounds());
     // Inside when the centre lies on the same side of all four edges, whichever way they wind.
     const auto side = [&](int e, double px, double py) {
         const PointF& a = corners[e];
@@ -73,7 +73,7 @@ void fillQuad(Surface16& target, const PointF (&corners)[4], Pixel16 colour, con
         return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
     };
     for (int y = area.top; y < area.bottom; ++y) {
-        auto line = target.row(y);
+        auto line = target.Row(y);
         for (int x = area.left; x < area.right; ++x) {
             const double cx = x + 0.5;
             const double cy = y + 0.5;

@@ -10,7 +10,7 @@ constexpr std::size_t kEntryOverhead = sizeof(GlyphKey) + sizeof(GlyphBitmap) + 
 
 }  // namespace
 
-const GlyphBitmap* GlyphCache::find(const GlyphKey& key) {
+const GlyphBitmap* GlyphCache::Find(const GlyphKey& key) {
     const auto it = map_.find(key);
     if (it == map_.end()) {
         ++misses_;
@@ -20,7 +20,7 @@ const GlyphBitmap* GlyphCache::find(const GlyphKey& key) {
     return &it->second;
 }
 
-const GlyphBitmap& GlyphCache::insert(const GlyphKey& key, GlyphBitmap bitmap) {
+const GlyphBitmap& GlyphCache::Insert(const GlyphKey& key, GlyphBitmap bitmap) {
     const std::size_t size = bitmap.coverage.size() + kEntryOverhead;
     if (bytes_ + size > budget_) {
         map_.clear();

@@ -42,14 +42,14 @@ public:
     explicit GlyphCache(std::size_t byteBudget = 32u << 20) : budget_(byteBudget) {}
 
     // Counts a hit or a miss. The pointer stays valid until the next insert or clear.
-    const GlyphBitmap* find(const GlyphKey& key);
-    const GlyphBitmap& insert(const GlyphKey& key, GlyphBitmap bitmap);
+    const GlyphBitmap* Find(const GlyphKey& key);
+    const GlyphBitmap& Insert(const GlyphKey& key, GlyphBitmap bitmap);
     void clear();
 
-    std::size_t hits() const { return hits_; }
-    std::size_t misses() const { return misses_; }
-    std::size_t entries() const { return map_.size(); }
-    std::size_t bytes() const { return bytes_; }
+    std::size_t Hits() const { return hits_; }
+    std::size_t Misses() const { return misses_; }
+    std::size_t Entries() const { return map_.size(); }
+    std::size_t Bytes() const { return bytes_; }
 
 private:
     std::unordered_map<GlyphKey, GlyphBitmap, GlyphKeyHash> map_;

@@ -68,8 +68,8 @@ struct EncodedText {
     std::string_view bytes;
     std::optional<std::uint8_t> charset;  // nothing: UTF-8
 
-    static EncodedText utf8(std::string_view text) { return {text, std::nullopt}; }
-    static EncodedText ansi(std::string_view text, std::uint8_t charset) { return {text, charset}; }
+    static EncodedText Utf8(std::string_view text) { return {text, std::nullopt}; }
+    static EncodedText Ansi(std::string_view text, std::uint8_t charset) { return {text, charset}; }
 };
 
 struct TextExtent {

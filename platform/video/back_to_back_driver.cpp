@@ -17,18 +17,18 @@ std::unique_ptr<TimerEnvironment> makeEnvironment(std::uint32_t startTime, BackT
 BackToBackDriver::BackToBackDriver(std::uint32_t startTime)
     : environment_(nullptr), timer_(makeEnvironment(startTime, environment_)) {}
 
-std::uint64_t BackToBackDriver::run(std::uint64_t ticks) {
+std::uint64_t BackToBackDriver::Run(std::uint64_t ticks) {
     std::uint64_t ran = 0;
-    MainThreadHandover& handover = timer_.handover();
+    MainThreadHandover& handover = timer_.Handover();
     while (ran < ticks) {
-        if (handover.runPending()) {
+        if (handover.RunPending()) {
             ++ran;
             continue;
         }
-        if (environment_->waitingForever() && !handover.hasPending()) {
+        if (environment_->WaitingForever() && !handover.HasPending()) {
             break;
         }
-        handover.waitPending(std::chrono::milliseconds(1));
+        handover.WaitPending(std::chrono::milliseconds(1));
     }
     return ran;
 }

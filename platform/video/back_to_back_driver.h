@@ -13,11 +13,11 @@ class BackToBackDriver {
 public:
     explicit BackToBackDriver(std::uint32_t startTime = 0);
 
-    TGPTimer& timer() { return timer_; }
+    TGPTimer& Timer() { return timer_; }
 
     // Runs up to `ticks` ticks; stops early when no tick can come (the timer is disabled,
     // inactive or has no handler). Returns the number of ticks run.
-    std::uint64_t run(std::uint64_t ticks);
+    std::uint64_t Run(std::uint64_t ticks);
 
 private:
     BackToBackTimerEnvironment* environment_;

@@ -8,30 +8,30 @@ namespace zorbrix::platform {
 namespace {
 
 bool rowsDiffer(const Surface16& a, const Surface16& b, int y, int left, int right) {
-    const auto ra = a.row(y);
-    const auto rb = b.row(y);
+    const auto ra = a.Row(y);
+    const auto rb = b.Row(y);
     return std::memcmp(ra.data() + left, rb.data() + left,
                        static_cast<std::size_t>(right - left) * sizeof(Pixel16)) != 0;
 }
 
 }  // namespace
 
-void FrameChanges::setFull(const Surface16& frame) {
+void FrameChanges::SetFull(const Surface16& frame) {
     rects_.clear();
     if (!frame.empty()) {
-        rects_.push_back(frame.bounds());
+        rects_.push_back(frame.Bounds());
     }
 }
 
-void FrameChanges::find(const Surface16& before, const Surface16& after) {
-    if (before.width() != after.width() || before.height() != after.height()) {
-        setFull(after);
+void FrameChanges::Find(const Surface16& before, const Surface16& after) {
+    if (before.Width() != after.Width() || before.Height() != after.Height()) {
+        SetFull(after);
         return;
     }
     rects_.clear();
     open_.clear();
-    const int width = after.width();
-    const int height = after.height();
+    const int width = after.Width();
+    const int height = after.Height();
     for (int top = 0; top < height; top += kTileHeight) {
         const int bottom = std::min(top + kTileHeight, height);
         band_.clear();
@@ -85,10 +85,10 @@ void FrameChanges::find(const Surface16& before, const Surface16& after) {
     }
 }
 
-long long FrameChanges::area() const {
+long long FrameChanges::Area() const {
     long long sum = 0;
     for (const Rect& r : rects_) {
-        sum += static_cast<long long>(r.width()) * r.height();
+        sum += static_cast<long long>(r.Width()) * r.Height();
     }
     return sum;
 }

@@ -19,13 +19,13 @@ public:
     static constexpr std::size_t kMaxRects = 48;
 
     // Both surfaces must have the same size; a size change is a full frame.
-    void find(const Surface16& before, const Surface16& after);
-    void setFull(const Surface16& frame);
+    void Find(const Surface16& before, const Surface16& after);
+    void SetFull(const Surface16& frame);
 
-    std::span<const Rect> rects() const { return rects_; }
+    std::span<const Rect> Rects() const { return rects_; }
     bool empty() const { return rects_.empty(); }
     // Pixels inside the rectangles, for the figures.
-    long long area() const;
+    long long Area() const;
 
 private:
     std::vector<Rect> rects_;

@@ -4,24 +4,24 @@ namespace zorbrix::platform {
 
 FrameLoop::FrameLoop(VideoBackend& video, InputJournal& journal, TGPTimer& timer)
     : video_(video), journal_(journal), timer_(timer) {
-    timer_.handover().setWakeCallback([this] { video_.wakeUp(); });
+    timer_.Handover().SetWakeCallback([this] { video_.WakeUp(); });
 }
 
 FrameLoop::~FrameLoop() {
-    timer_.handover().setWakeCallback(nullptr);
+    timer_.Handover().SetWakeCallback(nullptr);
 }
 
-void FrameLoop::quit() {
+void FrameLoop::Quit() {
     quit_ = true;
-    video_.wakeUp();
+    video_.WakeUp();
 }
 
-void FrameLoop::run() {
+void FrameLoop::Run() {
     PlatformEvents events;
     while (!quit_) {
         events.clear();
         // The time limit only bounds how long a lost wake-up could stall the loop.
-        video_.waitEvents(events, std::chrono::milliseconds(100));
+        video_.WaitEvents(events, std::chrono::milliseconds(100));
         for (WindowEvent event : events.window) {
             switch (event) {
                 case WindowEvent::Quit:
@@ -29,10 +29,10 @@ void FrameLoop::run() {
                     quit_ = true;
                     break;
                 case WindowEvent::Activated:
-                    timer_.activateApp(true);
+                    timer_.ActivateApp(true);
                     break;
                 case WindowEvent::Deactivated:
-                    timer_.activateApp(false);
+                    timer_.ActivateApp(false);
                     break;
             }
             if (onWindowEvent) {
@@ -40,10 +40,10 @@ void FrameLoop::run() {
             }
         }
         for (const InputEvent& event : events.input) {
-            journal_.submit(event);
+            journal_.Submit(event);
         }
         if (!quit_) {
-            timer_.handover().runPending();
+            timer_.Handover().RunPending();
         }
     }
 }

@@ -20,12 +20,12 @@ public:
     FrameLoop& operator=(const FrameLoop&) = delete;
 
     // Runs until quit() is called or the window is closed.
-    void run();
+    void Run();
     // Callable from any thread (a tick handler, the timer's error report).
-    void quit();
-    bool quitting() const { return quit_; }
+    void Quit();
+    bool Quitting() const { return quit_; }
     // The window was closed (as opposed to quit()).
-    bool closedByWindow() const { return closed_; }
+    bool ClosedByWindow() const { return closed_; }
 
     // Called for every window event, after the loop's own handling.
     std::function<void(WindowEvent)> onWindowEvent;

@@ -18,56 +18,56 @@ constexpr int kNiceByPriority[] = {19, 10, 5, 0, -1, -2, -5};
 }  // namespace
 
 TGPTimerThread::TGPTimerThread(TGPTimer& timer) : timer_(timer) {
-    thread_ = std::thread([this] { execute(); });
+    thread_ = std::thread([this] { Execute(); });
 }
 
 TGPTimerThread::~TGPTimerThread() {
-    terminate();
-    join();
+    Terminate();
+    Join();
 }
 
-void TGPTimerThread::terminate() {
+void TGPTimerThread::Terminate() {
     terminated_ = true;
 }
 
-void TGPTimerThread::join() {
+void TGPTimerThread::Join() {
     if (thread_.joinable()) {
         thread_.join();
     }
 }
 
-void TGPTimerThread::setPriority(ThreadPriority priority) {
+void TGPTimerThread::SetPriority(ThreadPriority priority) {
     priority_ = static_cast<int>(priority);
-    applyPriority();
+    ApplyPriority();
 }
 
-void TGPTimerThread::applyPriority() {
+void TGPTimerThread::ApplyPriority() {
     const long id = systemId_.load();
     if (id != 0) {
         setpriority(PRIO_PROCESS, static_cast<id_t>(id), kNiceByPriority[priority_.load()]);
     }
 }
 
-void TGPTimerThread::execute() {
+void TGPTimerThread::Execute() {
     systemId_ = static_cast<long>(syscall(SYS_gettid));
-    applyPriority();
+    ApplyPriority();
     try {
-        loop();
+        Loop();
     } catch (const std::exception& error) {
-        // Reported first, so that whoever sees fatalError() also sees what the handler did.
-        timer_.report(std::current_exception());
-        timer_.setFatalError(error.what());
+        // Reported first, so that whoever sees FatalError() also sees what the handler did.
+        timer_.Report(std::current_exception());
+        timer_.SetFatalError(error.what());
     }
 }
 
-void TGPTimerThread::loop() {
-    platform::TimerEnvironment& environment = timer_.environment();
+void TGPTimerThread::Loop() {
+    platform::TimerEnvironment& environment = timer_.Environment();
     while (!terminated_) {
-        const std::uint32_t wait = timer_.computeWait();
+        const std::uint32_t wait = timer_.ComputeWait();
         // A wait of 0 is a time-out at once, without asking the system.
         const platform::TimerWaitResult result =
             wait == 0 ? platform::TimerWaitResult{platform::TimerWaitResult::Kind::TimedOut, 0}
-                      : environment.wait(wait);
+                      : environment.Wait(wait);
         if (terminated_) {
             break;
         }
@@ -76,7 +76,7 @@ void TGPTimerThread::loop() {
                 break;
             case platform::TimerWaitResult::Kind::TimedOut:
                 ++ticks_;
-                timer_.onTimeout();
+                timer_.OnTimeout();
                 break;
             case platform::TimerWaitResult::Kind::Failed: {
                 char message[64];
@@ -91,7 +91,7 @@ TGPTimer::TGPTimer(std::unique_ptr<platform::TimerEnvironment> environment)
     : environment_(environment ? std::move(environment)
                                : std::make_unique<platform::SteadyTimerEnvironment>()) {
     thread_ = std::make_unique<TGPTimerThread>(*this);
-    thread_->setPriority(ThreadPriority::Lower);
+    thread_->SetPriority(ThreadPriority::Lower);
 }
 
 TGPTimer::~TGPTimer() {
@@ -99,21 +99,21 @@ TGPTimer::~TGPTimer() {
         std::lock_guard lock(mutex_);
         enabled_ = false;
     }
-    restart();
-    thread_->terminate();
-    environment_->signal();
+    Restart();
+    thread_->Terminate();
+    environment_->Signal();
     // A tick waiting for the main thread is dropped: this destructor runs in the main thread,
     // which will never pick it up.
-    handover_.close();
-    thread_->join();
+    handover_.Close();
+    thread_->Join();
 }
 
-int TGPTimer::interval() const {
+int TGPTimer::Interval() const {
     std::lock_guard lock(mutex_);
     return interval_;
 }
 
-void TGPTimer::setInterval(int milliseconds) {
+void TGPTimer::SetInterval(int milliseconds) {
     if (milliseconds < 0) {
         throw std::out_of_range("TGPTimer interval must not be negative");
     }
@@ -124,41 +124,41 @@ void TGPTimer::setInterval(int milliseconds) {
         }
         interval_ = milliseconds;
     }
-    restart();
+    Restart();
 }
 
-void TGPTimer::setOnTimer(Handler handler) {
+void TGPTimer::SetOnTimer(Handler handler) {
     {
         std::lock_guard lock(mutex_);
         onTimer_ = std::move(handler);
     }
-    restart();
+    Restart();
 }
 
-void TGPTimer::setOnTimerInThread(Handler handler) {
+void TGPTimer::SetOnTimerInThread(Handler handler) {
     {
         std::lock_guard lock(mutex_);
         onTimerInThread_ = std::move(handler);
     }
-    restart();
+    Restart();
 }
 
-bool TGPTimer::enabled() const {
+bool TGPTimer::Enabled() const {
     std::lock_guard lock(mutex_);
     return enabled_;
 }
 
-void TGPTimer::setEnabled(bool value) {
+void TGPTimer::SetEnabled(bool value) {
     std::lock_guard lock(mutex_);
     enabled_ = value;
 }
 
-bool TGPTimer::appActive() const {
+bool TGPTimer::AppActive() const {
     std::lock_guard lock(mutex_);
     return appActive_;
 }
 
-void TGPTimer::setAppActive(bool value) {
+void TGPTimer::SetAppActive(bool value) {
     {
         std::lock_guard lock(mutex_);
         if (appActive_ == value) {
@@ -166,66 +166,66 @@ void TGPTimer::setAppActive(bool value) {
         }
         appActive_ = value;
     }
-    restart();
+    Restart();
 }
 
-bool TGPTimer::activeOnly() const {
+bool TGPTimer::ActiveOnly() const {
     std::lock_guard lock(mutex_);
     return activeOnly_;
 }
 
-void TGPTimer::setActiveOnly(bool value) {
+void TGPTimer::SetActiveOnly(bool value) {
     std::lock_guard lock(mutex_);
     activeOnly_ = value;
 }
 
-std::uint32_t TGPTimer::startTime() const {
+std::uint32_t TGPTimer::StartTime() const {
     std::lock_guard lock(mutex_);
     return startTime_;
 }
 
-std::uint32_t TGPTimer::nextDue() const {
+std::uint32_t TGPTimer::NextDue() const {
     std::lock_guard lock(mutex_);
     return nextDue_;
 }
 
-void TGPTimer::setOnActivate(Handler handler) {
+void TGPTimer::SetOnActivate(Handler handler) {
     std::lock_guard lock(mutex_);
     onActivate_ = std::move(handler);
 }
 
-void TGPTimer::setOnDeactivate(Handler handler) {
+void TGPTimer::SetOnDeactivate(Handler handler) {
     std::lock_guard lock(mutex_);
     onDeactivate_ = std::move(handler);
 }
 
-void TGPTimer::setExceptionHandler(ExceptionHandler handler) {
+void TGPTimer::SetExceptionHandler(ExceptionHandler handler) {
     std::lock_guard lock(mutex_);
     onException_ = std::move(handler);
 }
 
-void TGPTimer::restart() {
-    const std::uint32_t now = environment_->now();
+void TGPTimer::Restart() {
+    const std::uint32_t now = environment_->Now();
     {
         std::lock_guard lock(mutex_);
         startTime_ = now;
         nextDue_ = now + static_cast<std::uint32_t>(interval_);
     }
-    environment_->signal();
+    environment_->Signal();
 }
 
-void TGPTimer::setThreadPriority(ThreadPriority priority) {
-    thread_->setPriority(priority);
+void TGPTimer::SetThreadPriority(ThreadPriority priority) {
+    thread_->SetPriority(priority);
 }
 
-void TGPTimer::activateApp(bool active) {
+void TGPTimer::ActivateApp(bool active) {
     bool follow = false;
     {
         std::lock_guard lock(mutex_);
         follow = enabled_ && activeOnly_;
     }
     if (follow) {
-        setAppActive(active);
+        SetAppActive(active);
     }
     Handler handler;
     {
@@ -237,18 +237,18 @@ void TGPTimer::activateApp(bool active) {
     }
 }
 
-std::string TGPTimer::fatalError() const {
+std::string TGPTimer::FatalError() const {
     std::lock_guard lock(mutex_);
     return fatalError_;
 }
 
-std::uint32_t TGPTimer::computeWait() {
+std::uint32_t TGPTimer::ComputeWait() {
     std::lock_guard lock(mutex_);
     const bool handlerSet = onTimer_ || onTimerInThread_;
     if (!enabled_ || !(appActive_ || !activeOnly_) || !handlerSet) {
         return platform::kWaitInfinite;
     }
-    const std::uint32_t now = environment_->now();
+    const std::uint32_t now = environment_->Now();
     // Signed difference, so that the schedule survives the clock's wrap.
     const std::int32_t late = static_cast<std::int32_t>(now - nextDue_);
     if (late < 0) {
@@ -260,7 +260,7 @@ std::uint32_t TGPTimer::computeWait() {
     return 0;
 }
 
-bool TGPTimer::onTimeout() {
+bool TGPTimer::OnTimeout() {
     Handler inThread;
     bool hasOnTimer = false;
     {
@@ -273,16 +273,16 @@ bool TGPTimer::onTimeout() {
         try {
             inThread(*this);
         } catch (...) {
-            report(std::current_exception());
+            Report(std::current_exception());
         }
     }
     if (!hasOnTimer) {
         return true;
     }
-    return handover_.runInMainThread([this] { runOnTimerInMain(); });
+    return handover_.RunInMainThread([this] { RunOnTimerInMain(); });
 }
 
-void TGPTimer::runOnTimerInMain() {
+void TGPTimer::RunOnTimerInMain() {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
@@ -294,11 +294,11 @@ void TGPTimer::runOnTimerInMain() {
     try {
         handler(*this);
     } catch (...) {
-        report(std::current_exception());
+        Report(std::current_exception());
     }
 }
 
-void TGPTimer::report(std::exception_ptr error) {
+void TGPTimer::Report(std::exception_ptr error) {
     ExceptionHandler handler;
     {
         std::lock_guard lock(mutex_);
@@ -313,7 +313,7 @@ void TGPTimer::report(std::exception_ptr error) {
     }
 }
 
-void TGPTimer::setFatalError(std::string message) {
+void TGPTimer::SetFatalError(std::string message) {
     std::lock_guard lock(mutex_);
     fatalError_ = std::move(message);
 }

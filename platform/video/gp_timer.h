@@ -27,15 +27,15 @@ public:
     TGPTimerThread(const TGPTimerThread&) = delete;
     TGPTimerThread& operator=(const TGPTimerThread&) = delete;
 
-    void terminate();  // ask the loop to end; the caller signals the event
-    void join();
-    void setPriority(ThreadPriority priority);
-    std::uint64_t tickCount() const { return ticks_.load(); }
+    void Terminate();  // ask the loop to end; the caller signals the event
+    void Join();
+    void SetPriority(ThreadPriority priority);
+    std::uint64_t TickCount() const { return ticks_.load(); }
 
 private:
-    void execute();
-    void loop();
-    void applyPriority();
+    void Execute();
+    void Loop();
+    void ApplyPriority();
 
     TGPTimer& timer_;
     std::atomic<bool> terminated_{false};
@@ -47,7 +47,7 @@ private:
 
 // The game's frame timer. Fields change on the main thread; the worker reads them under one
 // lock, and every tick handler given with setOnTimer runs in the main thread when its loop calls
-// handover().runPending().
+// Handover().RunPending().
 class TGPTimer {
 public:
     using Handler = std::function<void(TGPTimer& sender)>;
@@ -61,52 +61,52 @@ public:
     TGPTimer(const TGPTimer&) = delete;
     TGPTimer& operator=(const TGPTimer&) = delete;
 
-    int interval() const;
+    int Interval() const;
     // A negative interval is a range error (std::out_of_range).
-    void setInterval(int milliseconds);
+    void SetInterval(int milliseconds);
 
-    void setOnTimer(Handler handler);
-    void setOnTimerInThread(Handler handler);
+    void SetOnTimer(Handler handler);
+    void SetOnTimerInThread(Handler handler);
 
-    bool enabled() const;
+    bool Enabled() const;
     // Set directly: no restart, no wake-up.
-    void setEnabled(bool value);
+    void SetEnabled(bool value);
 
-    bool appActive() const;
-    void setAppActive(bool value);
-    bool activeOnly() const;
-    void setActiveOnly(bool value);
+    bool AppActive() const;
+    void SetAppActive(bool value);
+    bool ActiveOnly() const;
+    void SetActiveOnly(bool value);
 
-    std::uint32_t startTime() const;
-    std::uint32_t nextDue() const;
+    std::uint32_t StartTime() const;
+    std::uint32_t NextDue() const;
 
-    void setOnActivate(Handler handler);
-    void setOnDeactivate(Handler handler);
-    void setExceptionHandler(ExceptionHandler handler);
+    void SetOnActivate(Handler handler);
+    void SetOnDeactivate(Handler handler);
+    void SetExceptionHandler(ExceptionHandler handler);
 
-    void restart();
-    void setThreadPriority(ThreadPriority priority);
+    void Restart();
+    void SetThreadPriority(ThreadPriority priority);
 
     // The application gained (true) or lost (false) activation; the main loop calls this for
     // each activation change of its window.
-    void activateApp(bool active);
+    void ActivateApp(bool active);
 
-    platform::MainThreadHandover& handover() { return handover_; }
-    platform::TimerEnvironment& environment() { return *environment_; }
+    platform::MainThreadHandover& Handover() { return handover_; }
+    platform::TimerEnvironment& Environment() { return *environment_; }
 
     // The message of the error that ended the worker; empty while it runs.
-    std::string fatalError() const;
-    std::uint64_t tickCount() const { return thread_ ? thread_->tickCount() : 0; }
+    std::string FatalError() const;
+    std::uint64_t TickCount() const { return thread_ ? thread_->TickCount() : 0; }
 
 private:
     friend class TGPTimerThread;
 
     // Worker side.
-    std::uint32_t computeWait();
-    bool onTimeout();  // false when the main thread refused the hand-over
-    void runOnTimerInMain();
-    void report(std::exception_ptr error);
-    void setFatalError(std::string message);
+    std::uint32_t ComputeWait();
+    bool OnTimeout();  // false when the main thread refused the hand-over
+    void RunOnTimerInMain();
+    void Report(std::exception_ptr error);
+    void SetFatalError(std::string message);
 
     std::unique_ptr<platform::TimerEnvironment> environment_;
     platform::MainThreadHandover handover_;

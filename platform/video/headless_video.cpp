@@ -14,17 +14,17 @@ HeadlessVideo::HeadlessVideo(const VideoOptions& options)
     }
 }
 
-void HeadlessVideo::present(const Surface16& surface) {
-    if (surface.width() != width_ || surface.height() != height_) {
-        throw VideoError("present: surface of " + std::to_string(surface.width()) + " x " +
-                         std::to_string(surface.height()) + " pixels, expected " + std::to_string(width_) +
+void HeadlessVideo::Present(const Surface16& surface) {
+    if (surface.Width() != width_ || surface.Height() != height_) {
+        throw VideoError("present: surface of " + std::to_string(surface.Width()) + " x " +
+                         std::to_string(surface.Height()) + " pixels, expected " + std::to_string(width_) +
                          " x " + std::to_string(height_));
     }
     shown_ = &surface;
     ++frames_;
 }
 
-void HeadlessVideo::pollEvents(PlatformEvents& out) {
+void HeadlessVideo::PollEvents(PlatformEvents& out) {
     std::lock_guard lock(mutex_);
     out.input.insert(out.input.end(), queued_.input.begin(), queued_.input.end());
     out.window.insert(out.window.end(), queued_.window.begin(), queued_.window.end());
@@ -32,15 +32,15 @@ void HeadlessVideo::pollEvents(PlatformEvents& out) {
     woken_ = false;
 }
 
-void HeadlessVideo::waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) {
+void HeadlessVideo::WaitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) {
     {
         std::unique_lock lock(mutex_);
         wake_.wait_for(lock, timeout, [this] { return woken_ || !queued_.empty(); });
     }
-    pollEvents(out);
+    PollEvents(out);
 }
 
-void HeadlessVideo::wakeUp() {
+void HeadlessVideo::WakeUp() {
     {
         std::lock_guard lock(mutex_);
         woken_ = true;
@@ -48,11 +48,11 @@ void HeadlessVideo::wakeUp() {
     wake_.notify_all();
 }
 
-void HeadlessVideo::warpMouse(int x, int y) {
-    injectInput(InputEvent::mouseMove(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)));
+void HeadlessVideo::WarpMouse(int x, int y) {
+    InjectInput(InputEvent::MouseMove(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)));
 }
 
-void HeadlessVideo::injectInput(const InputEvent& event) {
+void HeadlessVideo::InjectInput(const InputEvent& event) {
     {
         std::lock_guard lock(mutex_);
         queued_.input.push_back(event);
@@ -60,7 +60,7 @@ void HeadlessVideo::injectInput(const InputEvent& event) {
     wake_.notify_all();
 }
 
-void HeadlessVideo::injectWindowEvent(WindowEvent event) {
+void HeadlessVideo::InjectWindowEvent(WindowEvent event) {
     {
         std::lock_guard lock(mutex_);
         queued_.window.push_back(event);

@@ -13,29 +13,29 @@ class HeadlessVideo final : public VideoBackend {
 public:
     explicit HeadlessVideo(const VideoOptions& options);
 
-    std::string_view name() const override { return "headless"; }
-    std::string_view presentPath() const override { return "headless"; }
+    std::string_view Name() const override { return "headless"; }
+    std::string_view PresentPath() const override { return "headless"; }
     // Keeps a reference to the surface, not a copy: nothing is shown, so a copy per tick would
     // only cost time.
-    void present(const Surface16& surface) override;
-    const Surface16& lastFrame() const override { return shown_ != nullptr ? *shown_ : none_; }
-    std::uint64_t framesPresented() const override { return frames_; }
+    void Present(const Surface16& surface) override;
+    const Surface16& LastFrame() const override { return shown_ != nullptr ? *shown_ : none_; }
+    std::uint64_t FramesPresented() const override { return frames_; }
 
-    void pollEvents(PlatformEvents& out) override;
-    void waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) override;
-    void wakeUp() override;
+    void PollEvents(PlatformEvents& out) override;
+    void WaitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) override;
+    void WakeUp() override;
 
-    DisplaySize desktopSize() const override { return desktop_; }
-    bool fullScreen() const override { return fullScreen_; }
-    void setFullScreen(bool value) override { fullScreen_ = value; }
+    DisplaySize DesktopSize() const override { return desktop_; }
+    bool FullScreen() const override { return fullScreen_; }
+    void SetFullScreen(bool value) override { fullScreen_ = value; }
 
-    void warpMouse(int x, int y) override;
-    void setSystemCursorVisible(bool visible) override { cursorVisible_ = visible; }
-    bool systemCursorVisible() const { return cursorVisible_; }
+    void WarpMouse(int x, int y) override;
+    void SetSystemCursorVisible(bool visible) override { cursorVisible_ = visible; }
+    bool SystemCursorVisible() const { return cursorVisible_; }
 
     // Callable from any thread.
-    void injectInput(const InputEvent& event);
-    void injectWindowEvent(WindowEvent event);
+    void InjectInput(const InputEvent& event);
+    void InjectWindowEvent(WindowEvent event);
 
 private:
     int width_;

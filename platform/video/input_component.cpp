@@ -2,12 +2,12 @@
 
 namespace zorbrix::platform {
 
-void InputComponent::update(const InputState& input) {
+void InputComponent::Update(const InputState& input) {
     states_.reset();
     if (keyboardEnabled) {
         for (int state = 0; state < kInputStateCount; ++state) {
             for (std::int32_t code : keys_[static_cast<std::size_t>(state)]) {
-                if (input.keyHeld(code)) {
+                if (input.KeyHeld(code)) {
                     states_.set(static_cast<std::size_t>(state));
                 }
             }
@@ -16,7 +16,7 @@ void InputComponent::update(const InputState& input) {
     if (joystickEnabled) {
         // The first connected stick steers: axes 0 and 1, or its hat or D-pad while the stick rests.
         for (int device = 0; device < kMaxJoysticks; ++device) {
-            const InputState::Joystick& j = input.joystick(device);
+            const InputState::Joystick& j = input.JoystickAt(device);
             if (!j.connected) {
                 continue;
             }
@@ -38,13 +38,13 @@ void InputComponent::update(const InputState& input) {
     mouseDeltaY_ = 0;
     if (mouseEnabled) {
         if (mouseSeen_) {
-            mouseDeltaX_ = input.mouseX() - lastMouseX_;
-            mouseDeltaY_ = input.mouseY() - lastMouseY_;
+            mouseDeltaX_ = input.MouseX() - lastMouseX_;
+            mouseDeltaY_ = input.MouseY() - lastMouseY_;
         }
         mouseSeen_ = true;
     }
-    lastMouseX_ = input.mouseX();
-    lastMouseY_ = input.mouseY();
+    lastMouseX_ = input.MouseX();
+    lastMouseY_ = input.MouseY();
 }
 
 }  // namespace zorbrix::platform

@@ -18,8 +18,8 @@ using KeyAssignment = std::array<std::array<std::int32_t, 3>, kInputStateCount>;
 // Turns the held keys, the mouse and a joystick into the state set the game polls each tick.
 class InputComponent {
 public:
-    KeyAssignment& keyAssignment() { return keys_; }
-    const KeyAssignment& keyAssignment() const { return keys_; }
+    KeyAssignment& Keys() { return keys_; }
+    const KeyAssignment& Keys() const { return keys_; }
 
     bool keyboardEnabled = true;
     bool mouseEnabled = true;
@@ -28,11 +28,11 @@ public:
     int joystickDeadZone = 8000;
 
     // Reads the devices: the state set and the mouse movement since the previous update.
-    void update(const InputState& input);
-    const InputStates& states() const { return states_; }
-    void clearStates() { states_.reset(); }
-    int mouseDeltaX() const { return mouseDeltaX_; }
-    int mouseDeltaY() const { return mouseDeltaY_; }
+    void Update(const InputState& input);
+    const InputStates& States() const { return states_; }
+    void ClearStates() { states_.reset(); }
+    int MouseDeltaX() const { return mouseDeltaX_; }
+    int MouseDeltaY() const { return mouseDeltaY_; }
 
 private:
     KeyAssignment keys_{};

@@ -36,7 +36,7 @@ struct InputEvent {
 
     friend bool operator==(const InputEvent&, const InputEvent&) = default;
 
-    static InputEvent keyDown(int vk, int mods = 0, std::uint32_t ch = 0) {
+    static InputEvent KeyDown(int vk, int mods = 0, std::uint32_t ch = 0) {
         InputEvent e;
         e.kind = Kind::KeyDown;
         e.code = vk;
@@ -44,26 +44,26 @@ struct InputEvent {
         e.character = ch;
         return e;
     }
-    static InputEvent keyUp(int vk) {
+    static InputEvent KeyUp(int vk) {
         InputEvent e;
         e.kind = Kind::KeyUp;
         e.code = vk;
         return e;
     }
-    static InputEvent mouseMove(int px, int py) {
+    static InputEvent MouseMove(int px, int py) {
         InputEvent e;
         e.kind = Kind::MouseMove;
         e.x = px;
         e.y = py;
         return e;
     }
-    static InputEvent mouseButton(bool down, MouseButton button) {
+    static InputEvent MouseButton(bool down, MouseButton button) {
         InputEvent e;
         e.kind = down ? Kind::MouseDown : Kind::MouseUp;
         e.code = static_cast<int>(button);
         return e;
     }
-    static InputEvent joyAxis(int dev, int axis, int v) {
+    static InputEvent JoyAxis(int dev, int axis, int v) {
         InputEvent e;
         e.kind = Kind::JoyAxis;
         e.device = dev;
@@ -71,14 +71,14 @@ struct InputEvent {
         e.value = v;
         return e;
     }
-    static InputEvent joyButton(int dev, int button, bool down) {
+    static InputEvent JoyButton(int dev, int button, bool down) {
         InputEvent e;
         e.kind = down ? Kind::JoyButtonDown : Kind::JoyButtonUp;
         e.device = dev;
         e.code = button;
         return e;
     }
-    static InputEvent joyPlug(int dev, bool added) {
+    static InputEvent JoyPlug(int dev, bool added) {
         InputEvent e;
         e.kind = added ? Kind::JoyAdded : Kind::JoyRemoved;
         e.device = dev;

@@ -2,24 +2,24 @@
 
 namespace zorbrix::platform {
 
-void InputJournal::startRecording(std::unique_ptr<std::ostream> out) {
+void InputJournal::StartRecording(std::unique_ptr<std::ostream> out) {
     recorder_ = std::move(out);
 }
 
-void InputJournal::startReplay(InputScript script) {
+void InputJournal::StartReplay(InputScript script) {
     script_ = std::move(script);
     next_ = 0;
     replaying_ = true;
     queued_.clear();
 }
 
-void InputJournal::submit(const InputEvent& event) {
+void InputJournal::Submit(const InputEvent& event) {
     if (!replaying_) {
         queued_.push_back(event);
     }
 }
 
-const std::vector<InputEvent>& InputJournal::beginTick(std::uint32_t tick) {
+const std::vector<InputEvent>& InputJournal::BeginTick(std::uint32_t tick) {
     current_.clear();
     if (replaying_) {
         // Events stamped with a tick that was skipped still apply, in order, at the next one.
@@ -30,10 +30,10 @@ const std::vector<InputEvent>& InputJournal::beginTick(std::uint32_t tick) {
     } else {
         current_.swap(queued_);
     }
-    previousMouseX_ = state_.mouseX();
-    previousMouseY_ = state_.mouseY();
+    previousMouseX_ = state_.MouseX();
+    previousMouseY_ = state_.MouseY();
     for (const InputEvent& e : current_) {
-        state_.apply(e);
+        state_.Apply(e);
         if (recorder_) {
             *recorder_ << formatInputScriptLine({tick, e}) << '\n';
         }

@@ -20,24 +20,24 @@ public:
     InputJournal() = default;
 
     // Every later tick's events are appended to `out` as input script lines.
-    void startRecording(std::unique_ptr<std::ostream> out);
+    void StartRecording(std::unique_ptr<std::ostream> out);
     // From now on device input is ignored and the script's events are applied instead.
-    void startReplay(InputScript script);
-    bool replaying() const { return replaying_; }
+    void StartReplay(InputScript script);
+    bool Replaying() const { return replaying_; }
     // All of the script's events have been applied.
-    bool replayFinished() const { return replaying_ && next_ >= script_.size(); }
+    bool ReplayFinished() const { return replaying_ && next_ >= script_.size(); }
 
     // Device side: an event reported by the platform.
-    void submit(const InputEvent& event);
+    void Submit(const InputEvent& event);
 
     // Applies the events that belong before `tick` and returns them in order (the key-down
     // events among them are the typed keys of this tick). Ticks must not decrease.
-    const std::vector<InputEvent>& beginTick(std::uint32_t tick);
+    const std::vector<InputEvent>& BeginTick(std::uint32_t tick);
 
-    const InputState& state() const { return state_; }
+    const InputState& State() const { return state_; }
     // Previous mouse position, for the movement since the last tick.
-    int previousMouseX() const { return previousMouseX_; }
-    int previousMouseY() const { return previousMouseY_; }
+    int PreviousMouseX() const { return previousMouseX_; }
+    int PreviousMouseY() const { return previousMouseY_; }
 
 private:
     InputState state_;

@@ -10,7 +10,7 @@ bool validDevice(int device) {
 
 }  // namespace
 
-int InputState::connectedJoysticks() const {
+int InputState::ConnectedJoysticks() const {
     int n = 0;
     for (const Joystick& j : joysticks_) {
         n += j.connected ? 1 : 0;
@@ -18,7 +18,7 @@ int InputState::connectedJoysticks() const {
     return n;
 }
 
-void InputState::apply(const InputEvent& event) {
+void InputState::Apply(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
         case Kind::KeyDown:

@@ -19,15 +19,15 @@ public:
     };
 
     // Codes outside 1..255 are never held.
-    bool keyHeld(int vk) const { return vk >= 1 && vk <= 255 && keys_[static_cast<std::size_t>(vk)] > 0; }
-    int mouseX() const { return mouseX_; }
-    int mouseY() const { return mouseY_; }
-    bool mouseButtonHeld(MouseButton button) const { return buttons_.test(static_cast<std::size_t>(button)); }
-    const Joystick& joystick(int device) const { return joysticks_[static_cast<std::size_t>(device)]; }
-    int connectedJoysticks() const;
+    bool KeyHeld(int vk) const { return vk >= 1 && vk <= 255 && keys_[static_cast<std::size_t>(vk)] > 0; }
+    int MouseX() const { return mouseX_; }
+    int MouseY() const { return mouseY_; }
+    bool MouseButtonHeld(MouseButton button) const { return buttons_.test(static_cast<std::size_t>(button)); }
+    const Joystick& JoystickAt(int device) const { return joysticks_[static_cast<std::size_t>(device)]; }
+    int ConnectedJoysticks() const;
 
     // Ignores events whose codes or devices are out of range.
-    void apply(const InputEvent& event);
+    void Apply(const InputEvent& event);
 
     friend bool operator==(const InputState&, const InputState&) = default;
 

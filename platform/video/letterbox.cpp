@@ -5,7 +5,7 @@
 
 namespace zorbrix::platform {
 
-Letterbox Letterbox::fit(int surfaceWidth, int surfaceHeight, int windowWidth, int windowHeight) {
+Letterbox Letterbox::Fit(int surfaceWidth, int surfaceHeight, int windowWidth, int windowHeight) {
     Letterbox box;
     box.surfaceWidth = surfaceWidth;
     box.surfaceHeight = surfaceHeight;
@@ -29,9 +29,9 @@ Letterbox Letterbox::fit(int surfaceWidth, int surfaceHeight, int windowWidth, i
     return box;
 }
 
-void Letterbox::toSurface(int windowX, int windowY, int& surfaceX, int& surfaceY) const {
-    const int w = destination.width();
-    const int h = destination.height();
+void Letterbox::ToSurface(int windowX, int windowY, int& surfaceX, int& surfaceY) const {
+    const int w = destination.Width();
+    const int h = destination.Height();
     if (w <= 0 || h <= 0) {
         surfaceX = 0;
         surfaceY = 0;
@@ -50,7 +50,7 @@ void Letterbox::toSurface(int windowX, int windowY, int& surfaceX, int& surfaceY
     surfaceY = std::clamp(scale(windowY - destination.top, surfaceHeight, h), 0, surfaceHeight - 1);
 }
 
-void Letterbox::toWindow(int surfaceX, int surfaceY, int& windowX, int& windowY) const {
+void Letterbox::ToWindow(int surfaceX, int surfaceY, int& windowX, int& windowY) const {
     if (surfaceWidth <= 0 || surfaceHeight <= 0) {
         windowX = 0;
         windowY = 0;
@@ -62,9 +62,9 @@ void Letterbox::toWindow(int surfaceX, int surfaceY, int& windowX, int& windowY)
         return static_cast<int>((n + size - 1) / size);
     };
     // In a window smaller than the surface the last pixels round past the picture.
-    windowX = std::min(destination.left + scale(surfaceX, destination.width(), surfaceWidth),
+    windowX = std::min(destination.left + scale(surfaceX, destination.Width(), surfaceWidth),
                        destination.right - 1);
-    windowY = std::min(destination.top + scale(surfaceY, destination.height(), surfaceHeight),
+    windowY = std::min(destination.top + scale(surfaceY, destination.Height(), surfaceHeight),
                        destination.bottom - 1);
 }
 

@@ -11,13 +11,13 @@ struct Letterbox {
     int surfaceWidth = 0;
     int surfaceHeight = 0;
 
-    static Letterbox fit(int surfaceWidth, int surfaceHeight, int windowWidth, int windowHeight);
+    static Letterbox Fit(int surfaceWidth, int surfaceHeight, int windowWidth, int windowHeight);
 
     // Window pixel to back-surface pixel, clamped to the surface: a pointer over a bar reads as
     // the nearest edge.
-    void toSurface(int windowX, int windowY, int& surfaceX, int& surfaceY) const;
+    void ToSurface(int windowX, int windowY, int& surfaceX, int& surfaceY) const;
     // Back-surface pixel (inside the surface) to the first window pixel that shows it.
-    void toWindow(int surfaceX, int surfaceY, int& windowX, int& windowY) const;
+    void ToWindow(int surfaceX, int surfaceY, int& windowX, int& windowY) const;
 };
 
 }  // namespace zorbrix::platform

@@ -2,7 +2,7 @@
 
 namespace zorbrix::platform {
 
-bool MainThreadHandover::runInMainThread(const std::function<void()>& work) {
+bool MainThreadHandover::RunInMainThread(const std::function<void()>& work) {
     std::function<void()> wake;
     unsigned long long ticket = 0;
     {
@@ -29,7 +29,7 @@ bool MainThreadHandover::runInMainThread(const std::function<void()>& work) {
     return false;
 }
 
-bool MainThreadHandover::runPending() {
+bool MainThreadHandover::RunPending() {
     const std::function<void()>* work = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -59,17 +59,17 @@ bool MainThreadHandover::runPending() {
     return true;
 }
 
-bool MainThreadHandover::waitPending(std::chrono::milliseconds timeout) {
+bool MainThreadHandover::WaitPending(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [this] { return pending_ != nullptr || closed_; }) && !closed_;
 }
 
-bool MainThreadHandover::hasPending() {
+bool MainThreadHandover::HasPending() {
     std::lock_guard lock(mutex_);
     return pending_ != nullptr && !closed_;
 }
 
-void MainThreadHandover::close() {
+void MainThreadHandover::Close() {
     {
         std::lock_guard lock(mutex_);
         closed_ = true;
@@ -78,12 +78,12 @@ void MainThreadHandover::close() {
     changed_.notify_all();
 }
 
-bool MainThreadHandover::closed() {
+bool MainThreadHandover::Closed() {
     std::lock_guard lock(mutex_);
     return closed_;
 }
 
-void MainThreadHandover::setWakeCallback(std::function<void()> wake) {
+void MainThreadHandover::SetWakeCallback(std::function<void()> wake) {
     std::lock_guard lock(mutex_);
     wake_ = std::move(wake);
 }

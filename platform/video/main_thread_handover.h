@@ -8,7 +8,7 @@
 namespace zorbrix::platform {
 
 // Runs work from a worker thread in the main thread, synchronously: the worker blocks until the
-// main thread has run it. The main thread picks the work up in its loop with runPending(); a wake
+// main thread has run it. The main thread picks the work up in its loop with RunPending(); a wake
 // callback lets that loop sleep in its platform wait until either a platform event or a request
 // arrives.
 class MainThreadHandover {
@@ -19,21 +19,21 @@ public:
 
     // Worker side. Returns false, without running `work`, once the handover is closed, also when
     // it closes while the request waits.
-    bool runInMainThread(const std::function<void()>& work);
+    bool RunInMainThread(const std::function<void()>& work);
 
     // Main side. Runs the waiting request, if any; true when one ran.
-    bool runPending();
+    bool RunPending();
     // Main side. Waits at most `timeout` for a request; true when one is waiting.
-    bool waitPending(std::chrono::milliseconds timeout);
-    bool hasPending();
+    bool WaitPending(std::chrono::milliseconds timeout);
+    bool HasPending();
 
     // Refuses every later request and releases a worker that waits; the request it carried is
     // dropped unrun.
-    void close();
-    bool closed();
+    void Close();
+    bool Closed();
 
     // Called in the worker thread after each request is posted.
-    void setWakeCallback(std::function<void()> wake);
+    void SetWakeCallback(std::function<void()> wake);
 
 private:
     std::mutex mutex_;

@@ -40,7 +40,7 @@ void expandRow(const Pixel16* src, std::uint32_t* out, int count, const TargetFo
 
 }  // namespace
 
-void ScaledPresenter::setTarget(std::uint8_t* pixels, int width, int height, int pitch, TargetFormat format,
+void ScaledPresenter::SetTarget(std::uint8_t* pixels, int width, int height, int pitch, TargetFormat format,
                                 int surfaceWidth, int surfaceHeight) {
     pixels_ = pixels;
     width_ = width;
@@ -61,9 +61,9 @@ void ScaledPresenter::setTarget(std::uint8_t* pixels, int width, int height, int
         }
         lutReady_ = true;
     }
-    box_ = Letterbox::fit(surfaceWidth, surfaceHeight, width, height);
-    const int w = box_.destination.width();
-    const int h = box_.destination.height();
+    box_ = Letterbox::Fit(surfaceWidth, surfaceHeight, width, height);
+    const int w = box_.destination.Width();
+    const int h = box_.destination.Height();
     sourceColumn_.resize(static_cast<std::size_t>(std::max(w, 0)));
     sourceRow_.resize(static_cast<std::size_t>(std::max(h, 0)));
     for (int d = 0; d < w; ++d) {
@@ -76,37 +76,37 @@ void ScaledPresenter::setTarget(std::uint8_t* pixels, int width, int height, int
     }
 }
 
-Rect ScaledPresenter::toDisplay(const Rect& r) const {
+Rect ScaledPresenter::ToDisplay(const Rect& r) const {
     const Rect& dst = box_.destination;
-    const int w = dst.width();
-    const int h = dst.height();
+    const int w = dst.Width();
+    const int h = dst.Height();
     return Rect{dst.left + firstSampling(r.left, w, box_.surfaceWidth),
                 dst.top + firstSampling(r.top, h, box_.surfaceHeight),
                 dst.left + firstSampling(r.right, w, box_.surfaceWidth),
                 dst.top + firstSampling(r.bottom, h, box_.surfaceHeight)}
-        .intersect(dst);
+        .Intersect(dst);
 }
 
-void ScaledPresenter::convert(const Surface16& frame, const Rect& d) {
+void ScaledPresenter::Convert(const Surface16& frame, const Rect& d) {
     const Rect& dst = box_.destination;
-    const bool oneToOne = dst.width() == frame.width() && dst.height() == frame.height();
+    const bool oneToOne = dst.Width() == frame.Width() && dst.Height() == frame.Height();
     for (int y = d.top; y < d.bottom; ++y) {
         const int sy = sourceRow_[static_cast<std::size_t>(y - dst.top)];
-        const Pixel16* src = frame.row(sy).data();
+        const Pixel16* src = frame.Row(sy).data();
         std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
         // Scaled up, a surface row shows on several display rows: convert it once.
         if (y > d.top && sourceRow_[static_cast<std::size_t>(y - 1 - dst.top)] == sy) {
             const std::size_t bytes = static_cast<std::size_t>(format_.bytesPerPixel);
             std::memcpy(line + static_cast<std::size_t>(d.left) * bytes,
                         line - pitch_ + static_cast<std::size_t>(d.left) * bytes,
-                        static_cast<std::size_t>(d.width()) * bytes);
+                        static_cast<std::size_t>(d.Width()) * bytes);
             continue;
         }
         if (format_.bytesPerPixel == 2) {
             auto* out = reinterpret_cast<Pixel16*>(line);
             if (oneToOne) {
                 std::memcpy(out + d.left, src + (d.left - dst.left),
-                            static_cast<std::size_t>(d.width()) * sizeof(Pixel16));
+                            static_cast<std::size_t>(d.Width()) * sizeof(Pixel16));
             } else {
                 for (int x = d.left; x < d.right; ++x) {
                     out[x] = src[sourceColumn_[static_cast<std::size_t>(x - dst.left)]];
@@ -117,7 +117,7 @@ void ScaledPresenter::convert(const Surface16& frame, const Rect& d) {
         auto* out = reinterpret_cast<std::uint32_t*>(line);
         const std::uint32_t* lut = lut_.data();
         if (oneToOne) {
-            expandRow(src + (d.left - dst.left), out + d.left, d.width(), format_);
+            expandRow(src + (d.left - dst.left), out + d.left, d.Width(), format_);
         } else {
             const int* column = sourceColumn_.data() - dst.left;
             for (int x = d.left; x < d.right; ++x) {
@@ -127,7 +127,7 @@ void ScaledPresenter::convert(const Surface16& frame, const Rect& d) {
     }
 }
 
-void ScaledPresenter::presentFull(const Surface16& frame, std::vector<Rect>& written) {
+void ScaledPresenter::PresentFull(const Surface16& frame, std::vector<Rect>& written) {
     if (pixels_ == nullptr) {
         return;
     }
@@ -141,10 +141,10 @@ void ScaledPresenter::presentFull(const Surface16& frame, std::vector<Rect>& wri
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
             if (bytes == 4) {
-                std::fill_n(reinterpret_cast<std::uint32_t*>(line) + r.left, r.width(), black);
+                std::fill_n(reinterpret_cast<std::uint32_t*>(line) + r.left, r.Width(), black);
             } else {
                 std::memset(line + static_cast<std::size_t>(r.left) * bytes, 0,
-                            static_cast<std::size_t>(r.width()) * bytes);
+                            static_cast<std::size_t>(r.Width()) * bytes);
             }
         }
     };
@@ -153,22 +153,22 @@ void ScaledPresenter::presentFull(const Surface16& frame, std::vector<Rect>& wri
     bar(Rect{0, dst.top, dst.left, dst.bottom});
     bar(Rect{dst.right, dst.top, width_, dst.bottom});
     if (!dst.empty()) {
-        convert(frame, dst);
+        Convert(frame, dst);
     }
     written.push_back(Rect{0, 0, width_, height_});
 }
 
-void ScaledPresenter::presentRects(const Surface16& frame, std::span<const Rect> rects,
+void ScaledPresenter::PresentRects(const Surface16& frame, std::span<const Rect> rects,
                                    std::vector<Rect>& written) {
     if (pixels_ == nullptr) {
         return;
     }
     for (const Rect& r : rects) {
-        const Rect d = toDisplay(r.intersect(frame.bounds()));
+        const Rect d = ToDisplay(r.Intersect(frame.Bounds()));
         if (d.empty()) {
             continue;  // shrunk so far that no display pixel samples it
         }
-        convert(frame, d);
+        Convert(frame, d);
         written.push_back(d);
     }
 }

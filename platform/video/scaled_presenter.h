@@ -25,19 +25,19 @@ struct TargetFormat {
 class ScaledPresenter {
 public:
     // A target of another size or format makes the next present a full one.
-    void setTarget(std::uint8_t* pixels, int width, int height, int pitch, TargetFormat format,
+    void SetTarget(std::uint8_t* pixels, int width, int height, int pitch, TargetFormat format,
                    int surfaceWidth, int surfaceHeight);
-    bool hasTarget() const { return pixels_ != nullptr; }
-    const Letterbox& letterbox() const { return box_; }
+    bool HasTarget() const { return pixels_ != nullptr; }
+    const Letterbox& CurrentLetterbox() const { return box_; }
 
     // The whole display: the frame and the bars. Appends the display rectangles written.
-    void presentFull(const Surface16& frame, std::vector<Rect>& written);
+    void PresentFull(const Surface16& frame, std::vector<Rect>& written);
     // Only the given back-surface rectangles.
-    void presentRects(const Surface16& frame, std::span<const Rect> rects, std::vector<Rect>& written);
+    void PresentRects(const Surface16& frame, std::span<const Rect> rects, std::vector<Rect>& written);
 
 private:
-    Rect toDisplay(const Rect& surfaceRect) const;
-    void convert(const Surface16& frame, const Rect& displayRect);
+    Rect ToDisplay(const Rect& surfaceRect) const;
+    void Convert(const Surface16& frame, const Rect& displayRect);
 
     std::uint8_t* pixels_ = nullptr;
     int width_ = 0;

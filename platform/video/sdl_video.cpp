@@ -91,7 +91,7 @@ SdlVideo::SdlVideo(const VideoOptions& options)
         throw VideoError(message);
     }
     if (probe) {
-        software_ = probeSoftwareOpenGl();
+        software_ = ProbeSoftwareOpenGl();
         SDL_ShowWindow(window_);
     }
     wakeEvent_ = SDL_RegisterEvents(1);
@@ -119,14 +119,14 @@ SdlVideo::SdlVideo(const VideoOptions& options)
         failure = sdlError("SDL events");
     }
     if (!failure.empty()) {
-        release();
+        Release();
         throw VideoError(failure);
     }
     frame_ = Surface16(width_, height_);
 }
 
 // True when the OpenGL of this window is a software rasteriser (or there is none).
-bool SdlVideo::probeSoftwareOpenGl() {
+bool SdlVideo::ProbeSoftwareOpenGl() {
     SDL_GLContext context = SDL_GL_CreateContext(window_);
     if (context == nullptr) {
         return true;
@@ -149,10 +149,10 @@ bool SdlVideo::probeSoftwareOpenGl() {
 }
 
 SdlVideo::~SdlVideo() {
-    release();
+    Release();
 }
 
-void SdlVideo::release() {
+void SdlVideo::Release() {
     for (Stick& s : sticks_) {
         if (s.controller != nullptr) {
             SDL_GameControllerClose(s.controller);
@@ -185,9 +185,9 @@ void SdlVideo::release() {
     }
 }
 
-Letterbox SdlVideo::letterbox() const {
-    if (software_ && presenter_.hasTarget()) {
-        return presenter_.letterbox();  // where the last frame went
+Letterbox SdlVideo::CurrentLetterbox() const {
+    if (software_ && presenter_.HasTarget()) {
+        return presenter_.CurrentLetterbox();  // where the last frame went
     }
     int w = width_;
     int h = height_;
@@ -198,35 +198,35 @@ Letterbox SdlVideo::letterbox() const {
         w = std::min(w, realWidth);
         h = std::min(h, realHeight);
     }
-    return Letterbox::fit(width_, height_, w, h);
+    return Letterbox::Fit(width_, height_, w, h);
 }
 
-void SdlVideo::present(const Surface16& surface) {
-    if (surface.width() != width_ || surface.height() != height_) {
-        throw VideoError("present: surface of " + std::to_string(surface.width()) + " x " +
-                         std::to_string(surface.height()) + " pixels, expected " + std::to_string(width_) +
+void SdlVideo::Present(const Surface16& surface) {
+    if (surface.Width() != width_ || surface.Height() != height_) {
+        throw VideoError("present: surface of " + std::to_string(surface.Width()) + " x " +
+                         std::to_string(surface.Height()) + " pixels, expected " + std::to_string(width_) +
                          " x " + std::to_string(height_));
     }
     if (frames_ == 0) {
-        changes_.setFull(surface);
+        changes_.SetFull(surface);
     } else {
-        changes_.find(frame_, surface);
+        changes_.Find(frame_, surface);
     }
-    for (const Rect& r : changes_.rects()) {
+    for (const Rect& r : changes_.Rects()) {
         for (int y = r.top; y < r.bottom; ++y) {
-            std::copy_n(surface.row(y).begin() + r.left, r.width(), frame_.row(y).begin() + r.left);
+            std::copy_n(surface.Row(y).begin() + r.left, r.Width(), frame_.Row(y).begin() + r.left);
         }
     }
     written_.clear();
     if (software_) {
-        presentSoftware(surface);
+        PresentSoftware(surface);
     } else {
-        presentRenderer(surface);
+        PresentRenderer(surface);
     }
     ++frames_;
 }
 
-void SdlVideo::presentSoftware(const Surface16& surface) {
+void SdlVideo::PresentSoftware(const Surface16& surface) {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) {
         needFull_ = true;  // minimised or being resized: the next frame draws it whole
@@ -258,7 +258,7 @@ void SdlVideo::presentSoftware(const Surface16& surface) {
                              SDL_GetPixelFormatName(f.format) + " cannot be drawn; try " + kPresentVariable +
                              "=renderer");
         }
-        presenter_.setTarget(static_cast<std::uint8_t*>(target->pixels), visibleWidth, visibleHeight,
+        presenter_.SetTarget(static_cast<std::uint8_t*>(target->pixels), visibleWidth, visibleHeight,
                              target->pitch, format, width_, height_);
         windowSurface_ = target;
         targetPixels_ = target->pixels;
@@ -271,16 +271,16 @@ void SdlVideo::presentSoftware(const Surface16& surface) {
     }
     const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
     if (needFull_) {
-        presenter_.presentFull(surface, written_);
+        presenter_.PresentFull(surface, written_);
     } else {
-        presenter_.presentRects(surface, changes_.rects(), written_);
+        presenter_.PresentRects(surface, changes_.Rects(), written_);
     }
     if (locked) {
         SDL_UnlockSurface(target);
     }
     sdlRects_.clear();
     for (const Rect& r : written_) {
-        sdlRects_.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
+        sdlRects_.push_back(SDL_Rect{r.left, r.top, r.Width(), r.Height()});
     }
     if (!sdlRects_.empty()) {
         SDL_UpdateWindowSurfaceRects(window_, sdlRects_.data(), static_cast<int>(sdlRects_.size()));
@@ -288,14 +288,14 @@ void SdlVideo::presentSoftware(const Surface16& surface) {
     needFull_ = false;
 }
 
-void SdlVideo::presentRenderer(const Surface16& surface) {
+void SdlVideo::PresentRenderer(const Surface16& surface) {
     if (changes_.empty() && !needFull_) {
         return;
     }
     const int pitch = width_ * static_cast<int>(sizeof(Pixel16));
-    for (const Rect& r : changes_.rects()) {
-        const SDL_Rect area{r.left, r.top, r.width(), r.height()};
-        SDL_UpdateTexture(texture_, &area, surface.row(r.top).data() + r.left, pitch);
+    for (const Rect& r : changes_.Rects()) {
+        const SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
+        SDL_UpdateTexture(texture_, &area, surface.Row(r.top).data() + r.left, pitch);
     }
     int outW = width_;
     int outH = height_;
@@ -316,9 +316,9 @@ void SdlVideo::presentRenderer(const Surface16& surface) {
             visible_ = openGl ? Rect{0, outH - h, w, outH} : Rect{0, 0, w, h};
         }
     }
-    const Letterbox box = Letterbox::fit(width_, height_, visible_.width(), visible_.height());
+    const Letterbox box = Letterbox::Fit(width_, height_, visible_.Width(), visible_.Height());
     const SDL_Rect dst{visible_.left + box.destination.left, visible_.top + box.destination.top,
-                       box.destination.width(), box.destination.height()};
+                       box.destination.Width(), box.destination.Height()};
     // The back buffers of a renderer hold nothing reliable after a flip: each frame is whole.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -328,7 +328,7 @@ void SdlVideo::presentRenderer(const Surface16& surface) {
     needFull_ = false;
 }
 
-std::vector<std::uint32_t> SdlVideo::windowPixels(int& width, int& height) const {
+std::vector<std::uint32_t> SdlVideo::WindowPixels(int& width, int& height) const {
     width = 0;
     height = 0;
     std::vector<std::uint32_t> out;
@@ -360,29 +360,29 @@ std::vector<std::uint32_t> SdlVideo::windowPixels(int& width, int& height) const
     return out;
 }
 
-void SdlVideo::pollEvents(PlatformEvents& out) {
+void SdlVideo::PollEvents(PlatformEvents& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        translate(event, out);
+        Translate(event, out);
     }
 }
 
-void SdlVideo::waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) {
+void SdlVideo::WaitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) {
     SDL_Event event;
     const int ms = static_cast<int>(std::clamp<long long>(timeout.count(), 0, 1 << 30));
     if (SDL_WaitEventTimeout(&event, ms) != 0) {
-        translate(event, out);
+        Translate(event, out);
     }
-    pollEvents(out);
+    PollEvents(out);
 }
 
-void SdlVideo::wakeUp() {
+void SdlVideo::WakeUp() {
     SDL_Event event{};
     event.type = wakeEvent_;
     SDL_PushEvent(&event);
 }
 
-DisplaySize SdlVideo::desktopSize() const {
+DisplaySize SdlVideo::DesktopSize() const {
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0) {
@@ -394,7 +394,7 @@ DisplaySize SdlVideo::desktopSize() const {
     return {mode.w, mode.h};
 }
 
-void SdlVideo::setFullScreen(bool value) {
+void SdlVideo::SetFullScreen(bool value) {
     if (SDL_SetWindowFullscreen(window_, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullScreen_ = value;
         needFull_ = true;
@@ -405,29 +405,29 @@ void SdlVideo::setFullScreen(bool value) {
     }
 }
 
-void SdlVideo::warpMouse(int x, int y) {
+void SdlVideo::WarpMouse(int x, int y) {
     int wx = 0;
     int wy = 0;
-    letterbox().toWindow(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1), wx, wy);
+    CurrentLetterbox().ToWindow(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1), wx, wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
 }
 
-void SdlVideo::setSystemCursorVisible(bool visible) {
+void SdlVideo::SetSystemCursorVisible(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void SdlVideo::addMouseMove(int windowX, int windowY, PlatformEvents& out) {
+void SdlVideo::AddMouseMove(int windowX, int windowY, PlatformEvents& out) {
     int x = 0;
     int y = 0;
-    letterbox().toSurface(windowX, windowY, x, y);
+    CurrentLetterbox().ToSurface(windowX, windowY, x, y);
     if (x != lastMouseX_ || y != lastMouseY_) {
         lastMouseX_ = x;
         lastMouseY_ = y;
-        out.input.push_back(InputEvent::mouseMove(x, y));
+        out.input.push_back(InputEvent::MouseMove(x, y));
     }
 }
 
-int SdlVideo::slotOf(std::int32_t instance) const {
+int SdlVideo::SlotOf(std::int32_t instance) const {
     for (int i = 0; i < kMaxJoysticks; ++i) {
         if ((sticks_[static_cast<std::size_t>(i)].joystick != nullptr ||
              sticks_[static_cast<std::size_t>(i)].controller != nullptr) &&
@@ -438,14 +438,14 @@ int SdlVideo::slotOf(std::int32_t instance) const {
     return -1;
 }
 
-bool SdlVideo::isController(std::int32_t instance) const {
-    const int slot = slotOf(instance);
+bool SdlVideo::IsController(std::int32_t instance) const {
+    const int slot = SlotOf(instance);
     return slot >= 0 && sticks_[static_cast<std::size_t>(slot)].controller != nullptr;
 }
 
-void SdlVideo::openStick(int deviceIndex, PlatformEvents& out) {
+void SdlVideo::OpenStick(int deviceIndex, PlatformEvents& out) {
     const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (instance < 0 || slotOf(instance) >= 0) {
+    if (instance < 0 || SlotOf(instance) >= 0) {
         return;
     }
     auto free = std::find_if(sticks_.begin(), sticks_.end(),
@@ -468,11 +468,11 @@ void SdlVideo::openStick(int deviceIndex, PlatformEvents& out) {
     }
     stick.instance = SDL_JoystickInstanceID(stick.joystick);
     *free = stick;
-    out.input.push_back(InputEvent::joyPlug(static_cast<int>(free - sticks_.begin()), true));
+    out.input.push_back(InputEvent::JoyPlug(static_cast<int>(free - sticks_.begin()), true));
 }
 
-void SdlVideo::closeStick(std::int32_t instance, PlatformEvents& out) {
-    const int slot = slotOf(instance);
+void SdlVideo::CloseStick(std::int32_t instance, PlatformEvents& out) {
+    const int slot = SlotOf(instance);
     if (slot < 0) {
         return;
     }
@@ -483,15 +483,15 @@ void SdlVideo::closeStick(std::int32_t instance, PlatformEvents& out) {
         SDL_JoystickClose(s.joystick);
     }
     s = Stick{};
-    out.input.push_back(InputEvent::joyPlug(slot, false));
+    out.input.push_back(InputEvent::JoyPlug(slot, false));
 }
 
-void SdlVideo::addHat(int slot, int x, int y, PlatformEvents& out) {
-    out.input.push_back(InputEvent::joyAxis(slot, kHatAxisX, x * 32767));
-    out.input.push_back(InputEvent::joyAxis(slot, kHatAxisY, y * 32767));
+void SdlVideo::AddHat(int slot, int x, int y, PlatformEvents& out) {
+    out.input.push_back(InputEvent::JoyAxis(slot, kHatAxisX, x * 32767));
+    out.input.push_back(InputEvent::JoyAxis(slot, kHatAxisY, y * 32767));
 }
 
-void SdlVideo::translateKey(const SDL_Event& event, PlatformEvents& out) {
+void SdlVideo::TranslateKey(const SDL_Event& event, PlatformEvents& out) {
     const SDL_Keysym& key = event.key.keysym;
     const int code = virtualKeyFromSdl(key.sym);
     if (code == 0) {
@@ -505,20 +505,20 @@ void SdlVideo::translateKey(const SDL_Event& event, PlatformEvents& out) {
         }
         if (code == vk::Return && (key.mod & KMOD_ALT) != 0) {
             swallowedKeys_.insert(code);
-            setFullScreen(!fullScreen_);
+            SetFullScreen(!fullScreen_);
             return;
         }
         out.input.push_back(
-            InputEvent::keyDown(code, modifiersFromSdl(key.mod), typedCharacterFromSdl(key.sym, key.mod)));
+            InputEvent::KeyDown(code, modifiersFromSdl(key.mod), typedCharacterFromSdl(key.sym, key.mod)));
     } else {
         if (swallowedKeys_.erase(code) != 0) {
             return;
         }
-        out.input.push_back(InputEvent::keyUp(code));
+        out.input.push_back(InputEvent::KeyUp(code));
     }
 }
 
-void SdlVideo::translate(const SDL_Event& event, PlatformEvents& out) {
+void SdlVideo::Translate(const SDL_Event& event, PlatformEvents& out) {
     if (event.type == wakeEvent_) {
         return;
     }
@@ -549,10 +549,10 @@ void SdlVideo::translate(const SDL_Event& event, PlatformEvents& out) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            translateKey(event, out);
+            TranslateKey(event, out);
             break;
         case SDL_MOUSEMOTION:
-            addMouseMove(event.motion.x, event.motion.y, out);
+            AddMouseMove(event.motion.x, event.motion.y, out);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -566,43 +566,43 @@ void SdlVideo::translate(const SDL_Event& event, PlatformEvents& out) {
             } else {
                 break;
             }
-            addMouseMove(event.button.x, event.button.y, out);
-            out.input.push_back(InputEvent::mouseButton(event.type == SDL_MOUSEBUTTONDOWN, button));
+            AddMouseMove(event.button.x, event.button.y, out);
+            out.input.push_back(InputEvent::MouseButton(event.type == SDL_MOUSEBUTTONDOWN, button));
             break;
         }
         case SDL_JOYDEVICEADDED:
-            openStick(event.jdevice.which, out);
+            OpenStick(event.jdevice.which, out);
             break;
         case SDL_JOYDEVICEREMOVED:
-            closeStick(event.jdevice.which, out);
+            CloseStick(event.jdevice.which, out);
             break;
         case SDL_JOYAXISMOTION:
-            if (!isController(event.jaxis.which) && slotOf(event.jaxis.which) >= 0 &&
+            if (!IsController(event.jaxis.which) && SlotOf(event.jaxis.which) >= 0 &&
                 event.jaxis.axis < kMaxJoystickAxes) {
                 out.input.push_back(
-                    InputEvent::joyAxis(slotOf(event.jaxis.which), event.jaxis.axis, event.jaxis.value));
+                    InputEvent::JoyAxis(SlotOf(event.jaxis.which), event.jaxis.axis, event.jaxis.value));
             }
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
-            if (!isController(event.jbutton.which) && slotOf(event.jbutton.which) >= 0 &&
+            if (!IsController(event.jbutton.which) && SlotOf(event.jbutton.which) >= 0 &&
                 event.jbutton.button < kMaxJoystickButtons) {
-                out.input.push_back(InputEvent::joyButton(slotOf(event.jbutton.which), event.jbutton.button,
+                out.input.push_back(InputEvent::JoyButton(SlotOf(event.jbutton.which), event.jbutton.button,
                                                           event.type == SDL_JOYBUTTONDOWN));
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (isController(event.caxis.which) && event.caxis.axis < kMaxJoystickAxes) {
+            if (IsController(event.caxis.which) && event.caxis.axis < kMaxJoystickAxes) {
                 out.input.push_back(
-                    InputEvent::joyAxis(slotOf(event.caxis.which), event.caxis.axis, event.caxis.value));
+                    InputEvent::JoyAxis(SlotOf(event.caxis.which), event.caxis.axis, event.caxis.value));
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (isController(event.cbutton.which) && event.cbutton.button < kMaxJoystickButtons) {
-                const int slot = slotOf(event.cbutton.which);
+            if (IsController(event.cbutton.which) && event.cbutton.button < kMaxJoystickButtons) {
+                const int slot = SlotOf(event.cbutton.which);
                 const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-                out.input.push_back(InputEvent::joyButton(slot, event.cbutton.button, down));
+                out.input.push_back(InputEvent::JoyButton(slot, event.cbutton.button, down));
                 int bit = 0;
                 switch (event.cbutton.button) {
                     case SDL_CONTROLLER_BUTTON_DPAD_UP:
@@ -623,15 +623,15 @@ void SdlVideo::translate(const SDL_Event& event, PlatformEvents& out) {
                 if (bit != 0) {
                     int& dpad = sticks_[static_cast<std::size_t>(slot)].dpad;
                     dpad = down ? (dpad | bit) : (dpad & ~bit);
-                    addHat(slot, ((dpad & 8) ? 1 : 0) - ((dpad & 4) ? 1 : 0),
+                    AddHat(slot, ((dpad & 8) ? 1 : 0) - ((dpad & 4) ? 1 : 0),
                            ((dpad & 2) ? 1 : 0) - ((dpad & 1) ? 1 : 0), out);
                 }
             }
             break;
         case SDL_JOYHATMOTION:
-            if (!isController(event.jhat.which) && slotOf(event.jhat.which) >= 0 && event.jhat.hat == 0) {
+            if (!IsController(event.jhat.which) && SlotOf(event.jhat.which) >= 0 && event.jhat.hat == 0) {
                 const int v = event.jhat.value;
-                addHat(slotOf(event.jhat.which), ((v & SDL_HAT_RIGHT) ? 1 : 0) - ((v & SDL_HAT_LEFT) ? 1 : 0),
+                AddHat(SlotOf(event.jhat.which), ((v & SDL_HAT_RIGHT) ? 1 : 0) - ((v & SDL_HAT_LEFT) ? 1 : 0),
                        ((v & SDL_HAT_DOWN) ? 1 : 0) - ((v & SDL_HAT_UP) ? 1 : 0), out);
             }
             break;

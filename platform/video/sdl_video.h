@@ -34,33 +34,33 @@ public:
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
-    std::string_view name() const override { return "sdl"; }
-    std::string_view presentPath() const override { return software_ ? "software" : "renderer"; }
-    void present(const Surface16& surface) override;
-    const Surface16& lastFrame() const override { return frame_; }
-    std::uint64_t framesPresented() const override { return frames_; }
+    std::string_view Name() const override { return "sdl"; }
+    std::string_view PresentPath() const override { return software_ ? "software" : "renderer"; }
+    void Present(const Surface16& surface) override;
+    const Surface16& LastFrame() const override { return frame_; }
+    std::uint64_t FramesPresented() const override { return frames_; }
 
-    void pollEvents(PlatformEvents& out) override;
-    void waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) override;
-    void wakeUp() override;
+    void PollEvents(PlatformEvents& out) override;
+    void WaitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) override;
+    void WakeUp() override;
 
-    DisplaySize desktopSize() const override;
-    bool fullScreen() const override { return fullScreen_; }
-    void setFullScreen(bool value) override;
+    DisplaySize DesktopSize() const override;
+    bool FullScreen() const override { return fullScreen_; }
+    void SetFullScreen(bool value) override;
 
-    void warpMouse(int x, int y) override;
-    void setSystemCursorVisible(bool visible) override;
+    void WarpMouse(int x, int y) override;
+    void SetSystemCursorVisible(bool visible) override;
 
     // The letterbox for the window's current size.
-    Letterbox letterbox() const;
+    Letterbox CurrentLetterbox() const;
 
     // For tests and tools that move or size the window themselves.
-    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Window* SdlWindow() const { return window_; }
     // The display rectangles the last present sent (empty when nothing changed).
-    const std::vector<Rect>& lastPresentedRects() const { return written_; }
+    const std::vector<Rect>& LastPresentedRects() const { return written_; }
     // A copy of what the software path's window surface holds now, as 0xRRGGBB pixels, row by
     // row; empty on the renderer path.
-    std::vector<std::uint32_t> windowPixels(int& width, int& height) const;
+    std::vector<std::uint32_t> WindowPixels(int& width, int& height) const;
 
 private:
     struct Stick {
@@ -70,18 +70,18 @@ private:
         int dpad = 0;  // held D-pad directions of a controller: 1 up, 2 down, 4 left, 8 right
     };
 
-    void release();
-    bool probeSoftwareOpenGl();
-    void presentSoftware(const Surface16& surface);
-    void presentRenderer(const Surface16& surface);
-    void translate(const SDL_Event& event, PlatformEvents& out);
-    void translateKey(const SDL_Event& event, PlatformEvents& out);
-    void addMouseMove(int windowX, int windowY, PlatformEvents& out);
-    int slotOf(std::int32_t instance) const;
-    bool isController(std::int32_t instance) const;
-    void openStick(int deviceIndex, PlatformEvents& out);
-    void closeStick(std::int32_t instance, PlatformEvents& out);
-    void addHat(int slot, int x, int y, PlatformEvents& out);
+    void Release();
+    bool ProbeSoftwareOpenGl();
+    void PresentSoftware(const Surface16& surface);
+    void PresentRenderer(const Surface16& surface);
+    void Translate(const SDL_Event& event, PlatformEvents& out);
+    void TranslateKey(const SDL_Event& event, PlatformEvents& out);
+    void AddMouseMove(int windowX, int windowY, PlatformEvents& out);
+    int SlotOf(std::int32_t instance) const;
+    bool IsController(std::int32_t instance) const;
+    void OpenStick(int deviceIndex, PlatformEvents& out);
+    void CloseStick(std::int32_t instance, PlatformEvents& out);
+    void AddHat(int slot, int x, int y, PlatformEvents& out);
 
     int width_;
     int height_;

@@ -4,12 +4,12 @@
 
 namespace zorbrix::platform {
 
-std::uint32_t SteadyTimerEnvironment::now() {
+std::uint32_t SteadyTimerEnvironment::Now() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-TimerWaitResult SteadyTimerEnvironment::wait(std::uint32_t ms) {
+TimerWaitResult SteadyTimerEnvironment::Wait(std::uint32_t ms) {
     std::unique_lock lock(mutex_);
     if (ms == kWaitInfinite) {
         wake_.wait(lock, [this] { return signalled_; });
@@ -23,7 +23,7 @@ TimerWaitResult SteadyTimerEnvironment::wait(std::uint32_t ms) {
     return {TimerWaitResult::Kind::TimedOut, 0};
 }
 
-void SteadyTimerEnvironment::signal() {
+void SteadyTimerEnvironment::Signal() {
     {
         std::lock_guard lock(mutex_);
         signalled_ = true;
@@ -31,12 +31,12 @@ void SteadyTimerEnvironment::signal() {
     wake_.notify_all();
 }
 
-std::uint32_t BackToBackTimerEnvironment::now() {
+std::uint32_t BackToBackTimerEnvironment::Now() {
     std::lock_guard lock(mutex_);
     return now_;
 }
 
-TimerWaitResult BackToBackTimerEnvironment::wait(std::uint32_t ms) {
+TimerWaitResult BackToBackTimerEnvironment::Wait(std::uint32_t ms) {
     std::unique_lock lock(mutex_);
     if (!signalled_ && ms == kWaitInfinite) {
         waitingForever_ = true;
@@ -52,7 +52,7 @@ TimerWaitResult BackToBackTimerEnvironment::wait(std::uint32_t ms) {
     return {TimerWaitResult::Kind::TimedOut, 0};
 }
 
-void BackToBackTimerEnvironment::signal() {
+void BackToBackTimerEnvironment::Signal() {
     {
         std::lock_guard lock(mutex_);
         signalled_ = true;
@@ -60,7 +60,7 @@ void BackToBackTimerEnvironment::signal() {
     wake_.notify_all();
 }
 
-bool BackToBackTimerEnvironment::waitingForever() {
+bool BackToBackTimerEnvironment::WaitingForever() {
     std::lock_guard lock(mutex_);
     return waitingForever_ && !signalled_;
 }

@@ -21,20 +21,20 @@ class TimerEnvironment {
 public:
     virtual ~TimerEnvironment() = default;
 
-    virtual std::uint32_t now() = 0;
+    virtual std::uint32_t Now() = 0;
     // Blocks until signal() or until `ms` have passed (kWaitInfinite: only signal()).
     // A signal resets the event as it is consumed.
-    virtual TimerWaitResult wait(std::uint32_t ms) = 0;
+    virtual TimerWaitResult Wait(std::uint32_t ms) = 0;
     // Callable from any thread.
-    virtual void signal() = 0;
+    virtual void Signal() = 0;
 };
 
 // std::chrono's steady clock, truncated to 32 bits so that it wraps like the system tick count.
 class SteadyTimerEnvironment final : public TimerEnvironment {
 public:
-    std::uint32_t now() override;
-    TimerWaitResult wait(std::uint32_t ms) override;
-    void signal() override;
+    std::uint32_t Now() override;
+    TimerWaitResult Wait(std::uint32_t ms) override;
+    void Signal() override;
 
 private:
     std::mutex mutex_;
@@ -49,12 +49,12 @@ class BackToBackTimerEnvironment final : public TimerEnvironment {
 public:
     explicit BackToBackTimerEnvironment(std::uint32_t start = 0) : now_(start) {}
 
-    std::uint32_t now() override;
-    TimerWaitResult wait(std::uint32_t ms) override;
-    void signal() override;
+    std::uint32_t Now() override;
+    TimerWaitResult Wait(std::uint32_t ms) override;
+    void Signal() override;
 
     // True while the worker waits without a time limit: no tick will come until a signal.
-    bool waitingForever();
+    bool WaitingForever();
 
 private:
     std::mutex mutex_;

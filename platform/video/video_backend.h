@@ -60,34 +60,34 @@ class VideoBackend {
 public:
     virtual ~VideoBackend() = default;
 
-    virtual std::string_view name() const = 0;
+    virtual std::string_view Name() const = 0;
     // The way frames reach the display: "software", "renderer" or "headless"; for the log.
-    virtual std::string_view presentPath() const = 0;
+    virtual std::string_view PresentPath() const = 0;
 
     // Shows a back surface of the size given at creation; a surface of another size is refused
     // with VideoError. Only what changed since the last present reaches the display; a frame
     // like the last one sends nothing. The last one shown is kept: the headless backend keeps
     // the caller's surface itself rather than a copy, so that surface must outlive the backend's
-    // use of lastFrame() and not be drawn into between the present and a snapshot.
-    virtual void present(const Surface16& surface) = 0;
-    virtual const Surface16& lastFrame() const = 0;
-    virtual std::uint64_t framesPresented() const = 0;
+    // use of LastFrame() and not be drawn into between the present and a snapshot.
+    virtual void Present(const Surface16& surface) = 0;
+    virtual const Surface16& LastFrame() const = 0;
+    virtual std::uint64_t FramesPresented() const = 0;
 
     // Appends what happened since the last call, without waiting.
-    virtual void pollEvents(PlatformEvents& out) = 0;
-    // Like pollEvents, but first waits until something happened, wakeUp() was called or the
+    virtual void PollEvents(PlatformEvents& out) = 0;
+    // Like PollEvents, but first waits until something happened, WakeUp() was called or the
     // timeout passed.
-    virtual void waitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) = 0;
+    virtual void WaitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) = 0;
     // Ends a waitEvents early; callable from any thread.
-    virtual void wakeUp() = 0;
+    virtual void WakeUp() = 0;
 
-    virtual DisplaySize desktopSize() const = 0;
-    virtual bool fullScreen() const = 0;
-    virtual void setFullScreen(bool value) = 0;
+    virtual DisplaySize DesktopSize() const = 0;
+    virtual bool FullScreen() const = 0;
+    virtual void SetFullScreen(bool value) = 0;
 
     // Moves the pointer to a back-surface pixel; the move arrives as input like any other.
-    virtual void warpMouse(int x, int y) = 0;
-    virtual void setSystemCursorVisible(bool visible) = 0;
+    virtual void WarpMouse(int x, int y) = 0;
+    virtual void SetSystemCursorVisible(bool visible) = 0;
 };
 
 // The variable that overrides an automatic choice of the presentation path.

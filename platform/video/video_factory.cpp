@@ -37,10 +37,10 @@ std::unique_ptr<VideoBackend> createVideoBackend(const VideoOptions& options) {
 }
 
 bool writeSnapshot(const VideoBackend& video, const std::string& path) {
-    if (video.framesPresented() == 0 || video.lastFrame().empty()) {
+    if (video.FramesPresented() == 0 || video.LastFrame().empty()) {
         return false;
     }
-    const std::vector<std::uint8_t> png = encodePng(video.lastFrame());
+    const std::vector<std::uint8_t> png = encodePng(video.LastFrame());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         return false;

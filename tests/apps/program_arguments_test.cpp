@@ -71,7 +71,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
 private:
     std::filesystem::path path_;
@@ -79,9 +79,9 @@ private:
 
 TEST(PackTool, AFolderWithoutArchiveSourceIsAnError) {
     TempFolder dir;
-    std::filesystem::create_directories(dir.path() / "content");
-    const auto run = RunProgram("zorbrix-pack", "build '" + (dir.path() / "content").string() + "' -o '" +
-                                                    (dir.path() / "out").string() + "'");
+    std::filesystem::create_directories(dir.Path() / "content");
+    const auto run = RunProgram("zorbrix-pack", "build '" + (dir.Path() / "content").string() + "' -o '" +
+                                                    (dir.Path() / "out").string() + "'");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("holds no archive source"), std::string::npos) << run.output;
 }
@@ -93,17 +93,17 @@ TEST(PackTool, ACutArchiveIsDamageNamedBySectionAndItem) {
     ASSERT_TRUE(in) << pack;
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Cut a little way into the item data: the directory is whole, most items are gone.
-    const auto cutFile = dir.path() / "Cut.ig";
+    const auto cutFile = dir.Path() / "Cut.ig";
     std::ofstream(cutFile, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 16));
     for (const std::string command : {"list", "extract"}) {
-        const std::string extra = command == "extract" ? " '" + (dir.path() / "out").string() + "'" : "";
+        const std::string extra = command == "extract" ? " '" + (dir.Path() / "out").string() + "'" : "";
         const auto run = RunProgram("zorbrix-pack", command + " '" + cutFile.string() + "'" + extra);
         EXPECT_EQ(run.exitCode, 1) << command << "\n" << run.output;
         EXPECT_NE(run.output.find("damaged archive: item \""), std::string::npos) << command << "\n"
                                                                                   << run.output;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out"));
 }
 
 TEST(PackTool, DumpFindsNamesWithoutRegardToCaseAndEndsItsLine) {
@@ -119,18 +119,18 @@ TEST(PackTool, DumpFindsNamesWithoutRegardToCaseAndEndsItsLine) {
 
 TEST(PackTool, ControlBytesInNamesAreEscapedOnTheTerminal) {
     TempFolder dir;
-    const auto content = dir.path() / "content" / "Esc.bif";
+    const auto content = dir.Path() / "content" / "Esc.bif";
     std::filesystem::create_directories(content);
     // The raw escape byte in an item name, as a bit flip in an archive would leave it.
     std::ofstream(content / "items.zs") << "item Extra \"Hello\x1b[2J\" text \"text\"\n";
-    const auto built = RunProgram("zorbrix-pack", "build '" + (dir.path() / "content").string() + "' -o '" +
-                                                      (dir.path() / "out").string() + "'");
+    const auto built = RunProgram("zorbrix-pack", "build '" + (dir.Path() / "content").string() + "' -o '" +
+                                                      (dir.Path() / "out").string() + "'");
     if (built.exitCode != 0) {
         // The notation refuses the byte itself: then it must say so without echoing it raw.
         EXPECT_EQ(built.output.find('\x1b'), std::string::npos) << built.output;
         return;
     }
-    const auto run = RunProgram("zorbrix-pack", "list '" + (dir.path() / "out" / "Esc.bif").string() + "'");
+    const auto run = RunProgram("zorbrix-pack", "list '" + (dir.Path() / "out" / "Esc.bif").string() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
 }

@@ -10,12 +10,12 @@ namespace {
 
 void writeFullScaleTree(TestTree& t) {
     for (int id = 1; id <= 166; ++id) {
-        t.file("P.ig/classes/C" + std::to_string(id) + ".zs",
+        t.File("P.ig/classes/C" + std::to_string(id) + ".zs",
                "class " + std::to_string(id) + " C" + std::to_string(id) +
                    " {\n    definition {\n        DefaultSlide 2\n        Toughness 2\n    }\n"
                    "    slide {\n        PatternWidth 48\n        PatternHeight 24\n    }\n}\n");
     }
-    t.file("P.ig/pack.zs", "pack {\n    title \"Scale\"\n}\n");
+    t.File("P.ig/pack.zs", "pack {\n    title \"Scale\"\n}\n");
     for (int l = 1; l <= 100; ++l) {
         std::string level =
             "level " + std::to_string(l) + " \"L\" {\n    group bricks {\n        grid 0 0 48 24 {\n";
@@ -27,7 +27,7 @@ void writeFullScaleTree(TestTree& t) {
             level += "            row \"ABCDEFGHIJAB\"\n";
         }
         level += "        }\n    }\n    group paddle {\n        place C1 200 470\n    }\n}\n";
-        t.file("P.ig/levels/" + std::to_string(l) + ".zs", level);
+        t.File("P.ig/levels/" + std::to_string(l) + ".zs", level);
     }
     for (int f = 0; f < 60; ++f) {
         std::string form = "form F" + std::to_string(f) + " {\n    Visible False\n";
@@ -35,7 +35,7 @@ void writeFullScaleTree(TestTree& t) {
             form += "    TGPButton B" + std::to_string(w) + " {\n        Left " + std::to_string(w * 10) +
                     "\n        OnGPMouseDown On_Link_OnClick_Concel\n    }\n";
         }
-        t.file("D.bif/forms/F" + std::to_string(f) + ".zs", form + "}\n");
+        t.File("D.bif/forms/F" + std::to_string(f) + ".zs", form + "}\n");
     }
 }
 
@@ -44,12 +44,12 @@ void BM_CompileFullScaleContent(benchmark::State& state) {
     writeFullScaleTree(t);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto errors = t.build();
+        auto errors = t.Build();
         if (!errors.empty()) {
             state.SkipWithError(errors.front().c_str());
             return;
         }
-        bytes = std::filesystem::file_size(t.out() / "P.ig") + std::filesystem::file_size(t.out() / "D.bif");
+        bytes = std::filesystem::file_size(t.Out() / "P.ig") + std::filesystem::file_size(t.Out() / "D.bif");
     }
     state.counters["archive_bytes"] = static_cast<double>(bytes);
     state.counters["placements"] = 100.0 * (144 + 1);

@@ -27,17 +27,17 @@ protected:
         // one set of generated assets for both suites of this file
         if (!assets_) {
             assets_ = std::make_unique<TestTree>();
-            ASSERT_TRUE(artgen::writeStarterAssets(assets_->root()));
-            ASSERT_TRUE(artgen::writeDemoAssets(assets_->root()));
+            ASSERT_TRUE(artgen::writeStarterAssets(assets_->Root()));
+            ASSERT_TRUE(artgen::writeDemoAssets(assets_->Root()));
         }
     }
 
     // Builds a copy of the content tree with `from` replaced by `to` in one file.
-    static std::vector<std::string> buildEdited(TestTree& tree, const std::string& file,
+    static std::vector<std::string> BuildEdited(TestTree& tree, const std::string& file,
                                                 const std::string& from, const std::string& to) {
-        fs::copy(content_, tree.src(), fs::copy_options::recursive);
+        fs::copy(content_, tree.Src(), fs::copy_options::recursive);
         if (!file.empty()) {
-            fs::path p = tree.src() / file;
+            fs::path p = tree.Src() / file;
             std::ifstream in(p, std::ios::binary);
             std::stringstream ss;
             ss << in.rdbuf();
@@ -50,13 +50,13 @@ protected:
             std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
         }
         BuildOptions o;
-        o.contentDir = tree.src();
-        o.outDir = tree.out();
-        o.assetDirs = {assets_->root()};
+        o.contentDir = tree.Src();
+        o.outDir = tree.Out();
+        o.assetDirs = {assets_->Root()};
         fs::create_directories(o.outDir);
         Diagnostics diag;
-        EXPECT_TRUE(buildContent(o, diag)) << ::testing::PrintToString(diag.messages());
-        return checkContent(tree.out());
+        EXPECT_TRUE(buildContent(o, diag)) << ::testing::PrintToString(diag.Messages());
+        return checkContent(tree.Out());
     }
 
     static fs::path content_;
@@ -68,7 +68,7 @@ std::unique_ptr<TestTree> ContentCheck::assets_;
 
 TEST_F(ContentCheck, TheShippedContentHoldsEverythingTheGameLooksUp) {
     TestTree tree;
-    EXPECT_EQ(buildEdited(tree, "", "", ""), std::vector<std::string>{});
+    EXPECT_EQ(BuildEdited(tree, "", "", ""), std::vector<std::string>{});
     // and the build folder the game runs from, which the build itself checks
     const char* bin = std::getenv("ZORBRIX_BIN_DIR");
     ASSERT_NE(bin, nullptr);
@@ -88,10 +88,10 @@ class BrokenContent : public ContentCheck, public ::testing::WithParamInterface<
 TEST_P(BrokenContent, IsReportedWithTheNameTheGameLooksFor) {
     const BrokenLookup& c = GetParam();
     TestTree tree;
-    std::vector<std::string> problems = buildEdited(tree, c.file, c.from, c.to);
+    std::vector<std::string> problems = BuildEdited(tree, c.file, c.from, c.to);
     EXPECT_EQ(problems, std::vector<std::string>{c.problem});
     std::ostringstream out, err;
-    EXPECT_EQ(runCommand({"check", tree.out().string()}, out, err), 1);
+    EXPECT_EQ(runCommand({"check", tree.Out().string()}, out, err), 1);
     EXPECT_NE(err.str().find(c.problem), std::string::npos) << err.str();
 }
 

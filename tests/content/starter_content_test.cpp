@@ -31,21 +31,21 @@ protected:
         const char* src = std::getenv("ZORBRIX_SOURCE_DIR");
         ASSERT_NE(src, nullptr) << "the tests run with ZORBRIX_SOURCE_DIR set";
         tree_ = new TestTree();
-        ASSERT_TRUE(artgen::writeStarterAssets(tree_->root() / "generated"));
-        ASSERT_TRUE(artgen::writeDemoAssets(tree_->root() / "generated"));
+        ASSERT_TRUE(artgen::writeStarterAssets(tree_->Root() / "generated"));
+        ASSERT_TRUE(artgen::writeDemoAssets(tree_->Root() / "generated"));
         BuildOptions o;
         o.contentDir = fs::path(src) / "content";
-        o.outDir = tree_->out();
-        o.assetDirs = {tree_->root() / "generated"};
+        o.outDir = tree_->Out();
+        o.assetDirs = {tree_->Root() / "generated"};
         fs::create_directories(o.outDir);
         Diagnostics diag;
-        ASSERT_TRUE(buildContent(o, diag)) << ::testing::PrintToString(diag.messages());
+        ASSERT_TRUE(buildContent(o, diag)) << ::testing::PrintToString(diag.Messages());
     }
     static void TearDownTestSuite() {
         delete tree_;
         tree_ = nullptr;
     }
-    static fs::path out(const char* name) { return tree_->out() / name; }
+    static fs::path Out(const char* name) { return tree_->Out() / name; }
     static TestTree* tree_;
 };
 
@@ -53,21 +53,21 @@ TestTree* StarterContent::tree_ = nullptr;
 
 TEST_F(StarterContent, BuildUnpackBuildGivesTheSameBytes) {
     TestTree second;
-    unpackArchive(ArchiveView::open(out("Demo2.bif")), second.src());
-    unpackArchive(ArchiveView::open(out("Starter.ig")), second.src());
+    unpackArchive(ArchiveView::Open(Out("Demo2.bif")), second.Src());
+    unpackArchive(ArchiveView::Open(Out("Starter.ig")), second.Src());
     // The unpacked tree names its files relative to itself, so it can be moved and still build.
-    const auto loose = readBinaryFile(second.src() / "loose.zs");
+    const auto loose = readBinaryFile(second.Src() / "loose.zs");
     const std::string looseText(loose.begin(), loose.end());
     EXPECT_EQ(looseText.find(" \"/"), std::string::npos) << looseText;
     EXPECT_NE(looseText.find("\"MIDI/Starter.mid\""), std::string::npos) << looseText;
-    ASSERT_EQ(second.build(), std::vector<std::string>{});
+    ASSERT_EQ(second.Build(), std::vector<std::string>{});
     for (const char* f : {"Demo2.bif", "Starter.ig", "MIDI/Starter.mid"}) {
-        EXPECT_EQ(readBinaryFile(out(f)), readBinaryFile(second.out() / f)) << f;
+        EXPECT_EQ(readBinaryFile(Out(f)), readBinaryFile(second.Out() / f)) << f;
     }
 }
 
 TEST_F(StarterContent, ContentArchiveHoldsNamesSoundsCursorAndConfiguration) {
-    TGPResource res(out("Demo2.bif").string(), FileMode::fmOpenRead);
+    TGPResource res(Out("Demo2.bif").string(), FileMode::fmOpenRead);
     ASSERT_EQ(res.ReadStatus(), 0);
     auto pix = res.ItemReader("Strings", "PixSetGP");
     ASSERT_TRUE(pix);
@@ -90,16 +90,16 @@ TEST_F(StarterContent, ContentArchiveHoldsNamesSoundsCursorAndConfiguration) {
     EXPECT_EQ(res.ReadBitmap("BMP_Cursors", c.IDClasse, bitmap), ImageKind::Bmp);
 
     // each record keeps the size the game rewrites in place
-    ArchiveView v = ArchiveView::open(out("Demo2.bif"));
+    ArchiveView v = ArchiveView::Open(Out("Demo2.bif"));
     const std::pair<const char*, std::size_t> sizes[] = {{"DataStream", 16},         {"GPCfg", 64},
                                                          {"KeyAssignList", 456},     {"KeyChange_Mouse", 60},
                                                          {"KeyChange_Joystick", 60}, {"MsgPos", 208}};
     for (const auto& [item, size] : sizes) {
-        const ArchiveView::Entry* e = v.find("Cfg", item);
+        const ArchiveView::Entry* e = v.Find("Cfg", item);
         ASSERT_NE(e, nullptr) << item;
         EXPECT_EQ(e->size, size) << item;
     }
-    auto cfg = v.bytes("Cfg", "GPCfg");
+    auto cfg = v.Bytes("Cfg", "GPCfg");
     auto options = TGameOptions::Read(std::span<const std::uint8_t>(cfg).subspan(24));
     ASSERT_TRUE(options);
     EXPECT_EQ(*options, TGameOptions{});
@@ -116,7 +116,7 @@ struct ClassExpect {
 };
 
 TEST_F(StarterContent, LevelPackHoldsClassesWithSevenSlidesAndPictures) {
-    TGPResource res(out("Starter.ig").string(), FileMode::fmOpenRead);
+    TGPResource res(Out("Starter.ig").string(), FileMode::fmOpenRead);
     ASSERT_EQ(res.ReadStatus(), 0);
     auto pix = res.ItemReader("Strings", "PixSetGP");
     ASSERT_TRUE(pix);
@@ -140,8 +140,8 @@ TEST_F(StarterContent, LevelPackHoldsClassesWithSevenSlidesAndPictures) {
             EXPECT_EQ(s.IDSlide, item);
             std::unique_ptr<TGPBitmap> bitmap;
             ASSERT_EQ(res.ReadBitmap("BMP_Unit", item, bitmap), ImageKind::Bmp) << item;
-            ArchiveView v = ArchiveView::open(out("Starter.ig"));
-            platform::Image img = platform::decodeBmp(v.bytes("BMP_Unit", item));
+            ArchiveView v = ArchiveView::Open(Out("Starter.ig"));
+            platform::Image img = platform::decodeBmp(v.Bytes("BMP_Unit", item));
             EXPECT_EQ(img.width, s.PatternWidth * s.LinesWidth) << item;
             EXPECT_EQ(img.height, s.PatternHeight * s.LinesHeight) << item;
         }
@@ -160,20 +160,20 @@ TEST_F(StarterContent, LevelPackHoldsClassesWithSevenSlidesAndPictures) {
 }
 
 TEST_F(StarterContent, PreviewsHaveTheSaveSlotFormat) {
-    ArchiveView v = ArchiveView::open(out("Starter.ig"));
+    ArchiveView v = ArchiveView::Open(Out("Starter.ig"));
     for (const char* item : {"Starter", "LevelPreView_1", "LevelPreView_2", "LevelPreView_3"}) {
-        auto bytes = v.bytes("PreView_Level", item);
+        auto bytes = v.Bytes("PreView_Level", item);
         ASSERT_EQ(bytes.size(), platform::bmpFileSize(160, 120, true)) << item;
         platform::Image img = platform::decodeBmp(bytes);
         EXPECT_EQ(img.bitsPerPixel, 8) << item;
         EXPECT_EQ(img.width, 160);
         EXPECT_EQ(img.height, 120);
     }
-    EXPECT_NE(v.bytes("PreView_Level", "LevelPreView_1"), v.bytes("PreView_Level", "LevelPreView_2"));
+    EXPECT_NE(v.Bytes("PreView_Level", "LevelPreView_1"), v.Bytes("PreView_Level", "LevelPreView_2"));
 }
 
 TEST_F(StarterContent, LevelsFollowTheRulesTheGameRelyOn) {
-    TGPResource res(out("Starter.ig").string(), FileMode::fmOpenRead);
+    TGPResource res(Out("Starter.ig").string(), FileMode::fmOpenRead);
     ASSERT_TRUE(res.SeekItem("Subjects", "Subject"));
     TStreamHeader header = TStreamHeader::Make(2);
     TLevelStream stream("", 0, header, &res);
@@ -218,8 +218,8 @@ TEST_F(StarterContent, LevelsFollowTheRulesTheGameRelyOn) {
 }
 
 TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
-    ArchiveView v = ArchiveView::open(out("Demo2.bif"));
-    InterfaceStream s = ReadInterfaceStream(v.bytes("Forms", "GPInterface"));
+    ArchiveView v = ArchiveView::Open(Out("Demo2.bif"));
+    InterfaceStream s = ReadInterfaceStream(v.Bytes("Forms", "GPInterface"));
     const std::pair<const char*, std::vector<const char*>> forms[] = {
         {"MainPanel", {"BT_Hall_of_glory"}},
         {"NewGames",
@@ -233,38 +233,38 @@ TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
         {"Help", {"CG_KeyHelp", "CG_ExpanKeyHelp"}},
     };
     for (const auto& [form, widgets] : forms) {
-        const InterfaceWidget* f = s.widget(form);
+        const InterfaceWidget* f = s.Widget(form);
         ASSERT_NE(f, nullptr) << form;
         EXPECT_EQ(f->className, "TGPForm");
-        EXPECT_NE(f->integer("Cursor").value_or(-1), -1) << form << " needs the pointer";
+        EXPECT_NE(f->Integer("Cursor").value_or(-1), -1) << form << " needs the pointer";
         for (const char* w : widgets) {
-            const InterfaceWidget* c = f->child(w);
+            const InterfaceWidget* c = f->Child(w);
             ASSERT_NE(c, nullptr) << form << "/" << w;
             if (c->className == "TGPLabel") {
-                EXPECT_EQ(c->enumName("PaintAlways"), "True") << w;
+                EXPECT_EQ(c->EnumName("PaintAlways"), "True") << w;
             }
             if (c->className == "TGPEdit" || c->className == "TGPCustomGrid") {
-                EXPECT_FALSE(c->text("FontName").value_or("").empty()) << w;
+                EXPECT_FALSE(c->Text("FontName").value_or("").empty()) << w;
             }
         }
     }
-    EXPECT_EQ(s.widget("MainPanel")->text("MIDIFile"), "Menu.mid");
-    const InterfaceWidget* keys = s.widget("OptionPanel")->child("CG_KeyAssigns");
-    EXPECT_EQ(keys->text("NameEdit"), "Ed_KeyAssign") << "the grid's in-place edit is its sibling";
-    EXPECT_GE(keys->integer("RowCount").value_or(0), 6);
+    EXPECT_EQ(s.Widget("MainPanel")->Text("MIDIFile"), "Menu.mid");
+    const InterfaceWidget* keys = s.Widget("OptionPanel")->Child("CG_KeyAssigns");
+    EXPECT_EQ(keys->Text("NameEdit"), "Ed_KeyAssign") << "the grid's in-place edit is its sibling";
+    EXPECT_GE(keys->Integer("RowCount").value_or(0), 6);
     for (const char* bar : {"TB_WavValue", "TB_MIDIValue"}) {
-        const InterfaceWidget* b = s.widget("OptionPanel")->child(bar);
-        EXPECT_GT(b->integer("Max").value_or(0) - b->integer("Min").value_or(0), 0) << bar;
+        const InterfaceWidget* b = s.Widget("OptionPanel")->Child(bar);
+        EXPECT_GT(b->Integer("Max").value_or(0) - b->Integer("Min").value_or(0), 0) << bar;
     }
-    EXPECT_NE(s.widget("Pause"), nullptr);
+    EXPECT_NE(s.Widget("Pause"), nullptr);
     for (const char* p : {"MessageImage_3", "MessageImage_7", "MessageImage_9", "MessageImage_10",
                           "MessageImage_11", "MessageImage_27"}) {
-        EXPECT_TRUE(v.find("BMP", p)) << p;
+        EXPECT_TRUE(v.Find("BMP", p)) << p;
     }
 }
 
 TEST_F(StarterContent, StatusDisplayHasTheClassesOfTheBuiltInLayout) {
-    TGPResource res(out("Starter.ig").string(), FileMode::fmOpenRead);
+    TGPResource res(Out("Starter.ig").string(), FileMode::fmOpenRead);
     auto pix = res.ItemReader("Strings", "PixSetGP");
     ASSERT_TRUE(pix);
     PixSetNames names;
@@ -291,20 +291,20 @@ TEST_F(StarterContent, TheBuildPutsTheContentIntoTheResourceFolder) {
     fs::path resource = fs::path(bin) / "Resource";
     for (const char* f : {"Starter.ig", "MIDI/Starter.mid"}) {
         ASSERT_TRUE(fs::exists(resource / f)) << f;
-        EXPECT_EQ(readBinaryFile(resource / f), readBinaryFile(out(f))) << f << " is out of date";
+        EXPECT_EQ(readBinaryFile(resource / f), readBinaryFile(Out(f))) << f << " is out of date";
     }
     // The game rewrites the configuration records of the content archive in place when it
     // ends, so those may differ; every other item must be what the source says.
     ASSERT_TRUE(fs::exists(resource / "Demo2.bif"));
-    ArchiveView built = ArchiveView::open(resource / "Demo2.bif");
-    ArchiveView fresh = ArchiveView::open(out("Demo2.bif"));
-    ASSERT_EQ(built.entries().size(), fresh.entries().size());
-    for (const auto& e : fresh.entries()) {
-        const ArchiveView::Entry* b = built.find(e.section, e.item);
+    ArchiveView built = ArchiveView::Open(resource / "Demo2.bif");
+    ArchiveView fresh = ArchiveView::Open(Out("Demo2.bif"));
+    ASSERT_EQ(built.Entries().size(), fresh.Entries().size());
+    for (const auto& e : fresh.Entries()) {
+        const ArchiveView::Entry* b = built.Find(e.section, e.item);
         ASSERT_NE(b, nullptr) << e.section << "/" << e.item;
         EXPECT_EQ(b->size, e.size) << e.section << "/" << e.item;
         if (e.section != "Cfg") {
-            EXPECT_EQ(built.bytes(*b), fresh.bytes(e)) << e.section << "/" << e.item << " is out of date";
+            EXPECT_EQ(built.Bytes(*b), fresh.Bytes(e)) << e.section << "/" << e.item << " is out of date";
         }
     }
 }

@@ -59,8 +59,8 @@ protected:
         ASSERT_NE(bin, nullptr) << "the tests run with ZORBRIX_BIN_DIR set";
         resource_ = fs::path(bin) / "Resource";
         fonts_ = std::make_unique<platform::FontLibrary>();
-        ArchiveView v = ArchiveView::open(resource_ / "Demo2.bif");
-        forms_ = ReadInterfaceStream(v.bytes("Forms", "GPInterface"));
+        ArchiveView v = ArchiveView::Open(resource_ / "Demo2.bif");
+        forms_ = ReadInterfaceStream(v.Bytes("Forms", "GPInterface"));
         res_ = std::make_unique<TGPResource>((resource_ / "Demo2.bif").string(), FileMode::fmOpenRead);
     }
     static void TearDownTestSuite() {
@@ -68,44 +68,44 @@ protected:
         res_.reset();
     }
 
-    static const InterfaceWidget& widget(std::string_view form, std::string_view name) {
-        const InterfaceWidget* f = forms_.widget(form);
+    static const InterfaceWidget& Widget(std::string_view form, std::string_view name) {
+        const InterfaceWidget* f = forms_.Widget(form);
         EXPECT_NE(f, nullptr) << form;
-        const InterfaceWidget* w = f ? f->child(name) : nullptr;
+        const InterfaceWidget* w = f ? f->Child(name) : nullptr;
         EXPECT_NE(w, nullptr) << form << "." << name;
         return w ? *w : *f;
     }
 
-    static std::string text(const std::string& key) { return res_->ReadString("Strings", key); }
+    static std::string Text(const std::string& key) { return res_->ReadString("Strings", key); }
 
     // Every line of `value` (8-bit text of `page`) inside the widget's rectangle.
-    static void expectFits(const InterfaceWidget& w, const std::string& what, const std::string& value,
+    static void ExpectFits(const InterfaceWidget& w, const std::string& what, const std::string& value,
                            CodePage page) {
-        int width = w.integer("PatternWidth").value_or(0);
-        int height = w.integer("PatternHeight").value_or(0);
-        ASSERT_GT(width, 0) << w.name() << " has no rectangle";
+        int width = w.Integer("PatternWidth").value_or(0);
+        int height = w.Integer("PatternHeight").value_or(0);
+        ASSERT_GT(width, 0) << w.Name() << " has no rectangle";
         platform::FontSpec font;
-        font.family = w.text("FontName").value_or("Arial");
-        font.pixelHeight = platform::pixelHeightForPoints(w.integer("FontSize").value_or(8));
-        auto metrics = fonts_->metrics(font);
+        font.family = w.Text("FontName").value_or("Arial");
+        font.pixelHeight = platform::pixelHeightForPoints(w.Integer("FontSize").value_or(8));
+        auto metrics = fonts_->Metrics(font);
         ASSERT_TRUE(metrics);
         std::vector<std::string> lines = splitLines(value);
         for (const std::string& line : lines) {
-            platform::TextExtent e = fonts_->textExtent(
-                platform::EncodedText::ansi(line, platform::charsetForCodePage(page)), font);
-            EXPECT_LE(e.width, width) << w.name() << " " << what << ": \"" << line << "\"";
+            platform::TextExtent e = fonts_->MeasureExtent(
+                platform::EncodedText::Ansi(line, platform::charsetForCodePage(page)), font);
+            EXPECT_LE(e.width, width) << w.Name() << " " << what << ": \"" << line << "\"";
         }
         if (height > 0) {
             EXPECT_LE(static_cast<int>(lines.size()) * metrics->lineHeight, height)
-                << w.name() << " " << what << ": " << lines.size() << " lines";
+                << w.Name() << " " << what << ": " << lines.size() << " lines";
         }
     }
 
-    static CodePage pageOf(std::string_view lang) {
+    static CodePage PageOf(std::string_view lang) {
         return lang == "419" ? CodePage::Cyrillic : CodePage::Western;
     }
 
-    static std::string longest(const std::vector<std::string>& texts) {
+    static std::string Longest(const std::vector<std::string>& texts) {
         return *std::max_element(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
             return a.size() < b.size();
         });
@@ -128,31 +128,31 @@ const std::vector<std::string> kPackTitles = {"Nebula Drift", "Crystal Caverns",
 const std::vector<std::string> kLevelNames = {"The Crystal Heart", "The Star Foundry", "Hammer and Anvil"};
 
 TEST_F(TextFit, MessagesAndTitlesFitTheMessageBox) {
-    const InterfaceWidget& body = widget("MessageBox", "Ed_Text");
-    const InterfaceWidget& title = widget("MessageBox", "Ed_Title");
+    const InterfaceWidget& body = Widget("MessageBox", "Ed_Text");
+    const InterfaceWidget& title = Widget("MessageBox", "Ed_Title");
     for (std::string_view lang : content::kLanguages) {
         std::string sfx = "_" + std::string(lang);
         std::vector<std::string> medals, ranks;
         for (int i = 1; i <= content::kMedalCount; ++i) {
-            medals.push_back(text("Medal_" + std::to_string(i) + sfx));
+            medals.push_back(Text("Medal_" + std::to_string(i) + sfx));
         }
         for (int i = 1; i <= content::kRankCount; ++i) {
-            ranks.push_back(text("Rank_" + std::to_string(i) + sfx));
+            ranks.push_back(Text("Rank_" + std::to_string(i) + sfx));
         }
         for (const content::MessageText& m : content::kMessages) {
             std::vector<std::string> args;
             switch (m.number) {
                 case 3:
-                    args = {longest(kPackTitles), longest(kLevelNames)};
+                    args = {Longest(kPackTitles), Longest(kLevelNames)};
                     break;
                 case 4:
-                    args = {longest(kLevelNames)};
+                    args = {Longest(kLevelNames)};
                     break;
                 case 7:
-                    args = {longest(medals)};
+                    args = {Longest(medals)};
                     break;
                 case 8:
-                    args = {longest(ranks)};
+                    args = {Longest(ranks)};
                     break;
                 case 19:
                     args = {"Crystal.ig\nFoundry.ig"};
@@ -164,10 +164,10 @@ TEST_F(TextFit, MessagesAndTitlesFitTheMessageBox) {
                     break;
             }
             std::string key = "Message_" + std::to_string(m.number) + sfx;
-            expectFits(body, key, format(text(key), args), pageOf(lang));
+            ExpectFits(body, key, format(Text(key), args), PageOf(lang));
             std::string t = "Title_" + key;
             if (res_->FindItem("Strings", t)) {
-                expectFits(title, t, text(t), pageOf(lang));
+                ExpectFits(title, t, Text(t), PageOf(lang));
             }
         }
     }
@@ -177,30 +177,30 @@ TEST_F(TextFit, NewGameLabelsAndSlotLabelsFit) {
     for (std::string_view lang : content::kLanguages) {
         std::string sfx = "_" + std::string(lang);
         for (const char* key : {"Subject", "Player", "Difficulty"}) {
-            expectFits(widget("NewGames", std::string("Lb_") + key), key, text(key + sfx), pageOf(lang));
+            ExpectFits(Widget("NewGames", std::string("Lb_") + key), key, Text(key + sfx), PageOf(lang));
         }
-        expectFits(widget("NewGames", "TL_MsgSubject"), "TL_MsgSubject", text("TL_MsgSubject" + sfx),
-                   pageOf(lang));
+        ExpectFits(Widget("NewGames", "TL_MsgSubject"), "TL_MsgSubject", Text("TL_MsgSubject" + sfx),
+                   PageOf(lang));
         for (const std::string& title : kPackTitles) {
-            expectFits(widget("NewGames", "L_CurrentSubject"), "pack title", title, CodePage::Western);
+            ExpectFits(Widget("NewGames", "L_CurrentSubject"), "pack title", title, CodePage::Western);
         }
         for (const content::SlotWidgets& s : content::kSlotForms) {
-            expectFits(widget(s.form, std::string(s.labels[1]) + "1"), "Count",
-                       format(text("Count" + sfx), {"9999999"}), pageOf(lang));
-            expectFits(widget(s.form, std::string(s.labels[2]) + "1"), "Level",
-                       format(text("Level" + sfx), {"48"}), pageOf(lang));
+            ExpectFits(Widget(s.form, std::string(s.labels[1]) + "1"), "Count",
+                       format(Text("Count" + sfx), {"9999999"}), PageOf(lang));
+            ExpectFits(Widget(s.form, std::string(s.labels[2]) + "1"), "Level",
+                       format(Text("Level" + sfx), {"48"}), PageOf(lang));
         }
     }
 }
 
 TEST_F(TextFit, HelpRowsFitTheirGridCells) {
-    const InterfaceWidget& grid = widget("Help", "CG_ExpanKeyHelp");
+    const InterfaceWidget& grid = Widget("Help", "CG_ExpanKeyHelp");
     for (std::string_view lang : content::kLanguages) {
         std::vector<std::string> lines;
         ASSERT_TRUE(res_->ReadStringList(
             "Strings", std::string(content::kHelpKeyList) + "_" + std::string(lang), lines));
         for (const std::string& line : lines) {
-            expectFits(grid, "Title_Key", line, pageOf(lang));
+            ExpectFits(grid, "Title_Key", line, PageOf(lang));
         }
     }
 }

@@ -59,7 +59,7 @@ struct FuzzWorld {
         mouse = m.get();
         kernel->SetMouse(std::move(m));
     }
-    void Advance(std::uint32_t ms) { clock->advance(ms); }
+    void Advance(std::uint32_t ms) { clock->Advance(ms); }
     void PointAt(std::int32_t x, std::int32_t y) {
         kernel->SetMouseX(x);
         kernel->SetMouseY(y);
@@ -72,7 +72,7 @@ struct FuzzWorld {
     void AddPicture(const std::string& name, int w, int h, int count) {
         platform::Surface16 pixels(w * count, h);
         for (int k = 0; k < count; ++k) {
-            pixels.fill(platform::Rect{k * w, 0, (k + 1) * w, h}, testing::GuiWorld::PatternColour(k));
+            pixels.Fill(platform::Rect{k * w, 0, (k + 1) * w, h}, testing::GuiWorld::PatternColour(k));
         }
         kernel->FormImages().Add(name, platform::Picture(std::move(pixels), w, h));
     }

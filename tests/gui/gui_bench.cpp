@@ -67,7 +67,7 @@ void BM_FullScreenForm(benchmark::State& state) {
         world.kernel->MoveForms();
         world.kernel->Draw();
         world.kernel->RunCommands();
-        benchmark::DoNotOptimize(world.display.surface.pixels().data());
+        benchmark::DoNotOptimize(world.display.surface.Pixels().data());
     }
 }
 BENCHMARK(BM_FullScreenForm)->Unit(benchmark::kMicrosecond);
@@ -90,7 +90,7 @@ void BM_TenLabels(benchmark::State& state) {
         for (TGPLabel* label : labels) {
             label->Draw();
         }
-        benchmark::DoNotOptimize(world.display.surface.pixels().data());
+        benchmark::DoNotOptimize(world.display.surface.Pixels().data());
     }
 }
 BENCHMARK(BM_TenLabels)->Unit(benchmark::kMicrosecond);

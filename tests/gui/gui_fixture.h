@@ -106,7 +106,7 @@ struct GuiWorld {
         kernel->SetMouse(std::move(m));
     }
 
-    void Advance(std::uint32_t ms) { clock->advance(ms); }
+    void Advance(std::uint32_t ms) { clock->Advance(ms); }
     void PointAt(std::int32_t x, std::int32_t y) {
         kernel->SetMouseX(x);
         kernel->SetMouseY(y);
@@ -117,13 +117,13 @@ struct GuiWorld {
         kernel->Draw();
         kernel->RunCommands();
     }
-    platform::Pixel16 Pixel(int x, int y) const { return display.surface.pixel(x, y); }
+    platform::Pixel16 Pixel(int x, int y) const { return display.surface.Pixel(x, y); }
 
     // A picture of Count patterns of W x H in a row, pattern k filled with PatternColour(First + k).
     void AddPicture(const std::string& name, int w, int h, int count, int first = 0) {
         platform::Surface16 pixels(w * count, h);
         for (int k = 0; k < count; ++k) {
-            pixels.fill(platform::Rect{k * w, 0, (k + 1) * w, h}, PatternColour(first + k));
+            pixels.Fill(platform::Rect{k * w, 0, (k + 1) * w, h}, PatternColour(first + k));
         }
         kernel->FormImages().Add(name, platform::Picture(std::move(pixels), w, h));
     }

@@ -41,7 +41,7 @@ class WindowDisplay : public IKernelDisplay {
 public:
     explicit WindowDisplay(platform::VideoBackend& video) : video_(video), surface_(800, 600) {}
     platform::Surface16& BackSurface() override { return surface_; }
-    void Flip() override { video_.present(surface_); }
+    void Flip() override { video_.Present(surface_); }
     bool ApplicationActive() const override { return true; }
     void CursorPosition(std::int32_t& x, std::int32_t& y) const override {
         x = 0;
@@ -104,11 +104,11 @@ TEST_F(GuiWindowTest, AClickThroughTheRealPointerRunsTheButtonsHandler) {
     kernel.SetMouse(std::move(ownMouse));
 
     platform::Surface16 back(800, 600);
-    back.fill(GuiWorld::PatternColour(20));
+    back.Fill(GuiWorld::PatternColour(20));
     kernel.FormImages().Add("Back", platform::Picture(std::move(back), 800, 600));
     platform::Surface16 strip(800, 100);
     for (int k = 0; k < 4; ++k) {
-        strip.fill(platform::Rect{200 * k, 0, 200 * (k + 1), 100}, GuiWorld::PatternColour(k));
+        strip.Fill(platform::Rect{200 * k, 0, 200 * (k + 1), 100}, GuiWorld::PatternColour(k));
     }
     kernel.FormImages().Add("Button", platform::Picture(std::move(strip), 200, 100));
 
@@ -148,13 +148,13 @@ TEST_F(GuiWindowTest, AClickThroughTheRealPointerRunsTheButtonsHandler) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (std::chrono::steady_clock::now() < end && !fs::exists(done)) {
         events.clear();
-        video->waitEvents(events, std::chrono::milliseconds(10));
+        video->WaitEvents(events, std::chrono::milliseconds(10));
         for (const platform::InputEvent& e : events.input) {
-            input.apply(e);
+            input.Apply(e);
         }
-        kernel.SetMouseX(input.mouseX());
-        kernel.SetMouseY(input.mouseY());
-        mouse.down = input.mouseButtonHeld(platform::MouseButton::Left);
+        kernel.SetMouseX(input.MouseX());
+        kernel.SetMouseY(input.MouseY());
+        mouse.down = input.MouseButtonHeld(platform::MouseButton::Left);
         kernel.MoveForms();
         kernel.Draw();
         display.Flip();
@@ -162,7 +162,7 @@ TEST_F(GuiWindowTest, AClickThroughTheRealPointerRunsTheButtonsHandler) {
         if (patterns.empty() || patterns.back() != button.PatternIndex) {
             patterns.push_back(button.PatternIndex);
         }
-        if (button.PatternIndex == 1 && video->lastFrame().pixel(400, 300) == GuiWorld::PatternColour(1)) {
+        if (button.PatternIndex == 1 && video->LastFrame().Pixel(400, 300) == GuiWorld::PatternColour(1)) {
             sawHotPicture = true;
         }
     }

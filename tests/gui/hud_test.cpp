@@ -42,14 +42,14 @@ struct HudWorld : ObjectWorld {
     int PicturesInRow(int x, int y) const {
         int painted = 0;
         for (int i = x; i < 800; ++i) {
-            if (display.surface.pixel(i, y) != 0) {
+            if (display.surface.Pixel(i, y) != 0) {
                 ++painted;
             }
         }
         return painted / kPicture;
     }
     void Frame() {
-        display.surface.fill(0);
+        display.surface.Fill(0);
         kernel->Draw();
     }
     TGPField* field = nullptr;
@@ -133,8 +133,8 @@ TEST(Hud, WidgetsOnAPanelArePlacedRelativeToItAndReuseTheFieldTheyAreGiven) {
     panelled.MaxValue = 1;
     SetValue(w.field, 1);
     w.Frame();
-    EXPECT_NE(w.display.surface.pixel(106, 208), 0);
-    EXPECT_EQ(w.display.surface.pixel(104, 208), 0);
+    EXPECT_NE(w.display.surface.Pixel(106, 208), 0);
+    EXPECT_EQ(w.display.surface.Pixel(104, 208), 0);
 }
 
 TEST(Hud, ACountArrayDrawsOnePicturePerElementAndNothingForFramesItLacks) {
@@ -215,22 +215,22 @@ TEST(Hud, APanelTakesItsPlaceFromItsDefinitionAndItsWidgetsFollowIt) {
     count.Top = 40;
     count.MaxValue = 5;
     SetValue(lives, 2);
-    w.display.surface.fill(0);
+    w.display.surface.Fill(0);
     w.kernel->Draw();
-    EXPECT_NE(w.display.surface.pixel(610, 60), 0) << "the panel's picture";
-    EXPECT_NE(w.display.surface.pixel(603, 91), 0) << "the count on it";
-    EXPECT_NE(w.display.surface.pixel(613, 91), 0);
-    EXPECT_EQ(w.display.surface.pixel(623, 91), 0);
+    EXPECT_NE(w.display.surface.Pixel(610, 60), 0) << "the panel's picture";
+    EXPECT_NE(w.display.surface.Pixel(603, 91), 0) << "the count on it";
+    EXPECT_NE(w.display.surface.Pixel(613, 91), 0);
+    EXPECT_EQ(w.display.surface.Pixel(623, 91), 0);
 
     auto& placed = CreateHudWidget<TGPPanel>(w.kernel.get(), 3);
     EXPECT_EQ(placed.Left, 0) << "a definition with a Position leaves the place to the code";
     auto& missing = CreateHudWidget<TGPPanel>(w.kernel.get(), 9);
     EXPECT_EQ(missing.Definition(), nullptr);
     panel.Active = false;
-    w.display.surface.fill(0);
+    w.display.surface.Fill(0);
     EXPECT_NO_THROW(w.kernel->Draw());
-    EXPECT_EQ(w.display.surface.pixel(610, 60), 0);
-    EXPECT_NE(w.display.surface.pixel(603, 91), 0) << "an inactive panel's widgets still draw";
+    EXPECT_EQ(w.display.surface.Pixel(610, 60), 0);
+    EXPECT_NE(w.display.surface.Pixel(603, 91), 0) << "an inactive panel's widgets still draw";
 }
 
 TEST(Hud, AReleasedLevelFreesTheWidgetsTheirFieldsAndGivesThePhantomsBack) {

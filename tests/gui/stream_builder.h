@@ -50,14 +50,14 @@ struct RawWidget {
     }
 
     void WriteTo(ByteWriter& out) const {
-        out.string("");
-        out.string("");
-        out.string(className);
+        out.String("");
+        out.String("");
+        out.String(className);
         for (const auto& [name, value] : pairs) {
-            out.string(name);
-            out.string(value);
+            out.String(name);
+            out.String(value);
         }
-        out.i32(childCount >= 0 ? childCount : static_cast<std::int32_t>(children.size()));
+        out.I32(childCount >= 0 ? childCount : static_cast<std::int32_t>(children.size()));
         for (const RawWidget& c : children) {
             c.WriteTo(out);
         }
@@ -69,15 +69,15 @@ inline std::vector<std::uint8_t> RawStream(const std::vector<RawWidget>& widgets
                                            const std::string& pictureNames = {}) {
     ByteWriter out;
     TStreamHeader::Make(version, {}, pictureNames).WriteTo(out);
-    out.i32(static_cast<std::int32_t>(names.size()));
+    out.I32(static_cast<std::int32_t>(names.size()));
     for (const std::string& n : names) {
-        out.string(n);
+        out.String(n);
     }
-    out.i32(static_cast<std::int32_t>(widgets.size()));
+    out.I32(static_cast<std::int32_t>(widgets.size()));
     for (const RawWidget& w : widgets) {
         w.WriteTo(out);
     }
-    return out.take();
+    return out.Take();
 }
 
 }  // namespace zorbrix::testing

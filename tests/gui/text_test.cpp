@@ -79,20 +79,20 @@ struct TextTest : ::testing::Test {
         spec.escapement = escapement;
         const platform::TextPaint paint(
             platform::rgb565(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF), flags);
-        world.display.fonts->drawText(out, platform::Rect{rect.Left, rect.Top, rect.Right, rect.Bottom},
-                                      platform::EncodedText::ansi(bytes, charset), spec, paint);
+        world.display.fonts->DrawText(out, platform::Rect{rect.Left, rect.Top, rect.Right, rect.Bottom},
+                                      platform::EncodedText::Ansi(bytes, charset), spec, paint);
         return out;
     }
     static std::size_t Differences(const platform::Surface16& a, const platform::Surface16& b) {
         std::size_t n = 0;
-        for (std::size_t i = 0; i < a.pixels().size(); ++i) {
-            n += a.pixels()[i] != b.pixels()[i];
+        for (std::size_t i = 0; i < a.Pixels().size(); ++i) {
+            n += a.Pixels()[i] != b.Pixels()[i];
         }
         return n;
     }
     static std::size_t Ink(const platform::Surface16& s) {
         std::size_t n = 0;
-        for (const auto p : s.pixels()) {
+        for (const auto p : s.Pixels()) {
             n += p != 0;
         }
         return n;
@@ -168,9 +168,9 @@ TEST_F(TextTest, AnEditDrawsItsCaretWhileEditingAndCentresWhenIdle) {
     auto expected = Direct({50, 50, 250, 90}, "abc", 1, 20, 0, edit.Font->ColorBackground, 2069);
     EXPECT_EQ(Differences(world.display.surface, expected), 0u);
 
-    world.display.surface.fill(0);
+    world.display.surface.Fill(0);
     edit.Editing = true;
-    edit.LastClickTime = world.clock->now();  // the caret has just been shown
+    edit.LastClickTime = world.clock->Now();  // the caret has just been shown
     edit.Draw();
     expected = Direct({50, 50, 250, 90}, "abc|", 1, 20, 0, edit.Font->ColorFront, 0);
     EXPECT_EQ(Differences(world.display.surface, expected), 0u);

@@ -48,7 +48,7 @@ public:
         server_.stop();
         thread_.join();
     }
-    int port() const { return port_; }
+    int Port() const { return port_; }
 
 private:
     httplib::Server server_;
@@ -64,17 +64,17 @@ public:
         s.port = 0;
         s.worldListSize = 2;
         server_ = std::make_unique<server::GameServer>(s);
-        port_ = server_->bind();
-        thread_ = std::thread([this] { server_->serve(); });
-        while (!server_->running()) {
+        port_ = server_->Bind();
+        thread_ = std::thread([this] { server_->Serve(); });
+        while (!server_->Running()) {
             std::this_thread::yield();
         }
     }
     ~RealGameServer() {
-        server_->stop();
+        server_->Stop();
         thread_.join();
     }
-    int port() const { return port_; }
+    int Port() const { return port_; }
 
 private:
     std::unique_ptr<server::GameServer> server_;
@@ -98,12 +98,12 @@ struct Player {
 
 std::string errorOf(IInternetGame* game) {
     ComPtr<IErrorInfo> info;
-    if (game->QueryInterface(IID_IErrorInfo, info.out()) != S_OK) {
+    if (game->QueryInterface(IID_IErrorInfo, info.Out()) != S_OK) {
         return "no error info";
     }
     UniqueBstr text;
-    info->GetDescription(text.out());
-    return text.utf8();
+    info->GetDescription(text.Out());
+    return text.Utf8();
 }
 
 // One configuration folder, opener and registration for the whole process: the library keeps
@@ -112,13 +112,13 @@ class NetquillComponent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         home = std::make_unique<TempFolder>("netquill-home");
-        ::setenv("ZORBRIX_CONFIG_DIR", (home->path() / "config").c_str(), 1);
+        ::setenv("ZORBRIX_CONFIG_DIR", (home->Path() / "config").c_str(), 1);
         for (const char* v :
              {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY"}) {
             ::unsetenv(v);
         }
-        opened = home->path() / "opened.txt";
-        auto opener = home->path() / "opener.sh";
+        opened = home->Path() / "opened.txt";
+        auto opener = home->Path() / "opener.sh";
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         ::setenv("ZORBRIX_OPENER", opener.c_str(), 1);
@@ -131,12 +131,12 @@ protected:
 
     void SetUp() override {
         std::string error;
-        ASSERT_EQ(platform::CreateInstance(CLSID_InternetGame, IID_IInternetGame, game.out(), &error), S_OK)
+        ASSERT_EQ(platform::CreateInstance(CLSID_InternetGame, IID_IInternetGame, game.Out(), &error), S_OK)
             << error;
     }
 
     // Points the library at a server on loopback.
-    void useServer(int port, int timeOutMs = 5000, const char* host = "127.0.0.1") {
+    void UseServer(int port, int timeOutMs = 5000, const char* host = "127.0.0.1") {
         TInternetSetup s{};
         ASSERT_EQ(game->GetInternetSetup(&s), S_OK);
         platform::SysFreeString(s.Host);
@@ -144,14 +144,14 @@ protected:
         s.Port = port;
         s.TimeOut = timeOutMs;
         platform::SysFreeString(s.DownloadDir);
-        s.DownloadDir = BstrFromUtf8((home->path() / "downloads").string());
+        s.DownloadDir = BstrFromUtf8((home->Path() / "downloads").string());
         platform::SysFreeString(s.Project);
         s.Project = BstrFromUtf8("Zorbrix Rus");
         EXPECT_EQ(game->SetInternetSetup(&s), S_OK) << errorOf(game.get());
         FreeRecord(s);
     }
 
-    static std::string waitForOpened() {
+    static std::string WaitForOpened() {
         for (int i = 0; i < 500; ++i) {
             std::string text = readFile(opened);
             if (!text.empty()) {
@@ -175,24 +175,24 @@ TEST_F(NetquillComponent, IsRegisteredUnderItsIdentifiersAndReportsItsVersion) {
     EXPECT_EQ(*path, std::filesystem::canonical(library));
     EXPECT_EQ(platform::ClsidFromProgId(registry, kInternetGameProgId), CLSID_InternetGame);
     UniqueBstr version;
-    ASSERT_EQ(game->GetVersion(version.out()), S_OK);
-    EXPECT_EQ(version.utf8(), "1.1");
+    ASSERT_EQ(game->GetVersion(version.Out()), S_OK);
+    EXPECT_EQ(version.Utf8(), "1.1");
     ComPtr<platform::IUnknown> unknown;
-    EXPECT_EQ(game->QueryInterface(platform::IID_IUnknown, unknown.out()), S_OK);
-    EXPECT_EQ(game->QueryInterface(platform::IID_IClassFactory, unknown.out()), platform::E_NOINTERFACE);
+    EXPECT_EQ(game->QueryInterface(platform::IID_IUnknown, unknown.Out()), S_OK);
+    EXPECT_EQ(game->QueryInterface(platform::IID_IClassFactory, unknown.Out()), platform::E_NOINTERFACE);
 }
 
 TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     TempFolder data("netquill-server");
-    std::filesystem::create_directories(data.path() / "updates" / "files");
-    std::ofstream(data.path() / "updates" / "files" / "ice.ig", std::ios::binary) << std::string(200000, 'i');
-    std::ofstream(data.path() / "updates" / "files" / "wind.ig", std::ios::binary) << std::string(3000, 'w');
-    std::ofstream(data.path() / "updates" / "files" / "fire.ig", std::ios::binary) << "fire";
-    std::ofstream(data.path() / "updates" / "catalog.txt")
+    std::filesystem::create_directories(data.Path() / "updates" / "files");
+    std::ofstream(data.Path() / "updates" / "files" / "ice.ig", std::ios::binary) << std::string(200000, 'i');
+    std::ofstream(data.Path() / "updates" / "files" / "wind.ig", std::ios::binary) << std::string(3000, 'w');
+    std::ofstream(data.Path() / "updates" / "files" / "fire.ig", std::ios::binary) << "fire";
+    std::ofstream(data.Path() / "updates" / "catalog.txt")
         << "zorbrix_rus||*||eng||ice.ig||Ice Levels||IcePack||1.0||free||0.00||\n"
            "zorbrix_rus||1.00||*||wind.ig||Wind Levels||WindPack||2.0||shareware||1.50||\n"
            "zorbrix_rus||*||*||fire.ig||Fire Levels||FirePack||1.1||paid||4.99||\n";
-    RealGameServer server(data.path());
+    RealGameServer server(data.Path());
 
     std::int32_t score = 0;
     ASSERT_EQ(game->GetLastWorldScore(&score), S_OK);
@@ -200,14 +200,14 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     WordBool online = 0;
     ASSERT_EQ(game->Initialize(&online), S_OK) << errorOf(game.get());
     EXPECT_TRUE(online);
-    useServer(server.port());
+    UseServer(server.Port());
 
     // A second instance shares the library's setup.
     ComPtr<IInternetGame> other;
-    ASSERT_EQ(platform::CreateInstance(CLSID_InternetGame, IID_IInternetGame, other.out()), S_OK);
+    ASSERT_EQ(platform::CreateInstance(CLSID_InternetGame, IID_IInternetGame, other.Out()), S_OK);
     TInternetSetup seen{};
     ASSERT_EQ(other->GetInternetSetup(&seen), S_OK);
-    EXPECT_EQ(seen.Port, server.port());
+    EXPECT_EQ(seen.Port, server.Port());
     EXPECT_EQ(Utf8FromBstr(seen.RegistryKey), "SOFTWARE\\Orvane\\zorbrixrus");
     FreeRecord(seen);
 
@@ -215,7 +215,7 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     ASSERT_EQ(game->CheckInternet(&answers), S_OK);
     EXPECT_TRUE(answers);
 
-    platform::Registry::CurrentUser().writeString("SOFTWARE\\Orvane\\zorbrixrus", "PlayerEmail",
+    platform::Registry::CurrentUser().WriteString("SOFTWARE\\Orvane\\zorbrixrus", "PlayerEmail",
                                                   "ann@example.org");
     std::int32_t place = 0;
     Player first("Ann", "1500", "Captain", "  Gold,  Silver ");
@@ -230,8 +230,8 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     ASSERT_EQ(game->GetLastWorldScore(&score), S_OK);
     EXPECT_EQ(score, 1200);
     {
-        server::ScoreStore store(data.path() / "results.sqlite3");
-        auto top = store.top("rus", 3);
+        server::ScoreStore store(data.Path() / "results.sqlite3");
+        auto top = store.Top("rus", 3);
         ASSERT_EQ(top.size(), 3u);
         EXPECT_EQ(top[0].email, "ann@example.org");  // the e-mail from the registry, never the name
         EXPECT_EQ(top[0].medals, "Gold, Silver");    // trimmed and squeezed
@@ -242,8 +242,8 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     TLocalTopListSetup local{};
     ASSERT_EQ(game->GetLocalTopListSetup(&local), S_OK);
     FreeRecord(local);
-    std::filesystem::create_directories(home->path() / "html");
-    local.HTMLDir = BstrFromUtf8((home->path() / "html").string());
+    std::filesystem::create_directories(home->Path() / "html");
+    local.HTMLDir = BstrFromUtf8((home->Path() / "html").string());
     local.FileName = BstrFromUtf8("toplist.html");
     local.MaxCount = BstrFromUtf8("3");
     ASSERT_EQ(game->SetLocalTopListSetup(&local), S_OK);
@@ -260,17 +260,17 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     EXPECT_EQ(Utf8FromBstr(best.Name), "Ann");
     FreeRecord(best);
     ASSERT_EQ(game->ShowLocalTopList(), S_OK);
-    EXPECT_EQ(waitForOpened(), (home->path() / "html" / "toplist.html").string() + "\n");
-    EXPECT_NE(readFile(home->path() / "html" / "toplist.html").find("Cid"), std::string::npos);
+    EXPECT_EQ(WaitForOpened(), (home->Path() / "html" / "toplist.html").string() + "\n");
+    EXPECT_NE(readFile(home->Path() / "html" / "toplist.html").find("Cid"), std::string::npos);
 
     // Updates: the list, then two files with progress.
     std::int32_t offered = 0;
     ASSERT_EQ(game->CheckForUpdates(&offered), S_OK);
     EXPECT_EQ(offered, 3);
     UniqueBstr lines;
-    ASSERT_EQ(game->GetUpdateList(TUpdateFilter{0, -1, -1, -1, -1}, lines.out(), &count), S_OK);
+    ASSERT_EQ(game->GetUpdateList(TUpdateFilter{0, -1, -1, -1, -1}, lines.Out(), &count), S_OK);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(lines.utf8(), "Ice Levels (Free)\r\nWind Levels (1.50 $)\r\nFire Levels (4.99 $)");
+    EXPECT_EQ(lines.Utf8(), "Ice Levels (Free)\r\nWind Levels (1.50 $)\r\nFire Levels (4.99 $)");
 
     struct Progress {
         IInternetGame* game;
@@ -303,18 +303,18 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     EXPECT_EQ(status.TotalReceived, 203000);
     EXPECT_EQ(Utf8FromBstr(status.DoneFiles), "ice.ig\r\nwind.ig");
     FreeRecord(status);
-    EXPECT_EQ(readFile(home->path() / "downloads" / "ice.ig"), std::string(200000, 'i'));
-    EXPECT_EQ(readFile(home->path() / "downloads" / "wind.ig"), std::string(3000, 'w'));
+    EXPECT_EQ(readFile(home->Path() / "downloads" / "ice.ig"), std::string(200000, 'i'));
+    EXPECT_EQ(readFile(home->Path() / "downloads" / "wind.ig"), std::string(3000, 'w'));
 
     // Installed components are skipped when asked.
     UniqueBstr name(BstrFromUtf8("IcePack")), ver(BstrFromUtf8("1.0"));
     ASSERT_EQ(game->AddExistComponent(name.get(), ver.get()), S_OK);
-    ASSERT_EQ(game->GetUpdateList(TUpdateFilter{-1, 0, -1, -1, 0}, lines.out(), &count), S_OK);
-    EXPECT_EQ(lines.utf8(), "Wind Levels");
+    ASSERT_EQ(game->GetUpdateList(TUpdateFilter{-1, 0, -1, -1, 0}, lines.Out(), &count), S_OK);
+    EXPECT_EQ(lines.Utf8(), "Wind Levels");
     UniqueBstr names, versions;
-    ASSERT_EQ(game->GetExistList(names.out(), versions.out()), S_OK);
-    EXPECT_EQ(names.utf8(), "IcePack");
-    EXPECT_EQ(versions.utf8(), "1.0");
+    ASSERT_EQ(game->GetExistList(names.Out(), versions.Out()), S_OK);
+    EXPECT_EQ(names.Utf8(), "IcePack");
+    EXPECT_EQ(versions.Utf8(), "1.0");
     game->Finalize();
 }
 
@@ -347,7 +347,7 @@ TEST_F(NetquillComponent, AbortDuringTheSecondOfThreeFilesEndsTheRun) {
     });
     WordBool online = 0;
     ASSERT_EQ(game->Initialize(&online), S_OK);
-    useServer(listener.port());
+    UseServer(listener.Port());
     std::int32_t offered = 0;
     ASSERT_EQ(game->CheckForUpdates(&offered), S_OK);
     ASSERT_EQ(offered, 3);
@@ -379,7 +379,7 @@ TEST_F(NetquillComponent, AbortDuringTheSecondOfThreeFilesEndsTheRun) {
     EXPECT_EQ(Utf8FromBstr(status.FailedFiles), "b.ig");
     FreeRecord(status);
     // The aborted file leaves nothing behind, not even its partial download.
-    for (const auto& entry : std::filesystem::directory_iterator(home->path() / "downloads")) {
+    for (const auto& entry : std::filesystem::directory_iterator(home->Path() / "downloads")) {
         EXPECT_EQ(entry.path().filename().string().find("b.ig"), std::string::npos) << entry.path();
     }
     game->Finalize();
@@ -413,14 +413,14 @@ TEST_F(NetquillComponent, MisbehavingServersGiveTheFailureValues) {
     });
     WordBool online = 0;
     ASSERT_EQ(game->Initialize(&online), S_OK);
-    useServer(listener.port(), 300);
+    UseServer(listener.Port(), 300);
     WordBool answers = -1;
     ASSERT_EQ(game->CheckInternet(&answers), S_OK);
     EXPECT_FALSE(answers);
-    useServer(listener.port(), 2000, "127.0.0.1/huge");
+    UseServer(listener.Port(), 2000, "127.0.0.1/huge");
     ASSERT_EQ(game->CheckInternet(&answers), S_OK);
     EXPECT_FALSE(answers);  // refused for its size, not read into memory
-    useServer(listener.port(), 300);
+    UseServer(listener.Port(), 300);
     std::int32_t value = 0;
     ASSERT_EQ(game->GetLastWorldScore(&value), S_OK);  // stalls past the time-out
     EXPECT_EQ(value, -1);
@@ -432,26 +432,26 @@ TEST_F(NetquillComponent, MisbehavingServersGiveTheFailureValues) {
     UniqueBstr wanted(BstrFromUtf8("Evil\r\nSub\r\nGone"));
     ASSERT_EQ(game->DownloadUpdates(wanted.get(), &value), S_OK);
     EXPECT_EQ(value, 0);
-    EXPECT_FALSE(std::filesystem::exists(home->path() / "evil.ig"));
-    EXPECT_FALSE(std::filesystem::exists(home->path() / "downloads" / "sub"));
-    EXPECT_FALSE(std::filesystem::exists(home->path() / "downloads" / "gone.ig"));  // a 404 is a failure
+    EXPECT_FALSE(std::filesystem::exists(home->Path() / "evil.ig"));
+    EXPECT_FALSE(std::filesystem::exists(home->Path() / "downloads" / "sub"));
+    EXPECT_FALSE(std::filesystem::exists(home->Path() / "downloads" / "gone.ig"));  // a 404 is a failure
 
     // Nobody listening at all.
-    int closedPort = listener.port();
+    int closedPort = listener.Port();
     {
         Listener probe([](httplib::Server&) {});
-        closedPort = probe.port();
+        closedPort = probe.Port();
     }
-    useServer(closedPort, 300);
+    UseServer(closedPort, 300);
     ASSERT_EQ(game->CheckInternet(&answers), S_OK);
     EXPECT_FALSE(answers);
 
     // A failure inside a guarded operation comes back as a status with its message.
     TInternetSetup s{};
     ASSERT_EQ(game->GetInternetSetup(&s), S_OK);
-    std::ofstream(home->path() / "a-file") << "x";
+    std::ofstream(home->Path() / "a-file") << "x";
     platform::SysFreeString(s.DownloadDir);
-    s.DownloadDir = BstrFromUtf8((home->path() / "a-file" / "below").string());
+    s.DownloadDir = BstrFromUtf8((home->Path() / "a-file" / "below").string());
     EXPECT_EQ(game->SetInternetSetup(&s), platform::E_FAIL);
     EXPECT_NE(errorOf(game.get()).find("a-file"), std::string::npos);
     FreeRecord(s);

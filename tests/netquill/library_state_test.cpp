@@ -10,7 +10,7 @@ namespace {
 
 TEST(LibraryState, ApplyingASetupDerivesKeyLanguageAndDownloadFolder) {
     testing::TempFolder home("netquill-state");
-    ::setenv("ZORBRIX_CONFIG_DIR", (home.path() / "config").c_str(), 1);
+    ::setenv("ZORBRIX_CONFIG_DIR", (home.Path() / "config").c_str(), 1);
     auto& st = LibraryState::Get();
     st.Initialize();
     struct Case {
@@ -30,17 +30,17 @@ TEST(LibraryState, ApplyingASetupDerivesKeyLanguageAndDownloadFolder) {
         EXPECT_EQ(st.LanguageCode, c.code) << c.language;
         EXPECT_EQ(st.UpdateSession->FreeLabel, c.freeLabel) << c.language;
         EXPECT_EQ(st.CurrentSetup.RegistryKey, "SOFTWARE\\Orvane\\zorbrixrus");  // one backslash dropped
-        EXPECT_EQ(st.Local().listKey(), "SOFTWARE\\Orvane\\zorbrixrus\\Local Top List");
+        EXPECT_EQ(st.Local().ListKey(), "SOFTWARE\\Orvane\\zorbrixrus\\Local Top List");
         EXPECT_EQ(st.UpdateSession->DownloadDir, TUpdateSession::DefaultDownloadDir());  // blanks only
         EXPECT_EQ(st.TopList->Host, "scores.example.org");
         EXPECT_EQ(st.UpdateSession->Product, "zorbrix rus");
     }
     InternetSetup s;
     s.RegistryKey = "SOFTWARE\\Orvane\\other";
-    s.DownloadDir = (home.path() / "new" / "deeper").string();
+    s.DownloadDir = (home.Path() / "new" / "deeper").string();
     st.ApplySetup(s);
     EXPECT_EQ(st.CurrentSetup.RegistryKey, "SOFTWARE\\Orvane\\other");
-    EXPECT_TRUE(std::filesystem::is_directory(home.path() / "new" / "deeper"));  // made with its parents
+    EXPECT_TRUE(std::filesystem::is_directory(home.Path() / "new" / "deeper"));  // made with its parents
     st.Finalize();
     EXPECT_FALSE(st.TopList);
 }

@@ -62,7 +62,7 @@ TEST(LocalTopListPage, RendersItsTableAndShowsAHostileNameAsText) {
         GTEST_SKIP() << "no Chromium on this machine";
     }
     testing::TempFolder folder("netquill-page");
-    platform::Registry registry(folder.path() / "config");
+    platform::Registry registry(folder.Path() / "config");
     LocalTopList list(registry, "SOFTWARE\\Orvane\\zorbrixrus");
     LocalTopListSetup setup;
     setup.HTMLDir = folder.str();
@@ -79,7 +79,7 @@ TEST(LocalTopListPage, RendersItsTableAndShowsAHostileNameAsText) {
         {"", "<img src=x onerror=\"document.title='pwned'\"><script>document.title='pwned'</script>", "Hard",
          "300", "Pilot\" onmouseover=\"x", "Silver", ""});
 
-    std::string dom = renderedDom(chromium, folder.path() / "top.html", folder.path() / "profile");
+    std::string dom = renderedDom(chromium, folder.Path() / "top.html", folder.Path() / "profile");
     ASSERT_NE(dom.find("<table"), std::string::npos) << dom;
     EXPECT_EQ(count(dom, "<tr>"), 3u);  // the head and two entries
     EXPECT_NE(dom.find("Ann"), std::string::npos);

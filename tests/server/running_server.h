@@ -25,7 +25,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
 private:
     std::filesystem::path path_;
@@ -37,18 +37,18 @@ public:
     explicit RunningServer(ServerSettings settings) {
         settings.port = 0;
         server_ = std::make_unique<GameServer>(std::move(settings));
-        port_ = server_->bind();
-        thread_ = std::thread([this] { server_->serve(); });
-        while (!server_->running()) {
+        port_ = server_->Bind();
+        thread_ = std::thread([this] { server_->Serve(); });
+        while (!server_->Running()) {
             std::this_thread::yield();
         }
     }
     ~RunningServer() {
-        server_->stop();
+        server_->Stop();
         thread_.join();
     }
-    int port() const { return port_; }
-    httplib::Client client() const {
+    int Port() const { return port_; }
+    httplib::Client Client() const {
         httplib::Client c("127.0.0.1", port_);
         c.set_connection_timeout(5, 0);
         c.set_read_timeout(5, 0);

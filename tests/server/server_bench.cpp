@@ -16,7 +16,7 @@ struct Shared {
     std::unique_ptr<RunningServer> server;
     Shared() {
         ServerSettings s;
-        s.dataDir = dir.path();
+        s.dataDir = dir.Path();
         server = std::make_unique<RunningServer>(s);
     }
 };
@@ -27,7 +27,7 @@ Shared& shared() {
 }
 
 void BM_PostResult(benchmark::State& state) {
-    auto client = shared().server->client();
+    auto client = shared().server->Client();
     client.set_keep_alive(true);
     int score = static_cast<int>(state.thread_index()) * 1000000;
     for (auto _ : state) {
@@ -44,7 +44,7 @@ void BM_PostResult(benchmark::State& state) {
 BENCHMARK(BM_PostResult)->Threads(1)->Threads(4)->UseRealTime();
 
 void BM_GetLast(benchmark::State& state) {
-    auto client = shared().server->client();
+    auto client = shared().server->Client();
     client.set_keep_alive(true);
     for (auto _ : state) {
         auto r = client.Get("/cgi-bin/get_last.pl");

@@ -12,7 +12,7 @@ using testing::RunningServer;
 using testing::TempDir;
 
 std::string get(const RunningServer& s, const std::string& path, int* status = nullptr) {
-    auto c = s.client();
+    auto c = s.Client();
     auto r = c.Get(path.c_str());
     if (!r) {
         ADD_FAILURE() << "no reply for " << path;
@@ -31,7 +31,7 @@ std::string post(const RunningServer& s, const std::string& score, const std::st
 
 ServerSettings settingsFor(const TempDir& dir, int listSize = 3) {
     ServerSettings s;
-    s.dataDir = dir.path();
+    s.dataDir = dir.Path();
     s.worldListSize = listSize;
     return s;
 }
@@ -112,7 +112,7 @@ TEST(GameServer, TopListPageEscapesWhatPlayersSent) {
 class UpdateOffer : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto updates = dir.path() / "updates";
+        auto updates = dir.Path() / "updates";
         std::filesystem::create_directories(updates / "files");
         std::ofstream(updates / "files" / "ice.ig", std::ios::binary) << std::string(3000, 'i');
         std::ofstream(updates / "files" / "fire.ig", std::ios::binary) << "fire";
@@ -129,7 +129,7 @@ protected:
 
 TEST_F(UpdateOffer, ListsTheFilesOfTheAskedProductVersionAndLanguage) {
     RunningServer server(settingsFor(dir));
-    std::string host = "127.0.0.1:" + std::to_string(server.port());
+    std::string host = "127.0.0.1:" + std::to_string(server.Port());
     EXPECT_EQ(get(server, "/cgi-bin/get_updt.pl?lng=eng&pr=Zorbrix_2&vr=2.00"),
               "ice.ig||Ice  Levels||IcePack||1.0||free||0.00||" + host + "/updates/||3000||\r\n" +
                   "fire.ig||Fire Levels||FirePack||1.1||paid||4.99||" + host + "/updates/||4||\r\n");
@@ -164,9 +164,9 @@ TEST(RequestChecks, CleanTextAcceptsUtf8AndRefusesControlsAndBrokenSequences) {
 }
 
 TEST_F(UpdateOffer, NeverFollowsALinkOutOfTheUpdateFolder) {
-    std::ofstream(dir.path() / "secret.txt") << "secret";
-    std::filesystem::create_symlink(dir.path() / "secret.txt", dir.path() / "updates" / "files" / "x.ig");
-    std::filesystem::create_symlink("ice.ig", dir.path() / "updates" / "files" / "alias.ig");
+    std::ofstream(dir.Path() / "secret.txt") << "secret";
+    std::filesystem::create_symlink(dir.Path() / "secret.txt", dir.Path() / "updates" / "files" / "x.ig");
+    std::filesystem::create_symlink("ice.ig", dir.Path() / "updates" / "files" / "alias.ig");
     RunningServer server(settingsFor(dir));
     for (const char* linked : {"/updates/x.ig", "/updates/alias.ig"}) {
         int status = 0;
@@ -177,7 +177,7 @@ TEST_F(UpdateOffer, NeverFollowsALinkOutOfTheUpdateFolder) {
 
 TEST_F(UpdateOffer, ARangePastTheEndIsNotSatisfiable) {
     RunningServer server(settingsFor(dir));
-    auto c = server.client();
+    auto c = server.Client();
     auto past = c.Get("/updates/ice.ig", {{"Range", "bytes=5000-"}});
     ASSERT_TRUE(past);
     EXPECT_EQ(past->status, 416);

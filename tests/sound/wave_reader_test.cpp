@@ -88,7 +88,7 @@ TEST(WaveReader, DataEndingTheFile) {
     EXPECT_EQ(wave.DataOffset, empty.size());
     std::vector<std::uint8_t> out(16);
     EXPECT_EQ(wave.ReadData(out), 0);
-    EXPECT_TRUE(in.ok());
+    EXPECT_TRUE(in.Ok());
 
     // Samples that end the file: the last read seeks to exactly the end and still succeeds.
     auto full = WaveBuilder().Format(1, 1, 22050, 16).Data({1, 2, 3, 4}).Build();
@@ -96,17 +96,17 @@ TEST(WaveReader, DataEndingTheFile) {
     ASSERT_TRUE(wave.Read(&in2));
     EXPECT_EQ(wave.ReadData(std::span<std::uint8_t>(out).first(4)), 4);
     EXPECT_EQ(wave.ReadData(out), 0);
-    EXPECT_TRUE(in2.ok());
+    EXPECT_TRUE(in2.Ok());
 }
 
 TEST(ByteReader, SeekToTheEndLeavesNothingAndStaysGood) {
     const std::vector<std::uint8_t> bytes{1, 2, 3};
     ByteReader in(bytes);
-    in.seek(bytes.size());
-    EXPECT_TRUE(in.ok());
-    EXPECT_EQ(in.remaining(), 0u);
-    in.seek(bytes.size() + 1);
-    EXPECT_TRUE(in.failed());
+    in.Seek(bytes.size());
+    EXPECT_TRUE(in.Ok());
+    EXPECT_EQ(in.Remaining(), 0u);
+    in.Seek(bytes.size() + 1);
+    EXPECT_TRUE(in.Failed());
 }
 
 TEST(WaveReader, StreamStaysUsableAfterAFailure) {
@@ -115,9 +115,9 @@ TEST(WaveReader, StreamStaysUsableAfterAFailure) {
     ByteReader in(file);
     TWaveReader wave;
     EXPECT_FALSE(wave.Read(&in));
-    EXPECT_TRUE(in.ok());
-    in.seek(file.size() - 2);
-    EXPECT_EQ(in.u8(), 0xAA);
+    EXPECT_TRUE(in.Ok());
+    in.Seek(file.size() - 2);
+    EXPECT_EQ(in.U8(), 0xAA);
 }
 
 TEST(WaveReader, ChunkWalkGivesUpAtPosition2048) {

@@ -48,7 +48,7 @@ TEST(Artgen, StripStatesLookDifferent) {
         for (int k = 0; k < count; ++k) {
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < img.width; ++x) {
-                    out[static_cast<std::size_t>(k)].push_back(img.at(x, k * h + y));
+                    out[static_cast<std::size_t>(k)].push_back(img.At(x, k * h + y));
                 }
             }
         }
@@ -105,7 +105,7 @@ TEST(Artgen, DamageColumnsDiffer) {
         std::vector<std::uint32_t> out;
         for (int y = 0; y < 24; ++y) {
             for (int x = 0; x < 48; ++x) {
-                out.push_back(img.at(c * 48 + x, y));
+                out.push_back(img.At(c * 48 + x, y));
             }
         }
         return out;

@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path& dir = folder.path;
     try {
         // Read from memory: the file system is touched only by the unpacking under test.
-        ArchiveView view = ArchiveView::fromBytes(dir / "a.ig", std::vector<std::uint8_t>(data, data + size));
+        ArchiveView view = ArchiveView::FromBytes(dir / "a.ig", std::vector<std::uint8_t>(data, data + size));
         listArchive(view);
-        for (const auto& e : view.entries()) {
+        for (const auto& e : view.Entries()) {
             try {
                 dumpItem(view, e.section, e.item);
             } catch (const std::exception&) {

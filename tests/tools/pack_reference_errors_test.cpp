@@ -192,24 +192,24 @@ TEST_P(ReferenceErrors, ReportFileLineAndMessageAndWriteNothing) {
     const BadTree& t = GetParam();
     TestTree tree;
     for (const auto& [rel, text] : t.files) {
-        tree.file(rel, text);
+        tree.File(rel, text);
     }
     // a minimal wave, for the trees whose statements name one
-    tree.binary("D.bif/c.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+    tree.Binary("D.bif/c.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
     // 30 bytes: RIFF, WAVE and a format chunk whose body is cut, no data
-    tree.binary("D.bif/cut.wav", {'R', 'I', 'F', 'F', 22, 0, 0, 0, 'W', 'A',  'V',  'E', 'f', 'm', 't',
+    tree.Binary("D.bif/cut.wav", {'R', 'I', 'F', 'F', 22, 0, 0, 0, 'W', 'A',  'V',  'E', 'f', 'm', 't',
                                   ' ', 16,  0,   0,   0,  1, 0, 1, 0,   0x22, 0x56, 0,   0,   0,   0});
-    std::vector<std::string> lines = tree.build();
+    std::vector<std::string> lines = tree.Build();
     EXPECT_NE(std::find(lines.begin(), lines.end(), t.expected), lines.end())
         << "expected: " << t.expected << "\ngot:\n"
         << ::testing::PrintToString(lines);
-    EXPECT_TRUE(std::filesystem::is_empty(tree.out())) << "a failed build must write nothing";
+    EXPECT_TRUE(std::filesystem::is_empty(tree.Out())) << "a failed build must write nothing";
 }
 
 TEST(ReferenceErrorsOnce, AMissingClassPictureIsReportedOnceAtItsPictureLine) {
     TestTree tree;
-    tree.file("P.ig/a.zs", kPackHead + "class 12 Brick {\n    picture \"missing.png\"\n}\n");
-    const std::vector<std::string> lines = tree.build();
+    tree.File("P.ig/a.zs", kPackHead + "class 12 Brick {\n    picture \"missing.png\"\n}\n");
+    const std::vector<std::string> lines = tree.Build();
     const auto missing = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("missing.png") != std::string::npos;
     });
@@ -221,11 +221,11 @@ TEST(ReferenceErrorsOnce, AMissingClassPictureIsReportedOnceAtItsPictureLine) {
 
 TEST(ReferenceErrorsOnce, AMissingGridClassIsReportedOnceAtItsKey) {
     TestTree tree;
-    tree.file("P.ig/a.zs", kPackHead +
+    tree.File("P.ig/a.zs", kPackHead +
                                "level 1 \"L\" {\n    group bricks {\n        grid 0 0 48 24 {\n"
                                "            key X Ghost\n            row \"XXXX\"\n            row \"X.XX\"\n"
                                "            row \"XXXX\"\n        }\n    }\n}\n");
-    const std::vector<std::string> lines = tree.build();
+    const std::vector<std::string> lines = tree.Build();
     const auto ghost = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("Ghost") != std::string::npos;
     });
@@ -243,15 +243,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ReferenceErrors, ::testing::ValuesIn(badTrees())
 
 TEST(ReferenceErrors, MinimalPackBuilds) {
     TestTree tree;
-    tree.file("P.ig/pack.zs", kMinimalPack);
-    EXPECT_EQ(tree.build(), std::vector<std::string>{});
-    EXPECT_TRUE(std::filesystem::exists(tree.out() / "P.ig"));
+    tree.File("P.ig/pack.zs", kMinimalPack);
+    EXPECT_EQ(tree.Build(), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(tree.Out() / "P.ig"));
 }
 
 TEST(ReferenceErrors, EveryErrorOfABuildIsReported) {
     TestTree tree;
-    tree.file("D.bif/a.zs", "cursor 21 Hand {\n}\ncursor 1 Arrow {\n    HTicksPerChange 171\n}\n");
-    auto lines = tree.build();
+    tree.File("D.bif/a.zs", "cursor 21 Hand {\n}\ncursor 1 Arrow {\n    HTicksPerChange 171\n}\n");
+    auto lines = tree.Build();
     EXPECT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
 }
 

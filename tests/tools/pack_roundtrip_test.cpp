@@ -221,41 +221,41 @@ protected:
     void SetUp() override {
         auto png = artgen::encodePngRgb(checker(16, 8));
         auto png2 = artgen::encodePngRgb(checker(32, 8));
-        tree_.binary("D.bif/art/a.png", png).binary("P.ig/art/a.png", png).binary("P.ig/art/b.png", png2);
-        tree_.binary("D.bif/art/menu.png", png2);
+        tree_.Binary("D.bif/art/a.png", png).Binary("P.ig/art/a.png", png).Binary("P.ig/art/b.png", png2);
+        tree_.Binary("D.bif/art/menu.png", png2);
         auto jpg = platform::encodeJpeg(checker(16, 16), 80);
-        tree_.binary("D.bif/art/back.jpg", jpg).binary("P.ig/art/back.jpg", jpg);
+        tree_.Binary("D.bif/art/back.jpg", jpg).Binary("P.ig/art/back.jpg", jpg);
         auto wav = artgen::encodeWave(artgen::synthesize("Menu_Click"));
-        tree_.binary("D.bif/snd/click.wav", wav).binary("P.ig/snd/click.wav", wav);
-        tree_.binary("D.bif/raw/blob.bin", {1, 2, 3, 4, 5});
-        tree_.binary("music/theme.mid", {'M', 'T', 'h', 'd'});
-        tree_.file("loose.zs", "midi \"Theme.mid\" \"music/theme.mid\"\n");
-        tree_.file("D.bif/all.zs", kContent).file("P.ig/all.zs", kPack);
-        ASSERT_EQ(tree_.build(), std::vector<std::string>{});
+        tree_.Binary("D.bif/snd/click.wav", wav).Binary("P.ig/snd/click.wav", wav);
+        tree_.Binary("D.bif/raw/blob.bin", {1, 2, 3, 4, 5});
+        tree_.Binary("music/theme.mid", {'M', 'T', 'h', 'd'});
+        tree_.File("loose.zs", "midi \"Theme.mid\" \"music/theme.mid\"\n");
+        tree_.File("D.bif/all.zs", kContent).File("P.ig/all.zs", kPack);
+        ASSERT_EQ(tree_.Build(), std::vector<std::string>{});
     }
-    fs::path out(const char* name) const { return tree_.out() / name; }
+    fs::path Out(const char* name) const { return tree_.Out() / name; }
     TestTree tree_;
 };
 
 TEST_F(RoundTrip, BuildUnpackBuildGivesTheSameBytes) {
     TestTree second;
-    ASSERT_NO_THROW(unpackArchive(ArchiveView::open(out("D.bif")), second.src()));
-    ASSERT_NO_THROW(unpackArchive(ArchiveView::open(out("P.ig")), second.src()));
-    ASSERT_EQ(second.build(), std::vector<std::string>{});
+    ASSERT_NO_THROW(unpackArchive(ArchiveView::Open(Out("D.bif")), second.Src()));
+    ASSERT_NO_THROW(unpackArchive(ArchiveView::Open(Out("P.ig")), second.Src()));
+    ASSERT_EQ(second.Build(), std::vector<std::string>{});
     for (const char* a : {"D.bif", "P.ig"}) {
-        EXPECT_EQ(readBinaryFile(out(a)), readBinaryFile(second.out() / a)) << a;
+        EXPECT_EQ(readBinaryFile(Out(a)), readBinaryFile(second.Out() / a)) << a;
     }
-    EXPECT_EQ(readBinaryFile(out("MIDI/Theme.mid")), readBinaryFile(second.out() / "MIDI/Theme.mid"));
+    EXPECT_EQ(readBinaryFile(Out("MIDI/Theme.mid")), readBinaryFile(second.Out() / "MIDI/Theme.mid"));
 }
 
 TEST_F(RoundTrip, BuildingTwiceGivesTheSameBytes) {
-    auto first = readBinaryFile(out("P.ig"));
-    ASSERT_EQ(tree_.build(), std::vector<std::string>{});
-    EXPECT_EQ(first, readBinaryFile(out("P.ig")));
+    auto first = readBinaryFile(Out("P.ig"));
+    ASSERT_EQ(tree_.Build(), std::vector<std::string>{});
+    EXPECT_EQ(first, readBinaryFile(Out("P.ig")));
 }
 
 TEST_F(RoundTrip, TextsAreStoredInTheirLanguagesCodePage) {
-    TGPResource res(out("D.bif").string(), FileMode::fmOpenRead);
+    TGPResource res(Out("D.bif").string(), FileMode::fmOpenRead);
     ASSERT_EQ(res.ReadStatus(), 0);
     EXPECT_EQ(res.ReadString("Strings", "Hello_419"), "\xCF\xF0\xE8\xE2\xE5\xF2, %S");
     EXPECT_EQ(res.ReadString("Strings", "Hello_409"), "Hello, %S");
@@ -272,22 +272,22 @@ TEST_F(RoundTrip, TextsAreStoredInTheirLanguagesCodePage) {
 }
 
 TEST_F(RoundTrip, PicturesAreStoredAsTheGameReadsThem) {
-    ArchiveView v = ArchiveView::open(out("D.bif"));
-    auto menu = v.bytes("BMP", "Menu");
+    ArchiveView v = ArchiveView::Open(Out("D.bif"));
+    auto menu = v.Bytes("BMP", "Menu");
     platform::Image img = platform::decodeBmp(menu);
     EXPECT_EQ(img.width, 32);
-    EXPECT_EQ(img.at(0, 0), 0u) << "the transparent key stays pure black";
+    EXPECT_EQ(img.At(0, 0), 0u) << "the transparent key stays pure black";
     for (int x = 1; x < 31; ++x) {
-        EXPECT_NE(img.at(x, 4), 0u);
+        EXPECT_NE(img.At(x, 4), 0u);
         // narrowed to RGB565: the low bits of each channel repeat the high ones
-        std::uint32_t p = img.at(x, 4);
+        std::uint32_t p = img.At(x, 4);
         EXPECT_EQ((p >> 16) & 0xFF, (((p >> 19) & 0x1F) << 3) | (((p >> 19) & 0x1F) >> 2));
     }
-    auto back = v.bytes("BMP", "Back");
+    auto back = v.Bytes("BMP", "Back");
     std::uint32_t n = back[0] | back[1] << 8 | back[2] << 16 | static_cast<std::uint32_t>(back[3]) << 24;
     ASSERT_LE(n + 4, back.size());
     EXPECT_EQ(std::string(back.begin() + 10, back.begin() + 14), "JFIF");
-    TGPResource res(out("D.bif").string(), FileMode::fmOpenRead);
+    TGPResource res(Out("D.bif").string(), FileMode::fmOpenRead);
     std::unique_ptr<TGPBitmap> bitmap;
     EXPECT_EQ(res.ReadBitmap("BMP", "Back", bitmap), ImageKind::Jpeg);
     EXPECT_EQ(res.ReadBitmap("BMP", "Wide", bitmap), ImageKind::Jpeg) << "a PNG stored as JPEG on request";
@@ -295,7 +295,7 @@ TEST_F(RoundTrip, PicturesAreStoredAsTheGameReadsThem) {
 }
 
 TEST_F(RoundTrip, LevelsPlacementsAndClassesReadBack) {
-    TGPResource res(out("P.ig").string(), FileMode::fmOpenRead);
+    TGPResource res(Out("P.ig").string(), FileMode::fmOpenRead);
     ASSERT_EQ(res.ReadStatus(), 0);
     ASSERT_TRUE(res.SeekItem("Subjects", "Subject"));
     TStreamHeader header = TStreamHeader::Make(2);
@@ -337,8 +337,8 @@ TEST_F(RoundTrip, LevelsPlacementsAndClassesReadBack) {
     EXPECT_EQ(bricks[2]->Y, 48);
     EXPECT_EQ(bricks[0]->MDName, "Brick.cpc");
 
-    ArchiveView v = ArchiveView::open(out("P.ig"));
-    auto slides = v.bytes("Classes_Unit", "Paddle");
+    ArchiveView v = ArchiveView::Open(Out("P.ig"));
+    auto slides = v.Bytes("Classes_Unit", "Paddle");
     ByteReader r(slides);
     std::array<TOneSlide, 7> s;
     for (auto& slide : s) {
@@ -349,11 +349,11 @@ TEST_F(RoundTrip, LevelsPlacementsAndClassesReadBack) {
     EXPECT_EQ(s[3].IDCondition, 4);
     EXPECT_EQ(s[3].LinesWidth, 2);
     EXPECT_EQ(s[3].StyleAniSprite, TStyleAniSprite::swSize);
-    EXPECT_EQ(platform::decodeBmp(v.bytes("BMP_Unit", "Paddle_Move")).width, 32);
-    EXPECT_EQ(platform::decodeBmp(v.bytes("BMP_Unit", "Paddle_Sail")).width, 16);
-    EXPECT_FALSE(v.find("BMP_Unit", "Brick_Work")) << "a class without pictures stores none";
-    auto unit = readCodeUnit(v.bytes("Code_Unit", "Brick"));
-    EXPECT_NE(unit.find("ONCOLLISION"), nullptr);
+    EXPECT_EQ(platform::decodeBmp(v.Bytes("BMP_Unit", "Paddle_Move")).width, 32);
+    EXPECT_EQ(platform::decodeBmp(v.Bytes("BMP_Unit", "Paddle_Sail")).width, 16);
+    EXPECT_FALSE(v.Find("BMP_Unit", "Brick_Work")) << "a class without pictures stores none";
+    auto unit = readCodeUnit(v.Bytes("Code_Unit", "Brick"));
+    EXPECT_NE(unit.Find("ONCOLLISION"), nullptr);
     std::string script = dumpItem(v, "Code_Unit", "Brick");
     EXPECT_NE(script.find("phantom-set FX 7 SELF.X"), std::string::npos) << script;
     EXPECT_NE(script.find("object-bind Piece SELF Brick"), std::string::npos) << script;
@@ -366,22 +366,22 @@ TEST_F(RoundTrip, LevelsPlacementsAndClassesReadBack) {
 }
 
 TEST_F(RoundTrip, FormsAreOneInterfaceStream) {
-    ArchiveView v = ArchiveView::open(out("D.bif"));
-    InterfaceStream s = ReadInterfaceStream(v.bytes("Forms", "GPInterface"));
-    const InterfaceWidget* main = s.widget("Main");
+    ArchiveView v = ArchiveView::Open(Out("D.bif"));
+    InterfaceStream s = ReadInterfaceStream(v.Bytes("Forms", "GPInterface"));
+    const InterfaceWidget* main = s.Widget("Main");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->className, "TGPForm");
-    EXPECT_EQ(main->handler("OnGPShow"), "On_Link_MainPanel_Show");
-    EXPECT_EQ(main->enumName("Condition"), "ck_MainInterface");
-    const InterfaceWidget* start = main->child("Start");
+    EXPECT_EQ(main->Handler("OnGPShow"), "On_Link_MainPanel_Show");
+    EXPECT_EQ(main->EnumName("Condition"), "ck_MainInterface");
+    const InterfaceWidget* start = main->Child("Start");
     ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->integer("Top"), 20);
-    EXPECT_EQ(start->handler("OnGPEnter"), "On_Link_Enter_Button");
-    EXPECT_EQ(main->child("Title")->real("FontDX"), 1.5);
+    EXPECT_EQ(start->Integer("Top"), 20);
+    EXPECT_EQ(start->Handler("OnGPEnter"), "On_Link_Enter_Button");
+    EXPECT_EQ(main->Child("Title")->Real("FontDX"), 1.5);
 }
 
 TEST_F(RoundTrip, DumpPrintsItemsInTheNotation) {
-    ArchiveView p = ArchiveView::open(out("P.ig"));
+    ArchiveView p = ArchiveView::Open(Out("P.ig"));
     std::string level = dumpItem(p, "Subjects", "Subject");
     EXPECT_NE(level.find("level 5 \"First\" {"), std::string::npos) << level;
     EXPECT_NE(
@@ -393,7 +393,7 @@ TEST_F(RoundTrip, DumpPrintsItemsInTheNotation) {
         << level;
     EXPECT_NE(dumpItem(p, "GeneralObject_Unit", "Brick").find("MDName \"Brick.cpc\""), std::string::npos);
     EXPECT_NE(dumpItem(p, "Classes_Weapons", "Fire_Bal").find("weapon 2 {"), std::string::npos);
-    ArchiveView d = ArchiveView::open(out("D.bif"));
+    ArchiveView d = ArchiveView::Open(Out("D.bif"));
     EXPECT_EQ(dumpItem(d, "Strings", "Hello_419"), "language 419 {\n    text Hello \"Привет, %S\"\n}\n");
     EXPECT_NE(dumpItem(d, "Strings", "ListWave").find("    base balls 2\n"), std::string::npos);
     EXPECT_NE(dumpItem(d, "Forms", "GPInterface").find("    TGPButton Start {\n"), std::string::npos);
@@ -403,11 +403,11 @@ TEST_F(RoundTrip, DumpPrintsItemsInTheNotation) {
 }
 
 TEST_F(RoundTrip, ExtractWritesEveryItem) {
-    ArchiveView v = ArchiveView::open(out("D.bif"));
-    fs::path dir = tree_.root() / "x";
+    ArchiveView v = ArchiveView::Open(Out("D.bif"));
+    fs::path dir = tree_.Root() / "x";
     extractArchive(v, dir);
-    for (const auto& e : v.entries()) {
-        EXPECT_EQ(readBinaryFile(dir / e.section / e.item), v.bytes(e)) << e.section << "/" << e.item;
+    for (const auto& e : v.Entries()) {
+        EXPECT_EQ(readBinaryFile(dir / e.section / e.item), v.Bytes(e)) << e.section << "/" << e.item;
     }
 }
 
@@ -417,12 +417,12 @@ TEST(RoundTripErrors, ItemNamesThatWouldLeaveTheFolderAreRefused) {
         ArchiveBuilder b;
         b.AddItem("Strings", "Fine", std::vector<std::uint8_t>{0, 0, 0, 0});
         b.AddItem("BMP", bad, std::vector<std::uint8_t>{1, 2, 3});
-        b.WriteFile((t.root() / "x.bif").string());
-        ArchiveView v = ArchiveView::open(t.root() / "x.bif");
-        EXPECT_THROW(extractArchive(v, t.root() / "out"), PackError) << bad;
-        EXPECT_THROW(unpackArchive(v, t.root() / "tree"), PackError) << bad;
-        EXPECT_FALSE(std::filesystem::exists(t.root() / "evil"));
-        EXPECT_FALSE(std::filesystem::exists(t.root() / "out")) << "nothing is written before the check";
+        b.WriteFile((t.Root() / "x.bif").string());
+        ArchiveView v = ArchiveView::Open(t.Root() / "x.bif");
+        EXPECT_THROW(extractArchive(v, t.Root() / "out"), PackError) << bad;
+        EXPECT_THROW(unpackArchive(v, t.Root() / "tree"), PackError) << bad;
+        EXPECT_FALSE(std::filesystem::exists(t.Root() / "evil"));
+        EXPECT_FALSE(std::filesystem::exists(t.Root() / "out")) << "nothing is written before the check";
     }
 }
 
@@ -441,16 +441,16 @@ TEST(RoundTripErrors, LevelDumpPrintsPlacementsOfClassesThePackLacks) {
     ArchiveBuilder b;
     b.AddItem("Subjects", "Subject", [content](std::size_t at) { return WriteLevelStream(*content, at); });
     TestTree t;
-    b.WriteFile((t.root() / "x.ig").string());
-    std::string text = dumpItem(ArchiveView::open(t.root() / "x.ig"), "Subjects", "Subject");
+    b.WriteFile((t.Root() / "x.ig").string());
+    std::string text = dumpItem(ArchiveView::Open(t.Root() / "x.ig"), "Subjects", "Subject");
     EXPECT_NE(text.find("        place 99 5 6 {\n            Toughness 3\n"), std::string::npos) << text;
 }
 
 TEST(RoundTripErrors, NotAnArchive) {
     TestTree t;
-    t.binary("junk.bif", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
-    EXPECT_THROW(ArchiveView::open(t.src() / "junk.bif"), PackError);
-    EXPECT_THROW(ArchiveView::open(t.src() / "missing.bif"), PackError);
+    t.Binary("junk.bif", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
+    EXPECT_THROW(ArchiveView::Open(t.Src() / "junk.bif"), PackError);
+    EXPECT_THROW(ArchiveView::Open(t.Src() / "missing.bif"), PackError);
 }
 
 }  // namespace
@@ -463,13 +463,13 @@ TEST(LevelPreview, APatternFarLargerThanItsPictureDrawsThePictureOnce) {
     // The preview loops over the picture, not over a pattern size from the data: two thousand
     // million pixels wide would otherwise keep the build busy for minutes.
     TestTree t;
-    t.binary("P.ig/art/a.png", artgen::encodePngRgb(checker(16, 8)));
-    t.file("P.ig/all.zs",
+    t.Binary("P.ig/art/a.png", artgen::encodePngRgb(checker(16, 8)));
+    t.File("P.ig/all.zs",
            "pack {\n    title \"T\"\n}\n"
            "class 12 Brick {\n    picture \"art/a.png\"\n    slide {\n"
            "        PatternWidth 2000000000\n        PatternHeight 2000000000\n    }\n}\n"
            "level 1 \"L\" {\n    group bricks {\n        place Brick 500 480\n    }\n}\n");
-    EXPECT_EQ(t.build(), std::vector<std::string>{});
+    EXPECT_EQ(t.Build(), std::vector<std::string>{});
 }
 
 }  // namespace

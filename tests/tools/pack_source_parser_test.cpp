@@ -9,7 +9,7 @@ std::vector<Node> parse(const std::string& text, std::vector<std::string>* error
     Diagnostics d;
     auto nodes = parseSource(text, "t.zs", d);
     if (errors) {
-        *errors = d.messages();
+        *errors = d.Messages();
     }
     return nodes;
 }

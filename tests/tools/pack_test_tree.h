@@ -30,31 +30,31 @@ public:
     TestTree(const TestTree&) = delete;
     TestTree& operator=(const TestTree&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path src() const { return root_ / "src"; }
-    std::filesystem::path out() const { return root_ / "out"; }
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path Src() const { return root_ / "src"; }
+    std::filesystem::path Out() const { return root_ / "out"; }
 
     // Writes SOURCE-relative file `rel` with `text`.
-    TestTree& file(const std::string& rel, const std::string& text) {
-        std::filesystem::path p = src() / rel;
+    TestTree& File(const std::string& rel, const std::string& text) {
+        std::filesystem::path p = Src() / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
         return *this;
     }
-    TestTree& binary(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
-        writeBinaryFile(src() / rel, bytes);
+    TestTree& Binary(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
+        writeBinaryFile(Src() / rel, bytes);
         return *this;
     }
 
     // Builds into out(); returns the report lines (empty when the build succeeded).
-    std::vector<std::string> build() {
+    std::vector<std::string> Build() {
         BuildOptions o;
-        o.contentDir = src();
-        o.outDir = out();
+        o.contentDir = Src();
+        o.outDir = Out();
         std::filesystem::create_directories(o.outDir);
         Diagnostics diag;
         buildContent(o, diag);
-        return diag.messages();
+        return diag.Messages();
     }
 
 private:

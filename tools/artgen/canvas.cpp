@@ -61,17 +61,17 @@ Canvas::Canvas(int width, int height)
       height_(height),
       rgb_(static_cast<std::size_t>(width) * height),
       alpha_(rgb_.size(), 0.0f) {
-    unclip();
+    Unclip();
 }
 
-void Canvas::clip(int x, int y, int w, int h) {
+void Canvas::Clip(int x, int y, int w, int h) {
     cx0_ = std::clamp(x, 0, width_);
     cy0_ = std::clamp(y, 0, height_);
     cx1_ = std::clamp(x + w, 0, width_);
     cy1_ = std::clamp(y + h, 0, height_);
 }
 
-void Canvas::blendPixel(int x, int y, Colour c, float a) {
+void Canvas::BlendPixel(int x, int y, Colour c, float a) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || a <= 0) {
         return;
     }
@@ -81,7 +81,7 @@ void Canvas::blendPixel(int x, int y, Colour c, float a) {
     alpha_[i] = alpha_[i] + (1 - alpha_[i]) * a;
 }
 
-void Canvas::fill(const std::function<float(float, float)>& dist,
+void Canvas::Fill(const std::function<float(float, float)>& dist,
                   const std::function<Colour(float, float)>& paint, float alpha) {
     for (int y = cy0_; y < cy1_; ++y) {
         for (int x = cx0_; x < cx1_; ++x) {
@@ -89,27 +89,27 @@ void Canvas::fill(const std::function<float(float, float)>& dist,
             float py = y + 0.5f;
             float cover = clamp01(0.5f - dist(px, py));
             if (cover > 0) {
-                blendPixel(x, y, paint(px, py), cover * alpha);
+                BlendPixel(x, y, paint(px, py), cover * alpha);
             }
         }
     }
 }
 
-void Canvas::fillIn(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& dist,
+void Canvas::FillIn(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& dist,
                     const std::function<Colour(float, float)>& paint, float alpha) {
     int sx0 = cx0_, sy0 = cy0_, sx1 = cx1_, sy1 = cy1_;
     cx0_ = std::max(sx0, static_cast<int>(std::floor(x0)));
     cy0_ = std::max(sy0, static_cast<int>(std::floor(y0)));
     cx1_ = std::min(sx1, static_cast<int>(std::ceil(x1)));
     cy1_ = std::min(sy1, static_cast<int>(std::ceil(y1)));
-    fill(dist, paint, alpha);
+    Fill(dist, paint, alpha);
     cx0_ = sx0;
     cy0_ = sy0;
     cx1_ = sx1;
     cy1_ = sy1;
 }
 
-void Canvas::glow(const std::function<float(float, float)>& weight, Colour colour) {
+void Canvas::Glow(const std::function<float(float, float)>& weight, Colour colour) {
     for (int y = cy0_; y < cy1_; ++y) {
         for (int x = cx0_; x < cx1_; ++x) {
             float w = clamp01(weight(x + 0.5f, y + 0.5f));
@@ -123,7 +123,7 @@ void Canvas::glow(const std::function<float(float, float)>& weight, Colour colou
     }
 }
 
-platform::Image Canvas::toSprite() const {
+platform::Image Canvas::ToSprite() const {
     platform::Image img = blankImage(width_, height_);
     for (std::size_t i = 0; i < rgb_.size(); ++i) {
         if (alpha_[i] < 0.25f) {
@@ -140,7 +140,7 @@ platform::Image Canvas::toSprite() const {
     return img;
 }
 
-platform::Image Canvas::toOpaque() const {
+platform::Image Canvas::ToOpaque() const {
     platform::Image img = blankImage(width_, height_);
     for (std::size_t i = 0; i < rgb_.size(); ++i) {
         img.rgb[i] = (static_cast<std::uint32_t>(toByte(rgb_[i].r)) << 16) |
@@ -170,18 +170,18 @@ float segment(float x, float y, float ax, float ay, float bx, float by, float ha
 
 Noise::Noise(std::uint32_t seed) : seed_(seed * 2654435761u + 1), state_(seed ^ 0x9E3779B9u) {}
 
-std::uint32_t Noise::next() {
+std::uint32_t Noise::Next() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
     return state_;
 }
 
-float Noise::uniform() {
-    return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24);
+float Noise::Uniform() {
+    return static_cast<float>(Next() >> 8) / static_cast<float>(1u << 24);
 }
 
-float Noise::lattice(int x, int y) const {
+float Noise::Lattice(int x, int y) const {
     std::uint32_t h =
         static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed_;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -189,20 +189,20 @@ float Noise::lattice(int x, int y) const {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-float Noise::value(float x, float y) const {
+float Noise::Value(float x, float y) const {
     int ix = static_cast<int>(std::floor(x));
     int iy = static_cast<int>(std::floor(y));
     float fx = x - ix, fy = y - iy;
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    float a = lattice(ix, iy), b = lattice(ix + 1, iy), c = lattice(ix, iy + 1), d = lattice(ix + 1, iy + 1);
+    float a = Lattice(ix, iy), b = Lattice(ix + 1, iy), c = Lattice(ix, iy + 1), d = Lattice(ix + 1, iy + 1);
     return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
 }
 
-float Noise::fbm(float x, float y, int octaves) const {
+float Noise::Fbm(float x, float y, int octaves) const {
     float sum = 0, amp = 0.5f, norm = 0;
     for (int i = 0; i < octaves; ++i) {
-        sum += amp * value(x, y);
+        sum += amp * Value(x, y);
         norm += amp;
         x *= 2.03f;
         y *= 2.03f;

@@ -22,29 +22,29 @@ class Canvas {
 public:
     Canvas(int width, int height);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
     // Draws where dist(x, y) < 0 (pixel centres), colouring each covered pixel with paint(x, y);
     // alpha scales the whole shape.
-    void fill(const std::function<float(float, float)>& dist,
+    void Fill(const std::function<float(float, float)>& dist,
               const std::function<Colour(float, float)>& paint, float alpha = 1.0f);
     // As fill, but only over the pixels of the box [x0, x1) x [y0, y1) (within the clip): small
     // shapes on a big picture need not visit every pixel.
-    void fillIn(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& dist,
+    void FillIn(float x0, float y0, float x1, float y1, const std::function<float(float, float)>& dist,
                 const std::function<Colour(float, float)>& paint, float alpha = 1.0f);
     // Adds light (for glows): colour times weight(x, y), weight clamped to 0..1.
-    void glow(const std::function<float(float, float)>& weight, Colour colour);
+    void Glow(const std::function<float(float, float)>& weight, Colour colour);
     // Limits fill and glow to one cell of a frame grid (and speeds them up).
-    void clip(int x, int y, int w, int h);
-    void unclip() { clip(0, 0, width_, height_); }
-    void blendPixel(int x, int y, Colour c, float a);
+    void Clip(int x, int y, int w, int h);
+    void Unclip() { Clip(0, 0, width_, height_); }
+    void BlendPixel(int x, int y, Colour c, float a);
 
     // The picture for a sprite: pixels the shapes barely touch become pure black, the transparent
     // key, and no covered pixel is ever pure black.
-    platform::Image toSprite() const;
+    platform::Image ToSprite() const;
     // An opaque picture (backgrounds); the alpha channel is ignored.
-    platform::Image toOpaque() const;
+    platform::Image ToOpaque() const;
 
 private:
     int width_;
@@ -63,13 +63,13 @@ float segment(float x, float y, float ax, float ay, float bx, float by, float ha
 class Noise {
 public:
     explicit Noise(std::uint32_t seed);
-    float value(float x, float y) const;  // smooth value noise in 0..1
-    float fbm(float x, float y, int octaves) const;
-    std::uint32_t next();
-    float uniform();  // 0..1
+    float Value(float x, float y) const;  // smooth value noise in 0..1
+    float Fbm(float x, float y, int octaves) const;
+    std::uint32_t Next();
+    float Uniform();  // 0..1
 
 private:
-    float lattice(int x, int y) const;
+    float Lattice(int x, int y) const;
     std::uint32_t seed_;
     std::uint32_t state_;
 };

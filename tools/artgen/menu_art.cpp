@@ -107,7 +107,7 @@ void drawText(Canvas& c, const std::string& text, float cx, float cy, float size
                 float ax = gx + s[k].first * unit, ay = y0 + s[k].second * unit;
                 float bx = gx + s[k + 1].first * unit, by = y0 + s[k + 1].second * unit;
                 float pad = weight + 2;
-                c.fillIn(
+                c.FillIn(
                     std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad,
                     std::max(ay, by) + pad,
                     [=](float x, float y) { return segment(x, y, ax, ay, bx, by, weight); },
@@ -124,16 +124,16 @@ bool hasGlyph(char c) {
 void panelShape(Canvas& c, float x, float y, float w, float h, float radius, Colour line, float alpha,
                 float glow) {
     float cx = x + w / 2, cy = y + h / 2;
-    c.fill([=](float px, float py) { return roundedBox(px, py, cx, cy, w / 2, h / 2, radius); },
+    c.Fill([=](float px, float py) { return roundedBox(px, py, cx, cy, w / 2, h / 2, radius); },
            [=](float, float py) { return mix(scale(kPanel, 1.6f), kPanel, (py - y) / h); }, alpha);
-    c.fill(
+    c.Fill(
         [=](float px, float py) {
             float d = roundedBox(px, py, cx, cy, w / 2 - 1, h / 2 - 1, radius - 1);
             return std::max(d, -(d + 1.3f));
         },
         [=](float, float) { return line; });
     if (glow > 0) {
-        c.glow(
+        c.Glow(
             [=](float px, float py) {
                 float d = roundedBox(px, py, cx, cy, w / 2, h / 2, radius);
                 return d <= 0 ? 0.0f : glow * std::exp(-d * 0.35f);
@@ -146,7 +146,7 @@ platform::Image buttonStrip(const std::string& caption, int width, int height) {
     Canvas c(width, height * 4);
     for (int s = 0; s < 4; ++s) {
         int oy = s * height;
-        c.clip(0, oy, width, height);
+        c.Clip(0, oy, width, height);
         Colour line = s == 0 ? Colour{0.35f, 0.38f, 0.45f} : s == 3 ? kAmber : kCyan;
         Colour ink = s == 0 ? Colour{0.45f, 0.48f, 0.55f} : s == 3 ? kAmber : Colour{0.9f, 0.97f, 1.0f};
         float glow = s == 1 || s == 3 ? 0.5f : 0.0f;
@@ -156,14 +156,14 @@ platform::Image buttonStrip(const std::string& caption, int width, int height) {
         drawText(c, caption, width / 2.0f + push, static_cast<float>(oy) + height / 2.0f + push,
                  height * 0.38f, ink, height * 0.045f);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image checkBoxStrip(int size) {
     Canvas c(size, size * 5);
     for (int s = 0; s < 5; ++s) {
         int oy = s * size;
-        c.clip(0, oy, size, size);
+        c.Clip(0, oy, size, size);
         bool hot = s == 1 || s == 3;
         bool checked = s >= 3;
         Colour line = s == 0 ? Colour{0.35f, 0.38f, 0.45f} : hot ? kAmber : kCyan;
@@ -172,7 +172,7 @@ platform::Image checkBoxStrip(int size) {
         if (checked) {
             float u = size / 10.0f;
             float y0 = static_cast<float>(oy);
-            c.fill(
+            c.Fill(
                 [=](float x, float y) {
                     return std::min(segment(x, y, 2.5f * u, y0 + 5 * u, 4.2f * u, y0 + 7 * u, u * 0.7f),
                                     segment(x, y, 4.2f * u, y0 + 7 * u, 7.6f * u, y0 + 2.8f * u, u * 0.7f));
@@ -182,17 +182,17 @@ platform::Image checkBoxStrip(int size) {
                 });
         }
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image dialogPanel(int width, int height) {
     Canvas c(width, height);
     panelShape(c, 2, 2, width - 4.0f, height - 4.0f, 16, kCyan, 1.0f, 0.0f);
     // an amber accent along the title bar
-    c.fill([=](float x,
+    c.Fill([=](float x,
                float y) { return roundedBox(x, y, width / 2.0f, 34.0f, width / 2.0f - 24, 0.8f, 0.8f); },
            [](float, float) { return kAmber; }, 0.8f);
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image trackBarStrip(int size) {
@@ -200,21 +200,21 @@ platform::Image trackBarStrip(int size) {
     float m = size / 2.0f, half = size * 0.18f;
     for (int k = 0; k < 12; ++k) {
         float ox = static_cast<float>(k * size);
-        c.clip(k * size, 0, size, size);
+        c.Clip(k * size, 0, size, size);
         bool left = k == 0 || k == 2 || k == 4 || k == 8;
         bool right = k == 1 || k == 3 || k == 5 || k == 9;
         Colour line = k <= 1 ? Colour{0.35f, 0.38f, 0.45f} : (k == 2 || k == 3 || k >= 8) ? kAmber : kCyan;
         if (left || right) {
             // a rounded end of the track with an arrow pointing outwards
             float cx = left ? ox + size : ox;
-            c.fill(
+            c.Fill(
                 [=](float x, float y) {
                     return std::max(roundedBox(x, y, cx, m, size * 0.9f, half, half), left ? x - cx : cx - x);
                 },
                 [=](float, float) { return line; });
             float dir = left ? -1.0f : 1.0f;
             float tip = ox + m + dir * size * 0.22f;
-            c.fill(
+            c.Fill(
                 [=](float x, float y) {
                     return std::min(
                         segment(x, y, tip, m, tip - dir * size * 0.2f, m - size * 0.2f, size * 0.06f),
@@ -224,17 +224,17 @@ platform::Image trackBarStrip(int size) {
                     return Colour{0.95f, 0.97f, 1.0f};
                 });
         } else if (k == 10) {
-            c.fill([=](float x, float y) { return std::fabs(y - m) - half * 0.6f; },
+            c.Fill([=](float x, float y) { return std::fabs(y - m) - half * 0.6f; },
                    [](float, float) { return scale(kCyan, 0.6f); });
         } else if (k == 11) {
-            c.fill([=](float x, float y) { return circle(x, y, ox + m, m, size * 0.38f); },
+            c.Fill([=](float x, float y) { return circle(x, y, ox + m, m, size * 0.38f); },
                    [=](float x, float y) {
                        float t = std::clamp(((x - ox - m) + (y - m)) / size + 0.5f, 0.0f, 1.0f);
                        return mix(Colour{1, 0.95f, 0.8f}, kAmber, t);
                    });
         }
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image captionPanel(const std::string& caption, int width, int height) {
@@ -242,16 +242,16 @@ platform::Image captionPanel(const std::string& caption, int width, int height) 
     panelShape(c, 2, 2, width - 4.0f, height - 4.0f, 16, kCyan, 0.95f, 0.0f);
     drawText(c, caption, width / 2.0f, height / 2.0f, height * 0.35f, Colour{0.9f, 0.97f, 1.0f},
              height * 0.03f);
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image menuBackground(int width, int height, const std::string& title, const int* panels,
                                int panelCount) {
     platform::Image space = deepSpace(width, height, 11, 20);
     Canvas c(width, height);
-    c.fill([](float, float) { return -1.0f; },
+    c.Fill([](float, float) { return -1.0f; },
            [&](float x, float y) {
-               std::uint32_t p = space.at(static_cast<int>(x), static_cast<int>(y));
+               std::uint32_t p = space.At(static_cast<int>(x), static_cast<int>(y));
                return Colour{((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f};
            });
     for (int i = 0; i < panelCount; ++i) {
@@ -261,7 +261,7 @@ platform::Image menuBackground(int width, int height, const std::string& title, 
     }
     if (!title.empty()) {
         float size = height * 0.09f;
-        c.glow(
+        c.Glow(
             [&](float x, float y) {
                 float d = std::hypot((x - width / 2.0f) / (title.size() * size * 0.5f),
                                      (y - height * 0.14f) / size);
@@ -272,27 +272,27 @@ platform::Image menuBackground(int width, int height, const std::string& title, 
                  size * 0.07f);
         drawText(c, title, width / 2.0f, height * 0.14f, size, Colour{0.85f, 0.97f, 1.0f}, size * 0.07f);
     }
-    return c.toOpaque();
+    return c.ToOpaque();
 }
 
 platform::Image messageIcon(int kind, int size) {
     Canvas c(size, size);
     Colour tint = kind == 0 ? kCyan : kind == 1 ? Colour{0.55f, 0.9f, 0.55f} : kAmber;
     float r = size * 0.42f, m = size / 2.0f;
-    c.glow(
+    c.Glow(
         [=](float x, float y) {
             float d = circle(x, y, m, m, r);
             return d <= 0 ? 0.0f : 0.5f * std::exp(-d * 0.3f);
         },
         scale(tint, 0.6f));
-    c.fill([=](float x, float y) { return circle(x, y, m, m, r); },
+    c.Fill([=](float x, float y) { return circle(x, y, m, m, r); },
            [=](float x, float y) {
                float t = std::clamp(((x - m) + (y - m)) / (2 * r) + 0.5f, 0.0f, 1.0f);
                return mix(mix(tint, Colour{1, 1, 1}, 0.35f), scale(tint, 0.35f), t);
            });
     const char* sign = kind == 0 ? "I" : kind == 1 ? "?" : "!";
     drawText(c, sign, m, m, size * 0.5f, Colour{0.04f, 0.06f, 0.12f}, size * 0.05f);
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 namespace {
@@ -309,38 +309,38 @@ float starShape(float x, float y, float cx, float cy, float r) {
 platform::Image hudPanel(int width, int height) {
     Canvas c(width, height);
     panelShape(c, 2, 2, width - 4.0f, height - 4.0f, 14, kCyan, 0.9f, 0.0f);
-    c.fill([=](float x,
+    c.Fill([=](float x,
                float y) { return roundedBox(x, y, width / 2.0f, 12.0f, width / 2.0f - 18, 0.8f, 0.8f); },
            [](float, float) { return kAmber; }, 0.8f);
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image hudIcon(int kind, int size) {
     Canvas c(size, size);
     float m = size / 2.0f;
     if (kind == 0) {
-        c.fill([=](float x, float y) { return circle(x, y, m, size * 0.32f, size * 0.2f); },
+        c.Fill([=](float x, float y) { return circle(x, y, m, size * 0.32f, size * 0.2f); },
                [](float, float) { return kCyan; });
-        c.fill(
+        c.Fill(
             [=](float x, float y) {
                 return roundedBox(x, y, m, size * 0.8f, size * 0.34f, size * 0.2f, size * 0.18f);
             },
             [](float, float) { return kCyan; });
     } else {
-        c.fill([=](float x, float y) { return starShape(x, y, m, m, size * 0.46f); },
+        c.Fill([=](float x, float y) { return starShape(x, y, m, m, size * 0.46f); },
                [=](float x, float y) {
                    return mix(Colour{1, 0.95f, 0.6f}, kAmber, (x + y) / (2.0f * size));
                });
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image letterStrip(const std::string& letters, int size) {
     Canvas c(size * static_cast<int>(letters.size()), size);
     for (std::size_t i = 0; i < letters.size(); ++i) {
         float ox = static_cast<float>(i) * size;
-        c.clip(static_cast<int>(ox), 0, size, size);
-        c.fill(
+        c.Clip(static_cast<int>(ox), 0, size, size);
+        c.Fill(
             [=](float x, float y) {
                 return roundedBox(x, y, ox + size / 2.0f, size / 2.0f, size * 0.45f, size * 0.45f,
                                   size * 0.2f);
@@ -351,15 +351,15 @@ platform::Image letterStrip(const std::string& letters, int size) {
         drawText(c, std::string(1, letters[i]), ox + size / 2.0f, size / 2.0f, size * 0.55f,
                  Colour{0.2f, 0.08f, 0.02f}, size * 0.06f);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image chargeBar(int width, int height, int steps) {
     Canvas c(width * steps, height);
     for (int k = 0; k < steps; ++k) {
         float ox = static_cast<float>(k * width);
-        c.clip(k * width, 0, width, height);
-        c.fill(
+        c.Clip(k * width, 0, width, height);
+        c.Fill(
             [=](float x, float y) {
                 return roundedBox(x, y, ox + width / 2.0f, height / 2.0f, width / 2.0f - 1, height / 2.0f - 1,
                                   height / 2.0f - 1);
@@ -368,7 +368,7 @@ platform::Image chargeBar(int width, int height, int steps) {
         float fill = steps > 1 ? static_cast<float>(k) / (steps - 1) : 1.0f;
         float right = ox + 3 + (width - 6) * fill;
         if (fill > 0) {
-            c.fill(
+            c.Fill(
                 [=](float x, float y) {
                     return std::max(roundedBox(x, y, ox + width / 2.0f, height / 2.0f, width / 2.0f - 3,
                                                height / 2.0f - 3, height / 2.0f - 3),
@@ -377,7 +377,7 @@ platform::Image chargeBar(int width, int height, int steps) {
                 [=](float x, float) { return mix(kCyan, kAmber, (x - ox) / width); });
         }
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image difficultyStars(int level, int size) {
@@ -385,12 +385,12 @@ platform::Image difficultyStars(int level, int size) {
     for (int k = 0; k < 3; ++k) {
         float cx = k * size + size / 2.0f;
         bool lit = k < level;
-        c.fill([=](float x, float y) { return starShape(x, y, cx, size / 2.0f, size * 0.45f); },
+        c.Fill([=](float x, float y) { return starShape(x, y, cx, size / 2.0f, size * 0.45f); },
                [=](float, float) {
                    return lit ? kAmber : Colour{0.25f, 0.28f, 0.35f};
                });
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 }  // namespace zorbrix::artgen

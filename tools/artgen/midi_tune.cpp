@@ -19,7 +19,7 @@ struct Event {
 
 class Track {
 public:
-    void note(int channel, int tick, int length, int key, int velocity) {
+    void Note(int channel, int tick, int length, int key, int velocity) {
         events_.push_back({tick,
                            1,
                            {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
@@ -28,35 +28,35 @@ public:
                            0,
                            {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0}});
     }
-    void raw(int tick, std::vector<std::uint8_t> bytes) { events_.push_back({tick, 0, std::move(bytes)}); }
+    void Raw(int tick, std::vector<std::uint8_t> bytes) { events_.push_back({tick, 0, std::move(bytes)}); }
 
-    std::vector<std::uint8_t> chunk(int endTick) {
+    std::vector<std::uint8_t> Chunk(int endTick) {
         std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
             return std::tie(a.tick, a.order) < std::tie(b.tick, b.order);
         });
         std::vector<std::uint8_t> body;
         int last = 0;
         for (const Event& e : events_) {
-            varLen(body, e.tick - last);
+            VarLen(body, e.tick - last);
             last = e.tick;
             body.insert(body.end(), e.bytes.begin(), e.bytes.end());
         }
-        varLen(body, std::max(0, endTick - last));
+        VarLen(body, std::max(0, endTick - last));
         body.insert(body.end(), {0xFF, 0x2F, 0x00});
         std::vector<std::uint8_t> out{'M', 'T', 'r', 'k'};
-        be32(out, static_cast<std::uint32_t>(body.size()));
+        Be32(out, static_cast<std::uint32_t>(body.size()));
         out.insert(out.end(), body.begin(), body.end());
         return out;
     }
 
-    static void be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    static void Be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
         for (int s = 24; s >= 0; s -= 8) {
             out.push_back(static_cast<std::uint8_t>(v >> s));
         }
     }
 
 private:
-    static void varLen(std::vector<std::uint8_t>& out, int v) {
+    static void VarLen(std::vector<std::uint8_t>& out, int v) {
         std::uint8_t buf[5];
         int n = 0;
         auto u = static_cast<std::uint32_t>(v);
@@ -74,7 +74,7 @@ private:
 void meta(Track& t, int tick, std::uint8_t type, std::string_view text) {
     std::vector<std::uint8_t> b{0xFF, type, static_cast<std::uint8_t>(text.size())};
     b.insert(b.end(), text.begin(), text.end());
-    t.raw(tick, b);
+    t.Raw(tick, b);
 }
 
 }  // namespace
@@ -88,17 +88,17 @@ std::vector<std::uint8_t> starterTheme() {
 
     Track tempo;
     meta(tempo, 0, 0x03, "Zorbrix Starter Theme");
-    tempo.raw(0, {0xFF, 0x51, 0x03, 0x07, 0x27, 0x0E});  // 468750 us per quarter: 128 bpm
-    tempo.raw(0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08});
+    tempo.Raw(0, {0xFF, 0x51, 0x03, 0x07, 0x27, 0x0E});  // 468750 us per quarter: 128 bpm
+    tempo.Raw(0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08});
 
     Track bass, lead, pad, drums;
-    bass.raw(0, {0xC0, 38});  // Synth Bass 1
-    lead.raw(0, {0xC1, 80});  // Square lead
-    pad.raw(0, {0xC2, 89});   // Warm pad
-    bass.raw(0, {0xB0, 7, 100});
-    lead.raw(0, {0xB1, 7, 90});
-    pad.raw(0, {0xB2, 7, 70});
-    drums.raw(0, {0xB9, 7, 100});
+    bass.Raw(0, {0xC0, 38});  // Synth Bass 1
+    lead.Raw(0, {0xC1, 80});  // Square lead
+    pad.Raw(0, {0xC2, 89});   // Warm pad
+    bass.Raw(0, {0xB0, 7, 100});
+    lead.Raw(0, {0xB1, 7, 90});
+    pad.Raw(0, {0xB2, 7, 70});
+    drums.Raw(0, {0xB9, 7, 100});
 
     for (int bar = 0; bar < bars; ++bar) {
         int t0 = bar * kBar;
@@ -106,22 +106,22 @@ std::vector<std::uint8_t> starterTheme() {
         // bass: driving eighths with an octave jump on the offbeat
         for (int e = 0; e < 8; ++e) {
             int key = root - 12 + ((e % 2) ? 12 : 0);
-            bass.note(0, t0 + e * kQuarter / 2, kQuarter / 2 - 30, key, e % 2 ? 88 : 104);
+            bass.Note(0, t0 + e * kQuarter / 2, kQuarter / 2 - 30, key, e % 2 ? 88 : 104);
         }
         // pad: the triad held through the bar
         int third = minor[bar] ? 3 : 4;
         for (int k : {0, third, 7}) {
-            pad.note(2, t0, kBar - 20, root + k, 64);
+            pad.Note(2, t0, kBar - 20, root + k, 64);
         }
         // drums: kick on 1 and 3, snare on 2 and 4, closed hats on eighths, crash every 4 bars
         for (int b = 0; b < 4; ++b) {
             int tb = t0 + b * kQuarter;
-            drums.note(9, tb, 60, (b % 2) ? 38 : 36, (b % 2) ? 96 : 110);
-            drums.note(9, tb, 40, 42, 70);
-            drums.note(9, tb + kQuarter / 2, 40, 42, 55);
+            drums.Note(9, tb, 60, (b % 2) ? 38 : 36, (b % 2) ? 96 : 110);
+            drums.Note(9, tb, 40, 42, 70);
+            drums.Note(9, tb + kQuarter / 2, 40, 42, 55);
         }
         if (bar % 4 == 0) {
-            drums.note(9, t0, 200, 49, 90);
+            drums.Note(9, t0, 200, 49, 90);
         }
         // lead: a short motif on the chord tones, varied by the bar's place in the phrase
         const int motif[4][6] = {{12, 15, 19, 15, 12, 7},
@@ -136,7 +136,7 @@ std::vector<std::uint8_t> starterTheme() {
             if (bar >= 8) {
                 key += (i == 5) ? 2 : 0;
             }
-            lead.note(1, t0 + starts[i] * kQuarter / 2, lengths[i] * kQuarter / 2 - 20, key, 92);
+            lead.Note(1, t0 + starts[i] * kQuarter / 2, lengths[i] * kQuarter / 2 - 20, key, 92);
         }
     }
     int end = bars * kBar;
@@ -155,7 +155,7 @@ std::vector<std::uint8_t> starterTheme() {
                                   static_cast<std::uint8_t>(kQuarter >> 8),
                                   static_cast<std::uint8_t>(kQuarter)};
     for (Track* t : {&tempo, &bass, &lead, &pad, &drums}) {
-        auto c = t->chunk(end);
+        auto c = t->Chunk(end);
         out.insert(out.end(), c.begin(), c.end());
     }
     return out;
@@ -183,7 +183,7 @@ std::vector<std::uint8_t> smf(std::initializer_list<Track*> tracks, int end) {
                                   static_cast<std::uint8_t>(kQuarter >> 8),
                                   static_cast<std::uint8_t>(kQuarter)};
     for (Track* t : tracks) {
-        auto c = t->chunk(end);
+        auto c = t->Chunk(end);
         out.insert(out.end(), c.begin(), c.end());
     }
     return out;
@@ -192,9 +192,9 @@ std::vector<std::uint8_t> smf(std::initializer_list<Track*> tracks, int end) {
 void tempoTrack(Track& t, const std::string& title, int bpm) {
     meta(t, 0, 0x03, title);
     auto us = static_cast<std::uint32_t>(60000000 / bpm);
-    t.raw(0, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
+    t.Raw(0, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(us >> 16), static_cast<std::uint8_t>(us >> 8),
               static_cast<std::uint8_t>(us)});
-    t.raw(0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08});
+    t.Raw(0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08});
 }
 
 }  // namespace
@@ -203,13 +203,13 @@ std::vector<std::uint8_t> composeTheme(const ThemeSpec& spec) {
     Track tempo;
     tempoTrack(tempo, spec.title, spec.bpm);
     Track bass, lead, pad, drums;
-    bass.raw(0, {0xC0, static_cast<std::uint8_t>(spec.bassProgram)});
-    lead.raw(0, {0xC1, static_cast<std::uint8_t>(spec.leadProgram)});
-    pad.raw(0, {0xC2, static_cast<std::uint8_t>(spec.padProgram)});
-    bass.raw(0, {0xB0, 7, 100});
-    lead.raw(0, {0xB1, 7, 88});
-    pad.raw(0, {0xB2, 7, 68});
-    drums.raw(0, {0xB9, 7, 100});
+    bass.Raw(0, {0xC0, static_cast<std::uint8_t>(spec.bassProgram)});
+    lead.Raw(0, {0xC1, static_cast<std::uint8_t>(spec.leadProgram)});
+    pad.Raw(0, {0xC2, static_cast<std::uint8_t>(spec.padProgram)});
+    bass.Raw(0, {0xB0, 7, 100});
+    lead.Raw(0, {0xB1, 7, 88});
+    pad.Raw(0, {0xB2, 7, 68});
+    drums.Raw(0, {0xB9, 7, 100});
     // A A B A: the verse chords twice, the bridge chords, the verse again; the last bar of the
     // piece leads back to the first so the loop is seamless.
     std::vector<Chord> bars;
@@ -230,28 +230,28 @@ std::vector<std::uint8_t> composeTheme(const ThemeSpec& spec) {
             if (spec.walkingBass && e % 4 == 3) {
                 key += 7;
             }
-            bass.note(0, t0 + e * kQuarter / 2, kQuarter / 2 - 30, key, e % 2 ? 86 : 104);
+            bass.Note(0, t0 + e * kQuarter / 2, kQuarter / 2 - 30, key, e % 2 ? 86 : 104);
         }
         int third = ch.minor ? 3 : 4;
         for (int k : {0, third, 7, 12}) {
-            pad.note(2, t0, kBar - 20, ch.root + k, bridge ? 70 : 60);
+            pad.Note(2, t0, kBar - 20, ch.root + k, bridge ? 70 : 60);
         }
         for (int b = 0; b < 4; ++b) {
             int tb = t0 + b * kQuarter;
             bool snare = b % 2 == 1;
-            drums.note(9, tb, 60, snare ? 38 : 36, snare ? 96 : 112);
+            drums.Note(9, tb, 60, snare ? 38 : 36, snare ? 96 : 112);
             if (spec.fourOnFloor && snare) {
-                drums.note(9, tb, 60, 36, 100);
+                drums.Note(9, tb, 60, 36, 100);
             }
-            drums.note(9, tb, 40, 42, 70);
-            drums.note(9, tb + kQuarter / 2, 40, spec.openHats ? 46 : 42, 55);
+            drums.Note(9, tb, 40, 42, 70);
+            drums.Note(9, tb + kQuarter / 2, 40, spec.openHats ? 46 : 42, 55);
         }
         if (bar % 8 == 0) {
-            drums.note(9, t0, 240, 49, 92);
+            drums.Note(9, t0, 240, 49, 92);
         }
         if (bar % 8 == 7) {
             for (int k = 0; k < 4; ++k) {
-                drums.note(9, t0 + 3 * kQuarter + k * kQuarter / 4, 60, k < 2 ? 45 : 41, 90);
+                drums.Note(9, t0 + 3 * kQuarter + k * kQuarter / 4, 60, k < 2 ? 45 : 41, 90);
             }
         }
         int v = static_cast<int>((bar + spec.motifShift) % 4);
@@ -265,7 +265,7 @@ std::vector<std::uint8_t> composeTheme(const ThemeSpec& spec) {
             if (bar % 16 >= 12 && i == 5) {
                 key += 2;
             }
-            lead.note(1, t0 + starts[rhythm][i] * kQuarter / 2, lengths[rhythm][i] * kQuarter / 2 - 20, key,
+            lead.Note(1, t0 + starts[rhythm][i] * kQuarter / 2, lengths[rhythm][i] * kQuarter / 2 - 20, key,
                       90);
         }
     }
@@ -276,16 +276,16 @@ std::vector<std::uint8_t> composeJingle(const std::string& title, bool happy) {
     Track tempo;
     tempoTrack(tempo, title, happy ? 140 : 90);
     Track lead, pad;
-    lead.raw(0, {0xC0, 81});
-    pad.raw(0, {0xC1, 89});
+    lead.Raw(0, {0xC0, 81});
+    pad.Raw(0, {0xC1, 89});
     const int up[] = {60, 64, 67, 72, 67, 72, 76, 79};
     const int down[] = {67, 66, 65, 64, 63, 62, 61, 57};
     for (int i = 0; i < 8; ++i) {
         int key = happy ? up[i] : down[i];
-        lead.note(0, i * kQuarter / 2, kQuarter / 2 - 10, key, 100);
+        lead.Note(0, i * kQuarter / 2, kQuarter / 2 - 10, key, 100);
     }
     for (int k : happy ? std::vector<int>{60, 64, 67, 72} : std::vector<int>{57, 60, 64}) {
-        pad.note(1, 4 * kQuarter, 4 * kQuarter, k, 80);
+        pad.Note(1, 4 * kQuarter, 4 * kQuarter, k, 80);
     }
     return smf({&tempo, &lead, &pad}, 8 * kQuarter + 60);
 }

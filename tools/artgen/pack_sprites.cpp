@@ -26,7 +26,7 @@ Colour sphereShade(Colour tint, float lx, float ly) {
 }
 
 void softGlow(Canvas& c, float cx, float cy, float r, float strength, Colour tint) {
-    c.glow(
+    c.Glow(
         [=](float x, float y) {
             float d = circle(x, y, cx, cy, r);
             return d <= 0 ? 0.0f : strength * std::exp(-d * 0.35f);
@@ -38,15 +38,15 @@ void eyesOn(Canvas& c, float cx, float cy, float spread, float size, float lookX
     for (float s : {-1.0f, 1.0f}) {
         float ex = cx + s * spread, ey = cy;
         if (blink) {
-            c.fill([=](float x, float y) { return segment(x, y, ex - size, ey, ex + size, ey, 0.8f); },
+            c.Fill([=](float x, float y) { return segment(x, y, ex - size, ey, ex + size, ey, 0.8f); },
                    [](float, float) {
                        return Colour{0.1f, 0.08f, 0.15f};
                    });
             continue;
         }
-        c.fill([=](float x, float y) { return circle(x, y, ex, ey, size); },
+        c.Fill([=](float x, float y) { return circle(x, y, ex, ey, size); },
                [](float, float) { return kWhite; });
-        c.fill(
+        c.Fill(
             [=](float x, float y) {
                 return circle(x, y, ex + lookX * size * 0.4f, ey + lookY * size * 0.4f, size * 0.5f);
             },
@@ -64,15 +64,15 @@ platform::Image iconCapsule(float hue, float saturation, const std::string& sign
     Colour body = hsv(hue, saturation, 0.85f);
     for (int row = 0; row < rows; ++row) {
         int oy = row * h;
-        c.clip(0, oy, w, h);
+        c.Clip(0, oy, w, h);
         float cy = oy + h / 2.0f;
-        c.fill([=](float x, float y) { return roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f); },
+        c.Fill([=](float x, float y) { return roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f); },
                [=](float, float y) {
                    float t = (y - oy) / h;
                    return mix(mix(body, kWhite, 0.45f), scale(body, 0.4f), t);
                },
                0.92f);
-        c.fill(
+        c.Fill(
             [=](float x, float y) {
                 float d = roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f);
                 return std::max(d, -(d + 1.2f));
@@ -82,10 +82,10 @@ platform::Image iconCapsule(float hue, float saturation, const std::string& sign
         drawText(c, sign, 16.5f, cy + 0.5f, size, Colour{0.06f, 0.05f, 0.1f}, 1.2f);
         drawText(c, sign, 16.0f, cy, size, Colour{1, 1, 0.95f}, 0.9f);
         float sx = 4 + row * (24.0f / std::max(1, rows - 1));
-        c.fill([=](float x, float y) { return segment(x, y, sx, oy + 3.0f, sx - 3, oy + 13.0f, 1.3f); },
+        c.Fill([=](float x, float y) { return segment(x, y, sx, oy + 3.0f, sx - 3, oy + 13.0f, 1.3f); },
                [](float, float) { return kWhite; }, 0.4f);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image eyeMonster(float hue, int rows, int size) {
@@ -93,27 +93,27 @@ platform::Image eyeMonster(float hue, int rows, int size) {
     Colour rim = hsv(hue, 0.7f, 0.9f);
     for (int row = 0; row < rows; ++row) {
         int oy = row * size;
-        c.clip(0, oy, size, size);
+        c.Clip(0, oy, size, size);
         float m = size / 2.0f, cy = oy + m, r = size * 0.38f;
         softGlow(c, m, cy, r, 0.4f, scale(rim, 0.5f));
-        c.fill([=](float x, float y) { return circle(x, y, m, cy, r); },
+        c.Fill([=](float x, float y) { return circle(x, y, m, cy, r); },
                [=](float x, float y) { return sphereShade(rim, (x - m) / r, (y - cy) / r); });
-        c.fill([=](float x, float y) { return circle(x, y, m, cy, r * 0.72f); },
+        c.Fill([=](float x, float y) { return circle(x, y, m, cy, r * 0.72f); },
                [=](float x, float y) {
                    return mix(kWhite, Colour{0.75f, 0.8f, 0.9f}, (y - cy + r) / (2 * r));
                });
         float a = row * 2 * kPi / rows;
         float ix = m + std::cos(a) * r * 0.25f, iy = cy + std::sin(a) * r * 0.2f;
-        c.fill([=](float x, float y) { return circle(x, y, ix, iy, r * 0.36f); },
+        c.Fill([=](float x, float y) { return circle(x, y, ix, iy, r * 0.36f); },
                [=](float, float) { return hsv(hue + 160, 0.8f, 0.8f); });
-        c.fill([=](float x, float y) { return circle(x, y, ix, iy, r * 0.17f); },
+        c.Fill([=](float x, float y) { return circle(x, y, ix, iy, r * 0.17f); },
                [](float, float) {
                    return Colour{0.05f, 0.04f, 0.1f};
                });
-        c.fill([=](float x, float y) { return circle(x, y, ix - r * 0.12f, iy - r * 0.14f, r * 0.08f); },
+        c.Fill([=](float x, float y) { return circle(x, y, ix - r * 0.12f, iy - r * 0.14f, r * 0.08f); },
                [](float, float) { return kWhite; });
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image spinnerMonster(float hue, int rows, int size) {
@@ -121,35 +121,35 @@ platform::Image spinnerMonster(float hue, int rows, int size) {
     Colour body = hsv(hue, 0.75f, 0.95f);
     for (int row = 0; row < rows; ++row) {
         int oy = row * size;
-        c.clip(0, oy, size, size);
+        c.Clip(0, oy, size, size);
         float m = size / 2.0f, cy = oy + m;
         float turn = row * (kPi / 2) / rows;
         softGlow(c, m, cy, size * 0.2f, 0.5f, scale(body, 0.5f));
         for (int arm = 0; arm < 4; ++arm) {
             float a = turn + arm * kPi / 2;
             float tx = m + std::cos(a) * size * 0.42f, ty = cy + std::sin(a) * size * 0.42f;
-            c.fill([=](float x, float y) { return segment(x, y, m, cy, tx, ty, size * 0.09f); },
+            c.Fill([=](float x, float y) { return segment(x, y, m, cy, tx, ty, size * 0.09f); },
                    [=](float x, float y) {
                        return mix(body, kWhite, 0.5f - 0.5f * ((x - m) + (y - cy)) / size);
                    });
         }
-        c.fill([=](float x, float y) { return circle(x, y, m, cy, size * 0.2f); },
+        c.Fill([=](float x, float y) { return circle(x, y, m, cy, size * 0.2f); },
                [=](float x, float y) {
                    return sphereShade(body, (x - m) / (size * 0.2f), (y - cy) / (size * 0.2f));
                });
         eyesOn(c, m, cy, size * 0.08f, size * 0.05f, 0, 0, row == rows - 1);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image vortexMonster(float hue, int rows, int size) {
     Canvas c(size, size * rows);
     for (int row = 0; row < rows; ++row) {
         int oy = row * size;
-        c.clip(0, oy, size, size);
+        c.Clip(0, oy, size, size);
         float m = size / 2.0f, cy = oy + m, r = size * 0.46f;
         float turn = row * 2 * kPi / rows;
-        c.fill([=](float x, float y) { return circle(x, y, m, cy, r); },
+        c.Fill([=](float x, float y) { return circle(x, y, m, cy, r); },
                [=](float x, float y) {
                    float dx = x - m, dy = y - cy;
                    float d = std::hypot(dx, dy) / r;
@@ -159,12 +159,12 @@ platform::Image vortexMonster(float hue, int rows, int size) {
                    return mix(Colour{0.05f, 0.04f, 0.14f}, hsv(hue + 40 * d, 0.7f, 1.0f), light);
                },
                0.95f);
-        c.fill([=](float x, float y) { return circle(x, y, m, cy, r * 0.16f); },
+        c.Fill([=](float x, float y) { return circle(x, y, m, cy, r * 0.16f); },
                [](float, float) {
                    return Colour{1, 0.97f, 0.9f};
                });
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image droneMonster(float hue, int rows, int size) {
@@ -172,10 +172,10 @@ platform::Image droneMonster(float hue, int rows, int size) {
     Colour body = hsv(hue, 0.45f, 0.85f);
     for (int row = 0; row < rows; ++row) {
         int oy = row * size;
-        c.clip(0, oy, size, size);
+        c.Clip(0, oy, size, size);
         float m = size / 2.0f, cy = oy + size * 0.56f;
         float bob = std::sin(row * 2 * kPi / rows) * size * 0.04f;
-        c.fill(
+        c.Fill(
             [=](float x, float y) {
                 return segment(x, y, m, cy - size * 0.25f + bob, m, oy + size * 0.08f + bob, 1.0f);
             },
@@ -183,11 +183,11 @@ platform::Image droneMonster(float hue, int rows, int size) {
                 return Colour{0.7f, 0.75f, 0.8f};
             });
         bool lit = row % 2 == 0;
-        c.fill([=](float x, float y) { return circle(x, y, m, oy + size * 0.08f + bob, size * 0.06f); },
+        c.Fill([=](float x, float y) { return circle(x, y, m, oy + size * 0.08f + bob, size * 0.06f); },
                [=](float, float) {
                    return lit ? Colour{1, 0.4f, 0.3f} : Colour{0.4f, 0.15f, 0.12f};
                });
-        c.fill(
+        c.Fill(
             [=](float x, float y) {
                 return roundedBox(x, y, m, cy + bob, size * 0.38f, size * 0.26f, size * 0.12f);
             },
@@ -195,7 +195,7 @@ platform::Image droneMonster(float hue, int rows, int size) {
                 float t = (y - (cy + bob - size * 0.26f)) / (size * 0.52f);
                 return mix(mix(body, kWhite, 0.4f), scale(body, 0.35f), t);
             });
-        c.fill(
+        c.Fill(
             [=](float x, float y) {
                 return roundedBox(x, y, m, cy + bob, size * 0.28f, size * 0.12f, size * 0.1f);
             },
@@ -204,30 +204,30 @@ platform::Image droneMonster(float hue, int rows, int size) {
             });
         eyesOn(c, m, cy + bob, size * 0.12f, size * 0.06f, std::sin(row * 1.7f), 0, false);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image bombBrick() {
     const int w = 48, h = 24;
     Canvas c(w, h);
     Colour base = hsv(12, 0.85f, 0.85f);
-    c.fill([=](float x, float y) { return roundedBox(x, y, 24, 12, 23, 11, 5); },
+    c.Fill([=](float x, float y) { return roundedBox(x, y, 24, 12, 23, 11, 5); },
            [=](float, float y) { return mix(mix(base, kWhite, 0.35f), scale(base, 0.45f), y / h); });
-    c.fill([=](float x, float y) { return roundedBox(x, y, 24, 4, 18, 1.2f, 1.2f); },
+    c.Fill([=](float x, float y) { return roundedBox(x, y, 24, 4, 18, 1.2f, 1.2f); },
            [](float, float) { return kWhite; }, 0.45f);
-    c.fill([](float x, float y) { return circle(x, y, 22, 14, 6.5f); },
+    c.Fill([](float x, float y) { return circle(x, y, 22, 14, 6.5f); },
            [](float x, float y) {
                return sphereShade(Colour{0.2f, 0.2f, 0.25f}, (x - 22) / 6.5f, (y - 14) / 6.5f);
            });
-    c.fill([](float x, float y) { return segment(x, y, 26, 9, 30, 5, 1.0f); },
+    c.Fill([](float x, float y) { return segment(x, y, 26, 9, 30, 5, 1.0f); },
            [](float, float) {
                return Colour{0.8f, 0.7f, 0.5f};
            });
-    c.fill([](float x, float y) { return circle(x, y, 31, 4.5f, 1.8f); },
+    c.Fill([](float x, float y) { return circle(x, y, 31, 4.5f, 1.8f); },
            [](float, float) {
                return Colour{1, 0.9f, 0.4f};
            });
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image ghostBrick(float hue, int rows) {
@@ -236,20 +236,20 @@ platform::Image ghostBrick(float hue, int rows) {
     Colour base = hsv(hue, 0.5f, 0.95f);
     for (int row = 0; row < rows; ++row) {
         int oy = row * h;
-        c.clip(0, oy, w, h);
+        c.Clip(0, oy, w, h);
         float a = rows > 1 ? 0.3f + 0.7f * row / (rows - 1) : 1.0f;
         float cy = oy + h / 2.0f;
-        c.fill([=](float x, float y) { return roundedBox(x, y, 24, cy, 23, 11, 5); },
+        c.Fill([=](float x, float y) { return roundedBox(x, y, 24, cy, 23, 11, 5); },
                [=](float, float y) { return mix(mix(base, kWhite, 0.4f), scale(base, 0.4f), (y - oy) / h); },
                a);
-        c.fill(
+        c.Fill(
             [=](float x, float y) {
                 float d = roundedBox(x, y, 24, cy, 23, 11, 5);
                 return std::max(d, -(d + 1.2f));
             },
             [](float, float) { return kWhite; }, a);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image breakerCrystal(float hue, int rows) {
@@ -258,10 +258,10 @@ platform::Image breakerCrystal(float hue, int rows) {
     Colour tint = hsv(hue, 0.6f, 1.0f);
     for (int row = 0; row < rows; ++row) {
         int oy = row * h;
-        c.clip(0, oy, w, h);
+        c.Clip(0, oy, w, h);
         float pulse = 0.4f + 0.3f * std::sin(row * 2 * kPi / rows);
         float cy = oy + h / 2.0f;
-        c.glow(
+        c.Glow(
             [=](float x, float y) {
                 return pulse * std::exp(-std::fabs(y - cy) * 0.3f) * std::exp(-std::fabs(x - 24) * 0.06f);
             },
@@ -269,7 +269,7 @@ platform::Image breakerCrystal(float hue, int rows) {
         for (int k = 0; k < 5; ++k) {
             float x0 = 6.0f + k * 9.0f;
             float tall = (k % 2 ? 8.0f : 10.5f);
-            c.fill(
+            c.Fill(
                 [=](float x, float y) {
                     float dx = std::fabs(x - x0) / 3.5f, dy = std::fabs(y - cy) / tall;
                     return (dx + dy - 1.0f) * 3.0f;
@@ -279,7 +279,7 @@ platform::Image breakerCrystal(float hue, int rows) {
                 });
         }
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image laserBolt(float hue, int width, int height, int rows) {
@@ -287,19 +287,19 @@ platform::Image laserBolt(float hue, int width, int height, int rows) {
     Colour tint = hsv(hue, 0.7f, 1.0f);
     for (int row = 0; row < rows; ++row) {
         int oy = row * height;
-        c.clip(0, oy, width, height);
+        c.Clip(0, oy, width, height);
         float m = width / 2.0f, r = width * 0.22f;
         float flick = 0.5f + 0.2f * (row % 2);
-        c.glow(
+        c.Glow(
             [=](float x, float y) {
                 float d = segment(x, y, m, oy + r + 1, m, oy + height - r - 1, r);
                 return d <= 0 ? 0.0f : flick * std::exp(-d * 0.5f);
             },
             tint);
-        c.fill([=](float x, float y) { return segment(x, y, m, oy + r + 1, m, oy + height - r - 1, r); },
+        c.Fill([=](float x, float y) { return segment(x, y, m, oy + r + 1, m, oy + height - r - 1, r); },
                [=](float, float) { return mix(tint, kWhite, 0.7f); });
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image shardStrip(float hue, int rows, int size) {
@@ -307,7 +307,7 @@ platform::Image shardStrip(float hue, int rows, int size) {
     Colour tint = hsv(hue, 0.6f, 1.0f);
     for (int row = 0; row < rows; ++row) {
         int oy = row * size;
-        c.clip(0, oy, size, size);
+        c.Clip(0, oy, size, size);
         float m = size / 2.0f, cy = oy + m;
         float a = row * 2 * kPi / rows;
         float px[3], py[3];
@@ -317,7 +317,7 @@ platform::Image shardStrip(float hue, int rows, int size) {
             px[k] = m + std::cos(ang) * len;
             py[k] = cy + std::sin(ang) * len;
         }
-        c.fill(
+        c.Fill(
             [=](float x, float y) {
                 float d = -1e9f;
                 for (int k = 0; k < 3; ++k) {
@@ -341,7 +341,7 @@ platform::Image shardStrip(float hue, int rows, int size) {
                 return mix(mix(tint, kWhite, 0.5f), scale(tint, 0.5f), (x + y - oy) / (2.0f * size));
             });
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image burstStrip(float hue, int frames, int size) {
@@ -350,15 +350,15 @@ platform::Image burstStrip(float hue, int frames, int size) {
     Noise n(static_cast<std::uint32_t>(hue * 13 + frames));
     float rays[12];
     for (float& r : rays) {
-        r = 0.6f + 0.4f * n.uniform();
+        r = 0.6f + 0.4f * n.Uniform();
     }
     for (int f = 0; f < frames; ++f) {
         int ox = f * size;
-        c.clip(ox, 0, size, size);
+        c.Clip(ox, 0, size, size);
         float t = (f + 1.0f) / frames;
         float m = size / 2.0f, cx = ox + m;
         float fade = 1.0f - t * 0.85f;
-        c.glow(
+        c.Glow(
             [=](float x, float y) {
                 float d = std::hypot(x - cx, y - m) / (m * (0.3f + 0.7f * t));
                 float a = std::atan2(y - m, x - cx);
@@ -367,14 +367,14 @@ platform::Image burstStrip(float hue, int frames, int size) {
                 return fade * std::max(0.0f, 1.2f * ray - d) * 1.3f;
             },
             mix(tint, kWhite, 0.3f));
-        c.glow(
+        c.Glow(
             [=](float x, float y) {
                 float d = std::hypot(x - cx, y - m) / (m * 0.35f * (1.2f - t));
                 return fade * std::max(0.0f, 1.0f - d);
             },
             Colour{1, 0.95f, 0.8f});
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image ringStrip(float hue, int frames, int size) {
@@ -382,40 +382,40 @@ platform::Image ringStrip(float hue, int frames, int size) {
     Colour tint = hsv(hue, 0.6f, 1.0f);
     for (int f = 0; f < frames; ++f) {
         int ox = f * size;
-        c.clip(ox, 0, size, size);
+        c.Clip(ox, 0, size, size);
         float t = (f + 1.0f) / frames;
         float m = size / 2.0f, cx = ox + m, r = m * 0.9f * t;
         float fade = 1.0f - 0.7f * t;
-        c.glow(
+        c.Glow(
             [=](float x, float y) {
                 float d = std::fabs(std::hypot(x - cx, y - m) - r);
                 return fade * std::exp(-d * 0.7f);
             },
             tint);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image barrierStrip(int frames, int width, int height) {
     Canvas c(width * frames, height);
     for (int f = 0; f < frames; ++f) {
         int ox = f * width;
-        c.clip(ox, 0, width, height);
+        c.Clip(ox, 0, width, height);
         float m = height / 2.0f;
         float phase = f * 2 * kPi / frames;
-        c.glow(
+        c.Glow(
             [=](float x, float y) {
                 float wave = m + std::sin((x - ox) * 0.2f + phase) * height * 0.18f;
                 return 0.9f * std::exp(-std::fabs(y - wave) * 0.9f);
             },
             kCyan);
-        c.fill([=](float x, float y) { return std::fabs(y - m) - 0.8f; },
+        c.Fill([=](float x, float y) { return std::fabs(y - m) - 0.8f; },
                [](float, float) {
                    return Colour{0.85f, 1, 1};
                },
                0.8f);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image auraStrip(float hue, int frames, int width, int height) {
@@ -423,17 +423,17 @@ platform::Image auraStrip(float hue, int frames, int width, int height) {
     Colour tint = hsv(hue, 0.7f, 1.0f);
     for (int f = 0; f < frames; ++f) {
         int ox = f * width;
-        c.clip(ox, 0, width, height);
+        c.Clip(ox, 0, width, height);
         float pulse = 0.45f + 0.2f * std::sin(f * 2 * kPi / frames);
         float cx = ox + width / 2.0f, cy = height / 2.0f;
-        c.glow(
+        c.Glow(
             [=](float x, float y) {
                 float d = roundedBox(x, y, cx, cy, width * 0.42f, height * 0.25f, height * 0.25f);
                 return d <= 0 ? pulse * 0.3f : pulse * std::exp(-d * 0.25f);
             },
             tint);
     }
-    return c.toSprite();
+    return c.ToSprite();
 }
 
 platform::Image spaceField(int width, int height, unsigned seed, float hueShift, int look) {
@@ -445,8 +445,8 @@ platform::Image spaceField(int width, int height, unsigned seed, float hueShift,
     for (int gy = 0; gy < gh; ++gy) {
         for (int gx = 0; gx < gw; ++gx) {
             float x = static_cast<float>(gx * cell), y = static_cast<float>(gy * cell);
-            cloudA[static_cast<std::size_t>(gy) * gw + gx] = n.fbm(x / 150.0f, y / 150.0f, 5);
-            cloudB[static_cast<std::size_t>(gy) * gw + gx] = n.fbm(x / 95.0f + 31, y / 95.0f + 17, 4);
+            cloudA[static_cast<std::size_t>(gy) * gw + gx] = n.Fbm(x / 150.0f, y / 150.0f, 5);
+            cloudB[static_cast<std::size_t>(gy) * gw + gx] = n.Fbm(x / 95.0f + 31, y / 95.0f + 17, 4);
         }
     }
     auto sample = [&](const std::vector<float>& g, float x, float y) {
@@ -463,7 +463,7 @@ platform::Image spaceField(int width, int height, unsigned seed, float hueShift,
     Colour nebulaA = hsv(285 + hueShift, 0.7f, 0.5f);
     Colour nebulaB = hsv(195 + hueShift, 0.8f, 0.42f);
     Colour lineTint = hsv(200 + hueShift, 0.6f, 0.5f);
-    c.fill([](float, float) { return -1.0f; },
+    c.Fill([](float, float) { return -1.0f; },
            [&](float x, float y) {
                float t = (x * 0.3f + y) / (width * 0.3f + height);
                Colour out = mix(navy, indigo, t);
@@ -488,22 +488,22 @@ platform::Image spaceField(int width, int height, unsigned seed, float hueShift,
                return mix(out, lineTint, line);
            });
     for (int i = 0; i < width * height / 260; ++i) {
-        int x = static_cast<int>(n.uniform() * width);
-        int y = static_cast<int>(n.uniform() * height);
-        float b = 0.35f + 0.65f * n.uniform() * n.uniform();
-        Colour star = mix(Colour{0.8f, 0.85f, 1.0f}, Colour{1.0f, 0.95f, 0.8f}, n.uniform());
-        c.blendPixel(x, y, scale(star, b), 0.9f);
+        int x = static_cast<int>(n.Uniform() * width);
+        int y = static_cast<int>(n.Uniform() * height);
+        float b = 0.35f + 0.65f * n.Uniform() * n.Uniform();
+        Colour star = mix(Colour{0.8f, 0.85f, 1.0f}, Colour{1.0f, 0.95f, 0.8f}, n.Uniform());
+        c.BlendPixel(x, y, scale(star, b), 0.9f);
         if (b > 0.8f) {
             for (int d : {-1, 1}) {
-                c.blendPixel(x + d, y, scale(star, b), 0.45f);
-                c.blendPixel(x, y + d, scale(star, b), 0.45f);
+                c.BlendPixel(x + d, y, scale(star, b), 0.45f);
+                c.BlendPixel(x, y + d, scale(star, b), 0.45f);
             }
         }
     }
     if (look == 0) {
-        float px = width * (0.2f + 0.6f * n.uniform()), py = height * (0.65f + 0.2f * n.uniform());
-        float pr = width * (0.05f + 0.05f * n.uniform());
-        c.fillIn(
+        float px = width * (0.2f + 0.6f * n.Uniform()), py = height * (0.65f + 0.2f * n.Uniform());
+        float pr = width * (0.05f + 0.05f * n.Uniform());
+        c.FillIn(
             px - pr - 2, py - pr - 2, px + pr + 2, py + pr + 2,
             [=](float x, float y) { return circle(x, y, px, py, pr); },
             [=](float x, float y) {
@@ -513,7 +513,7 @@ platform::Image spaceField(int width, int height, unsigned seed, float hueShift,
                 return scale(hsv(25 + hueShift, 0.55f, 0.7f), shade + stripes);
             });
     }
-    return c.toOpaque();
+    return c.ToOpaque();
 }
 
 }  // namespace zorbrix::artgen

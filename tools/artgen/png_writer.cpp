@@ -48,7 +48,7 @@ std::vector<std::uint8_t> encodePngRgb(const platform::Image& image) {
     for (int y = 0; y < image.height; ++y) {
         raw.push_back(0);  // filter: none
         for (int x = 0; x < image.width; ++x) {
-            std::uint32_t p = image.at(x, y);
+            std::uint32_t p = image.At(x, y);
             raw.push_back(static_cast<std::uint8_t>(p >> 16));
             raw.push_back(static_cast<std::uint8_t>(p >> 8));
             raw.push_back(static_cast<std::uint8_t>(p));

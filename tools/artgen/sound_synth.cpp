@@ -142,7 +142,7 @@ std::vector<float> synthesize(const std::string& name) {
         });
     } else if (name == "Brick_Break") {
         s = render(0.32, [&noise](double t, double u) {
-            double crunch = (noise.uniform() * 2 - 1) * std::exp(-t * 22);
+            double crunch = (noise.Uniform() * 2 - 1) * std::exp(-t * 22);
             double shimmer = std::exp(-t * 9) * glide(t, 2200, 900, 0.32) * (1 - u);
             return 0.6 * crunch + 0.4 * shimmer;
         });
@@ -160,7 +160,7 @@ std::vector<float> synthesize(const std::string& name) {
     } else if (name == "Monster_Hit") {
         s = render(0.2, [&noise](double t, double) {
             return std::exp(-t * 20) *
-                   (0.7 * glide(t, 300, 160, 0.2) + 0.3 * (noise.uniform() * 2 - 1) * std::exp(-t * 40));
+                   (0.7 * glide(t, 300, 160, 0.2) + 0.3 * (noise.Uniform() * 2 - 1) * std::exp(-t * 40));
         });
     } else if (name == "Life_Lost") {
         s = render(0.9, [](double t, double u) {
@@ -185,7 +185,7 @@ std::vector<float> synthesize(const std::string& name) {
         s = render(0.12, [](double t, double) { return std::exp(-t * 30) * glide(t, 1800, 500, 0.12); });
     } else if (name == "Shot_Heavy") {
         s = render(0.22, [&noise](double t, double) {
-            return std::exp(-t * 18) * (0.6 * glide(t, 900, 200, 0.22) + 0.4 * (noise.uniform() * 2 - 1));
+            return std::exp(-t * 18) * (0.6 * glide(t, 900, 200, 0.22) + 0.4 * (noise.Uniform() * 2 - 1));
         });
     } else if (name == "Charge_Shot") {
         s = render(0.45, [](double t, double u) {
@@ -193,11 +193,11 @@ std::vector<float> synthesize(const std::string& name) {
         });
     } else if (name == "Shot_Hit") {
         s = render(0.08,
-                   [&noise](double t, double) { return std::exp(-t * 60) * (noise.uniform() * 2 - 1); });
+                   [&noise](double t, double) { return std::exp(-t * 60) * (noise.Uniform() * 2 - 1); });
     } else if (name == "Explosion") {
         double low = 0;
         s = render(0.48, [&noise, &low](double t, double u) {
-            low += 0.08 * ((noise.uniform() * 2 - 1) - low);
+            low += 0.08 * ((noise.Uniform() * 2 - 1) - low);
             return std::exp(-t * 7) * (0.8 * low * 6 + 0.2 * std::sin(kTwoPi * (60 - 30 * u) * t));
         });
     } else if (name == "Brick_Hit_Low" || name == "Brick_Hit_Mid" || name == "Brick_Hit_High") {
@@ -213,7 +213,7 @@ std::vector<float> synthesize(const std::string& name) {
     } else if (name == "Monster_Death") {
         s = render(0.35, [&noise](double t, double u) {
             return (1 - u) *
-                   (0.6 * glide(t, 500, 80, 0.35) + 0.4 * (noise.uniform() * 2 - 1) * std::exp(-t * 12));
+                   (0.6 * glide(t, 500, 80, 0.35) + 0.4 * (noise.Uniform() * 2 - 1) * std::exp(-t * 12));
         });
     } else if (name == "Monster_Birth") {
         s = render(0.3, [](double t, double u) {
@@ -234,7 +234,7 @@ std::vector<float> synthesize(const std::string& name) {
         });
     } else if (name == "Ball_Fast") {
         s = render(0.3, [&noise](double t, double u) {
-            return (1 - u) * (0.5 * glide(t, 600, 2400, 0.3) + 0.2 * (noise.uniform() * 2 - 1));
+            return (1 - u) * (0.5 * glide(t, 600, 2400, 0.3) + 0.2 * (noise.Uniform() * 2 - 1));
         });
     } else if (name == "Game_Over") {
         s = render(1.4, [](double t, double u) {

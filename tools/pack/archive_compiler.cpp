@@ -26,55 +26,55 @@ int nameTableOf(const std::string& keyword) {
     return -1;
 }
 
-bool NameTables::any() const {
+bool NameTables::Any() const {
     return std::any_of(names.begin(), names.end(), [](const auto& t) { return !t.empty(); });
 }
 
-std::optional<fs::path> CompileContext::resolve(const Statement& st, const std::string& name) const {
-    auto found = assets.find(name, st.file->path.parent_path(), source.dir);
+std::optional<fs::path> CompileContext::Resolve(const Statement& st, const std::string& name) const {
+    auto found = assets.Find(name, st.file->path.parent_path(), source.dir);
     if (!found) {
-        diag.error(st.node->at, "file \"" + name + "\" not found");
+        diag.Error(st.node->at, "file \"" + name + "\" not found");
     }
     return found;
 }
 
-bool CompileContext::addPicture(const Statement& st, const std::string& section, const std::string& item,
+bool CompileContext::AddPicture(const Statement& st, const std::string& section, const std::string& item,
                                 const PictureRef& picture) {
     const SourceLocation& at = picture.at.line > 0 ? picture.at : st.node->at;
-    const std::string key = at.text() + "\n" + picture.file;
+    const std::string key = at.Text() + "\n" + picture.file;
     if (failedPictures.count(key) != 0) {
         return false;
     }
-    auto path = assets.find(picture.file, st.file->path.parent_path(), source.dir);
+    auto path = assets.Find(picture.file, st.file->path.parent_path(), source.dir);
     if (!path) {
-        diag.error(at, "file \"" + picture.file + "\" not found");
+        diag.Error(at, "file \"" + picture.file + "\" not found");
         failedPictures.insert(key);
         return false;
     }
     try {
-        return items.add(section, item, pictureItem(*path, picture.jpegQuality), at, diag);
+        return items.Add(section, item, pictureItem(*path, picture.jpegQuality), at, diag);
     } catch (const PackError& e) {
-        diag.error(at, "picture \"" + picture.file + "\": " + e.what());
+        diag.Error(at, "picture \"" + picture.file + "\": " + e.what());
         failedPictures.insert(key);
         return false;
     }
 }
 
-std::optional<PictureRef> CompileContext::pictureArgs(const Node& n, std::size_t first) const {
+std::optional<PictureRef> CompileContext::PictureArgs(const Node& n, std::size_t first) const {
     std::size_t count = n.args.size() - std::min(first, n.args.size());
     if (count != 1 && count != 3) {
-        diag.error(n.at, "a picture is given as \"FILE\" or \"FILE\" jpeg QUALITY");
+        diag.Error(n.at, "a picture is given as \"FILE\" or \"FILE\" jpeg QUALITY");
         return std::nullopt;
     }
     PictureRef ref{n.args[first].text, 0, n.at};
     if (count == 3) {
         ArgReader a(n, diag);
         if (n.args[first + 1].text != "jpeg") {
-            diag.error(n.at, "\"" + n.args[first + 1].text +
+            diag.Error(n.at, "\"" + n.args[first + 1].text +
                                  "\" after a picture file: only jpeg QUALITY may follow");
             return std::nullopt;
         }
-        auto q = a.integer(first + 2, 1, 100);
+        auto q = a.Integer(first + 2, 1, 100);
         if (!q) {
             return std::nullopt;
         }
@@ -83,27 +83,27 @@ std::optional<PictureRef> CompileContext::pictureArgs(const Node& n, std::size_t
     return ref;
 }
 
-bool CompileContext::nameEntry(int table, std::int32_t id, const std::string& name,
+bool CompileContext::NameEntry(int table, std::int32_t id, const std::string& name,
                                const SourceLocation& at) {
     if (id < 1 || id > kNameTableSizes[table]) {
-        diag.error(at, std::string(nameTableKeyword(table)) + " entry " + std::to_string(id) +
+        diag.Error(at, std::string(nameTableKeyword(table)) + " entry " + std::to_string(id) +
                            " is beyond its table (1 .. " + std::to_string(kNameTableSizes[table]) + ")");
         return false;
     }
     if (name.empty()) {
-        diag.error(at, "a name table entry needs a name");
+        diag.Error(at, "a name table entry needs a name");
         return false;
     }
     auto& t = tables.names[table];
     auto it = t.find(id);
     if (it != t.end() && it->second != name) {
-        diag.error(at, std::string(nameTableKeyword(table)) + " entry " + std::to_string(id) +
-                           " is already named \"" + it->second + "\" at " + tableAt[table][id].text());
+        diag.Error(at, std::string(nameTableKeyword(table)) + " entry " + std::to_string(id) +
+                           " is already named \"" + it->second + "\" at " + tableAt[table][id].Text());
         return false;
     }
     for (const auto& [otherId, otherName] : t) {
         if (otherName == name && otherId != id) {
-            diag.error(at, "name \"" + name + "\" is already used by " + nameTableKeyword(table) + " entry " +
+            diag.Error(at, "name \"" + name + "\" is already used by " + nameTableKeyword(table) + " entry " +
                                std::to_string(otherId));
             return false;
         }
@@ -115,7 +115,7 @@ bool CompileContext::nameEntry(int table, std::int32_t id, const std::string& na
     return true;
 }
 
-const UnitClass* CompileContext::findUnit(const std::string& nameOrId) const {
+const UnitClass* CompileContext::FindUnit(const std::string& nameOrId) const {
     auto it = units.find(nameOrId);
     if (it != units.end()) {
         return &it->second;
@@ -195,30 +195,30 @@ std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const Asse
                     std::find_if(std::begin(kGathered), std::end(kGathered),
                                  [&](const char* g) { return n.key == g; }) != std::end(kGathered);
                 if (kind) {
-                    bool allowed = ctx.isPack() ? kind->levelPack : kind->contentArchive;
+                    bool allowed = ctx.IsPack() ? kind->levelPack : kind->contentArchive;
                     if (!allowed) {
-                        diag.error(n.at, "\"" + n.key + "\" belongs in a level pack (a folder named *.ig)");
+                        diag.Error(n.at, "\"" + n.key + "\" belongs in a level pack (a folder named *.ig)");
                         continue;
                     }
                     kind->handler(ctx, st);
                 } else if (isGathered) {
                     gathered[n.key].push_back(st);
                 } else {
-                    diag.error(n.at, "unknown statement \"" + n.key + "\"");
+                    diag.Error(n.at, "unknown statement \"" + n.key + "\"");
                 }
             }
         }
     }
     auto& packs = gathered["pack"];
     auto& levels = gathered["level"];
-    if (ctx.isPack()) {
+    if (ctx.IsPack()) {
         compileLevelStream(ctx, packs, levels);
         compileMusicList(ctx, gathered["music"]);
         compileHudScript(ctx, gathered["hud"]);
     } else {
         for (const char* k : {"pack", "level", "music", "hud"}) {
             for (const Statement& st : gathered[k]) {
-                diag.error(st.node->at,
+                diag.Error(st.node->at,
                            "\"" + st.node->key + "\" belongs in a level pack (a folder named *.ig)");
             }
         }
@@ -228,7 +228,7 @@ std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const Asse
     compileConfig(ctx, gathered["config"]);
     // A pack's cursor names must be the content archive's: cursors first asked for during a game
     // are looked up with the pack's table, and the cursor cache is never cleared.
-    if (ctx.isPack() && contentTables && ctx.tables.names[2].empty()) {
+    if (ctx.IsPack() && contentTables && ctx.tables.names[2].empty()) {
         ctx.tables.names[2] = contentTables->names[2];
     }
     compileNameTables(ctx);
@@ -237,10 +237,10 @@ std::vector<std::uint8_t> compileArchive(const ArchiveSource& source, const Asse
         factsOut->tables = ctx.tables;
         factsOut->soundLines = ctx.soundLines;
     }
-    if (!diag.ok()) {
+    if (!diag.Ok()) {
         return {};
     }
-    return ctx.items.build();
+    return ctx.items.Build();
 }
 
 }  // namespace
@@ -251,16 +251,16 @@ BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets,
     for (const SourceFile& f : tree.looseFiles) {
         for (const Node& n : f.nodes) {
             ArgReader a(n, diag);
-            if ((n.key == "midi" || n.key == "font") && a.expectCount(2, 2)) {
+            if ((n.key == "midi" || n.key == "font") && a.ExpectCount(2, 2)) {
                 std::string name = n.args[0].text;
                 if (name.empty() || name.find('/') != std::string::npos ||
                     name.find('\\') != std::string::npos || name == "." || name == "..") {
-                    diag.error(n.at, "a loose file is named by a bare file name, not \"" + name + "\"");
+                    diag.Error(n.at, "a loose file is named by a bare file name, not \"" + name + "\"");
                     continue;
                 }
-                auto path = assets.find(n.args[1].text, f.path.parent_path(), tree.root);
+                auto path = assets.Find(n.args[1].text, f.path.parent_path(), tree.root);
                 if (!path) {
-                    diag.error(n.at, "file \"" + n.args[1].text + "\" not found");
+                    diag.Error(n.at, "file \"" + n.args[1].text + "\" not found");
                     continue;
                 }
                 std::string folder = n.key == "midi" ? "MIDI/" : "Fonts/";
@@ -269,7 +269,7 @@ BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets,
                 }
                 out.files.emplace_back(folder + name, readBinaryFile(*path));
             } else if (n.key != "midi" && n.key != "font") {
-                diag.error(n.at, "unknown statement \"" + n.key +
+                diag.Error(n.at, "unknown statement \"" + n.key +
                                      "\" (the content folder itself holds midi and font)");
             }
         }
@@ -285,7 +285,7 @@ BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets,
             content = std::move(facts);
             haveContent = true;
         }
-        if (diag.ok()) {
+        if (diag.Ok()) {
             out.files.emplace_back(a.fileName, std::move(bytes));
         }
     }
@@ -294,12 +294,12 @@ BuildOutput compileContent(const ContentTree& tree, const AssetResolver& assets,
 
 bool buildContent(const BuildOptions& options, Diagnostics& diag, std::vector<std::string>* written) {
     ContentTree tree = loadContentTree(options.contentDir, diag);
-    if (!diag.ok()) {
+    if (!diag.Ok()) {
         return false;
     }
     AssetResolver assets(options.contentDir, options.assetDirs);
     BuildOutput out = compileContent(tree, assets, diag);
-    if (!diag.ok()) {
+    if (!diag.Ok()) {
         return false;
     }
     for (const auto& [name, bytes] : out.files) {

@@ -20,7 +20,7 @@ int nameTableOf(const std::string& keyword);  // -1 when unknown
 
 struct NameTables {
     std::array<std::map<std::int32_t, std::string>, kNameTableCount> names;
-    bool any() const;
+    bool Any() const;
 };
 
 struct BuildOptions {

@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 namespace zorbrix::pack {
 
-ArchiveView ArchiveView::open(const fs::path& path) {
-    return fromBytes(path, readBinaryFile(path));
+ArchiveView ArchiveView::Open(const fs::path& path) {
+    return FromBytes(path, readBinaryFile(path));
 }
 
-ArchiveView ArchiveView::fromBytes(const fs::path& path, std::vector<std::uint8_t> bytes) {
+ArchiveView ArchiveView::FromBytes(const fs::path& path, std::vector<std::uint8_t> bytes) {
     ArchiveView v;
     v.path_ = path;
     v.data_ = std::move(bytes);
@@ -66,7 +66,7 @@ ArchiveView ArchiveView::fromBytes(const fs::path& path, std::vector<std::uint8_
     return v;
 }
 
-const ArchiveView::Entry* ArchiveView::find(const std::string& section, const std::string& item) const {
+const ArchiveView::Entry* ArchiveView::Find(const std::string& section, const std::string& item) const {
     for (const Entry& e : entries_) {
         if (e.section == section && e.item == item) {
             return &e;
@@ -75,20 +75,20 @@ const ArchiveView::Entry* ArchiveView::find(const std::string& section, const st
     return nullptr;
 }
 
-std::vector<std::uint8_t> ArchiveView::bytes(const Entry& e) const {
+std::vector<std::uint8_t> ArchiveView::Bytes(const Entry& e) const {
     return std::vector<std::uint8_t>(data_.begin() + static_cast<std::ptrdiff_t>(e.offset),
                                      data_.begin() + static_cast<std::ptrdiff_t>(e.offset + e.size));
 }
 
-std::vector<std::uint8_t> ArchiveView::bytes(const std::string& section, const std::string& item) const {
-    const Entry* e = find(section, item);
+std::vector<std::uint8_t> ArchiveView::Bytes(const std::string& section, const std::string& item) const {
+    const Entry* e = Find(section, item);
     if (!e) {
         throw PackError(path_.string() + ": no item " + section + "/" + item);
     }
-    return bytes(*e);
+    return Bytes(*e);
 }
 
-std::vector<std::string> ArchiveView::itemsOf(const std::string& section) const {
+std::vector<std::string> ArchiveView::ItemsOf(const std::string& section) const {
     std::vector<std::string> out;
     for (const Entry& e : entries_) {
         if (e.section == section) {
@@ -102,15 +102,15 @@ std::vector<std::string> ArchiveView::itemsOf(const std::string& section) const 
 std::string listArchive(const ArchiveView& view) {
     std::ostringstream out;
     std::map<std::string, std::size_t> counts;
-    for (const auto& e : view.entries()) {
+    for (const auto& e : view.Entries()) {
         ++counts[e.section];
     }
-    out << view.path().filename().string() << ": " << view.file().size() << " bytes, " << counts.size()
-        << " sections, " << view.entries().size() << " items\n";
+    out << view.Path().filename().string() << ": " << view.File().size() << " bytes, " << counts.size()
+        << " sections, " << view.Entries().size() << " items\n";
     for (const auto& [s, n] : counts) {
         out << "section " << Printable(s) << " (" << n << " items)\n";
     }
-    for (const auto& e : view.entries()) {
+    for (const auto& e : view.Entries()) {
         out << Printable(e.section) << "/" << Printable(e.item) << "  offset " << e.offset << "  size "
             << e.size << "\n";
     }
@@ -127,11 +127,11 @@ void checkFileName(const std::string& section, const std::string& item) {
 }
 
 void extractArchive(const ArchiveView& view, const fs::path& dir) {
-    for (const auto& e : view.entries()) {
+    for (const auto& e : view.Entries()) {
         checkFileName(e.section, e.item);
     }
-    for (const auto& e : view.entries()) {
-        writeBinaryFile(dir / e.section / e.item, view.bytes(e));
+    for (const auto& e : view.Entries()) {
+        writeBinaryFile(dir / e.section / e.item, view.Bytes(e));
     }
 }
 

@@ -19,18 +19,18 @@ public:
     };
 
     // Throws PackError when the file is not a readable archive.
-    static ArchiveView open(const std::filesystem::path& path);
+    static ArchiveView Open(const std::filesystem::path& path);
     // The same over bytes already in memory; Path names the archive in messages (and its folder
     // is where unpacking looks for the loose MIDI files).
-    static ArchiveView fromBytes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
+    static ArchiveView FromBytes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
 
-    const std::filesystem::path& path() const { return path_; }
-    const std::vector<Entry>& entries() const { return entries_; }  // by offset
-    const Entry* find(const std::string& section, const std::string& item) const;
-    std::vector<std::uint8_t> bytes(const Entry& e) const;
-    std::vector<std::uint8_t> bytes(const std::string& section, const std::string& item) const;
-    std::vector<std::string> itemsOf(const std::string& section) const;  // by name
-    const std::vector<std::uint8_t>& file() const { return data_; }
+    const std::filesystem::path& Path() const { return path_; }
+    const std::vector<Entry>& Entries() const { return entries_; }  // by offset
+    const Entry* Find(const std::string& section, const std::string& item) const;
+    std::vector<std::uint8_t> Bytes(const Entry& e) const;
+    std::vector<std::uint8_t> Bytes(const std::string& section, const std::string& item) const;
+    std::vector<std::string> ItemsOf(const std::string& section) const;  // by name
+    const std::vector<std::uint8_t>& File() const { return data_; }
 
 private:
     std::filesystem::path path_;

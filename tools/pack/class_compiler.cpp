@@ -18,16 +18,16 @@ const std::set<std::string> kReserved = {"picture", "definition", "slide", "stat
 // "KEYWORD ID NAME {" : the id within its table and the name.
 bool readHeader(CompileContext& ctx, const Node& n, int table, std::int32_t& id, std::string& name) {
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(2, 2)) {
+    if (!a.ExpectCount(2, 2)) {
         return false;
     }
-    auto v = a.integer(0, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    auto v = a.Integer(0, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     if (!v) {
         return false;
     }
     id = static_cast<std::int32_t>(*v);
     name = n.args[1].text;
-    return ctx.nameEntry(table, id, name, n.at);
+    return ctx.NameEntry(table, id, name, n.at);
 }
 
 // The frame period is stored as 1.5 x HTicksPerChange in a byte when a slide is taken.
@@ -36,7 +36,7 @@ void checkFramePeriod(CompileContext& ctx, const Node& block) {
         if (c.key == "HTicksPerChange" && !c.args.empty()) {
             auto v = parseInteger(c.args[0].text);
             if (v && *v > 170) {
-                ctx.diag.error(c.at, "HTicksPerChange " + std::to_string(*v) +
+                ctx.diag.Error(c.at, "HTicksPerChange " + std::to_string(*v) +
                                          " is above 170 (the frame period would not fit a byte)");
             }
         }
@@ -44,11 +44,11 @@ void checkFramePeriod(CompileContext& ctx, const Node& block) {
 }
 
 std::optional<PictureRef> pictureOf(CompileContext& ctx, const Node& block) {
-    const Node* p = block.child("picture");
+    const Node* p = block.Child("picture");
     if (!p) {
         return std::nullopt;
     }
-    return ctx.pictureArgs(*p, 0);
+    return ctx.PictureArgs(*p, 0);
 }
 
 }  // namespace
@@ -63,22 +63,22 @@ void compileUnitClass(CompileContext& ctx, const Statement& st) {
     u.definition.IDClass = u.id;
     for (const Node& c : n.children) {
         if (!kReserved.count(c.key)) {
-            ctx.diag.error(
+            ctx.diag.Error(
                 c.at, "unknown statement \"" + c.key + "\" in a class (picture, definition, slide, state)");
         }
     }
-    if (const Node* d = n.child("definition")) {
+    if (const Node* d = n.Child("definition")) {
         applyStatements(u.definition, *d, ctx.diag, {});
     }
     auto classPicture = pictureOf(ctx, n);
-    const Node* shared = n.child("slide");
+    const Node* shared = n.Child("slide");
     if (shared) {
         checkFramePeriod(ctx, *shared);
     }
     std::array<const Node*, kUnitStateCount> stateNodes{};
-    for (const Node* s : n.childrenNamed("state")) {
+    for (const Node* s : n.ChildrenNamed("state")) {
         ArgReader a(*s, ctx.diag);
-        if (!a.expectCount(1, 1)) {
+        if (!a.ExpectCount(1, 1)) {
             continue;
         }
         int number = 0;
@@ -88,14 +88,14 @@ void compileUnitClass(CompileContext& ctx, const Statement& st) {
             }
         }
         if (number == 0) {
-            ctx.diag.error(s->at,
+            ctx.diag.Error(s->at,
                            "\"" + s->args[0].text +
                                "\" is not a state (Birth, Quietness, Work, Move, Attack, Death, Sail)");
             continue;
         }
         if (stateNodes[number - 1]) {
-            ctx.diag.error(s->at, "state " + s->args[0].text + " is already given at " +
-                                      stateNodes[number - 1]->at.text());
+            ctx.diag.Error(s->at, "state " + s->args[0].text + " is already given at " +
+                                      stateNodes[number - 1]->at.Text());
             continue;
         }
         stateNodes[number - 1] = s;
@@ -114,7 +114,7 @@ void compileUnitClass(CompileContext& ctx, const Statement& st) {
         std::string item = u.name + "_" + std::string(kStateNames[k]);
         if (picture) {
             slide.IDSlide = item;
-            ctx.addPicture(st, "BMP_Unit", item, *picture);
+            ctx.AddPicture(st, "BMP_Unit", item, *picture);
         }
         if (shared) {
             applyStatements(slide, *shared, ctx.diag, {"picture"});
@@ -127,8 +127,8 @@ void compileUnitClass(CompileContext& ctx, const Statement& st) {
     for (const TOneSlide& s : u.slides) {
         WriteRecord(slides, s);
     }
-    ctx.items.add("Classes_Unit", u.name, slides.take(), n.at, ctx.diag);
-    ctx.items.add("GeneralObject_Unit", u.name, definitionBytes(u.definition), n.at, ctx.diag);
+    ctx.items.Add("Classes_Unit", u.name, slides.Take(), n.at, ctx.diag);
+    ctx.items.Add("GeneralObject_Unit", u.name, definitionBytes(u.definition), n.at, ctx.diag);
     ctx.unitById[u.id] = u.name;
     ctx.units[u.name] = std::move(u);
 }
@@ -145,10 +145,10 @@ void compileElement(CompileContext& ctx, const Statement& st) {
     slide.IDName = id;
     if (auto picture = pictureOf(ctx, n)) {
         slide.IDSlide = name;
-        ctx.addPicture(st, "BMP_MapElement", name, *picture);
+        ctx.AddPicture(st, "BMP_MapElement", name, *picture);
     }
     applyStatements(slide, n, ctx.diag, {"picture"});
-    ctx.items.add("Classes_MapElement", name, definitionBytes(slide), n.at, ctx.diag);
+    ctx.items.Add("Classes_MapElement", name, definitionBytes(slide), n.at, ctx.diag);
 }
 
 void compileEffect(CompileContext& ctx, const Statement& st, bool interfaceClass) {
@@ -167,9 +167,9 @@ void compileEffect(CompileContext& ctx, const Statement& st, bool interfaceClass
         }
         applyStatements(record, n, ctx.diag, {"picture"});
         if (picture) {
-            ctx.addPicture(st, pictureSection, record.IDClasse, *picture);
+            ctx.AddPicture(st, pictureSection, record.IDClasse, *picture);
         }
-        ctx.items.add(section, name, definitionBytes(record), n.at, ctx.diag);
+        ctx.items.Add(section, name, definitionBytes(record), n.at, ctx.diag);
     };
     if (interfaceClass) {
         TOneInterface record;
@@ -196,43 +196,43 @@ void compileCursor(CompileContext& ctx, const Statement& st) {
     }
     applyStatements(record, n, ctx.diag, {"picture"});
     if (picture) {
-        ctx.addPicture(st, "BMP_Cursors", record.IDClasse, *picture);
+        ctx.AddPicture(st, "BMP_Cursors", record.IDClasse, *picture);
     }
-    ctx.items.add("Cursors", name, definitionBytes(record), n.at, ctx.diag);
+    ctx.items.Add("Cursors", name, definitionBytes(record), n.at, ctx.diag);
 }
 
 void compileWeapon(CompileContext& ctx, const Statement& st) {
     const Node& n = *st.node;
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(1, 1)) {
+    if (!a.ExpectCount(1, 1)) {
         return;
     }
-    auto id = a.integer(0, 1, kWeaponClassCount);
+    auto id = a.Integer(0, 1, kWeaponClassCount);
     if (!id) {
         return;
     }
     TGPWeaponStructure record;
     applyStatements(record, n, ctx.diag, {});
-    ctx.items.add("Classes_Weapons", std::string(WeaponClassName(static_cast<int>(*id))),
+    ctx.items.Add("Classes_Weapons", std::string(WeaponClassName(static_cast<int>(*id))),
                   definitionBytes(record), n.at, ctx.diag);
 }
 
 void compileNames(CompileContext& ctx, const Statement& st) {
     const Node& n = *st.node;
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(3, 3)) {
+    if (!a.ExpectCount(3, 3)) {
         return;
     }
     int table = nameTableOf(n.args[0].text);
     if (table < 0) {
-        ctx.diag.error(n.at, "\"" + n.args[0].text +
+        ctx.diag.Error(n.at, "\"" + n.args[0].text +
                                  "\" is not a name table (units, elements, cursors, effects, interfaces)");
         return;
     }
     auto id =
-        a.integer(1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        a.Integer(1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     if (id) {
-        ctx.nameEntry(table, static_cast<std::int32_t>(*id), n.args[2].text, n.at);
+        ctx.NameEntry(table, static_cast<std::int32_t>(*id), n.args[2].text, n.at);
     }
 }
 

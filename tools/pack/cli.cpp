@@ -73,14 +73,14 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     Diagnostics diag;
     std::vector<std::string> written;
     bool ok = buildContent(o, diag, &written);
-    for (const std::string& m : diag.messages()) {
+    for (const std::string& m : diag.Messages()) {
         err << m << "\n";
     }
-    if (diag.suppressed() > 0) {
-        err << "... and " << diag.suppressed() << " more error(s)\n";
+    if (diag.Suppressed() > 0) {
+        err << "... and " << diag.Suppressed() << " more error(s)\n";
     }
     if (!ok) {
-        err << "zorbrix-pack: " << diag.count() << " error(s); nothing written\n";
+        err << "zorbrix-pack: " << diag.Count() << " error(s); nothing written\n";
         return 1;
     }
     if (written.empty()) {
@@ -116,11 +116,11 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             return check(args[1], out, err);
         }
         if (cmd == "list" && args.size() == 2) {
-            out << listArchive(ArchiveView::open(args[1]));
+            out << listArchive(ArchiveView::Open(args[1]));
             return 0;
         }
         if (cmd == "extract" && args.size() == 3) {
-            extractArchive(ArchiveView::open(args[1]), args[2]);
+            extractArchive(ArchiveView::Open(args[1]), args[2]);
             return 0;
         }
         if (cmd == "dump" && args.size() == 3) {
@@ -128,12 +128,12 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             if (slash == std::string::npos) {
                 return usage(err);
             }
-            out << dumpItem(ArchiveView::open(args[1]), args[2].substr(0, slash), args[2].substr(slash + 1));
+            out << dumpItem(ArchiveView::Open(args[1]), args[2].substr(0, slash), args[2].substr(slash + 1));
             return 0;
         }
         if (cmd == "unpack" && args.size() >= 4 && args[args.size() - 2] == "-o") {
             for (std::size_t i = 1; i + 2 < args.size(); ++i) {
-                unpackArchive(ArchiveView::open(args[i]), args.back());
+                unpackArchive(ArchiveView::Open(args[i]), args.back());
             }
             return 0;
         }

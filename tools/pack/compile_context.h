@@ -53,20 +53,20 @@ struct CompileContext {
     // fault is told once.
     std::set<std::string> failedPictures;
 
-    bool isPack() const { return source.kind == ArchiveKind::LevelPack; }
+    bool IsPack() const { return source.kind == ArchiveKind::LevelPack; }
 
     // The asset a statement names, or nullopt after an error at the statement.
-    std::optional<std::filesystem::path> resolve(const Statement& st, const std::string& name) const;
+    std::optional<std::filesystem::path> Resolve(const Statement& st, const std::string& name) const;
     // Adds a picture file as an image item; false after an error at the statement.
-    bool addPicture(const Statement& st, const std::string& section, const std::string& item,
+    bool AddPicture(const Statement& st, const std::string& section, const std::string& item,
                     const PictureRef& picture);
     // "FILE" or "FILE jpeg QUALITY" from argument `first` of a statement on; nullopt after an error.
-    std::optional<PictureRef> pictureArgs(const Node& n, std::size_t first) const;
+    std::optional<PictureRef> PictureArgs(const Node& n, std::size_t first) const;
     // Records name `name` for entry `id` of a name table; an entry named twice differently is an error.
-    bool nameEntry(int table, std::int32_t id, const std::string& name, const SourceLocation& at);
+    bool NameEntry(int table, std::int32_t id, const std::string& name, const SourceLocation& at);
 
     // A unit class by name or by number ("62"); nullptr when the pack declares none.
-    const UnitClass* findUnit(const std::string& nameOrId) const;
+    const UnitClass* FindUnit(const std::string& nameOrId) const;
 };
 
 // Statement handlers, one per kind of source statement.

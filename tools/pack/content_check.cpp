@@ -70,8 +70,8 @@ class Checker {
 public:
     explicit Checker(fs::path dir) : dir_(std::move(dir)) {}
 
-    std::vector<std::string> run() {
-        checkContentArchive();
+    std::vector<std::string> Run() {
+        CheckContentArchive();
         std::vector<fs::path> packs;
         if (fs::is_directory(dir_)) {
             for (const auto& e : fs::directory_iterator(dir_)) {
@@ -82,86 +82,86 @@ public:
         }
         std::sort(packs.begin(), packs.end());
         for (const fs::path& p : packs) {
-            checkPack(p);
+            CheckPack(p);
         }
         return problems_;
     }
 
 private:
-    void fail(const std::string& archive, const std::string& what) {
+    void Fail(const std::string& archive, const std::string& what) {
         problems_.push_back(archive + ": " + what);
     }
 
     // True when the item is stored under exactly this name; a look-alike in another letter case
     // is reported as such, since the program's lookup would miss it.
-    bool need(const ArchiveView& v, const std::string& archive, const std::string& section,
+    bool Need(const ArchiveView& v, const std::string& archive, const std::string& section,
               const std::string& item, const std::string& why = {}) {
-        if (v.find(section, item)) {
+        if (v.Find(section, item)) {
             return true;
         }
         std::string note;
-        for (const auto& e : v.entries()) {
+        for (const auto& e : v.Entries()) {
             if (lower(e.section) == lower(section) && lower(e.item) == lower(item)) {
                 note = " (stored as " + e.section + "/" + e.item + ", which the lookup misses)";
             }
         }
-        fail(archive, "missing " + section + "/" + item + note + (why.empty() ? "" : " — " + why));
+        Fail(archive, "missing " + section + "/" + item + note + (why.empty() ? "" : " — " + why));
         return false;
     }
 
     // ---- the content archive ----
 
-    void checkContentArchive() {
+    void CheckContentArchive() {
         const std::string name(kContentArchive);
         fs::path path = dir_ / name;
         if (!fs::is_regular_file(path)) {
-            fail(name, "the content archive is missing");
+            Fail(name, "the content archive is missing");
             return;
         }
         try {
-            ArchiveView v = ArchiveView::open(path);
+            ArchiveView v = ArchiveView::Open(path);
             TGPResource res(path.string(), FileMode::fmOpenRead);
             if (res.ReadStatus() != 0) {
-                fail(name, "the archive's directory cannot be read");
+                Fail(name, "the archive's directory cannot be read");
                 return;
             }
-            checkConfig(v, name);
-            checkTexts(v, res, name);
-            checkPictures(v, name);
-            if (need(v, name, "Strings", "PixSetGP", "cursor names")) {
+            CheckConfig(v, name);
+            CheckTexts(v, res, name);
+            CheckPictures(v, name);
+            if (Need(v, name, "Strings", "PixSetGP", "cursor names")) {
                 auto r = res.ItemReader("Strings", "PixSetGP");
                 if (!r || ReadPixSet(*r, kPixSetMaskContent, contentNames_) != kPixSetOk) {
-                    fail(name, "Strings/PixSetGP is not a picture-name table");
+                    Fail(name, "Strings/PixSetGP is not a picture-name table");
                 } else {
                     haveContentNames_ = true;
                 }
             }
-            if (need(v, name, "Forms", "GPInterface", "the forms")) {
-                checkForms(v, name);
+            if (Need(v, name, "Forms", "GPInterface", "the forms")) {
+                CheckForms(v, name);
             }
-            checkCursors(v, res, name);
-            checkSounds(v, res, name);
+            CheckCursors(v, res, name);
+            CheckSounds(v, res, name);
         } catch (const std::exception& e) {
-            fail(name, std::string("cannot be read: ") + e.what());
+            Fail(name, std::string("cannot be read: ") + e.what());
         }
     }
 
-    void checkConfig(const ArchiveView& v, const std::string& name) {
+    void CheckConfig(const ArchiveView& v, const std::string& name) {
         for (const ConfigItem& c : kConfigItems) {
             std::string item(c.name);
-            if (!need(v, name, "Cfg", item, "the options are never loaded or saved")) {
+            if (!Need(v, name, "Cfg", item, "the options are never loaded or saved")) {
                 continue;
             }
-            const ArchiveView::Entry* e = v.find("Cfg", item);
+            const ArchiveView::Entry* e = v.Find("Cfg", item);
             if (e->size != c.size) {
-                fail(name, "Cfg/" + item + " holds " + std::to_string(e->size) +
+                Fail(name, "Cfg/" + item + " holds " + std::to_string(e->size) +
                                " bytes, the game rewrites " + std::to_string(c.size));
                 continue;
             }
             if (item == "DataStream" || item == "MsgPos") {
                 continue;  // a stream header and a raw buffer, not records
             }
-            auto b = v.bytes(*e);
+            auto b = v.Bytes(*e);
             std::vector<std::uint8_t> body(b.begin() + kRecordHeaderSize, b.end());
             bool ok = le32(b, 0) == static_cast<std::int32_t>(kRecordHeaderSize) &&
                       le32(b, 4) == static_cast<std::int32_t>(body.size()) &&
@@ -170,115 +170,115 @@ private:
                 ok = static_cast<std::uint32_t>(le32(b, 20)) == NameHash(body);
             }
             if (!ok) {
-                fail(name, "Cfg/" + item + " has a bad record header or checksum");
+                Fail(name, "Cfg/" + item + " has a bad record header or checksum");
             }
         }
     }
 
-    void checkTexts(const ArchiveView& v, TGPResource& res, const std::string& name) {
+    void CheckTexts(const ArchiveView& v, TGPResource& res, const std::string& name) {
         for (std::string_view lang : kLanguages) {
             std::string sfx = "_" + std::string(lang);
             for (const MessageText& m : kMessages) {
                 std::string key = "Message_" + std::to_string(m.number) + sfx;
-                if (!need(v, name, "Strings", key, "the message box is skipped")) {
+                if (!Need(v, name, "Strings", key, "the message box is skipped")) {
                     continue;
                 }
                 int args = countOf(res.ReadString("Strings", key), "%S", "%s");
                 if (args != m.stringArgs) {
-                    fail(name, "Strings/" + key + " holds " + std::to_string(args) +
+                    Fail(name, "Strings/" + key + " holds " + std::to_string(args) +
                                    " %S, the code formats " + std::to_string(m.stringArgs));
                 }
             }
             for (std::string_view k : kIntegerTexts) {
                 std::string key = std::string(k) + sfx;
-                if (need(v, name, "Strings", key) &&
+                if (Need(v, name, "Strings", key) &&
                     countOf(res.ReadString("Strings", key), "%D", "%d") != 1) {
-                    fail(name, "Strings/" + key + " must hold exactly one %D");
+                    Fail(name, "Strings/" + key + " must hold exactly one %D");
                 }
             }
             for (std::string_view k : kPlainTexts) {
-                need(v, name, "Strings", std::string(k) + sfx);
+                Need(v, name, "Strings", std::string(k) + sfx);
             }
             for (int i = 1; i <= kMedalCount; ++i) {
-                need(v, name, "Strings", "Medal_" + std::to_string(i) + sfx, "no medal message at all");
+                Need(v, name, "Strings", "Medal_" + std::to_string(i) + sfx, "no medal message at all");
             }
             for (int i = 1; i <= kRankCount; ++i) {
-                need(v, name, "Strings", "Rank_" + std::to_string(i) + sfx);
+                Need(v, name, "Strings", "Rank_" + std::to_string(i) + sfx);
             }
             std::string list = std::string(kHelpKeyList) + sfx;
-            if (need(v, name, "Strings", list)) {
+            if (Need(v, name, "Strings", list)) {
                 std::vector<std::string> lines;
                 if (!res.ReadStringList("Strings", list, lines) ||
                     static_cast<int>(lines.size()) != kHelpKeyLines) {
-                    fail(name, "Strings/" + list + " must be a list of " + std::to_string(kHelpKeyLines) +
+                    Fail(name, "Strings/" + list + " must be a list of " + std::to_string(kHelpKeyLines) +
                                    " lines, has " + std::to_string(lines.size()));
                 }
             }
         }
         for (int i = 1; i <= kDifficultyCount; ++i) {
-            need(v, name, "Strings", std::string(kDifficultyNames) + std::to_string(i));
+            Need(v, name, "Strings", std::string(kDifficultyNames) + std::to_string(i));
         }
         for (int i = 1; i <= kRankCount; ++i) {
-            need(v, name, "Strings", std::string(kRankNames) + std::to_string(i));
+            Need(v, name, "Strings", std::string(kRankNames) + std::to_string(i));
         }
         for (int i = 1; i <= kMedalCount; ++i) {
-            need(v, name, "Strings", std::string(kMedalNames) + std::to_string(i));
+            Need(v, name, "Strings", std::string(kMedalNames) + std::to_string(i));
         }
     }
 
-    void checkPictures(const ArchiveView& v, const std::string& name) {
+    void CheckPictures(const ArchiveView& v, const std::string& name) {
         for (int p : kMessagePictures) {
-            need(v, name, "BMP", "MessageImage_" + std::to_string(p));
+            Need(v, name, "BMP", "MessageImage_" + std::to_string(p));
         }
         for (std::string_view p : kMedalPictures) {
-            need(v, name, "BMP", std::string(p), "medal picture");
+            Need(v, name, "BMP", std::string(p), "medal picture");
         }
         for (std::string_view p : kRankPictures) {
-            need(v, name, "BMP", std::string(p), "rank picture");
+            Need(v, name, "BMP", std::string(p), "rank picture");
         }
         for (std::string_view p : kFixedPictures) {
-            need(v, name, "BMP", std::string(p));
+            Need(v, name, "BMP", std::string(p));
         }
-        noGif(v, name);
+        NoGif(v, name);
     }
 
-    void noGif(const ArchiveView& v, const std::string& name) {
-        for (const auto& e : v.entries()) {
+    void NoGif(const ArchiveView& v, const std::string& name) {
+        for (const auto& e : v.Entries()) {
             if (e.section.rfind("BMP", 0) == 0 || e.section == "PreView_Level") {
-                auto b = v.bytes(e);
+                auto b = v.Bytes(e);
                 if (b.size() >= 4 && std::memcmp(b.data(), "GIF8", 4) == 0) {
-                    fail(name, e.section + "/" + e.item + " is a GIF, which is never decoded");
+                    Fail(name, e.section + "/" + e.item + " is a GIF, which is never decoded");
                 }
             }
         }
     }
 
-    void checkForms(const ArchiveView& v, const std::string& name) {
+    void CheckForms(const ArchiveView& v, const std::string& name) {
         InterfaceStream s;
         try {
-            s = ReadInterfaceStream(v.bytes("Forms", "GPInterface"));
+            s = ReadInterfaceStream(v.Bytes("Forms", "GPInterface"));
         } catch (const std::exception& e) {
-            fail(name, std::string("Forms/GPInterface cannot be read: ") + e.what());
+            Fail(name, std::string("Forms/GPInterface cannot be read: ") + e.what());
             return;
         }
         auto form = [&](std::string_view f) -> const InterfaceWidget* {
-            const InterfaceWidget* w = s.widget(f);
-            if (!w || w->name() != f) {
-                fail(name, "no top-level form \"" + std::string(f) + "\"");
+            const InterfaceWidget* w = s.Widget(f);
+            if (!w || w->Name() != f) {
+                Fail(name, "no top-level form \"" + std::string(f) + "\"");
                 return nullptr;
             }
             return w;
         };
         auto child = [&](const InterfaceWidget& f, std::string_view fname, std::string_view wname,
                          std::string_view cls) -> const InterfaceWidget* {
-            const InterfaceWidget* w = f.child(wname);
+            const InterfaceWidget* w = f.Child(wname);
             std::string path = std::string(fname) + "." + std::string(wname);
-            if (!w || w->name() != wname) {
-                fail(name, "no widget \"" + path + "\" (a direct child of its form)");
+            if (!w || w->Name() != wname) {
+                Fail(name, "no widget \"" + path + "\" (a direct child of its form)");
                 return nullptr;
             }
             if (w->className != cls) {
-                fail(name,
+                Fail(name,
                      "\"" + path + "\" is a " + w->className + ", the code needs a " + std::string(cls));
             }
             return w;
@@ -287,17 +287,17 @@ private:
         for (const FormWidget& fw : kFormWidgets) {
             if (fw.widget.empty()) {
                 if (const InterfaceWidget* f = form(fw.form); f && f->className != fw.className) {
-                    fail(name,
+                    Fail(name,
                          "form \"" + std::string(fw.form) + "\" is a " + f->className + ", not a TGPForm");
                 }
                 continue;
             }
-            if (const InterfaceWidget* f = s.widget(fw.form)) {
+            if (const InterfaceWidget* f = s.Widget(fw.form)) {
                 child(*f, fw.form, fw.widget, fw.className);
             }
         }
         for (const SlotWidgets& sw : kSlotForms) {
-            const InterfaceWidget* f = s.widget(sw.form);
+            const InterfaceWidget* f = s.Widget(sw.form);
             for (int slot = 1; f && slot <= kSlotCount; ++slot) {
                 std::string n = std::to_string(slot);
                 child(*f, sw.form, std::string(sw.image) + n, "TGPImage");
@@ -308,11 +308,11 @@ private:
         }
         auto bound = [&](std::string_view f, const std::string& w, std::string_view event,
                          std::string_view handler) {
-            const InterfaceWidget* fw = s.widget(f);
-            const InterfaceWidget* target = fw && !w.empty() ? fw->child(w) : fw;
-            if (target && target->handler(event) != handler) {
+            const InterfaceWidget* fw = s.Widget(f);
+            const InterfaceWidget* target = fw && !w.empty() ? fw->Child(w) : fw;
+            if (target && target->Handler(event) != handler) {
                 std::string path = std::string(f) + (w.empty() ? "" : "." + w);
-                fail(name, path + "." + std::string(event) + " must be bound to " + std::string(handler));
+                Fail(name, path + "." + std::string(event) + " must be bound to " + std::string(handler));
             }
         };
         for (const Binding& b : kBindings) {
@@ -325,40 +325,40 @@ private:
         }
         std::set<std::string_view> handlers(std::begin(kPublishedHandlers), std::end(kPublishedHandlers));
         for (const InterfaceWidget& f : s.widgets) {
-            walk(v, name, f, f.name(), handlers);
+            Walk(v, name, f, f.Name(), handlers);
         }
     }
 
-    void walk(const ArchiveView& v, const std::string& name, const InterfaceWidget& w,
+    void Walk(const ArchiveView& v, const std::string& name, const InterfaceWidget& w,
               const std::string& path, const std::set<std::string_view>& handlers) {
         for (const EventBinding& e : w.events) {
             if (!handlers.count(e.handler)) {
-                fail(name,
+                Fail(name,
                      path + "." + e.event + " names \"" + e.handler + "\", which is not a published handler");
             }
         }
         for (const char* p : {"Paint", "ColPaint", "RowPaint"}) {
-            auto pic = w.text(p);
+            auto pic = w.Text(p);
             if (pic && !pic->empty()) {
-                need(v, name, "BMP", *pic, path + "." + p);
+                Need(v, name, "BMP", *pic, path + "." + p);
             }
         }
-        if (w.className == "TGPLabel" && w.enumName("PaintAlways") != "True") {
-            fail(name, path + " is a label without PaintAlways True (it shows for one frame only)");
+        if (w.className == "TGPLabel" && w.EnumName("PaintAlways") != "True") {
+            Fail(name, path + " is a label without PaintAlways True (it shows for one frame only)");
         }
         if ((w.className == "TGPEdit" || w.className == "TGPCustomGrid") &&
-            w.text("FontName").value_or("").empty()) {
-            fail(name, path + " has no FontName, so it draws no text");
+            w.Text("FontName").value_or("").empty()) {
+            Fail(name, path + " has no FontName, so it draws no text");
         }
-        if (auto c = w.integer("Cursor"); c && *c > 0) {
+        if (auto c = w.Integer("Cursor"); c && *c > 0) {
             widgetCursors_.insert(*c);
         }
         for (const InterfaceWidget& c : w.children) {
-            walk(v, name, c, path + "." + c.name(), handlers);
+            Walk(v, name, c, path + "." + c.Name(), handlers);
         }
     }
 
-    void checkCursors(const ArchiveView& v, TGPResource& res, const std::string& name) {
+    void CheckCursors(const ArchiveView& v, TGPResource& res, const std::string& name) {
         if (!haveContentNames_) {
             return;
         }
@@ -366,14 +366,14 @@ private:
         ids.insert(widgetCursors_.begin(), widgetCursors_.end());
         for (std::int32_t id : ids) {
             if (id > kCursorTableSize) {
-                fail(name, "cursor " + std::to_string(id) + " lies beyond the cursor table");
+                Fail(name, "cursor " + std::to_string(id) + " lies beyond the cursor table");
                 continue;
             }
             const std::string& cursor = contentNames_.Name(kCursorTable, id);
             std::string what = "cursor " + std::to_string(id);
-            if (cursor.empty() || !need(v, name, "Cursors", cursor, what)) {
+            if (cursor.empty() || !Need(v, name, "Cursors", cursor, what)) {
                 if (cursor.empty()) {
-                    fail(name, what + " has no name in Strings/PixSetGP");
+                    Fail(name, what + " has no name in Strings/PixSetGP");
                 }
                 continue;
             }
@@ -381,69 +381,69 @@ private:
             auto r = res.ItemReader("Cursors", cursor);
             ReadRecord(*r, c);
             if (c.IDClasse != "No") {
-                need(v, name, "BMP_Cursors", c.IDClasse, what + " picture");
+                Need(v, name, "BMP_Cursors", c.IDClasse, what + " picture");
             }
         }
     }
 
-    void checkSounds(const ArchiveView& v, TGPResource& res, const std::string& name) {
-        if (!need(v, name, "Strings", "ListWave", "without it every sound is off")) {
+    void CheckSounds(const ArchiveView& v, TGPResource& res, const std::string& name) {
+        if (!Need(v, name, "Strings", "ListWave", "without it every sound is off")) {
             return;
         }
         auto list = LoadSoundList(res);
         if (!list) {
-            fail(name, "Strings/ListWave cannot be read");
+            Fail(name, "Strings/ListWave cannot be read");
             return;
         }
         sounds_ = *list;
         haveSounds_ = true;
         for (const SoundRequest& r : kSoundRequests) {
-            needLine(name, r.group, r.wave, r.what);
+            NeedLine(name, r.group, r.wave, r.what);
         }
         for (const std::string& line : sounds_.names) {
-            need(v, name, "Wav", line, "menu sounds come from here outside a game");
+            Need(v, name, "Wav", line, "menu sounds come from here outside a game");
         }
     }
 
-    void needLine(const std::string& name, int group, int wave, std::string_view what) {
+    void NeedLine(const std::string& name, int group, int wave, std::string_view what) {
         std::int64_t line = static_cast<std::int64_t>(sounds_.bases[static_cast<std::size_t>(group)]) + wave;
         if (line < 0 || line >= static_cast<std::int64_t>(sounds_.names.size())) {
-            fail(name, "Strings/ListWave has no line " + std::to_string(line) + " (" + std::string(what) +
+            Fail(name, "Strings/ListWave has no line " + std::to_string(line) + " (" + std::string(what) +
                            "): the first such sound switches all sound off");
         }
     }
 
     // ---- level packs ----
 
-    void checkPack(const fs::path& path) {
+    void CheckPack(const fs::path& path) {
         const std::string name = path.filename().string();
         try {
-            ArchiveView v = ArchiveView::open(path);
+            ArchiveView v = ArchiveView::Open(path);
             TGPResource res(path.string(), FileMode::fmOpenRead);
             if (res.ReadStatus() != 0) {
-                fail(name, "the archive's directory cannot be read");
+                Fail(name, "the archive's directory cannot be read");
                 return;
             }
-            if (need(v, name, "Default", "TypeIG", "the pack is not offered")) {
+            if (Need(v, name, "Default", "TypeIG", "the pack is not offered")) {
                 std::int32_t t = res.ReadInteger("Default", "TypeIG");
                 if (std::find(std::begin(kTypeIG), std::end(kTypeIG), t) == std::end(kTypeIG)) {
-                    fail(name, "Default/TypeIG is " + std::to_string(t) +
+                    Fail(name, "Default/TypeIG is " + std::to_string(t) +
                                    ", the game offers only 787878 and 989898");
                 }
             }
             PixSetNames names;
             bool haveNames = false;
-            if (need(v, name, "Strings", "PixSetGP")) {
+            if (Need(v, name, "Strings", "PixSetGP")) {
                 auto r = res.ItemReader("Strings", "PixSetGP");
                 haveNames = r && ReadPixSet(*r, kPixSetMaskLevelPack, names) == kPixSetOk;
                 if (!haveNames) {
-                    fail(name, "Strings/PixSetGP is not a picture-name table");
+                    Fail(name, "Strings/PixSetGP is not a picture-name table");
                 }
             }
             if (haveNames && haveContentNames_) {
                 for (std::int32_t id = 1; id <= kCursorTableSize; ++id) {
                     if (names.Name(kCursorTable, id) != contentNames_.Name(kCursorTable, id)) {
-                        fail(name, "cursor " + std::to_string(id) + " is \"" + names.Name(kCursorTable, id) +
+                        Fail(name, "cursor " + std::to_string(id) + " is \"" + names.Name(kCursorTable, id) +
                                        "\" in Strings/PixSetGP, the content archive says \"" +
                                        contentNames_.Name(kCursorTable, id) + "\"");
                     }
@@ -451,32 +451,32 @@ private:
             }
             if (haveSounds_) {
                 for (const std::string& line : sounds_.names) {
-                    need(v, name, "Wav", line, "during a game every sound comes from the pack");
+                    Need(v, name, "Wav", line, "during a game every sound comes from the pack");
                 }
             }
-            if (need(v, name, "Subjects", "Subject", "the pack is not listed") && haveNames) {
-                checkLevels(v, res, name, path.stem().string(), names);
+            if (Need(v, name, "Subjects", "Subject", "the pack is not listed") && haveNames) {
+                CheckLevels(v, res, name, path.stem().string(), names);
             }
-            noGif(v, name);
+            NoGif(v, name);
         } catch (const std::exception& e) {
-            fail(name, std::string("cannot be read: ") + e.what());
+            Fail(name, std::string("cannot be read: ") + e.what());
         }
     }
 
-    void checkLevels(const ArchiveView& v, TGPResource& res, const std::string& name, const std::string& base,
+    void CheckLevels(const ArchiveView& v, TGPResource& res, const std::string& name, const std::string& base,
                      const PixSetNames& names) {
         res.SeekItem("Subjects", "Subject");
         TStreamHeader header = TStreamHeader::Make(2);
         TLevelStream stream("", 0, header, &res);
         if (stream.ErrorCode() != 0 || !stream.GameRecord()) {
-            fail(name, "Subjects/Subject is not a level stream of version 11");
+            Fail(name, "Subjects/Subject is not a level stream of version 11");
             return;
         }
         if (header.PictureName() != base) {
-            fail(name, "the level stream's preview name is \"" + header.PictureName() +
+            Fail(name, "the level stream's preview name is \"" + header.PictureName() +
                            "\", the game loads \"" + base + "\"");
         }
-        need(v, name, "PreView_Level", base, "the pack's preview");
+        Need(v, name, "PreView_Level", base, "the pack's preview");
         std::set<std::int32_t> classes;
         std::set<std::int32_t> effects;
         for (std::int32_t i = 0; i < stream.LevelCount(); ++i) {
@@ -500,26 +500,26 @@ private:
                     }
                     if ((group.Key == kPrizeGroup || group.Key == kMonsterGroup) &&
                         (!p->Keep || p->OrderType == 0)) {
-                        fail(name, lv + ": the drop or spawn entry of class " + std::to_string(p->IDClass) +
+                        Fail(name, lv + ": the drop or spawn entry of class " + std::to_string(p->IDClass) +
                                        " needs Keep 1 and a behaviour");
                     }
                 }
             }
             if (players != 1) {
-                fail(name, lv + " has " + std::to_string(players) +
+                Fail(name, lv + " has " + std::to_string(players) +
                                " kept paddles (class 1) in group 3, needs one");
             }
             if (balls < 1) {
-                fail(name, lv + " has no main ball (class 62) in group 4");
+                Fail(name, lv + " has no main ball (class 62) in group 4");
             }
             if (!keys.count(kMonsterGroup)) {
-                fail(name, lv + " has no group 2 (prize and monster chances would keep stale values)");
+                Fail(name, lv + " has no group 2 (prize and monster chances would keep stale values)");
             }
             std::string preview = "LevelPreView_" + std::to_string(i + 1);
-            if (need(v, name, "PreView_Level", preview, "copied into the save slot")) {
-                platform::Image img = platform::decodeBmp(v.bytes("PreView_Level", preview));
+            if (Need(v, name, "PreView_Level", preview, "copied into the save slot")) {
+                platform::Image img = platform::decodeBmp(v.Bytes("PreView_Level", preview));
                 if (img.width != kPreviewWidth || img.height != kPreviewHeight || img.bitsPerPixel != 8) {
-                    fail(name,
+                    Fail(name,
                          "PreView_Level/" + preview + " must be a 160 x 120 picture of 8 bits per pixel");
                 }
             }
@@ -530,47 +530,47 @@ private:
             }
         }
         for (std::int32_t id : classes) {
-            checkUnit(v, res, name, names, id);
+            CheckUnit(v, res, name, names, id);
         }
-        checkWeapons(v, res, name);
+        CheckWeapons(v, res, name);
         if (!stream.GameRecord()->UseInterfaceScript) {
             for (std::int32_t panel : kHudPanels) {
                 const auto& panels = stream.GameRecord()->Panels;
                 bool listed = std::any_of(panels.begin(), panels.end(),
                                           [&](const auto& p) { return p.IDClass == panel; });
                 if (!listed) {
-                    fail(name, "the game record lists no status panel " + std::to_string(panel));
+                    Fail(name, "the game record lists no status panel " + std::to_string(panel));
                 }
                 const std::string& n = names.Name(kInterfaceTable, panel);
                 if (n.empty()) {
-                    fail(name,
+                    Fail(name,
                          "status panel class " + std::to_string(panel) + " has no name in Strings/PixSetGP");
                 } else {
-                    need(v, name, "Classes_Interface", n, "status panel " + std::to_string(panel));
+                    Need(v, name, "Classes_Interface", n, "status panel " + std::to_string(panel));
                 }
             }
             for (std::int32_t fx : kHudEffects) {
                 const std::string& n = names.Name(kEffectTable, fx);
                 if (n.empty()) {
-                    fail(name,
+                    Fail(name,
                          "status icon effect " + std::to_string(fx) + " has no name in Strings/PixSetGP");
                 } else {
-                    need(v, name, "Classes_Effects", n, "status icon effect " + std::to_string(fx));
+                    Need(v, name, "Classes_Effects", n, "status icon effect " + std::to_string(fx));
                 }
             }
         }
     }
 
-    void checkUnit(const ArchiveView& v, TGPResource& res, const std::string& name, const PixSetNames& names,
+    void CheckUnit(const ArchiveView& v, TGPResource& res, const std::string& name, const PixSetNames& names,
                    std::int32_t id) {
         const std::string& unit = names.Name(kUnitTable, id);
         if (unit.empty()) {
-            fail(name, "class " + std::to_string(id) + " has no name in Strings/PixSetGP");
+            Fail(name, "class " + std::to_string(id) + " has no name in Strings/PixSetGP");
             return;
         }
         std::string what = "class " + std::to_string(id);
-        need(v, name, "GeneralObject_Unit", unit, what + " definition");
-        if (!need(v, name, "Classes_Unit", unit, what + " slides")) {
+        Need(v, name, "GeneralObject_Unit", unit, what + " definition");
+        if (!Need(v, name, "Classes_Unit", unit, what + " slides")) {
             return;
         }
         auto r = res.ItemReader("Classes_Unit", unit);
@@ -579,25 +579,25 @@ private:
             try {
                 ReadRecord(*r, s);
             } catch (const std::exception&) {
-                fail(name, "Classes_Unit/" + unit + " holds fewer than seven state slides");
+                Fail(name, "Classes_Unit/" + unit + " holds fewer than seven state slides");
                 return;
             }
             if (s.IDSlide != "No" && !s.IDSlide.empty()) {
-                need(v, name, "BMP_Unit", s.IDSlide, what + " picture");
+                Need(v, name, "BMP_Unit", s.IDSlide, what + " picture");
             }
         }
     }
 
-    void checkWeapons(const ArchiveView& v, TGPResource& res, const std::string& name) {
+    void CheckWeapons(const ArchiveView& v, TGPResource& res, const std::string& name) {
         if (!haveSounds_) {
             return;
         }
-        for (const std::string& w : v.itemsOf(std::string(kWeaponSection))) {
+        for (const std::string& w : v.ItemsOf(std::string(kWeaponSection))) {
             TGPWeaponStructure ws;
             auto r = res.ItemReader(kWeaponSection, w);
             ReadRecord(*r, ws);
             if (ws.NumberOfStems > 1) {
-                needLine(name, kPaddleSoundGroup, ws.SoundID, "weapon " + w + " fires");
+                NeedLine(name, kPaddleSoundGroup, ws.SoundID, "weapon " + w + " fires");
             }
         }
     }
@@ -614,7 +614,7 @@ private:
 }  // namespace
 
 std::vector<std::string> checkContent(const fs::path& resourceDir) {
-    return Checker(resourceDir).run();
+    return Checker(resourceDir).Run();
 }
 
 }  // namespace zorbrix::pack

@@ -130,7 +130,7 @@ ContentTree loadContentTree(const fs::path& root, Diagnostics& diag) {
     return tree;
 }
 
-std::optional<fs::path> AssetResolver::find(const std::string& name, const fs::path& sourceDir,
+std::optional<fs::path> AssetResolver::Find(const std::string& name, const fs::path& sourceDir,
                                             const fs::path& archiveDir) const {
     fs::path rel(name);
     if (rel.is_absolute()) {

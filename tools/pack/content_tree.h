@@ -44,7 +44,7 @@ class AssetResolver {
 public:
     AssetResolver(std::filesystem::path root, std::vector<std::filesystem::path> assetDirs)
         : root_(std::move(root)), assetDirs_(std::move(assetDirs)) {}
-    std::optional<std::filesystem::path> find(const std::string& name, const std::filesystem::path& sourceDir,
+    std::optional<std::filesystem::path> Find(const std::string& name, const std::filesystem::path& sourceDir,
                                               const std::filesystem::path& archiveDir) const;
 
 private:

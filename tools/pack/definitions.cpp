@@ -33,17 +33,17 @@ bool propertyFromStatement(std::string_view className, const std::vector<Propert
         }
     }
     if (!info) {
-        diag.error(n.at, std::string(className) + " has no property \"" + n.key + "\"");
+        diag.Error(n.at, std::string(className) + " has no property \"" + n.key + "\"");
         return false;
     }
     ArgReader a(n, diag);
-    if (!a.expectCount(1, 1)) {
+    if (!a.ExpectCount(1, 1)) {
         return false;
     }
     out.name = n.key;
     switch (info->type) {
         case PropertyType::Integer: {
-            auto v = a.integer(0, std::numeric_limits<std::int32_t>::min(),
+            auto v = a.Integer(0, std::numeric_limits<std::int32_t>::min(),
                                std::numeric_limits<std::int32_t>::max());
             if (!v) {
                 return false;
@@ -53,7 +53,7 @@ bool propertyFromStatement(std::string_view className, const std::vector<Propert
         }
         case PropertyType::Byte:
         case PropertyType::Word: {
-            auto v = a.integer(0, 0, info->type == PropertyType::Byte ? 255 : 65535);
+            auto v = a.Integer(0, 0, info->type == PropertyType::Byte ? 255 : 65535);
             if (!v) {
                 return false;
             }
@@ -61,7 +61,7 @@ bool propertyFromStatement(std::string_view className, const std::vector<Propert
             return true;
         }
         case PropertyType::Boolean: {
-            auto v = a.boolean(0);
+            auto v = a.Boolean(0);
             if (!v) {
                 return false;
             }
@@ -72,7 +72,7 @@ bool propertyFromStatement(std::string_view className, const std::vector<Propert
             out.value = PropertyValue::Text(n.args[0].text);
             return true;
         case PropertyType::Real: {
-            auto v = a.real(0);
+            auto v = a.Real(0);
             if (!v) {
                 return false;
             }
@@ -90,7 +90,7 @@ bool propertyFromStatement(std::string_view className, const std::vector<Propert
             for (std::string_view name : info->enumNames) {
                 names += (names.empty() ? "" : ", ") + std::string(name);
             }
-            diag.error(n.at, "\"" + n.args[0].text + "\" is not a value of " + n.key + " (" + names + ")");
+            diag.Error(n.at, "\"" + n.args[0].text + "\" is not a value of " + n.key + " (" + names + ")");
             return false;
         }
     }

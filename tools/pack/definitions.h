@@ -45,7 +45,7 @@ void applyStatements(R& record, const Node& block, Diagnostics& diag, const std:
         try {
             ApplyComponent(record, c);
         } catch (const std::exception& e) {
-            diag.error(n.at, e.what());
+            diag.Error(n.at, e.what());
         }
     }
 }
@@ -55,7 +55,7 @@ template <class R>
 std::vector<std::uint8_t> definitionBytes(const R& record) {
     ByteWriter w;
     WriteRecord(w, record);
-    return w.take();
+    return w.Take();
 }
 
 }  // namespace zorbrix::pack

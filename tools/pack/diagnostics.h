@@ -12,7 +12,7 @@ struct SourceLocation {
     std::string file;
     int line = 0;
 
-    std::string text() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
+    std::string Text() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
 };
 
 // Text from an archive or a source file as it may reach a terminal: control bytes (and DEL)
@@ -41,17 +41,17 @@ class Diagnostics {
 public:
     static constexpr std::size_t kMaxMessages = 100;
 
-    void error(const SourceLocation& at, const std::string& message) { add(at.text() + ": " + message); }
-    void error(const std::string& message) { add(message); }
-    bool ok() const { return count_ == 0; }
+    void Error(const SourceLocation& at, const std::string& message) { Add(at.Text() + ": " + message); }
+    void Error(const std::string& message) { Add(message); }
+    bool Ok() const { return count_ == 0; }
     // The first kMaxMessages errors.
-    const std::vector<std::string>& messages() const { return messages_; }
+    const std::vector<std::string>& Messages() const { return messages_; }
     // Every error recorded, including those not kept.
-    std::size_t count() const { return count_; }
-    std::size_t suppressed() const { return count_ - messages_.size(); }
+    std::size_t Count() const { return count_; }
+    std::size_t Suppressed() const { return count_ - messages_.size(); }
 
 private:
-    void add(std::string message) {
+    void Add(std::string message) {
         ++count_;
         if (messages_.size() < kMaxMessages) {
             messages_.push_back(Printable(message));

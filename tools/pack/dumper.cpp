@@ -81,20 +81,20 @@ TextShape textShape(const std::vector<std::uint8_t>& b, std::vector<std::string>
         return TextShape::Text;
     }
     ByteReader r(b);
-    std::int32_t count = r.i32();
+    std::int32_t count = r.I32();
     if (count >= 0 && static_cast<std::size_t>(count) <= b.size() / 4) {
-        for (std::int32_t i = 0; i < count && r.ok(); ++i) {
-            out.push_back(r.string());
+        for (std::int32_t i = 0; i < count && r.Ok(); ++i) {
+            out.push_back(r.String());
         }
-        if (r.ok() && r.remaining() == 0) {
+        if (r.Ok() && r.Remaining() == 0) {
             return TextShape::List;
         }
     }
     // Not filling its range: the first long string, as the game reads it.
     ByteReader s(b);
-    std::string first = s.string();
+    std::string first = s.String();
     out.assign(1, first);
-    return s.ok() ? TextShape::Text : TextShape::Neither;
+    return s.Ok() ? TextShape::Text : TextShape::Neither;
 }
 
 class Dumper {
@@ -103,8 +103,8 @@ public:
     Dumper(const ArchiveView& view,
            std::function<std::string(const std::string&, const std::string&)> assetPath)
         : view_(view), assetPath_(std::move(assetPath)) {
-        if (view_.find("Strings", "PixSetGP")) {
-            auto b = view_.bytes("Strings", "PixSetGP");
+        if (view_.Find("Strings", "PixSetGP")) {
+            auto b = view_.Bytes("Strings", "PixSetGP");
             ByteReader r(b);
             PixSetFile f;
             try {
@@ -116,13 +116,13 @@ public:
         }
     }
 
-    std::string item(const std::string& section, const std::string& item) {
-        const ArchiveView::Entry* e = view_.find(section, item);
+    std::string Item(const std::string& section, const std::string& item) {
+        const ArchiveView::Entry* e = view_.Find(section, item);
         if (!e) {
-            throw PackError(view_.path().string() + ": no item " + section + "/" + item);
+            throw PackError(view_.Path().string() + ": no item " + section + "/" + item);
         }
         try {
-            return dispatch(section, item, view_.bytes(*e));
+            return Dispatch(section, item, view_.Bytes(*e));
         } catch (const PackError&) {
             throw;
         } catch (const std::exception& ex) {
@@ -130,7 +130,7 @@ public:
         }
     }
 
-    std::int32_t tableId(int table, const std::string& name) const {
+    std::int32_t TableId(int table, const std::string& name) const {
         const auto& run = tables_.runs[static_cast<std::size_t>(table)];
         for (std::size_t i = 0; i < run.size(); ++i) {
             if (run[i] == name) {
@@ -139,9 +139,9 @@ public:
         }
         return 0;
     }
-    const PixSetFile& tables() const { return tables_; }
+    const PixSetFile& Tables() const { return tables_; }
 
-    std::string names() const {
+    std::string Names() const {
         std::string out;
         for (int t = 0; t < kNameTableCount; ++t) {
             const auto& run = tables_.runs[static_cast<std::size_t>(t)];
@@ -153,14 +153,14 @@ public:
         return out;
     }
 
-    std::string textItems(const std::vector<std::string>& keys) const {
+    std::string TextItems(const std::vector<std::string>& keys) const {
         std::map<std::string, std::string> byLanguage;
         for (const std::string& key : keys) {
             std::string base;
             std::string lang = languageOf(key, base);
             platform::CodePage page = pageOf(lang);
             std::vector<std::string> parts;
-            TextShape shape = textShape(view_.bytes("Strings", key), parts);
+            TextShape shape = textShape(view_.Bytes("Strings", key), parts);
             std::string& out = byLanguage[lang];
             if (shape == TextShape::List) {
                 out += "    list " + word(base) + " {\n";
@@ -181,24 +181,24 @@ public:
         return out;
     }
 
-    std::string unitClass(const std::string& name) {
-        std::int32_t id = tableId(0, name);
+    std::string UnitClassOf(const std::string& name) {
+        std::int32_t id = TableId(0, name);
         std::string out = "class " + std::to_string(id) + " " + word(name) + " {\n";
-        if (view_.find("GeneralObject_Unit", name)) {
-            auto b = view_.bytes("GeneralObject_Unit", name);
+        if (view_.Find("GeneralObject_Unit", name)) {
+            auto b = view_.Bytes("GeneralObject_Unit", name);
             ByteReader r(b);
             PropertyComponent c = ReadComponent(r);
             out += "    definition {\n" + propertyLines(c.properties, "        ") + "    }\n";
         }
-        if (view_.find("Classes_Unit", name)) {
-            auto b = view_.bytes("Classes_Unit", name);
+        if (view_.Find("Classes_Unit", name)) {
+            auto b = view_.Bytes("Classes_Unit", name);
             ByteReader r(b);
             for (int k = 0; k < kUnitStateCount; ++k) {
                 PropertyComponent c = ReadComponent(r);
                 std::string state(kStateNames[k]);
                 out += "    state " + state + " {\n";
                 std::string picture = name + "_" + state;
-                if (view_.find("BMP_Unit", picture)) {
+                if (view_.Find("BMP_Unit", picture)) {
                     out += "        picture " + quote(assetPath_("BMP_Unit", picture)) + "\n";
                 }
                 out += propertyLines(c.properties, "        ") + "    }\n";
@@ -208,14 +208,14 @@ public:
     }
 
     // Cursors, effects, HUD classes, map elements and weapons: one component each.
-    std::string single(const std::string& keyword, const std::string& section, const std::string& name,
+    std::string Single(const std::string& keyword, const std::string& section, const std::string& name,
                        const std::string& pictureSection, int table) {
-        auto b = view_.bytes(section, name);
+        auto b = view_.Bytes(section, name);
         ByteReader r(b);
         PropertyComponent c = ReadComponent(r);
         std::string out;
         if (table >= 0) {
-            out = keyword + " " + std::to_string(tableId(table, name)) + " " + word(name) + " {\n";
+            out = keyword + " " + std::to_string(TableId(table, name)) + " " + word(name) + " {\n";
         } else {
             std::int32_t id = 0;
             for (int w = 1; w <= kWeaponClassCount; ++w) {
@@ -230,13 +230,13 @@ public:
         }
         if (!pictureSection.empty()) {
             std::string pictureName = name;
-            if (const Property* p = c.find("IDClasse"); p && p->value.isText()) {
+            if (const Property* p = c.Find("IDClasse"); p && p->value.IsText()) {
                 pictureName = p->value.text;
             }
             if (keyword == "element") {
                 pictureName = name;
             }
-            if (view_.find(pictureSection, pictureName)) {
+            if (view_.Find(pictureSection, pictureName)) {
                 out += "    picture " + quote(assetPath_(pictureSection, pictureName)) + "\n";
                 consumed_.insert({pictureSection, pictureName});
             }
@@ -244,14 +244,14 @@ public:
         return out + propertyLines(c.properties, "    ") + "}\n";
     }
 
-    std::string script(const std::string& name) {
-        auto b = view_.bytes("Code_Unit", name);
+    std::string Script(const std::string& name) {
+        auto b = view_.Bytes("Code_Unit", name);
         CodeUnit unit = readCodeUnit(b);
         std::map<std::int32_t, std::string> vars = {{0, "SELF"}, {1, "KERNEL"}, {2, "MYNATION"}, {3, "MAP"}};
         std::set<std::string> used = {"SELF", "KERNEL", "MYNATION", "MAP"};
         std::int32_t next = kPredeclaredVariables;
         for (const char* s : {"VAR", "ONCREATE"}) {
-            if (const CodeSection* sec = unit.find(s)) {
+            if (const CodeSection* sec = unit.Find(s)) {
                 for (const CodeInstruction& in : decodeSection(sec->words)) {
                     if (in.op == CodeOp::DeclareVar) {
                         const std::string& vn = in.operands[0].name;
@@ -271,15 +271,15 @@ public:
         for (const CodeSection& sec : unit.sections) {
             out += "    section " + std::string(codeSectionName(sec.number)) + " {\n";
             for (const CodeInstruction& in : decodeSection(sec.words)) {
-                out += "        " + instruction(in, varName) + "\n";
+                out += "        " + Instruction(in, varName) + "\n";
             }
             out += "    }\n";
         }
         return out + "}\n";
     }
 
-    std::string soundList() {
-        auto b = view_.bytes("Strings", "ListWave");
+    std::string DumpSoundList() {
+        auto b = view_.Bytes("Strings", "ListWave");
         ByteReader r(b);
         SoundList list = ReadSoundList(r);
         static const char* const groups[] = {"paddles", "bricks", "monsters", "prizes",
@@ -294,25 +294,25 @@ public:
         return out + "}\n";
     }
 
-    std::string defaults(const std::vector<std::string>& names) {
+    std::string Defaults(const std::vector<std::string>& names) {
         std::string out = "defaults {\n";
         for (const std::string& n : names) {
-            auto b = view_.bytes("Default", n);
+            auto b = view_.Bytes("Default", n);
             ByteReader r(b);
             if (n == "SpeedDifficulty") {
                 out += "    SpeedDifficulty";
                 for (int i = 0; i < 6; ++i) {
-                    out += " " + std::to_string(r.i32());
+                    out += " " + std::to_string(r.I32());
                 }
             } else if (n == "SuperSpeedup") {
                 out += "    SuperSpeedup";
                 for (int i = 0; i < 3; ++i) {
-                    out += " " + realText(r.f64());
+                    out += " " + realText(r.F64());
                 }
             } else {
-                out += "    " + n + " " + std::to_string(r.i32());
+                out += "    " + n + " " + std::to_string(r.I32());
             }
-            if (!r.ok()) {
+            if (!r.Ok()) {
                 throw PackError("Default/" + n + " is shorter than its value");
             }
             out += "\n";
@@ -320,28 +320,28 @@ public:
         return out + "}\n";
     }
 
-    std::string forms() {
-        auto b = view_.bytes("Forms", "GPInterface");
+    std::string Forms() {
+        auto b = view_.Bytes("Forms", "GPInterface");
         InterfaceStream s = ReadInterfaceStream(b);
         std::string out;
         for (const InterfaceWidget& w : s.widgets) {
-            out += widget(w, "", true) + "\n";
+            out += Widget(w, "", true) + "\n";
         }
         return out;
     }
-    std::vector<std::string> formTexts() {
-        auto b = view_.bytes("Forms", "GPInterface");
+    std::vector<std::string> FormTexts() {
+        auto b = view_.Bytes("Forms", "GPInterface");
         InterfaceStream s = ReadInterfaceStream(b);
         std::vector<std::string> out;
         for (const InterfaceWidget& w : s.widgets) {
-            out.push_back(widget(w, "", true));
+            out.push_back(Widget(w, "", true));
         }
         return out;
     }
 
     // The pack statement and the levels, each level text separately.
-    std::pair<std::string, std::vector<std::string>> levelStream() {
-        TGPResource res(view_.path().string(), FileMode::fmOpenRead | FileMode::fmShareDenyNone);
+    std::pair<std::string, std::vector<std::string>> LevelStream() {
+        TGPResource res(view_.Path().string(), FileMode::fmOpenRead | FileMode::fmShareDenyNone);
         if (!res.SeekItem("Subjects", "Subject")) {
             throw PackError("no Subjects/Subject");
         }
@@ -383,25 +383,25 @@ public:
         const TTableIndex* index = stream.LevelIndex();
         for (std::int32_t i = 0; i < stream.LevelCount(); ++i) {
             auto level = stream.LoadLevel(i);
-            levels.push_back(levelText(index->Entry(static_cast<std::size_t>(i)), *level));
+            levels.push_back(LevelText(index->Entry(static_cast<std::size_t>(i)), *level));
         }
         return {pack, levels};
     }
 
     // The "Cfg" records as one config statement; nullopt when they are not the records the
     // notation writes (then they are kept as raw items).
-    std::optional<std::string> config() {
+    std::optional<std::string> Config() {
         auto defaults = DefaultConfigItems();
         for (const auto& [name, bytes] : defaults) {
-            if (!view_.find("Cfg", name)) {
+            if (!view_.Find("Cfg", name)) {
                 return std::nullopt;
             }
-            if (name != kGameOptionsItem && name != kKeyAssignItem && view_.bytes("Cfg", name) != bytes) {
+            if (name != kGameOptionsItem && name != kKeyAssignItem && view_.Bytes("Cfg", name) != bytes) {
                 return std::nullopt;
             }
         }
         auto body = [&](std::string_view item, std::size_t size) -> std::optional<std::vector<std::uint8_t>> {
-            auto b = view_.bytes("Cfg", std::string(item));
+            auto b = view_.Bytes("Cfg", std::string(item));
             if (b.size() != TDataRecordHeader::kSize + size) {
                 return std::nullopt;
             }
@@ -447,14 +447,14 @@ public:
                 out += "\n";
             }
         }
-        if (view_.find("Cfg", "MsgPos")) {
-            auto m = view_.bytes("Cfg", "MsgPos");
+        if (view_.Find("Cfg", "MsgPos")) {
+            auto m = view_.Bytes("Cfg", "MsgPos");
             if (m.size() != 208) {
                 return std::nullopt;
             }
             ByteReader r(m);
             for (int tag = 0; tag < 13; ++tag) {
-                std::int32_t v[4] = {r.i32(), r.i32(), r.i32(), r.i32()};
+                std::int32_t v[4] = {r.I32(), r.I32(), r.I32(), r.I32()};
                 if (v[0] || v[1] || v[2] || v[3]) {
                     out += "    MsgPos " + std::to_string(tag);
                     for (std::int32_t x : v) {
@@ -467,18 +467,18 @@ public:
         return out + "}\n";
     }
 
-    const std::set<std::pair<std::string, std::string>>& consumed() const { return consumed_; }
-    void consume(const std::string& s, const std::string& i) { consumed_.insert({s, i}); }
+    const std::set<std::pair<std::string, std::string>>& Consumed() const { return consumed_; }
+    void Consume(const std::string& s, const std::string& i) { consumed_.insert({s, i}); }
 
 private:
-    std::string dispatch(const std::string& section, const std::string& item,
+    std::string Dispatch(const std::string& section, const std::string& item,
                          const std::vector<std::uint8_t>& b) {
         if (section == "Strings") {
             if (item == "PixSetGP") {
-                return names();
+                return Names();
             }
             if (item == "ListWave") {
-                return soundList();
+                return DumpSoundList();
             }
             if (item == "MIDI_List" || item == "Script_Interface") {
                 std::vector<std::string> parts;
@@ -488,7 +488,7 @@ private:
                     for (const auto& p : parts) {
                         out += "music " + quote(p) + "\n";
                     }
-                    return shape == TextShape::List ? out : textItems({item});
+                    return shape == TextShape::List ? out : TextItems({item});
                 }
                 std::string out = "hud {\n";
                 std::string all = parts.empty() ? "" : parts[0];
@@ -505,46 +505,46 @@ private:
                 }
                 return out + "}\n";
             }
-            return textItems({item});
+            return TextItems({item});
         }
         if (section == "Default") {
-            return defaults({item});
+            return Defaults({item});
         }
         if (section == "Subjects" && item == "Subject") {
-            auto [pack, levels] = levelStream();
+            auto [pack, levels] = LevelStream();
             for (const auto& l : levels) {
                 pack += "\n" + l;
             }
             return pack;
         }
         if (section == "Forms" && item == "GPInterface") {
-            return forms();
+            return Forms();
         }
         if (section == "Cfg") {
-            if (auto c = config()) {
+            if (auto c = Config()) {
                 return *c;
             }
         }
         if (section == "Classes_Unit" || section == "GeneralObject_Unit") {
-            return unitClass(item);
+            return UnitClassOf(item);
         }
         if (section == "Cursors") {
-            return single("cursor", section, item, "BMP_Cursors", 2);
+            return Single("cursor", section, item, "BMP_Cursors", 2);
         }
         if (section == "Classes_Effects") {
-            return single("effect", section, item, "BMP_Effects", 3);
+            return Single("effect", section, item, "BMP_Effects", 3);
         }
         if (section == "Classes_Interface") {
-            return single("interface", section, item, "BMP_Interface", 4);
+            return Single("interface", section, item, "BMP_Interface", 4);
         }
         if (section == "Classes_MapElement") {
-            return single("element", section, item, "BMP_MapElement", 1);
+            return Single("element", section, item, "BMP_MapElement", 1);
         }
         if (section == "Classes_Weapons") {
-            return single("weapon", section, item, "", -1);
+            return Single("weapon", section, item, "", -1);
         }
         if (section == "Code_Unit") {
-            return script(item);
+            return Script(item);
         }
         if (section == "Wav") {
             return "wave " + word(item) + " " + quote(assetPath_(section, item)) + "\n";
@@ -559,7 +559,7 @@ private:
                "\n";
     }
 
-    std::string instruction(const CodeInstruction& in,
+    std::string Instruction(const CodeInstruction& in,
                             const std::function<std::string(std::int32_t)>& varName) {
         std::string m;
         switch (in.op) {
@@ -612,7 +612,7 @@ private:
                     m += " " + varName(o.word);
                     break;
                 case OperandKind::Word:
-                    m += " " + (&o == classWord ? className(classTable, o.word) : std::to_string(o.word));
+                    m += " " + (&o == classWord ? ClassName(classTable, o.word) : std::to_string(o.word));
                     break;
                 case OperandKind::Marker:
                     break;
@@ -627,7 +627,7 @@ private:
         return m;
     }
 
-    std::string className(int table, std::int32_t id) const {
+    std::string ClassName(int table, std::int32_t id) const {
         const auto& run = tables_.runs[static_cast<std::size_t>(table)];
         if (id >= 1 && static_cast<std::size_t>(id) <= run.size()) {
             const std::string& n = run[static_cast<std::size_t>(id - 1)];
@@ -638,10 +638,10 @@ private:
         return std::to_string(id);
     }
 
-    std::string widget(const InterfaceWidget& w, const std::string& indent, bool top) {
+    std::string Widget(const InterfaceWidget& w, const std::string& indent, bool top) {
         const WidgetClassSpec* spec = FindWidgetClass(w.className);
         std::string head = top && w.className == "TGPForm" ? "form" : w.className;
-        std::string out = indent + head + " " + word(w.name()) + " {\n";
+        std::string out = indent + head + " " + word(w.Name()) + " {\n";
         std::string in = indent + "    ";
         for (const PropertySetting& s : w.properties) {
             if (s.name == "Name") {
@@ -653,7 +653,7 @@ private:
                     v = std::to_string(s.integer);
                     break;
                 case PropertyKind::Enumeration: {
-                    const PropertySpec* p = spec ? spec->find(s.name) : nullptr;
+                    const PropertySpec* p = spec ? spec->Find(s.name) : nullptr;
                     auto names = p ? EnumValueNames(p->enumType) : std::span<const std::string_view>{};
                     if (s.integer < 0 || static_cast<std::size_t>(s.integer) >= names.size()) {
                         throw PackError("enumeration " + s.name + " holds ordinal " +
@@ -677,38 +677,38 @@ private:
             out += in + e.event + " " + word(e.handler) + "\n";
         }
         for (const InterfaceWidget& c : w.children) {
-            out += widget(c, in, false);
+            out += Widget(c, in, false);
         }
         return out + indent + "}\n";
     }
 
-    std::string unitNameOf(std::int32_t id) const {
+    std::string UnitNameOf(std::int32_t id) const {
         const auto& run = tables_.runs[0];
         return id >= 1 && static_cast<std::size_t>(id) <= run.size() ? run[static_cast<std::size_t>(id - 1)]
                                                                      : std::to_string(id);
     }
 
     // The pack's class as the level compiler sees it, for placement defaults.
-    std::optional<UnitClass> unitOf(std::int32_t id) {
-        std::string name = unitNameOf(id);
-        if (!view_.find("Classes_Unit", name) || !view_.find("GeneralObject_Unit", name)) {
+    std::optional<UnitClass> UnitOf(std::int32_t id) {
+        std::string name = UnitNameOf(id);
+        if (!view_.Find("Classes_Unit", name) || !view_.Find("GeneralObject_Unit", name)) {
             return std::nullopt;
         }
         UnitClass u;
         u.id = id;
         u.name = name;
-        auto sb = view_.bytes("Classes_Unit", name);
+        auto sb = view_.Bytes("Classes_Unit", name);
         ByteReader sr(sb);
         for (auto& s : u.slides) {
             ReadRecord(sr, s);
         }
-        auto db = view_.bytes("GeneralObject_Unit", name);
+        auto db = view_.Bytes("GeneralObject_Unit", name);
         ByteReader dr(db);
         ReadRecord(dr, u.definition);
         return u;
     }
 
-    std::string levelText(const TTableIndexEntry& entry, const TStructureOfLevel_1& r) {
+    std::string LevelText(const TTableIndexEntry& entry, const TStructureOfLevel_1& r) {
         std::string out = "level " + std::to_string(entry.Key) + " " + quote(r.LevelName) + " {\n";
         if (entry.LevelFlag) {
             out += "    LevelFlag " + std::to_string(entry.LevelFlag) + "\n";
@@ -732,7 +732,7 @@ private:
             for (const TElement& e : *r.Elements) {
                 const auto& run = tables_.runs[1];
                 bool named = e.IDClass >= 1 && static_cast<std::size_t>(e.IDClass) <= run.size() &&
-                             view_.find("Classes_MapElement", run[static_cast<std::size_t>(e.IDClass - 1)]);
+                             view_.Find("Classes_MapElement", run[static_cast<std::size_t>(e.IDClass - 1)]);
                 out += " " + (named ? word(run[static_cast<std::size_t>(e.IDClass - 1)])
                                     : std::to_string(e.IDClass));
             }
@@ -742,7 +742,7 @@ private:
             const TStructurNation_1& group = r.Groups.Group(g);
             out += "    group " + groupNameOf(group.Key) + " {\n";
             for (const auto& p : group.Placements) {
-                auto unit = unitOf(p->IDClass);
+                auto unit = UnitOf(p->IDClass);
                 // A class the pack does not define: every value is printed against all-zero
                 // defaults (building it back reports the missing class).
                 TGPGObj_1 d;
@@ -803,7 +803,7 @@ std::string extensionOf(const ArchiveView& view, const std::string& section, con
         return ".wav";
     }
     std::string ext;
-    pictureFileOfItem(view.bytes(section, item), ext);
+    pictureFileOfItem(view.Bytes(section, item), ext);
     return ext;
 }
 
@@ -822,14 +822,14 @@ std::string dumpItem(const ArchiveView& view, const std::string& section, const 
     };
     std::string storedSection = section;
     std::string storedItem = item;
-    for (const auto& e : view.entries()) {
+    for (const auto& e : view.Entries()) {
         if (same(e.section, section) && same(e.item, item)) {
             storedSection = e.section;
             storedItem = e.item;
             break;
         }
     }
-    std::string text = d.item(storedSection, storedItem);
+    std::string text = d.Item(storedSection, storedItem);
     if (!text.empty() && text.back() != '\n') {
         text += '\n';
     }
@@ -837,10 +837,10 @@ std::string dumpItem(const ArchiveView& view, const std::string& section, const 
 }
 
 void unpackArchive(const ArchiveView& view, const fs::path& dir) {
-    for (const auto& e : view.entries()) {
+    for (const auto& e : view.Entries()) {
         checkFileName(e.section, e.item);
     }
-    fs::path root = dir / view.path().filename();
+    fs::path root = dir / view.Path().filename();
     fs::create_directories(root);
     auto assetFile = [&](const std::string& s, const std::string& i) {
         return "assets/" + s + "/" + i + extensionOf(view, s, i);
@@ -861,13 +861,13 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
     auto mark = [&](const std::string& s, const std::string& i) { done.insert({s, i}); };
 
     std::vector<std::string> texts;
-    for (const std::string& key : view.itemsOf("Strings")) {
+    for (const std::string& key : view.ItemsOf("Strings")) {
         if (key == "PixSetGP") {
-            write("names.zs", d.names());
+            write("names.zs", d.Names());
         } else if (key == "ListWave") {
-            write("sounds.zs", d.item("Strings", key));
+            write("sounds.zs", d.Item("Strings", key));
         } else if (key == "MIDI_List" || key == "Script_Interface") {
-            write(key == "MIDI_List" ? "music.zs" : "hud.zs", d.item("Strings", key));
+            write(key == "MIDI_List" ? "music.zs" : "hud.zs", d.Item("Strings", key));
         } else {
             texts.push_back(key);
             continue;
@@ -875,19 +875,19 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
         mark("Strings", key);
     }
     if (!texts.empty()) {
-        write("strings.zs", d.textItems(texts));
+        write("strings.zs", d.TextItems(texts));
         for (const auto& k : texts) {
             mark("Strings", k);
         }
     }
-    if (!view.itemsOf("Default").empty()) {
-        write("defaults.zs", d.defaults(view.itemsOf("Default")));
-        for (const auto& k : view.itemsOf("Default")) {
+    if (!view.ItemsOf("Default").empty()) {
+        write("defaults.zs", d.Defaults(view.ItemsOf("Default")));
+        for (const auto& k : view.ItemsOf("Default")) {
             mark("Default", k);
         }
     }
-    if (view.find("Subjects", "Subject")) {
-        auto [pack, levels] = d.levelStream();
+    if (view.Find("Subjects", "Subject")) {
+        auto [pack, levels] = d.LevelStream();
         write("pack.zs", pack);
         for (std::size_t i = 0; i < levels.size(); ++i) {
             char name[32];
@@ -896,8 +896,8 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
         }
         mark("Subjects", "Subject");
     }
-    if (view.find("Forms", "GPInterface")) {
-        auto forms = d.formTexts();
+    if (view.Find("Forms", "GPInterface")) {
+        auto forms = d.FormTexts();
         for (std::size_t i = 0; i < forms.size(); ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "forms/%04zu.zs", i + 1);
@@ -905,9 +905,9 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
         }
         mark("Forms", "GPInterface");
     }
-    if (auto c = d.config()) {
+    if (auto c = d.Config()) {
         write("config.zs", *c);
-        for (const auto& e : view.entries()) {
+        for (const auto& e : view.Entries()) {
             if (e.section == "Cfg") {
                 mark("Cfg", e.item);
             }
@@ -915,12 +915,12 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
     }
     std::set<std::string> classes;
     for (const char* s : {"Classes_Unit", "GeneralObject_Unit"}) {
-        for (const auto& n : view.itemsOf(s)) {
+        for (const auto& n : view.ItemsOf(s)) {
             classes.insert(n);
         }
     }
     for (const std::string& n : classes) {
-        write("classes/" + fileName(n) + ".zs", d.unitClass(n));
+        write("classes/" + fileName(n) + ".zs", d.UnitClassOf(n));
         mark("Classes_Unit", n);
         mark("GeneralObject_Unit", n);
         for (std::string_view st : kStateNames) {
@@ -940,27 +940,27 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
                             Single{"element", "Classes_MapElement", "BMP_MapElement", 1, "elements.zs"},
                             Single{"weapon", "Classes_Weapons", "", -1, "weapons.zs"}}) {
         std::string text;
-        for (const auto& n : view.itemsOf(s.section)) {
-            text += d.single(s.keyword, s.section, n, s.pictures, s.table) + "\n";
+        for (const auto& n : view.ItemsOf(s.section)) {
+            text += d.Single(s.keyword, s.section, n, s.pictures, s.table) + "\n";
             mark(s.section, n);
         }
         if (!text.empty()) {
             write(s.file, text);
         }
     }
-    for (const auto& c : d.consumed()) {
+    for (const auto& c : d.Consumed()) {
         mark(c.first, c.second);
     }
-    for (const auto& n : view.itemsOf("Code_Unit")) {
-        write("scripts/" + fileName(n) + ".zs", d.script(n));
+    for (const auto& n : view.ItemsOf("Code_Unit")) {
+        write("scripts/" + fileName(n) + ".zs", d.Script(n));
         mark("Code_Unit", n);
     }
     std::string rest;
-    for (const auto& e : view.entries()) {
+    for (const auto& e : view.Entries()) {
         bool isAsset = e.section.rfind("BMP", 0) == 0 || e.section == "PreView_Level" || e.section == "Wav";
         if (isAsset || !done.count({e.section, e.item})) {
             std::string ext = extensionOf(view, e.section, e.item);
-            std::vector<std::uint8_t> b = view.bytes(e);
+            std::vector<std::uint8_t> b = view.Bytes(e);
             if (ext == ".bmp" || ext == ".jpg") {
                 b = pictureFileOfItem(b, ext);
             } else if (ext == ".wav" && b.size() >= 8) {
@@ -972,13 +972,13 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
             writeBinaryFile(root / ("assets/" + e.section + "/" + e.item + ext), b);
         }
         if (!done.count({e.section, e.item})) {
-            rest += d.item(e.section, e.item);
+            rest += d.Item(e.section, e.item);
         }
     }
     if (!rest.empty()) {
         write("items.zs", rest);
     }
-    fs::path midi = view.path().parent_path() / "MIDI";
+    fs::path midi = view.Path().parent_path() / "MIDI";
     if (fs::is_directory(midi)) {
         std::string loose;
         std::vector<fs::path> files;

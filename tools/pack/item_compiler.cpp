@@ -17,8 +17,8 @@ constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
 std::vector<std::uint8_t> longString(const std::string& bytes) {
     ByteWriter w;
-    w.string(bytes);
-    return w.take();
+    w.String(bytes);
+    return w.Take();
 }
 
 std::string hex(char32_t c) {
@@ -31,13 +31,13 @@ std::string hex(char32_t c) {
 std::optional<std::string> encode(CompileContext& ctx, const Node& at, const std::string& utf8,
                                   platform::CodePage page) {
     auto r = platform::encodeToCodePage(utf8, page);
-    if (r.ok()) {
+    if (r.Ok()) {
         return r.bytes;
     }
     if (r.error->invalidUtf8) {
-        ctx.diag.error(at.at, "text is not valid UTF-8 at byte " + std::to_string(r.error->offset));
+        ctx.diag.Error(at.at, "text is not valid UTF-8 at byte " + std::to_string(r.error->offset));
     } else {
-        ctx.diag.error(at.at, "character " + hex(r.error->character) + " cannot be written in code page " +
+        ctx.diag.Error(at.at, "character " + hex(r.error->character) + " cannot be written in code page " +
                                   std::to_string(static_cast<int>(page)));
     }
     return std::nullopt;
@@ -50,11 +50,11 @@ std::optional<std::vector<std::string>> lines(CompileContext& ctx, const Node& b
     for (const Node& l : block.children) {
         ArgReader a(l, ctx.diag);
         if (l.key != "line") {
-            ctx.diag.error(l.at, "a list holds \"line\" statements, not \"" + l.key + "\"");
+            ctx.diag.Error(l.at, "a list holds \"line\" statements, not \"" + l.key + "\"");
             ok = false;
             continue;
         }
-        if (!a.expectCount(1, 1)) {
+        if (!a.ExpectCount(1, 1)) {
             ok = false;
             continue;
         }
@@ -73,11 +73,11 @@ std::optional<std::vector<std::string>> lines(CompileContext& ctx, const Node& b
 
 std::vector<std::uint8_t> stringList(const std::vector<std::string>& items) {
     ByteWriter w;
-    w.i32(static_cast<std::int32_t>(items.size()));
+    w.I32(static_cast<std::int32_t>(items.size()));
     for (const std::string& s : items) {
-        w.string(s);
+        w.String(s);
     }
-    return w.take();
+    return w.Take();
 }
 
 std::string textBlock(const std::vector<std::string>& items) {
@@ -94,22 +94,22 @@ void compileTextStatements(CompileContext& ctx, const Node& block, const std::st
     for (const Node& n : block.children) {
         ArgReader a(n, ctx.diag);
         if (n.key == "text") {
-            if (!a.expectCount(2, 2)) {
+            if (!a.ExpectCount(2, 2)) {
                 continue;
             }
             if (auto e = encode(ctx, n, n.args[1].text, page)) {
-                ctx.items.add("Strings", n.args[0].text + suffix, longString(*e), n.at, ctx.diag);
+                ctx.items.Add("Strings", n.args[0].text + suffix, longString(*e), n.at, ctx.diag);
             }
         } else if (n.key == "list" || n.key == "block") {
-            if (!a.expectCount(1, 1)) {
+            if (!a.ExpectCount(1, 1)) {
                 continue;
             }
             if (auto l = lines(ctx, n, page)) {
-                ctx.items.add("Strings", n.args[0].text + suffix,
+                ctx.items.Add("Strings", n.args[0].text + suffix,
                               n.key == "list" ? stringList(*l) : longString(textBlock(*l)), n.at, ctx.diag);
             }
         } else {
-            ctx.diag.error(n.at, "unknown statement \"" + n.key + "\" among texts (text, list, block)");
+            ctx.diag.Error(n.at, "unknown statement \"" + n.key + "\" among texts (text, list, block)");
         }
     }
 }
@@ -138,12 +138,12 @@ const char* const kIntegerDefaults[] = {"AverageFactor",
 void compileLanguage(CompileContext& ctx, const Statement& st) {
     const Node& n = *st.node;
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(1, 1)) {
+    if (!a.ExpectCount(1, 1)) {
         return;
     }
     auto enc = platform::languageEncoding(n.args[0].text);
     if (!enc) {
-        ctx.diag.error(n.at, "\"" + n.args[0].text + "\" is not a language code (409, 407, 40C, 419)");
+        ctx.diag.Error(n.at, "\"" + n.args[0].text + "\" is not a language code (409, 407, 40C, 419)");
         return;
     }
     compileTextStatements(ctx, n, "_" + n.args[0].text, enc->codePage);
@@ -152,12 +152,12 @@ void compileLanguage(CompileContext& ctx, const Statement& st) {
 void compileStrings(CompileContext& ctx, const Statement& st) {
     const Node& n = *st.node;
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(0, 1)) {
+    if (!a.ExpectCount(0, 1)) {
         return;
     }
     platform::CodePage page = platform::CodePage::Western;
     if (!n.args.empty()) {
-        auto v = a.integer(0, 0, 65535);
+        auto v = a.Integer(0, 0, 65535);
         if (!v) {
             return;
         }
@@ -166,7 +166,7 @@ void compileStrings(CompileContext& ctx, const Statement& st) {
         } else if (*v == 1250) {
             page = platform::CodePage::CentralEuropean;
         } else if (*v != 1252) {
-            ctx.diag.error(n.at, "code page " + std::to_string(*v) + " is not one of 1250, 1251, 1252");
+            ctx.diag.Error(n.at, "code page " + std::to_string(*v) + " is not one of 1250, 1251, 1252");
             return;
         }
     }
@@ -181,12 +181,12 @@ void compileDefaults(CompileContext& ctx, const Statement& st) {
         for (const char* k : kIntegerDefaults) {
             if (n.key == k) {
                 known = true;
-                if (!a.expectCount(1, 1)) {
+                if (!a.ExpectCount(1, 1)) {
                     break;
                 }
-                if (auto v = a.integer(0, kIntMin, kIntMax)) {
-                    w.i32(static_cast<std::int32_t>(*v));
-                    ctx.items.add("Default", n.key, w.take(), n.at, ctx.diag);
+                if (auto v = a.Integer(0, kIntMin, kIntMax)) {
+                    w.I32(static_cast<std::int32_t>(*v));
+                    ctx.items.Add("Default", n.key, w.Take(), n.at, ctx.diag);
                 }
             }
         }
@@ -195,33 +195,33 @@ void compileDefaults(CompileContext& ctx, const Statement& st) {
         }
         if (n.key == "SpeedDifficulty") {
             // per difficulty: the speed limit of balls and other objects, then of the paddle
-            if (!a.expectCount(6, 6)) {
+            if (!a.ExpectCount(6, 6)) {
                 continue;
             }
             bool ok = true;
             for (std::size_t i = 0; i < 6; ++i) {
-                auto v = a.integer(i, kIntMin, kIntMax);
+                auto v = a.Integer(i, kIntMin, kIntMax);
                 ok = ok && v;
-                w.i32(v ? static_cast<std::int32_t>(*v) : 0);
+                w.I32(v ? static_cast<std::int32_t>(*v) : 0);
             }
             if (ok) {
-                ctx.items.add("Default", n.key, w.take(), n.at, ctx.diag);
+                ctx.items.Add("Default", n.key, w.Take(), n.at, ctx.diag);
             }
         } else if (n.key == "SuperSpeedup") {
-            if (!a.expectCount(3, 3)) {
+            if (!a.ExpectCount(3, 3)) {
                 continue;
             }
             bool ok = true;
             for (std::size_t i = 0; i < 3; ++i) {
-                auto v = a.real(i);
+                auto v = a.Real(i);
                 ok = ok && v;
-                w.f64(v ? *v : 0.0);
+                w.F64(v ? *v : 0.0);
             }
             if (ok) {
-                ctx.items.add("Default", n.key, w.take(), n.at, ctx.diag);
+                ctx.items.Add("Default", n.key, w.Take(), n.at, ctx.diag);
             }
         } else {
-            ctx.diag.error(n.at, "\"" + n.key + "\" is not a game constant");
+            ctx.diag.Error(n.at, "\"" + n.key + "\" is not a game constant");
         }
     }
 }
@@ -255,59 +255,59 @@ void compileGenericItem(CompileContext& ctx, const Statement& st) {
     const Node& n = *st.node;
     ArgReader a(n, ctx.diag);
     if (n.key == "picture") {
-        if (a.expectCount(3, 5)) {
-            if (auto ref = ctx.pictureArgs(n, 2)) {
-                ctx.addPicture(st, n.args[0].text, n.args[1].text, *ref);
+        if (a.ExpectCount(3, 5)) {
+            if (auto ref = ctx.PictureArgs(n, 2)) {
+                ctx.AddPicture(st, n.args[0].text, n.args[1].text, *ref);
             }
         }
         return;
     }
     if (n.key == "wave") {
-        if (!a.expectCount(2, 2)) {
+        if (!a.ExpectCount(2, 2)) {
             return;
         }
-        auto path = ctx.resolve(st, n.args[1].text);
+        auto path = ctx.Resolve(st, n.args[1].text);
         if (!path) {
             return;
         }
         auto bytes = readBinaryFile(*path);
         if (!isWave(bytes)) {
-            ctx.diag.error(n.at, "\"" + n.args[1].text + "\" is not a RIFF/WAVE file");
+            ctx.diag.Error(n.at, "\"" + n.args[1].text + "\" is not a RIFF/WAVE file");
             return;
         }
         // The game's own reader decides: what builds, plays.
         ByteReader in(bytes);
         TWaveReader wave;
         if (!wave.Read(&in) || wave.DataSize == 0) {
-            ctx.diag.error(n.at, "\"" + n.args[1].text + "\" is not a PCM wave the game can play (" +
+            ctx.diag.Error(n.at, "\"" + n.args[1].text + "\" is not a PCM wave the game can play (" +
                                      waveProblem(wave) + ")");
             return;
         }
-        ctx.items.add("Wav", n.args[0].text, std::move(bytes), n.at, ctx.diag);
+        ctx.items.Add("Wav", n.args[0].text, std::move(bytes), n.at, ctx.diag);
         return;
     }
     // item SECTION NAME file "path" | int N | text "..."
-    if (!a.expectCount(4, 4)) {
+    if (!a.ExpectCount(4, 4)) {
         return;
     }
     const std::string& kind = n.args[2].text;
     const std::string& value = n.args[3].text;
     if (kind == "file") {
-        if (auto path = ctx.resolve(st, value)) {
-            ctx.items.add(n.args[0].text, n.args[1].text, readBinaryFile(*path), n.at, ctx.diag);
+        if (auto path = ctx.Resolve(st, value)) {
+            ctx.items.Add(n.args[0].text, n.args[1].text, readBinaryFile(*path), n.at, ctx.diag);
         }
     } else if (kind == "int") {
-        if (auto v = a.integer(3, kIntMin, kIntMax)) {
+        if (auto v = a.Integer(3, kIntMin, kIntMax)) {
             ByteWriter w;
-            w.i32(static_cast<std::int32_t>(*v));
-            ctx.items.add(n.args[0].text, n.args[1].text, w.take(), n.at, ctx.diag);
+            w.I32(static_cast<std::int32_t>(*v));
+            ctx.items.Add(n.args[0].text, n.args[1].text, w.Take(), n.at, ctx.diag);
         }
     } else if (kind == "text") {
         if (auto e = encode(ctx, n, value, platform::CodePage::Western)) {
-            ctx.items.add(n.args[0].text, n.args[1].text, longString(*e), n.at, ctx.diag);
+            ctx.items.Add(n.args[0].text, n.args[1].text, longString(*e), n.at, ctx.diag);
         }
     } else {
-        ctx.diag.error(n.at, "an item is given as file, int or text, not \"" + kind + "\"");
+        ctx.diag.Error(n.at, "an item is given as file, int or text, not \"" + kind + "\"");
     }
 }
 
@@ -318,17 +318,17 @@ void compileMusicList(CompileContext& ctx, const std::vector<Statement>& music) 
     std::vector<std::string> names;
     for (const Statement& st : music) {
         ArgReader a(*st.node, ctx.diag);
-        if (!a.expectCount(1, 1)) {
+        if (!a.ExpectCount(1, 1)) {
             continue;
         }
         const std::string& name = st.node->args[0].text;
         if (ctx.looseMidi && !ctx.looseMidi->count(name)) {
-            ctx.diag.error(st.node->at,
+            ctx.diag.Error(st.node->at,
                            "music \"" + name + "\" is not among the MIDI files of the content folder");
         }
         names.push_back(name);
     }
-    ctx.items.add("Strings", "MIDI_List", stringList(names), music.front().node->at, ctx.diag);
+    ctx.items.Add("Strings", "MIDI_List", stringList(names), music.front().node->at, ctx.diag);
 }
 
 void compileHudScript(CompileContext& ctx, const std::vector<Statement>& huds) {
@@ -341,7 +341,7 @@ void compileHudScript(CompileContext& ctx, const std::vector<Statement>& huds) {
             all.insert(all.end(), l->begin(), l->end());
         }
     }
-    ctx.items.add("Strings", "Script_Interface", longString(textBlock(all)), huds.front().node->at, ctx.diag);
+    ctx.items.Add("Strings", "Script_Interface", longString(textBlock(all)), huds.front().node->at, ctx.diag);
 }
 
 }  // namespace zorbrix::pack

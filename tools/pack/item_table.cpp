@@ -29,7 +29,7 @@ const char* const kSectionOrder[] = {"Strings",
                                      "Wav"};
 }
 
-int ItemTable::sectionRank(const std::string& section) {
+int ItemTable::SectionRank(const std::string& section) {
     for (std::size_t i = 0; i < std::size(kSectionOrder); ++i) {
         if (section == kSectionOrder[i]) {
             return static_cast<int>(i);
@@ -38,33 +38,33 @@ int ItemTable::sectionRank(const std::string& section) {
     return static_cast<int>(std::size(kSectionOrder));
 }
 
-bool ItemTable::add(const std::string& section, const std::string& item, std::vector<std::uint8_t> bytes,
+bool ItemTable::Add(const std::string& section, const std::string& item, std::vector<std::uint8_t> bytes,
                     const SourceLocation& at, Diagnostics& diag) {
     auto key = std::make_pair(section, item);
     auto it = items_.find(key);
     if (it != items_.end()) {
-        diag.error(at, "item " + section + "/" + item + " is already defined at " + it->second.at.text());
+        diag.Error(at, "item " + section + "/" + item + " is already defined at " + it->second.at.Text());
         return false;
     }
     items_.emplace(key, Entry{std::move(bytes), nullptr, at});
     return true;
 }
 
-bool ItemTable::addWriter(const std::string& section, const std::string& item, Writer writer,
+bool ItemTable::AddWriter(const std::string& section, const std::string& item, Writer writer,
                           const SourceLocation& at, Diagnostics& diag) {
-    if (!add(section, item, {}, at, diag)) {
+    if (!Add(section, item, {}, at, diag)) {
         return false;
     }
     items_[{section, item}].writer = std::move(writer);
     return true;
 }
 
-const std::vector<std::uint8_t>* ItemTable::bytes(const std::string& section, const std::string& item) const {
+const std::vector<std::uint8_t>* ItemTable::Bytes(const std::string& section, const std::string& item) const {
     auto it = items_.find({section, item});
     return it == items_.end() || it->second.writer ? nullptr : &it->second.bytes;
 }
 
-std::vector<std::string> ItemTable::itemsOf(const std::string& section) const {
+std::vector<std::string> ItemTable::ItemsOf(const std::string& section) const {
     std::vector<std::string> out;
     for (const auto& [key, entry] : items_) {
         if (key.first == section) {
@@ -74,13 +74,13 @@ std::vector<std::string> ItemTable::itemsOf(const std::string& section) const {
     return out;
 }
 
-std::vector<std::uint8_t> ItemTable::build() const {
+std::vector<std::uint8_t> ItemTable::Build() const {
     std::vector<std::pair<std::string, std::string>> keys;
     for (const auto& [key, entry] : items_) {
         keys.push_back(key);
     }
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-        int ra = sectionRank(a.first), rb = sectionRank(b.first);
+        int ra = SectionRank(a.first), rb = SectionRank(b.first);
         if (ra != rb) {
             return ra < rb;
         }

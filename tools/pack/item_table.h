@@ -20,21 +20,21 @@ public:
     using Writer = ArchiveBuilder::ItemWriter;
 
     // False (and an error naming the earlier definition) when the item exists already.
-    bool add(const std::string& section, const std::string& item, std::vector<std::uint8_t> bytes,
+    bool Add(const std::string& section, const std::string& item, std::vector<std::uint8_t> bytes,
              const SourceLocation& at, Diagnostics& diag);
-    bool addWriter(const std::string& section, const std::string& item, Writer writer,
+    bool AddWriter(const std::string& section, const std::string& item, Writer writer,
                    const SourceLocation& at, Diagnostics& diag);
 
-    bool has(const std::string& section, const std::string& item) const {
+    bool Has(const std::string& section, const std::string& item) const {
         return items_.count({section, item}) != 0;
     }
-    const std::vector<std::uint8_t>* bytes(const std::string& section, const std::string& item) const;
-    std::vector<std::string> itemsOf(const std::string& section) const;
+    const std::vector<std::uint8_t>* Bytes(const std::string& section, const std::string& item) const;
+    std::vector<std::string> ItemsOf(const std::string& section) const;
 
-    std::vector<std::uint8_t> build() const;
+    std::vector<std::uint8_t> Build() const;
 
     // Position of a section in the written order.
-    static int sectionRank(const std::string& section);
+    static int SectionRank(const std::string& section);
 
 private:
     struct Entry {

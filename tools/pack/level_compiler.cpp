@@ -17,10 +17,10 @@ constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 std::optional<std::int32_t> oneInt(CompileContext& ctx, const Node& n, std::int64_t min = kIntMin,
                                    std::int64_t max = kIntMax) {
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(1, 1)) {
+    if (!a.ExpectCount(1, 1)) {
         return std::nullopt;
     }
-    auto v = a.integer(0, min, max);
+    auto v = a.Integer(0, min, max);
     return v ? std::optional<std::int32_t>(static_cast<std::int32_t>(*v)) : std::nullopt;
 }
 
@@ -30,7 +30,7 @@ void readPanel(CompileContext& ctx, const Node& n, THierarchyOfInterface& panel)
     }
     for (const Node& c : n.children) {
         if (c.key != "panel") {
-            ctx.diag.error(c.at, "a panel holds only sub-panels, not \"" + c.key + "\"");
+            ctx.diag.Error(c.at, "a panel holds only sub-panels, not \"" + c.key + "\"");
             continue;
         }
         panel.SubPanels.emplace_back();
@@ -51,35 +51,35 @@ void readPack(CompileContext& ctx, const Node& n, TLevelStreamContent& content, 
     for (const Node& c : n.children) {
         ArgReader a(c, ctx.diag);
         if (c.key == "title" || c.key == "preview") {
-            if (!a.expectCount(1, 1)) {
+            if (!a.ExpectCount(1, 1)) {
                 continue;
             }
             if (c.args[0].text.size() > 20) {
-                ctx.diag.error(c.at, "the " + c.key + " is stored in 20 characters; \"" + c.args[0].text +
+                ctx.diag.Error(c.at, "the " + c.key + " is stored in 20 characters; \"" + c.args[0].text +
                                          "\" is longer");
                 continue;
             }
             (c.key == "title" ? title : preview) = c.args[0].text;
         } else if (c.key == "PixSetName") {
-            if (a.expectCount(1, 1)) {
+            if (a.ExpectCount(1, 1)) {
                 g.PixSetName = c.args[0].text;
                 if (g.PixSetName.empty()) {
-                    ctx.diag.error(c.at, "PixSetName must not be empty");
+                    ctx.diag.Error(c.at, "PixSetName must not be empty");
                 }
             }
         } else if (c.key == "UseInterfaceScript") {
-            if (a.expectCount(1, 1)) {
-                if (auto b = a.boolean(0)) {
+            if (a.ExpectCount(1, 1)) {
+                if (auto b = a.Boolean(0)) {
                     g.UseInterfaceScript = *b;
                 }
             }
         } else if (c.key == "Field") {
-            if (!a.expectCount(4, 4)) {
+            if (!a.ExpectCount(4, 4)) {
                 continue;
             }
             std::int32_t* f[4] = {&g.FieldLeft, &g.FieldTop, &g.FieldWidth, &g.FieldHeight};
             for (std::size_t i = 0; i < 4; ++i) {
-                if (auto v = a.integer(i, kIntMin, kIntMax)) {
+                if (auto v = a.Integer(i, kIntMin, kIntMax)) {
                     *f[i] = static_cast<std::int32_t>(*v);
                 }
             }
@@ -87,41 +87,41 @@ void readPack(CompileContext& ctx, const Node& n, TLevelStreamContent& content, 
             g.Panels.emplace_back();
             readPanel(ctx, c, g.Panels.back());
         } else if (c.key == "font") {
-            if (a.expectCount(1, 1)) {
+            if (a.ExpectCount(1, 1)) {
                 if (!g.Fonts) {
                     g.Fonts.emplace();
                 }
                 g.Fonts->push_back(c.args[0].text);
             }
         } else if (c.key == "identification") {
-            if (!a.expectCount(6, 6)) {
+            if (!a.ExpectCount(6, 6)) {
                 continue;
             }
             TIdentificationBlock& id = content.Identification;
             id.Text1 = c.args[0].text;
             id.Text2 = c.args[3].text;
-            auto n1 = a.integer(1, kIntMin, kIntMax);
-            auto v1 = a.real(2);
-            auto n2 = a.integer(4, kIntMin, kIntMax);
-            auto v2 = a.real(5);
+            auto n1 = a.Integer(1, kIntMin, kIntMax);
+            auto v1 = a.Real(2);
+            auto n2 = a.Integer(4, kIntMin, kIntMax);
+            auto v2 = a.Real(5);
             id.Number1 = n1 ? static_cast<std::int32_t>(*n1) : 0;
             id.Value1 = v1 ? *v1 : 0;
             id.Number2 = n2 ? static_cast<std::int32_t>(*n2) : 0;
             id.Value2 = v2 ? *v2 : 0;
         } else if (c.key == "previews") {
-            if (a.expectCount(1, 1)) {
-                if (auto b = a.boolean(0)) {
+            if (a.ExpectCount(1, 1)) {
+                if (auto b = a.Boolean(0)) {
                     previews = *b;
                 }
             }
         } else if (c.key == "TypeIG") {
             if (auto v = oneInt(ctx, c)) {
                 ByteWriter w;
-                w.i32(*v);
-                ctx.items.add("Default", "TypeIG", w.take(), c.at, ctx.diag);
+                w.I32(*v);
+                ctx.items.Add("Default", "TypeIG", w.Take(), c.at, ctx.diag);
             }
         } else {
-            ctx.diag.error(c.at, "unknown statement \"" + c.key + "\" in a pack");
+            ctx.diag.Error(c.at, "unknown statement \"" + c.key + "\" in a pack");
         }
     }
     content.Header = TStreamHeader::Make(kLevelStreamVersion, title, preview);
@@ -133,22 +133,22 @@ bool applyPlacementField(CompileContext& ctx, const Node& n, TGPGObj_1& p) {
             continue;
         }
         ArgReader a(n, ctx.diag);
-        if (!a.expectCount(1, 1)) {
+        if (!a.ExpectCount(1, 1)) {
             return false;
         }
         switch (f.kind) {
             case PlacementField::Byte:
-                if (auto v = a.integer(0, 0, 255)) {
+                if (auto v = a.Integer(0, 0, 255)) {
                     p.*f.byteField = static_cast<std::uint8_t>(*v);
                 }
                 break;
             case PlacementField::Integer:
-                if (auto v = a.integer(0, kIntMin, kIntMax)) {
+                if (auto v = a.Integer(0, kIntMin, kIntMax)) {
                     p.*f.intField = static_cast<std::int32_t>(*v);
                 }
                 break;
             case PlacementField::Real:
-                if (auto v = a.real(0)) {
+                if (auto v = a.Real(0)) {
                     p.*f.realField = *v;
                 }
                 break;
@@ -156,23 +156,23 @@ bool applyPlacementField(CompileContext& ctx, const Node& n, TGPGObj_1& p) {
                 p.*f.textField = n.args[0].text;
                 break;
             case PlacementField::Boolean:
-                if (auto v = a.boolean(0)) {
+                if (auto v = a.Boolean(0)) {
                     p.*f.boolField = *v;
                 }
                 break;
         }
         return true;
     }
-    ctx.diag.error(n.at, "a placement has no value \"" + n.key + "\"");
+    ctx.diag.Error(n.at, "a placement has no value \"" + n.key + "\"");
     return false;
 }
 
 std::shared_ptr<TGPGObj_1> makePlacement(CompileContext& ctx, const Node& at, const std::string& cls,
                                          std::int32_t x, std::int32_t y,
                                          const std::vector<const Node*>& overrideBlocks) {
-    const UnitClass* unit = ctx.findUnit(cls);
+    const UnitClass* unit = ctx.FindUnit(cls);
     if (!unit) {
-        ctx.diag.error(at.at, "class \"" + cls + "\" has no definitions in this pack");
+        ctx.diag.Error(at.at, "class \"" + cls + "\" has no definitions in this pack");
         return nullptr;
     }
     auto p = std::make_shared<TGPGObj_1>(placementDefaults(*unit));
@@ -199,7 +199,7 @@ bool insideField(CompileContext& ctx, const Node& at, const FieldBounds& field, 
     if (!field.checked || (x >= 0 && y >= 0 && x < field.width && y < field.height)) {
         return true;
     }
-    ctx.diag.error(at.at, "\"" + cls + "\" at (" + std::to_string(x) + ", " + std::to_string(y) +
+    ctx.diag.Error(at.at, "\"" + cls + "\" at (" + std::to_string(x) + ", " + std::to_string(y) +
                               ") lies outside the play field (x 0 to " + std::to_string(field.width - 1) +
                               ", y 0 to " + std::to_string(field.height - 1) + ")");
     return false;
@@ -207,12 +207,12 @@ bool insideField(CompileContext& ctx, const Node& at, const FieldBounds& field, 
 
 void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group, const FieldBounds& field) {
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(4, 4)) {
+    if (!a.ExpectCount(4, 4)) {
         return;
     }
     std::int32_t v[4] = {};
     for (std::size_t i = 0; i < 4; ++i) {
-        auto x = a.integer(i, kIntMin, kIntMax);
+        auto x = a.Integer(i, kIntMin, kIntMax);
         if (!x) {
             return;
         }
@@ -228,21 +228,21 @@ void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group, cons
     for (const Node& c : n.children) {
         ArgReader ca(c, ctx.diag);
         if (c.key == "key") {
-            if (!ca.expectCount(2, 2)) {
+            if (!ca.ExpectCount(2, 2)) {
                 continue;
             }
             if (c.args[0].text.size() != 1 || c.args[0].text == ".") {
-                ctx.diag.error(c.at, "a grid key is one character other than \".\"");
+                ctx.diag.Error(c.at, "a grid key is one character other than \".\"");
                 continue;
             }
             // A key whose class is missing is reported once here, not at every cell that uses it.
-            const bool usable = ctx.findUnit(c.args[1].text) != nullptr;
+            const bool usable = ctx.FindUnit(c.args[1].text) != nullptr;
             if (!usable) {
-                ctx.diag.error(c.at, "class \"" + c.args[1].text + "\" has no definitions in this pack");
+                ctx.diag.Error(c.at, "class \"" + c.args[1].text + "\" has no definitions in this pack");
             }
             keys[c.args[0].text[0]] = Key{c.args[1].text, &c, usable};
         } else if (c.key == "row") {
-            if (!ca.expectCount(1, 1)) {
+            if (!ca.ExpectCount(1, 1)) {
                 continue;
             }
             const std::string& cells = c.args[0].text;
@@ -253,7 +253,7 @@ void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group, cons
                 }
                 auto it = keys.find(k);
                 if (it == keys.end()) {
-                    ctx.diag.error(c.at, std::string("grid key '") + k + "' is not defined");
+                    ctx.diag.Error(c.at, std::string("grid key '") + k + "' is not defined");
                     continue;
                 }
                 if (!it->second.usable) {
@@ -273,14 +273,14 @@ void readGrid(CompileContext& ctx, const Node& n, TStructurNation_1& group, cons
             }
             ++row;
         } else {
-            ctx.diag.error(c.at, "a grid holds key and row statements, not \"" + c.key + "\"");
+            ctx.diag.Error(c.at, "a grid holds key and row statements, not \"" + c.key + "\"");
         }
     }
 }
 
 void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level, FieldBounds field) {
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(1, 1)) {
+    if (!a.ExpectCount(1, 1)) {
         return;
     }
     std::optional<std::int32_t> key = groupKeyOf(n.args[0].text);
@@ -288,7 +288,7 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level, F
         if (auto v = parseInteger(n.args[0].text)) {
             key = static_cast<std::int32_t>(*v);
         } else {
-            ctx.diag.error(n.at, "\"" + n.args[0].text +
+            ctx.diag.Error(n.at, "\"" + n.args[0].text +
                                      "\" is not a group (bricks, prizes, monsters, paddle, balls, shots, "
                                      "fragments or a number)");
             return;
@@ -299,11 +299,11 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level, F
     for (const Node& c : n.children) {
         if (c.key == "place") {
             ArgReader pa(c, ctx.diag);
-            if (!pa.expectCount(3, 3)) {
+            if (!pa.ExpectCount(3, 3)) {
                 continue;
             }
-            auto x = pa.integer(1, kIntMin, kIntMax);
-            auto y = pa.integer(2, kIntMin, kIntMax);
+            auto x = pa.Integer(1, kIntMin, kIntMax);
+            auto y = pa.Integer(2, kIntMin, kIntMax);
             if (!x || !y || !insideField(ctx, c, field, c.args[0].text, *x, *y)) {
                 continue;
             }
@@ -315,7 +315,7 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level, F
         } else if (c.key == "grid") {
             readGrid(ctx, c, group, field);
         } else {
-            ctx.diag.error(c.at, "a group holds place and grid statements, not \"" + c.key + "\"");
+            ctx.diag.Error(c.at, "a group holds place and grid statements, not \"" + c.key + "\"");
         }
     }
 }
@@ -323,10 +323,10 @@ void readGroup(CompileContext& ctx, const Node& n, TStructureOfLevel_1& level, F
 void readLevel(CompileContext& ctx, const Node& n, TLevelStreamContent::Level& out,
                const FieldBounds& field) {
     ArgReader a(n, ctx.diag);
-    if (!a.expectCount(2, 2)) {
+    if (!a.ExpectCount(2, 2)) {
         return;
     }
-    if (auto k = a.integer(0, kIntMin, kIntMax)) {
+    if (auto k = a.Integer(0, kIntMin, kIntMax)) {
         out.Key = static_cast<std::int32_t>(*k);
     }
     TStructureOfLevel_1& r = out.Record;
@@ -369,16 +369,16 @@ void readLevel(CompileContext& ctx, const Node& n, TLevelStreamContent::Level& o
                 out.LevelFlag = static_cast<std::uint8_t>(*v);
             }
         } else if (c.key == "SpeedFactors") {
-            if (!ca.expectCount(1, 6)) {
+            if (!ca.ExpectCount(1, 6)) {
                 continue;
             }
             for (std::size_t i = 0; i < c.args.size(); ++i) {
-                if (auto v = ca.real(i)) {
+                if (auto v = ca.Real(i)) {
                     r.SpeedFactors[i] = *v;
                 }
             }
         } else if (c.key == "Elements") {
-            if (!ca.expectCount(1, 255)) {
+            if (!ca.ExpectCount(1, 255)) {
                 continue;
             }
             r.Elements.emplace();
@@ -393,7 +393,7 @@ void readLevel(CompileContext& ctx, const Node& n, TLevelStreamContent::Level& o
                     if (auto v = parseInteger(t.text)) {
                         id = static_cast<std::int32_t>(*v);
                     } else {
-                        ctx.diag.error(c.at, "map element \"" + t.text + "\" is not declared in this pack");
+                        ctx.diag.Error(c.at, "map element \"" + t.text + "\" is not declared in this pack");
                         continue;
                     }
                 }
@@ -402,7 +402,7 @@ void readLevel(CompileContext& ctx, const Node& n, TLevelStreamContent::Level& o
         } else if (c.key == "group") {
             readGroup(ctx, c, r, field);
         } else {
-            ctx.diag.error(c.at, "unknown statement \"" + c.key + "\" in a level");
+            ctx.diag.Error(c.at, "unknown statement \"" + c.key + "\" in a level");
         }
     }
 }
@@ -413,14 +413,14 @@ void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs
                         const std::vector<Statement>& levels) {
     if (packs.empty()) {
         if (!levels.empty()) {
-            ctx.diag.error(levels.front().node->at, "levels need a \"pack\" statement in their pack");
+            ctx.diag.Error(levels.front().node->at, "levels need a \"pack\" statement in their pack");
         } else {
-            ctx.diag.error(ctx.source.fileName + ": a level pack needs a \"pack\" statement");
+            ctx.diag.Error(ctx.source.fileName + ": a level pack needs a \"pack\" statement");
         }
         return;
     }
     for (std::size_t i = 1; i < packs.size(); ++i) {
-        ctx.diag.error(packs[i].node->at, "the pack is already described at " + packs[0].node->at.text());
+        ctx.diag.Error(packs[i].node->at, "the pack is already described at " + packs[0].node->at.Text());
     }
     auto content = std::make_shared<TLevelStreamContent>();
     bool previews = true;
@@ -432,28 +432,28 @@ void compileLevelStream(CompileContext& ctx, const std::vector<Statement>& packs
                   FieldBounds{content->GameRecord.FieldWidth, content->GameRecord.FieldHeight});
         auto [it, fresh] = keys.emplace(level.Key, st.node->at);
         if (!fresh) {
-            ctx.diag.error(st.node->at, "level " + std::to_string(level.Key) + " is already defined at " +
-                                            it->second.text());
+            ctx.diag.Error(st.node->at, "level " + std::to_string(level.Key) + " is already defined at " +
+                                            it->second.Text());
             continue;
         }
         content->Levels.push_back(std::move(level));
     }
     if (content->Levels.empty()) {
-        ctx.diag.error(packs[0].node->at, "the pack has no levels");
+        ctx.diag.Error(packs[0].node->at, "the pack has no levels");
     }
     // The new-game menu shows the pack's preview; a level-start save copies the level's one.
-    if (previews && ctx.diag.ok()) {
+    if (previews && ctx.diag.Ok()) {
         for (std::size_t i = 0; i < content->Levels.size(); ++i) {
             auto bmp = levelPreview(ctx, content->GameRecord, content->Levels[i].Record);
             if (i == 0) {
-                ctx.items.add("PreView_Level", content->Header.PictureName(), bmp, packs[0].node->at,
+                ctx.items.Add("PreView_Level", content->Header.PictureName(), bmp, packs[0].node->at,
                               ctx.diag);
             }
-            ctx.items.add("PreView_Level", "LevelPreView_" + std::to_string(i + 1), std::move(bmp),
+            ctx.items.Add("PreView_Level", "LevelPreView_" + std::to_string(i + 1), std::move(bmp),
                           packs[0].node->at, ctx.diag);
         }
     }
-    ctx.items.addWriter(
+    ctx.items.AddWriter(
         "Subjects", "Subject", [content](std::size_t offset) { return WriteLevelStream(*content, offset); },
         packs[0].node->at, ctx.diag);
 }

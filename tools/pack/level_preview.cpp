@@ -38,7 +38,7 @@ public:
         auto key = std::make_pair(section, item);
         auto it = cache_.find(key);
         if (it == cache_.end()) {
-            it = cache_.emplace(key, decodeItem(ctx_.items.bytes(section, item))).first;
+            it = cache_.emplace(key, decodeItem(ctx_.items.Bytes(section, item))).first;
         }
         return it->second ? &*it->second : nullptr;
     }
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> levelPreview(const CompileContext& ctx, const TRecordI
                         if (sx >= pic->width || sy >= pic->height || dx < 0 || dy < 0 || dx >= w || dy >= h) {
                             continue;
                         }
-                        std::uint32_t c = pic->at(sx, sy) & 0xFFFFFF;
+                        std::uint32_t c = pic->At(sx, sy) & 0xFFFFFF;
                         if (c != 0) {
                             field.rgb[static_cast<std::size_t>(dy) * static_cast<std::size_t>(w) +
                                       static_cast<std::size_t>(dx)] = c;

@@ -29,9 +29,9 @@ namespace {
 
 std::vector<std::uint8_t> jpegItem(const std::vector<std::uint8_t>& jpeg) {
     ByteWriter w;
-    w.i32(static_cast<std::int32_t>(jpeg.size()));
-    w.bytes(jpeg);
-    return w.take();
+    w.I32(static_cast<std::int32_t>(jpeg.size()));
+    w.Bytes(jpeg);
+    return w.Take();
 }
 
 }  // namespace

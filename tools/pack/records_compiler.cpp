@@ -39,87 +39,87 @@ public:
     explicit FormReader(CompileContext& ctx) : ctx_(ctx) {}
 
     // A widget statement: "TGPButton NAME {" (the form itself also as "form NAME {").
-    bool read(const Node& n, const std::string& className, InterfaceWidget& w, platform::CodePage page) {
+    bool Read(const Node& n, const std::string& className, InterfaceWidget& w, platform::CodePage page) {
         const WidgetClassSpec* spec = FindWidgetClass(className);
         if (!spec) {
-            ctx_.diag.error(n.at, "the interface stream knows no widget class \"" + className + "\"");
+            ctx_.diag.Error(n.at, "the interface stream knows no widget class \"" + className + "\"");
             return false;
         }
         ArgReader a(n, ctx_.diag);
-        if (!a.expectCount(1, 1)) {
+        if (!a.ExpectCount(1, 1)) {
             return false;
         }
         w.className = className;
-        w.set(PropertySetting::Text("Name", n.args[0].text));
+        w.Set(PropertySetting::Text("Name", n.args[0].text));
         std::map<std::string, SourceLocation> childNames;
         std::set<std::string> given;
         for (const Node& c : n.children) {
             if (c.key.rfind("TGP", 0) == 0) {
                 InterfaceWidget child;
-                if (!read(c, c.key, child, page)) {
+                if (!Read(c, c.key, child, page)) {
                     continue;
                 }
-                std::string key = lowerAscii(child.name());
+                std::string key = lowerAscii(child.Name());
                 auto [it, fresh] = childNames.emplace(key, c.at);
                 if (!fresh) {
-                    ctx_.diag.error(c.at, "a widget named \"" + child.name() + "\" already exists in \"" +
-                                              n.args[0].text + "\" (" + it->second.text() + ")");
+                    ctx_.diag.Error(c.at, "a widget named \"" + child.Name() + "\" already exists in \"" +
+                                              n.args[0].text + "\" (" + it->second.Text() + ")");
                     continue;
                 }
                 w.children.push_back(std::move(child));
                 continue;
             }
             if (c.key == "Name") {
-                ctx_.diag.error(c.at, "the widget's name is given after its class");
+                ctx_.diag.Error(c.at, "the widget's name is given after its class");
                 continue;
             }
-            const PropertySpec* p = spec->find(c.key);
+            const PropertySpec* p = spec->Find(c.key);
             if (!p) {
-                ctx_.diag.error(c.at, className + " has no property \"" + c.key + "\"");
+                ctx_.diag.Error(c.at, className + " has no property \"" + c.key + "\"");
                 continue;
             }
             if (!given.insert(c.key).second) {
-                ctx_.diag.error(c.at, "property " + c.key + " is given twice");
+                ctx_.diag.Error(c.at, "property " + c.key + " is given twice");
                 continue;
             }
-            setProperty(c, *p, w, page);
+            SetProperty(c, *p, w, page);
         }
         return true;
     }
 
-    const std::vector<PictureUse>& pictures() const { return pictures_; }
+    const std::vector<PictureUse>& Pictures() const { return pictures_; }
 
 private:
-    void setProperty(const Node& c, const PropertySpec& p, InterfaceWidget& w, platform::CodePage page) {
+    void SetProperty(const Node& c, const PropertySpec& p, InterfaceWidget& w, platform::CodePage page) {
         ArgReader a(c, ctx_.diag);
-        if (!a.expectCount(1, 1)) {
+        if (!a.ExpectCount(1, 1)) {
             return;
         }
         const std::string& v = c.args[0].text;
         switch (p.kind) {
             case PropertyKind::Event:
                 if (PublishedHandlerName(v).empty()) {
-                    ctx_.diag.error(c.at, "\"" + v + "\" is not a handler the game publishes (" + c.key +
+                    ctx_.diag.Error(c.at, "\"" + v + "\" is not a handler the game publishes (" + c.key +
                                               " would stay unbound)");
                     return;
                 }
                 if (HandlerShapeOf(PublishedHandlerName(v)) != EventShapeOf(c.key)) {
-                    ctx_.diag.error(c.at, "handler \"" + v + "\" does not take the arguments of " + c.key +
+                    ctx_.diag.Error(c.at, "handler \"" + v + "\" does not take the arguments of " + c.key +
                                               " (it would stay unbound)");
                     return;
                 }
-                w.bind(c.key, v);
+                w.Bind(c.key, v);
                 return;
             case PropertyKind::Integer: {
-                auto i = a.integer(0, kIntMin, kIntMax);
+                auto i = a.Integer(0, kIntMin, kIntMax);
                 if (!i) {
                     return;
                 }
                 if (!FitsWidth(static_cast<std::int32_t>(*i), p.width)) {
-                    ctx_.diag.error(c.at, c.key + " value " + v + " does not fit the property");
+                    ctx_.diag.Error(c.at, c.key + " value " + v + " does not fit the property");
                     return;
                 }
-                w.set(PropertySetting::Integer(c.key, static_cast<std::int32_t>(*i)));
+                w.Set(PropertySetting::Integer(c.key, static_cast<std::int32_t>(*i)));
                 return;
             }
             case PropertyKind::Enumeration: {
@@ -129,33 +129,33 @@ private:
                     for (std::string_view e : EnumValueNames(p.enumType)) {
                         names += (names.empty() ? "" : ", ") + std::string(e);
                     }
-                    ctx_.diag.error(c.at, "\"" + v + "\" is not a value of " + c.key + " (" + names + ")");
+                    ctx_.diag.Error(c.at, "\"" + v + "\" is not a value of " + c.key + " (" + names + ")");
                     return;
                 }
-                w.set(PropertySetting::Ordinal(c.key, ord));
+                w.Set(PropertySetting::Ordinal(c.key, ord));
                 return;
             }
             case PropertyKind::Float: {
-                if (auto r = a.real(0)) {
-                    w.set(PropertySetting::Real(c.key, *r));
+                if (auto r = a.Real(0)) {
+                    w.Set(PropertySetting::Real(c.key, *r));
                 }
                 return;
             }
             case PropertyKind::Text: {
                 auto e = platform::encodeToCodePage(v, page);
-                if (!e.ok()) {
-                    ctx_.diag.error(c.at, "text \"" + v + "\" cannot be written in code page " +
+                if (!e.Ok()) {
+                    ctx_.diag.Error(c.at, "text \"" + v + "\" cannot be written in code page " +
                                               std::to_string(static_cast<int>(page)));
                     return;
                 }
-                w.set(PropertySetting::Text(c.key, e.bytes));
+                w.Set(PropertySetting::Text(c.key, e.bytes));
                 if ((c.key == "Paint" || c.key == "ColPaint" || c.key == "RowPaint") && !v.empty()) {
                     pictures_.push_back({v, c.at});
                 }
                 return;
             }
             case PropertyKind::Object:
-                ctx_.diag.error(c.at, c.key + " is not set in the data; use FontName and FontSize");
+                ctx_.diag.Error(c.at, c.key + " is not set in the data; use FontName and FontSize");
                 return;
         }
     }
@@ -170,8 +170,8 @@ void slideShowPictures(const InterfaceWidget& w, const Node& n, std::vector<Pict
         slideShowPictures(w.children[i], n, out);
     }
     if (w.className == "TGPSlideShow") {
-        auto paint = w.text("Paint");
-        auto count = w.integer("CountSlide");
+        auto paint = w.Text("Paint");
+        auto count = w.Integer("CountSlide");
         if (paint && !paint->empty() && count) {
             for (std::int32_t k = 0; k < *count && k < 1000; ++k) {
                 out.push_back({*paint + std::to_string(k), n.at});
@@ -187,14 +187,14 @@ void compileSoundList(CompileContext& ctx, const std::vector<Statement>& lists) 
         return;
     }
     for (std::size_t i = 1; i < lists.size(); ++i) {
-        ctx.diag.error(lists[i].node->at, "the sound list is already given at " + lists[0].node->at.text());
+        ctx.diag.Error(lists[i].node->at, "the sound list is already given at " + lists[0].node->at.Text());
     }
     const Node& n = *lists[0].node;
     SoundList list;
     for (const Node& c : n.children) {
         ArgReader a(c, ctx.diag);
         if (c.key == "base") {
-            if (!a.expectCount(2, 2)) {
+            if (!a.ExpectCount(2, 2)) {
                 continue;
             }
             int group = -1;
@@ -204,34 +204,34 @@ void compileSoundList(CompileContext& ctx, const std::vector<Statement>& lists) 
                 }
             }
             if (group < 0) {
-                ctx.diag.error(
+                ctx.diag.Error(
                     c.at,
                     "\"" + c.args[0].text +
                         "\" is not a sound group (paddles, bricks, monsters, prizes, balls, shots, widgets)");
                 continue;
             }
-            if (auto v = a.integer(1, kIntMin, kIntMax)) {
+            if (auto v = a.Integer(1, kIntMin, kIntMax)) {
                 list.bases[static_cast<std::size_t>(group)] = static_cast<std::int32_t>(*v);
             }
         } else if (c.key == "line") {
-            if (!a.expectCount(1, 1)) {
+            if (!a.ExpectCount(1, 1)) {
                 continue;
             }
             const std::string& name = c.args[0].text;
-            if (!ctx.items.has("Wav", name)) {
-                ctx.diag.error(c.at, "sound line " + std::to_string(list.names.size()) + " \"" + name +
+            if (!ctx.items.Has("Wav", name)) {
+                ctx.diag.Error(c.at, "sound line " + std::to_string(list.names.size()) + " \"" + name +
                                          "\" has no \"Wav\" item");
             }
             list.names.push_back(name);
         } else {
-            ctx.diag.error(c.at, "a sound list holds base and line statements, not \"" + c.key + "\"");
+            ctx.diag.Error(c.at, "a sound list holds base and line statements, not \"" + c.key + "\"");
         }
     }
     ctx.soundLines = list.names;
     try {
-        ctx.items.add("Strings", "ListWave", WriteSoundList(list), n.at, ctx.diag);
+        ctx.items.Add("Strings", "ListWave", WriteSoundList(list), n.at, ctx.diag);
     } catch (const std::exception& e) {
-        ctx.diag.error(n.at, e.what());
+        ctx.diag.Error(n.at, e.what());
     }
 }
 
@@ -251,13 +251,13 @@ void compileForms(CompileContext& ctx, const std::vector<Statement>& forms) {
         for (const Node& c : n.children) {
             if (c.key == "CodePage") {
                 ArgReader a(c, ctx.diag);
-                auto v = a.expectCount(1, 1) ? a.integer(0, 0, 65535) : std::nullopt;
+                auto v = a.ExpectCount(1, 1) ? a.Integer(0, 0, 65535) : std::nullopt;
                 if (v && *v == 1251) {
                     page = platform::CodePage::Cyrillic;
                 } else if (v && *v == 1250) {
                     page = platform::CodePage::CentralEuropean;
                 } else if (v && *v != 1252) {
-                    ctx.diag.error(c.at,
+                    ctx.diag.Error(c.at,
                                    "code page " + std::to_string(*v) + " is not one of 1250, 1251, 1252");
                 }
             } else {
@@ -265,37 +265,37 @@ void compileForms(CompileContext& ctx, const std::vector<Statement>& forms) {
             }
         }
         InterfaceWidget form;
-        if (!reader.read(body, n.key == "form" ? "TGPForm" : n.key, form, page)) {
+        if (!reader.Read(body, n.key == "form" ? "TGPForm" : n.key, form, page)) {
             continue;
         }
-        auto [it, fresh] = names.emplace(lowerAscii(form.name()), n.at);
+        auto [it, fresh] = names.emplace(lowerAscii(form.Name()), n.at);
         if (!fresh) {
-            ctx.diag.error(n.at,
-                           "a form named \"" + form.name() + "\" already exists (" + it->second.text() + ")");
+            ctx.diag.Error(n.at,
+                           "a form named \"" + form.Name() + "\" already exists (" + it->second.Text() + ")");
             continue;
         }
         slideShowPictures(form, n, slideShows);
         stream.widgets.push_back(std::move(form));
     }
-    std::vector<PictureUse> all = reader.pictures();
+    std::vector<PictureUse> all = reader.Pictures();
     all.insert(all.end(), slideShows.begin(), slideShows.end());
     for (const PictureUse& p : all) {
-        if (!ctx.items.has("BMP", p.name)) {
-            ctx.diag.error(p.at, "picture \"" + p.name + "\" does not exist in section BMP");
+        if (!ctx.items.Has("BMP", p.name)) {
+            ctx.diag.Error(p.at, "picture \"" + p.name + "\" does not exist in section BMP");
         }
     }
-    if (!ctx.diag.ok()) {
+    if (!ctx.diag.Ok()) {
         return;
     }
     try {
-        ctx.items.add("Forms", "GPInterface", WriteInterfaceStream(stream), forms.front().node->at, ctx.diag);
+        ctx.items.Add("Forms", "GPInterface", WriteInterfaceStream(stream), forms.front().node->at, ctx.diag);
     } catch (const std::exception& e) {
-        ctx.diag.error(forms.front().node->at, e.what());
+        ctx.diag.Error(forms.front().node->at, e.what());
     }
 }
 
 void compileNameTables(CompileContext& ctx) {
-    if (!ctx.tables.any()) {
+    if (!ctx.tables.Any()) {
         return;
     }
     PixSetFile file;
@@ -315,10 +315,10 @@ void compileNameTables(CompileContext& ctx) {
         }
     }
     try {
-        ctx.items.add("Strings", "PixSetGP", WritePixSet(file), SourceLocation{ctx.source.fileName, 0},
+        ctx.items.Add("Strings", "PixSetGP", WritePixSet(file), SourceLocation{ctx.source.fileName, 0},
                       ctx.diag);
     } catch (const std::exception& e) {
-        ctx.diag.error(ctx.source.fileName + ": name tables: " + e.what());
+        ctx.diag.Error(ctx.source.fileName + ": name tables: " + e.what());
     }
 }
 
@@ -327,8 +327,8 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
         return;
     }
     for (std::size_t i = 1; i < configs.size(); ++i) {
-        ctx.diag.error(configs[i].node->at,
-                       "the configuration is already given at " + configs[0].node->at.text());
+        ctx.diag.Error(configs[i].node->at,
+                       "the configuration is already given at " + configs[0].node->at.Text());
     }
     const Node& n = *configs[0].node;
     TGameOptions options;
@@ -349,8 +349,8 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
         for (const Flag& f : flags) {
             if (c.key == f.name) {
                 done = true;
-                if (a.expectCount(1, 1)) {
-                    if (auto b = a.boolean(0)) {
+                if (a.ExpectCount(1, 1)) {
+                    if (auto b = a.Boolean(0)) {
                         options.*f.field = *b;
                     }
                 }
@@ -360,38 +360,38 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
             continue;
         }
         if (c.key == "SoundVolume" || c.key == "MusicVolume") {
-            if (!a.expectCount(1, 1)) {
+            if (!a.ExpectCount(1, 1)) {
                 continue;
             }
-            auto v = c.key == "SoundVolume" ? a.integer(0, -20000, 0) : a.integer(0, 0, 65535);
+            auto v = c.key == "SoundVolume" ? a.Integer(0, -20000, 0) : a.Integer(0, 0, 65535);
             if (v) {
                 (c.key == "SoundVolume" ? options.SoundVolume : options.MusicVolume) =
                     static_cast<std::int32_t>(*v);
             }
         } else if (c.key == "key") {
             // key STATE CODE [CODE CODE]: the keyboard keys of one input state
-            if (!a.expectCount(2, 1 + kKeysPerState)) {
+            if (!a.ExpectCount(2, 1 + kKeysPerState)) {
                 continue;
             }
-            auto state = a.integer(0, 0, static_cast<std::int64_t>(kInputStateCount) - 1);
+            auto state = a.Integer(0, 0, static_cast<std::int64_t>(kInputStateCount) - 1);
             if (!state) {
                 continue;
             }
             for (std::size_t k = 1; k < c.args.size(); ++k) {
-                if (auto code = a.integer(k, 0, 255)) {
+                if (auto code = a.Integer(k, 0, 255)) {
                     keys.Codes[static_cast<std::size_t>(*state)][k - 1] = static_cast<std::int32_t>(*code);
                 }
             }
         } else if (c.key == "MsgPos") {
             // MsgPos TAG LEFT TOP WIDTH HEIGHT: a control of the windowed message box
-            if (!a.expectCount(5, 5)) {
+            if (!a.ExpectCount(5, 5)) {
                 continue;
             }
-            auto tag = a.integer(0, 0, 12);
+            auto tag = a.Integer(0, 0, 12);
             std::array<std::int32_t, 4> r{};
             bool ok = tag.has_value();
             for (std::size_t k = 0; k < 4; ++k) {
-                auto v = a.integer(k + 1, kIntMin, kIntMax);
+                auto v = a.Integer(k + 1, kIntMin, kIntMax);
                 ok = ok && v;
                 r[k] = v ? static_cast<std::int32_t>(*v) : 0;
             }
@@ -399,11 +399,11 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
                 msgPos[static_cast<std::int32_t>(*tag)] = r;
             }
         } else {
-            ctx.diag.error(c.at, "unknown statement \"" + c.key + "\" in the configuration");
+            ctx.diag.Error(c.at, "unknown statement \"" + c.key + "\" in the configuration");
         }
     }
     if (keys.FirstKey(7) != 119) {
-        ctx.diag.error(
+        ctx.diag.Error(
             n.at, "input state 7 must keep F8 (119): the game replaces any other key table by the defaults");
     }
     for (auto& [name, bytes] : DefaultConfigItems()) {
@@ -414,17 +414,17 @@ void compileConfig(CompileContext& ctx, const std::vector<Statement>& configs) {
             auto body = keys.Write();
             bytes = ConfigItemBytes(body);
         }
-        ctx.items.add(std::string(kConfigSection), name, bytes, n.at, ctx.diag);
+        ctx.items.Add(std::string(kConfigSection), name, bytes, n.at, ctx.diag);
     }
     if (!msgPos.empty()) {
         ByteWriter w;
         for (std::int32_t tag = 0; tag < 13; ++tag) {
             auto it = msgPos.find(tag);
             for (std::size_t k = 0; k < 4; ++k) {
-                w.i32(it != msgPos.end() ? it->second[k] : 0);
+                w.I32(it != msgPos.end() ? it->second[k] : 0);
             }
         }
-        ctx.items.add(std::string(kConfigSection), "MsgPos", w.take(), n.at, ctx.diag);
+        ctx.items.Add(std::string(kConfigSection), "MsgPos", w.Take(), n.at, ctx.diag);
     }
 }
 
@@ -446,7 +446,7 @@ void checkWeaponList(CompileContext& ctx, const std::string& list, const SourceL
         ++lines;
         auto v = parseInteger(line);
         if (!v || line.find_first_of("$xX") != std::string::npos || *v < kIntMin || *v > kIntMax) {
-            ctx.diag.error(at, "IDWeapon line \"" + line + "\" is not a decimal integer");
+            ctx.diag.Error(at, "IDWeapon line \"" + line + "\" is not a decimal integer");
             return;
         }
         if (end == std::string::npos) {
@@ -455,7 +455,7 @@ void checkWeaponList(CompileContext& ctx, const std::string& list, const SourceL
         pos = end + ((list.compare(end, 2, "\r\n") == 0) ? 2 : 1);
     }
     if (lines > 256) {
-        ctx.diag.error(at,
+        ctx.diag.Error(at,
                        "IDWeapon holds " + std::to_string(lines) + " lines; the weapon list has 256 entries");
     }
 }
@@ -468,22 +468,22 @@ void checkReferences(CompileContext& ctx) {
         checkWeaponList(ctx, d.IDWeapon, unit.at);
         if (d.ProcessingEvents && !d.MDName.empty()) {
             std::string entry = codeUnitEntryName(d.MDName);
-            if (!ctx.items.has("Code_Unit", entry)) {
-                ctx.diag.error(unit.at, "class " + name + " runs script \"" + d.MDName +
+            if (!ctx.items.Has("Code_Unit", entry)) {
+                ctx.diag.Error(unit.at, "class " + name + " runs script \"" + d.MDName +
                                             "\", but there is no script " + entry);
             }
         }
     }
-    if (ctx.isPack() && ctx.contentSoundLines) {
+    if (ctx.IsPack() && ctx.contentSoundLines) {
         // while a game runs every sound comes from the pack, menu sounds included
         std::set<std::string> missing;
         for (const std::string& line : *ctx.contentSoundLines) {
-            if (!ctx.items.has("Wav", line)) {
+            if (!ctx.items.Has("Wav", line)) {
                 missing.insert(line);
             }
         }
         for (const std::string& line : missing) {
-            ctx.diag.error(ctx.source.fileName + ": the content archive's sound \"" + line +
+            ctx.diag.Error(ctx.source.fileName + ": the content archive's sound \"" + line +
                            "\" has no \"Wav\" item in this pack");
         }
     }

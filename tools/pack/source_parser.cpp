@@ -5,7 +5,7 @@
 
 namespace zorbrix::pack {
 
-const Node* Node::child(std::string_view k) const {
+const Node* Node::Child(std::string_view k) const {
     for (const Node& c : children) {
         if (c.key == k) {
             return &c;
@@ -14,7 +14,7 @@ const Node* Node::child(std::string_view k) const {
     return nullptr;
 }
 
-std::vector<const Node*> Node::childrenNamed(std::string_view k) const {
+std::vector<const Node*> Node::ChildrenNamed(std::string_view k) const {
     std::vector<const Node*> out;
     for (const Node& c : children) {
         if (c.key == k) {
@@ -75,7 +75,7 @@ bool tokenize(std::string_view line, const SourceLocation& at, Diagnostics& diag
                             t.text += '\\';
                             break;
                         default:
-                            diag.error(at, std::string("unknown escape \\") + e + " in a quoted text");
+                            diag.Error(at, std::string("unknown escape \\") + e + " in a quoted text");
                             return false;
                     }
                     continue;
@@ -83,13 +83,13 @@ bool tokenize(std::string_view line, const SourceLocation& at, Diagnostics& diag
                 // Texts are stored as C strings by some readers and as counted strings by others: a
                 // NUL would cut one and not the other.
                 if (d == '\0') {
-                    diag.error(at, "a quoted text holds a NUL byte");
+                    diag.Error(at, "a quoted text holds a NUL byte");
                     return false;
                 }
                 t.text += d;
             }
             if (!closed) {
-                diag.error(at, "quoted text is not closed");
+                diag.Error(at, "quoted text is not closed");
                 return false;
             }
             out.push_back(std::move(t));
@@ -131,13 +131,13 @@ std::vector<Node> parseSource(std::string_view text, const std::string& fileName
         }
         if (tokens.size() == 1 && !tokens[0].quoted && tokens[0].text == "}") {
             if (open.empty()) {
-                diag.error(at, "\"}\" without an open block");
+                diag.Error(at, "\"}\" without an open block");
             } else {
                 open.pop_back();
                 lists.pop_back();
             }
         } else if (tokens[0].quoted) {
-            diag.error(at, "a statement starts with a keyword, not a quoted text");
+            diag.Error(at, "a statement starts with a keyword, not a quoted text");
         } else {
             Node n;
             n.at = at;
@@ -146,7 +146,7 @@ std::vector<Node> parseSource(std::string_view text, const std::string& fileName
             std::size_t last = block ? tokens.size() - 1 : tokens.size();
             for (std::size_t k = 1; k < last; ++k) {
                 if (!tokens[k].quoted && (tokens[k].text == "{" || tokens[k].text == "}")) {
-                    diag.error(at, "\"" + tokens[k].text + "\" must end the line");
+                    diag.Error(at, "\"" + tokens[k].text + "\" must end the line");
                 }
                 n.args.push_back(tokens[k]);
             }
@@ -163,7 +163,7 @@ std::vector<Node> parseSource(std::string_view text, const std::string& fileName
         }
     }
     if (!open.empty()) {
-        diag.error(open.back()->at, "block opened here is not closed");
+        diag.Error(open.back()->at, "block opened here is not closed");
     }
     return top;
 }
@@ -206,58 +206,58 @@ std::optional<double> parseReal(std::string_view s) {
     return v;
 }
 
-bool ArgReader::expectCount(std::size_t min, std::size_t max) const {
+bool ArgReader::ExpectCount(std::size_t min, std::size_t max) const {
     std::size_t n = node_.args.size();
     if (n < min || n > max) {
         std::string want =
             min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
-        diag_.error(node_.at, "\"" + node_.key + "\" takes " + want + " values, not " + std::to_string(n));
+        diag_.Error(node_.at, "\"" + node_.key + "\" takes " + want + " values, not " + std::to_string(n));
         return false;
     }
     return true;
 }
 
-std::optional<std::int64_t> ArgReader::integer(std::size_t i, std::int64_t min, std::int64_t max) const {
+std::optional<std::int64_t> ArgReader::Integer(std::size_t i, std::int64_t min, std::int64_t max) const {
     if (i >= node_.args.size()) {
-        diag_.error(node_.at, "\"" + node_.key + "\" needs a value");
+        diag_.Error(node_.at, "\"" + node_.key + "\" needs a value");
         return std::nullopt;
     }
     auto v = parseInteger(node_.args[i].text);
     if (!v || node_.args[i].quoted) {
-        diag_.error(node_.at, "\"" + node_.args[i].text + "\" is not an integer");
+        diag_.Error(node_.at, "\"" + node_.args[i].text + "\" is not an integer");
         return std::nullopt;
     }
     if (*v < min || *v > max) {
-        diag_.error(node_.at, "\"" + node_.key + "\" value " + std::to_string(*v) + " is outside " +
+        diag_.Error(node_.at, "\"" + node_.key + "\" value " + std::to_string(*v) + " is outside " +
                                   std::to_string(min) + " .. " + std::to_string(max));
         return std::nullopt;
     }
     return v;
 }
 
-std::optional<double> ArgReader::real(std::size_t i) const {
+std::optional<double> ArgReader::Real(std::size_t i) const {
     if (i >= node_.args.size()) {
-        diag_.error(node_.at, "\"" + node_.key + "\" needs a value");
+        diag_.Error(node_.at, "\"" + node_.key + "\" needs a value");
         return std::nullopt;
     }
     auto v = parseReal(node_.args[i].text);
     if (!v || node_.args[i].quoted) {
-        diag_.error(node_.at, "\"" + node_.args[i].text + "\" is not a number");
+        diag_.Error(node_.at, "\"" + node_.args[i].text + "\" is not a number");
         return std::nullopt;
     }
     return v;
 }
 
-std::optional<std::string> ArgReader::text(std::size_t i) const {
+std::optional<std::string> ArgReader::Text(std::size_t i) const {
     if (i >= node_.args.size()) {
-        diag_.error(node_.at, "\"" + node_.key + "\" needs a value");
+        diag_.Error(node_.at, "\"" + node_.key + "\" needs a value");
         return std::nullopt;
     }
     return node_.args[i].text;
 }
 
-std::optional<bool> ArgReader::boolean(std::size_t i) const {
-    auto t = text(i);
+std::optional<bool> ArgReader::Boolean(std::size_t i) const {
+    auto t = Text(i);
     if (!t) {
         return std::nullopt;
     }
@@ -267,7 +267,7 @@ std::optional<bool> ArgReader::boolean(std::size_t i) const {
     if (*t == "False" || *t == "false" || *t == "0") {
         return false;
     }
-    diag_.error(node_.at, "\"" + *t + "\" is not True or False");
+    diag_.Error(node_.at, "\"" + *t + "\" is not True or False");
     return std::nullopt;
 }
 

@@ -25,8 +25,8 @@ struct Node {
     bool hasBlock = false;
     SourceLocation at;
 
-    const Node* child(std::string_view k) const;
-    std::vector<const Node*> childrenNamed(std::string_view k) const;
+    const Node* Child(std::string_view k) const;
+    std::vector<const Node*> ChildrenNamed(std::string_view k) const;
 };
 
 // Parses the notation: "#" starts a comment, a line is a statement of whitespace-separated
@@ -40,12 +40,12 @@ class ArgReader {
 public:
     ArgReader(const Node& node, Diagnostics& diag) : node_(node), diag_(diag) {}
 
-    std::size_t count() const { return node_.args.size(); }
-    bool expectCount(std::size_t min, std::size_t max) const;
-    std::optional<std::int64_t> integer(std::size_t i, std::int64_t min, std::int64_t max) const;
-    std::optional<double> real(std::size_t i) const;
-    std::optional<std::string> text(std::size_t i) const;
-    std::optional<bool> boolean(std::size_t i) const;
+    std::size_t Count() const { return node_.args.size(); }
+    bool ExpectCount(std::size_t min, std::size_t max) const;
+    std::optional<std::int64_t> Integer(std::size_t i, std::int64_t min, std::int64_t max) const;
+    std::optional<double> Real(std::size_t i) const;
+    std::optional<std::string> Text(std::size_t i) const;
+    std::optional<bool> Boolean(std::size_t i) const;
 
 private:
     const Node& node_;

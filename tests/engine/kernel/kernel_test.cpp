@@ -108,7 +108,7 @@ TEST(KernelStart, SortsNationsByTheirFirstObjects) {
         order.push_back(n.get());
     }
     EXPECT_EQ(order, (std::vector<TGPNation*>{&bricks, &paddle, &balls, &empty}));
-    EXPECT_TRUE(k.Timer().enabled());
+    EXPECT_TRUE(k.Timer().Enabled());
 }
 
 TEST(Kernel, NegativeTimerIntervalIsARangeError) {
@@ -386,13 +386,13 @@ TEST(Tick, TheTimerDrivesTicksBackToBack) {
     devices.TimerEnvironment = std::move(environment);
     TGPKernel kernel(std::move(devices));
     kernel.Start();
-    platform::MainThreadHandover& handover = kernel.Timer().handover();
+    platform::MainThreadHandover& handover = kernel.Timer().Handover();
     std::uint64_t ran = 0;
     while (ran < 5) {
-        if (handover.runPending()) {
+        if (handover.RunPending()) {
             ++ran;
         } else {
-            handover.waitPending(std::chrono::milliseconds(1));
+            handover.WaitPending(std::chrono::milliseconds(1));
         }
     }
     EXPECT_EQ(kernel.TickCount(), 5u);

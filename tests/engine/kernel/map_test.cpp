@@ -121,13 +121,13 @@ TEST(MapElement, FrameMovesOnEvery51stCall) {
 
 TEST(MapDraw, NoBackgroundPictureClearsTheSurfaceAndChildrenDrawWithTheMap) {
     FixtureWorld world;
-    world.display.surface.fill(0xFFFF);
+    world.display.surface.Fill(0xFFFF);
     TGPStructure* glow = world.kernel->NewSprite(sk_Phantom, world.kernel->Map(), 3, false);
     int drawn = 0;
     world.kernel->Map()->OnDrawSurface = [&](TGPMap&, platform::Surface16&) { ++drawn; };
     world.kernel->Map()->Draw();
-    EXPECT_EQ(world.display.surface.pixel(0, 0), 0);
-    EXPECT_EQ(world.display.surface.pixel(799, 599), 0);
+    EXPECT_EQ(world.display.surface.Pixel(0, 0), 0);
+    EXPECT_EQ(world.display.surface.Pixel(799, 599), 0);
     EXPECT_EQ(drawn, 1);
     auto* child = static_cast<testing::FixtureChild*>(glow);
     EXPECT_EQ(child->lastTarget, world.kernel->Map());

@@ -95,15 +95,15 @@ TEST_F(Viewer, HeadlessRunShowsTheLevelAndRepeatsItsDigest) {
     for (int y = 48; y < 560; y += 4) {
         for (int x = 34; x < 610; x += 4) {
             ++total;
-            const std::uint32_t c = image.at(x, y);
+            const std::uint32_t c = image.At(x, y);
             lit += c != 0 ? 1 : 0;
             colours.insert(c);
         }
     }
     EXPECT_GT(lit, total * 9 / 10);
     EXPECT_GT(colours.size(), 200u);
-    EXPECT_EQ(image.at(700, 300), 0u);
-    EXPECT_EQ(image.at(790, 10), 0u);
+    EXPECT_EQ(image.At(700, 300), 0u);
+    EXPECT_EQ(image.At(790, 10), 0u);
 }
 
 TEST_F(Viewer, WindowRunForGivenTicksMatchesTheHeadlessRun) {

@@ -67,7 +67,7 @@ struct LevelPack {
             }
             ByteWriter w;
             WriteUnitSlides(w, slides);
-            pack.AddItem("Classes_Unit", unit.name, w.take());
+            pack.AddItem("Classes_Unit", unit.name, w.Take());
             for (int state = 0; state < 7; ++state) {
                 const TOneSlide& s = slides[static_cast<std::size_t>(state)];
                 pack.AddItem("BMP_Unit", unit.name + "_" + std::string(kStateNames[state]),

@@ -62,8 +62,8 @@ protected:
         world.kernel->SetMouseX(x);
         world.kernel->SetMouseY(y);
     }
-    platform::Pixel16 Pixel(int x, int y) const { return world.display.surface.pixel(x, y); }
-    void ClearSurface() { world.display.surface.fill(0); }
+    platform::Pixel16 Pixel(int x, int y) const { return world.display.surface.Pixel(x, y); }
+    void ClearSurface() { world.display.surface.Fill(0); }
 
     ObjectWorld world{StandardWorld()};
     std::array<std::string, 20> names;

@@ -169,14 +169,14 @@ TEST_F(ObjectAnimation, OrdDefaultReadsTheSlideAndRefreshes) {
 // The object's picture on the back surface.
 class ObjectDrawing : public ::testing::Test {
 protected:
-    platform::Pixel16 At(int x, int y) { return world.display.surface.pixel(x, y); }
+    platform::Pixel16 At(int x, int y) { return world.display.surface.Pixel(x, y); }
 
     ObjectWorld world{StandardWorld()};
 };
 
 TEST_F(ObjectDrawing, DrawsAtItsScreenPosition) {
     TGPObject* ball = world.Make(4, kBall, 100, 50);
-    world.display.surface.fill(0);
+    world.display.surface.Fill(0);
     ball->Draw();
     ASSERT_NE(ball->ResolvedPicture(), nullptr);
     const platform::Pixel16 colour = At(134, 98);
@@ -191,7 +191,7 @@ TEST_F(ObjectDrawing, BirthAndWorkStatesCentreOnTheBox) {
     TGPObject* brick = world.Make(0, kBrick, 100, 100);
     brick->LoadOneSlide(3);
     brick->Box = TGPRect{0, 0, 20, 10};
-    world.display.surface.fill(0);
+    world.display.surface.Fill(0);
     brick->Draw();
     // x += 20 / 2 - 48 / 2, y += 10 / 2 - 24 / 2
     EXPECT_NE(At(100 + 34 - 14, 100 + 48 - 7), 0);
@@ -201,7 +201,7 @@ TEST_F(ObjectDrawing, BirthAndWorkStatesCentreOnTheBox) {
 TEST_F(ObjectDrawing, HiddenAndInvalidObjectsAreNotDrawn) {
     TGPObject* ball = world.Make(4, kBall, 100, 50);
     ball->KindFlags |= object_kind::kHidden;
-    world.display.surface.fill(0);
+    world.display.surface.Fill(0);
     ball->Draw();
     EXPECT_EQ(At(134, 98), 0);
     EXPECT_EQ(ball->ResolvedPicture(), nullptr);
@@ -211,7 +211,7 @@ TEST_F(ObjectDrawing, TheShakeAndTheMapShiftThePicture) {
     TGPObject* ball = world.Make(4, kBall, 100, 50);
     ball->Shake.ShakeX = 3;
     world.Map().Shake.ShakeY = -2;
-    world.display.surface.fill(0);
+    world.display.surface.Fill(0);
     ball->Draw();
     EXPECT_NE(At(137, 100), 0);
     EXPECT_EQ(At(136, 100), 0);
@@ -228,7 +228,7 @@ TEST_F(ObjectDrawing, PassengersAndPhantomsAreDrawnByTheirHost) {
     ASSERT_NE(halo, nullptr);
     halo->SetParam(2, 300);
     halo->SetParam(3, 10);
-    world.display.surface.fill(0);
+    world.display.surface.Fill(0);
     world.Nation(4).Draw();
     EXPECT_EQ(At(220 + 34, 400 - 16 + 48), 0) << "the nation leaves a rider to its host";
     paddle->Draw();

@@ -45,7 +45,7 @@ void MoveAndDraw(benchmark::State& state) {
     for (auto _ : state) {
         world.kernel->MoveWorld();
         world.kernel->Draw();
-        benchmark::DoNotOptimize(world.display.surface.pixels().data());
+        benchmark::DoNotOptimize(world.display.surface.Pixels().data());
     }
     state.counters["objects"] = count;
     state.counters["ticks/s"] =

@@ -121,7 +121,7 @@ template <class R>
 std::vector<std::uint8_t> RecordBytes(const R& record) {
     ByteWriter w;
     WriteRecord(w, record);
-    return w.take();
+    return w.Take();
 }
 
 inline std::vector<std::uint8_t> SolidBmp(int width, int height, std::uint32_t colour) {
@@ -143,7 +143,7 @@ struct ObjectWorld {
                 }
                 ByteWriter w;
                 WriteUnitSlides(w, slides);
-                pack.AddItem("Classes_Unit", unit.name, w.take());
+                pack.AddItem("Classes_Unit", unit.name, w.Take());
                 if (unit.hasPictures) {
                     for (int state = 0; state < 7; ++state) {
                         const TOneSlide& s = slides[static_cast<std::size_t>(state)];

@@ -90,14 +90,14 @@ TEST_F(Phantoms, OwnersKeepAndDrawTheirPhantoms) {
     onObject->SetParam(2, 50);
     onObject->SetParam(3, 10);
     auto& surface = world.display.surface;
-    surface.fill(0);
+    surface.Fill(0);
     world.Map().Draw();
-    EXPECT_EQ(surface.pixel(10, 10), 0);
-    EXPECT_NE(surface.pixel(30, 10), 0) << "the map draws its own";
-    EXPECT_EQ(surface.pixel(50, 10), 0);
+    EXPECT_EQ(surface.Pixel(10, 10), 0);
+    EXPECT_NE(surface.Pixel(30, 10), 0) << "the map draws its own";
+    EXPECT_EQ(surface.Pixel(50, 10), 0);
     paddle->Draw();
-    EXPECT_NE(surface.pixel(50, 10), 0) << "right after the object";
-    EXPECT_EQ(surface.pixel(10, 10), 0);
+    EXPECT_NE(surface.Pixel(50, 10), 0) << "right after the object";
+    EXPECT_EQ(surface.Pixel(10, 10), 0);
 }
 
 TEST_F(Phantoms, OffsetPhantomsFollowTheirHost) {
@@ -106,10 +106,10 @@ TEST_F(Phantoms, OffsetPhantomsFollowTheirHost) {
     halo->OffX = 5;
     halo->OffY = -8;
     auto& surface = world.display.surface;
-    surface.fill(0);
+    surface.Fill(0);
     halo->DrawOn(paddle);
-    EXPECT_NE(surface.pixel(200 + 5 + 34, 400 - 8 + 48), 0);
-    EXPECT_EQ(surface.pixel(200 + 4 + 34, 400 - 8 + 48), 0);
+    EXPECT_NE(surface.Pixel(200 + 5 + 34, 400 - 8 + 48), 0);
+    EXPECT_EQ(surface.Pixel(200 + 4 + 34, 400 - 8 + 48), 0);
 }
 
 TEST_F(Phantoms, OrbitAroundAnObject) {
@@ -120,11 +120,11 @@ TEST_F(Phantoms, OrbitAroundAnObject) {
     orbit->SetParam(4, 10);
     orbit->SetParam(5, 10);
     auto& surface = world.display.surface;
-    surface.fill(0);
+    surface.Fill(0);
     orbit->DrawOn(paddle);
     // (96 / 2 - 4) + (200 + 34 - 10), (16 / 2 - 4) + (400 + 48 - 10)
-    EXPECT_NE(surface.pixel(44 + 224, 4 + 438), 0);
-    EXPECT_EQ(surface.pixel(43 + 224, 4 + 438), 0);
+    EXPECT_NE(surface.Pixel(44 + 224, 4 + 438), 0);
+    EXPECT_EQ(surface.Pixel(43 + 224, 4 + 438), 0);
 }
 
 TEST_F(Phantoms, CarrionAndVisibility) {

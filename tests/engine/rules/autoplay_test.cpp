@@ -83,7 +83,7 @@ TEST(Autoplay, TheSameSeedGivesTheSameRunAndTheRecordingReplaysIt) {
         f.session->SetAutopilot(&pilot);
         auto out = std::make_unique<std::ostringstream>();
         std::ostringstream* text = out.get();
-        f.journal.startRecording(std::move(out));
+        f.journal.StartRecording(std::move(out));
         first = f.Run(30000);
         script = text->str();
         EXPECT_NE(f.session->Summary().End, TLevelEnd::TickLimit);
@@ -97,7 +97,7 @@ TEST(Autoplay, TheSameSeedGivesTheSameRunAndTheRecordingReplaysIt) {
     }
     {
         AutoplayField f(11);
-        f.journal.startReplay(platform::parseInputScript(script));
+        f.journal.StartReplay(platform::parseInputScript(script));
         EXPECT_EQ(f.Run(30000), first) << "replayed without the autopilot";
     }
     EXPECT_NE(script.find("key-down 32"), std::string::npos) << "the ball was launched with fire";
@@ -120,13 +120,13 @@ TEST(Autopilot, PressesOnlyTheKeysOfTheKeyTable) {
     keys[2] = {65, 0, 0};
     keys[3] = {68, 0, 0};
     keys[4] = {70, 0, 0};
-    f.session->Input().keyAssignment() = keys;
+    f.session->Input().Keys() = keys;
     TAutopilot pilot(keys);
     pilot.Attach(*f.field.world.kernel);
     f.session->SetAutopilot(&pilot);
     auto out = std::make_unique<std::ostringstream>();
     std::ostringstream* text = out.get();
-    f.journal.startRecording(std::move(out));
+    f.journal.StartRecording(std::move(out));
     f.Run(3000);
     for (const platform::TimedInputEvent& e : platform::parseInputScript(text->str())) {
         EXPECT_TRUE(e.event.code == 65 || e.event.code == 68 || e.event.code == 70) << e.event.code;

@@ -79,7 +79,7 @@ void FullTick(benchmark::State& state) {
     TGPKernel& kernel = *level.field.world.kernel;
     for (auto _ : state) {
         kernel.Tick();
-        benchmark::DoNotOptimize(level.field.world.display.surface.pixels().data());
+        benchmark::DoNotOptimize(level.field.world.display.surface.Pixels().data());
     }
     state.counters["objects"] = 341;
 }

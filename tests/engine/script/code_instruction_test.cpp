@@ -17,7 +17,7 @@ TEST(CodeInstruction, NameLengthsZeroFiveAndEightFillOneThreeAndThreeWords) {
     };
     for (const Case& c : {Case{"", 1}, Case{"ABCDE", 3}, Case{"ABCDEFGH", 3}, Case{"ABCD", 2}}) {
         SCOPED_TRACE(c.name);
-        const Words w = A().declareVar(c.name, kTypeInteger).take();
+        const Words w = A().DeclareVar(c.name, kTypeInteger).Take();
         ASSERT_EQ(w.size(), 1 + c.nameWords + 1);  // opcode, name, type
         EXPECT_EQ(w[0], kWordDeclareVar);
         EXPECT_EQ(w[1], static_cast<std::int32_t>(c.name.size()));
@@ -31,7 +31,7 @@ TEST(CodeInstruction, NameLengthsZeroFiveAndEightFillOneThreeAndThreeWords) {
 }
 
 TEST(CodeInstruction, NameBytesArePackedLittleEndianAndTheTailIsIgnored) {
-    EXPECT_EQ(A().declareVar("ABCDE", 1).take(), (Words{1111, 5, 0x44434241, 0x45, 1}));
+    EXPECT_EQ(A().DeclareVar("ABCDE", 1).Take(), (Words{1111, 5, 0x44434241, 0x45, 1}));
     // The unused bytes of the last word carry anything.
     const auto decoded = decodeSection(Words{1111, 5, 0x44434241, 0x7A7A7A45, 1});
     ASSERT_EQ(decoded.size(), 1u);
@@ -39,7 +39,7 @@ TEST(CodeInstruction, NameBytesArePackedLittleEndianAndTheTailIsIgnored) {
 }
 
 TEST(CodeInstruction, ValueOperandIsLiteralAfterMinusOneElseAVariableWithAProperty) {
-    const Words w = A().phantomSet(4, A::literal(5), A::property(0, "x")).take();
+    const Words w = A().PhantomSet(4, A::Literal(5), A::Property(0, "x")).Take();
     EXPECT_EQ(w, (Words{
                      6,
                      2,
@@ -59,7 +59,7 @@ TEST(CodeInstruction, ValueOperandIsLiteralAfterMinusOneElseAVariableWithAProper
     EXPECT_EQ(decoded[0].operands[2].word, 0);
     EXPECT_EQ(decoded[0].operands[2].name, "x");
     // A literal may itself be -1.
-    EXPECT_EQ(decodeSection(A().objectCreate(5, A::literal(-1), A::literal(-1)).take())[0].operands[2].word,
+    EXPECT_EQ(decodeSection(A().ObjectCreate(5, A::Literal(-1), A::Literal(-1)).Take())[0].operands[2].word,
               -1);
 }
 
@@ -92,23 +92,23 @@ TEST(CodeInstruction, OtherWordsAndUnknownSubOperationsConsumeOneWordEach) {
 
 TEST(CodeInstruction, EveryInstructionRoundTripsThroughTheAssembler) {
     A a;
-    a.declareVar("Spark", kTypePhantom)
-        .phantomBind(4, 0, 17)
-        .phantomSet(4, A::literal(100), A::property(0, "X"))
-        .phantomAttach(4, 0, 2)
-        .objectBind(5, 2, 33)
-        .objectBindProperty(5, 0, "Owner", 34)
-        .objectCreate(5, A::literal(1), A::literal(2))
-        .objectSplinter(0, A::literal(3), A::literal(44), A::literal(-1))
-        .objectSound(0, A::literal(-2), A::literal(1), A::literal(1))
-        .skip(99);
-    const auto decoded = decodeSection(a.words());
+    a.DeclareVar("Spark", kTypePhantom)
+        .PhantomBind(4, 0, 17)
+        .PhantomSet(4, A::Literal(100), A::Property(0, "X"))
+        .PhantomAttach(4, 0, 2)
+        .ObjectBind(5, 2, 33)
+        .ObjectBindProperty(5, 0, "Owner", 34)
+        .ObjectCreate(5, A::Literal(1), A::Literal(2))
+        .ObjectSplinter(0, A::Literal(3), A::Literal(44), A::Literal(-1))
+        .ObjectSound(0, A::Literal(-2), A::Literal(1), A::Literal(1))
+        .Skip(99);
+    const auto decoded = decodeSection(a.Words());
     ASSERT_EQ(decoded.size(), 10u);
     A again;
     for (const auto& in : decoded) {
-        again.append(in);
+        again.Append(in);
     }
-    EXPECT_EQ(again.words(), a.words());
+    EXPECT_EQ(again.Words(), a.Words());
     EXPECT_EQ(formatInstruction(decoded[2]), "PhantomSet v4, #100, v0.X");
     EXPECT_EQ(formatInstruction(decoded[4]), "ObjectBind v5, v2, 33");
 }
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CutShort>& c) { return "Case" + std::to_string(c.index); });
 
 TEST(CodeInstruction, OperandsNamingMissingVariablesAreRejected) {
-    const auto ok = decodeSection(A().phantomSet(5, A::literal(1), A::property(4, "X")).take());
+    const auto ok = decodeSection(A().PhantomSet(5, A::Literal(1), A::Property(4, "X")).Take());
     EXPECT_NO_THROW(checkOperands(ok, 6));
     EXPECT_THROW(checkOperands(ok, 5), ECodeUnitFormat);
     EXPECT_THROW(checkOperands(decodeSection(Words{6, 2, 4, -2, 1, 'X', -1, 0}), 10), ECodeUnitFormat);
@@ -149,16 +149,16 @@ TEST(CodeInstruction, OperandsNamingMissingVariablesAreRejected) {
 }
 
 TEST(CodeInstruction, TheAssemblerRefusesWhatWouldReadBackDifferently) {
-    EXPECT_THROW(A().skip(1111), ECodeUnitFormat);
-    EXPECT_THROW(A().skip(6), ECodeUnitFormat);
-    EXPECT_THROW(A().declareVar(std::string(258, 'a'), 1), ECodeUnitFormat);
-    EXPECT_NO_THROW(A().declareVar(std::string(257, 'a'), 1));
-    EXPECT_THROW(A().objectBindProperty(4, -1, "X", 1), ECodeUnitFormat);
-    EXPECT_THROW(A().phantomSet(4, A::property(-1, "X"), A::literal(0)), ECodeUnitFormat);
+    EXPECT_THROW(A().Skip(1111), ECodeUnitFormat);
+    EXPECT_THROW(A().Skip(6), ECodeUnitFormat);
+    EXPECT_THROW(A().DeclareVar(std::string(258, 'a'), 1), ECodeUnitFormat);
+    EXPECT_NO_THROW(A().DeclareVar(std::string(257, 'a'), 1));
+    EXPECT_THROW(A().ObjectBindProperty(4, -1, "X", 1), ECodeUnitFormat);
+    EXPECT_THROW(A().PhantomSet(4, A::Property(-1, "X"), A::Literal(0)), ECodeUnitFormat);
     CodeInstruction wrong;
     wrong.op = CodeOp::PhantomSet;
-    wrong.operands = {CodeOperand::variable(4), CodeOperand::plain(1), CodeOperand::literalValue(2)};
-    EXPECT_THROW(A().append(wrong), ECodeUnitFormat);
+    wrong.operands = {CodeOperand::Variable(4), CodeOperand::Plain(1), CodeOperand::LiteralValue(2)};
+    EXPECT_THROW(A().Append(wrong), ECodeUnitFormat);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ namespace {
 
 CodeUnit ballUnit() {
     CodeUnitBuilder b;
-    b.section("ONCOLLISION")
-        .objectSound(0, CodeAssembler::literal(3), CodeAssembler::literal(0), CodeAssembler::literal(1));
-    return b.build();
+    b.Section("ONCOLLISION")
+        .ObjectSound(0, CodeAssembler::Literal(3), CodeAssembler::Literal(0), CodeAssembler::Literal(1));
+    return b.Build();
 }
 
 TEST(CodeUnitLoader, ReadsTheEntryNamedAfterTheScriptFile) {

@@ -17,33 +17,33 @@ struct UnitBytes {
     ByteWriter w;
     explicit UnitBytes(std::int32_t count, std::string_view signature = "_CPC") {
         for (char c : signature) {
-            w.u8(static_cast<std::uint8_t>(c));
+            w.U8(static_cast<std::uint8_t>(c));
         }
-        w.i32(count);
+        w.I32(count);
     }
-    UnitBytes& record(std::int32_t number, const Words& words) { return record(number, words, words.size()); }
-    UnitBytes& record(std::int32_t number, const Words& words, std::size_t declared) {
-        w.i32(number);
-        w.i32(static_cast<std::int32_t>(declared));
+    UnitBytes& Record(std::int32_t number, const Words& words) { return Record(number, words, words.size()); }
+    UnitBytes& Record(std::int32_t number, const Words& words, std::size_t declared) {
+        w.I32(number);
+        w.I32(static_cast<std::int32_t>(declared));
         for (std::int32_t x : words) {
-            w.i32(x);
+            w.I32(x);
         }
         return *this;
     }
-    Bytes bytes() const { return w.data(); }
+    Bytes Contents() const { return w.data(); }
 };
 
 CodeUnit sampleUnit() {
     CodeUnitBuilder b;
-    const std::int32_t spark = b.declare("VAR", "Spark", kTypePhantom);
-    const std::int32_t shard = b.declare("VAR", "Shard", kTypeObject);
-    b.section("ONCREATE").phantomBind(spark, 0, 17).objectBind(shard, 2, 44);
-    b.section("ONCOLLISION")
-        .phantomSet(spark, A::literal(100), A::property(0, "X"))
-        .phantomAttach(spark, 0, 1)
-        .objectSound(0, A::literal(3), A::literal(0), A::literal(1));
-    b.section("ONCARRION").objectSplinter(0, A::literal(4), A::literal(44), A::literal(-1));
-    return b.build();
+    const std::int32_t spark = b.Declare("VAR", "Spark", kTypePhantom);
+    const std::int32_t shard = b.Declare("VAR", "Shard", kTypeObject);
+    b.Section("ONCREATE").PhantomBind(spark, 0, 17).ObjectBind(shard, 2, 44);
+    b.Section("ONCOLLISION")
+        .PhantomSet(spark, A::Literal(100), A::Property(0, "X"))
+        .PhantomAttach(spark, 0, 1)
+        .ObjectSound(0, A::Literal(3), A::Literal(0), A::Literal(1));
+    b.Section("ONCARRION").ObjectSplinter(0, A::Literal(4), A::Literal(44), A::Literal(-1));
+    return b.Build();
 }
 
 TEST(CodeUnit, SectionNamesAndTypeCodes) {
@@ -70,28 +70,28 @@ TEST(CodeUnit, WriterAndReaderRoundTrip) {
     const CodeUnit unit = sampleUnit();
     const Bytes stored = writeCodeUnit(unit);
     EXPECT_EQ(readCodeUnit(stored), unit);
-    ASSERT_NE(readCodeUnit(stored).find("ONCOLLISION"), nullptr);
-    EXPECT_EQ(readCodeUnit(stored).find("ONBIRTH"), nullptr);
+    ASSERT_NE(readCodeUnit(stored).Find("ONCOLLISION"), nullptr);
+    EXPECT_EQ(readCodeUnit(stored).Find("ONBIRTH"), nullptr);
     const std::string dump = dumpCodeUnit(unit);
     EXPECT_NE(dump.find("ONCOLLISION"), std::string::npos);
     EXPECT_NE(dump.find("PhantomSet v4, #100, v0.X"), std::string::npos);
 }
 
 TEST(CodeUnit, EmptyUnitAndSectionsOfOtherWordsLoad) {
-    EXPECT_TRUE(readCodeUnit(UnitBytes(0).bytes()).sections.empty());
-    const CodeUnit plain = readCodeUnit(UnitBytes(1).record(2, {0, 5, 1110, -1}).bytes());
+    EXPECT_TRUE(readCodeUnit(UnitBytes(0).Contents()).sections.empty());
+    const CodeUnit plain = readCodeUnit(UnitBytes(1).Record(2, {0, 5, 1110, -1}).Contents());
     ASSERT_EQ(plain.sections.size(), 1u);
     EXPECT_EQ(plain.sections[0].words, (Words{0, 5, 1110, -1}));
 }
 
 TEST(CodeUnit, SectionNumbersOutsideTheTableAreDroppedAndRepeatsReplaceWords) {
     const CodeUnit unit = readCodeUnit(UnitBytes(5)
-                                           .record(11, {1})
-                                           .record(0, {6})  // would be cut short, but is never kept
-                                           .record(2, {2})
-                                           .record(14, {7, 1})
-                                           .record(11, {3, 4})
-                                           .bytes());
+                                           .Record(11, {1})
+                                           .Record(0, {6})  // would be cut short, but is never kept
+                                           .Record(2, {2})
+                                           .Record(14, {7, 1})
+                                           .Record(11, {3, 4})
+                                           .Contents());
     ASSERT_EQ(unit.sections.size(), 2u);
     EXPECT_EQ(unit.sections[0].number, 11);
     EXPECT_EQ(unit.sections[0].words, (Words{3, 4}));
@@ -102,9 +102,9 @@ TEST(CodeUnit, VariableBoundCountsPredeclaredAndEveryDeclarationOfTheUnit) {
     // Variable 5 exists once both declarations ran, the second one in an event section.
     const Bytes stored =
         UnitBytes(2)
-            .record(1, A().declareVar("a", 1).take())
-            .record(11, A().declareVar("b", 1).phantomSet(5, A::literal(0), A::literal(0)).take())
-            .bytes();
+            .Record(1, A().DeclareVar("a", 1).Take())
+            .Record(11, A().DeclareVar("b", 1).PhantomSet(5, A::Literal(0), A::Literal(0)).Take())
+            .Contents();
     EXPECT_NO_THROW(readCodeUnit(stored));
     EXPECT_THROW(readCodeUnit(stored, 3), ECodeUnitFormat);  // a unit without the owner's SELF
 }
@@ -130,26 +130,26 @@ TEST_P(CodeUnitBadInput, IsRejectedWithTheLoadMessage) {
         FAIL() << GetParam().what << " was accepted";
     } catch (const ECodeUnitFormat& e) {
         EXPECT_STREQ(e.what(), "TGPCode.LoadFromFile (Signature - Erroe)");
-        EXPECT_FALSE(e.detail().empty());
+        EXPECT_FALSE(e.Detail().empty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CodeUnitBadInput,
-    testing::Values(BadUnit{"empty", {}}, BadUnit{"bad signature", UnitBytes(0, "_CPX").bytes()},
-                    BadUnit{"lower-case signature", UnitBytes(0, "_cpc").bytes()},
-                    BadUnit{"signature only", {'_', 'C', 'P', 'C'}},
-                    BadUnit{"negative section count", UnitBytes(-1).bytes()},
-                    BadUnit{"section count overflow", UnitBytes(0x7FFFFFFF).record(1, {}).bytes()},
-                    BadUnit{"more records than stored", UnitBytes(2).record(1, {}).bytes()},
-                    BadUnit{"negative word count",
-                            UnitBytes(1).record(1, {}, static_cast<std::size_t>(-1)).bytes()},
-                    BadUnit{"word count past the end", UnitBytes(1).record(1, {1, 2}, 3).bytes()},
-                    BadUnit{"huge word count", UnitBytes(1).record(1, {1}, 0x40000000).bytes()},
-                    BadUnit{"cut-short instruction", UnitBytes(1).record(2, {6, 2, 4, -1}).bytes()},
-                    BadUnit{"name longer than 257", UnitBytes(1).record(2, {1111, 300}).bytes()},
-                    BadUnit{"variable beyond the unit", UnitBytes(1).record(2, {6, 1, 4, 0, 1}).bytes()},
-                    BadUnit{"negative variable", UnitBytes(1).record(2, {7, 2, -3, -1, 0, -1, 0}).bytes()}),
+    testing::Values(
+        BadUnit{"empty", {}}, BadUnit{"bad signature", UnitBytes(0, "_CPX").Contents()},
+        BadUnit{"lower-case signature", UnitBytes(0, "_cpc").Contents()},
+        BadUnit{"signature only", {'_', 'C', 'P', 'C'}},
+        BadUnit{"negative section count", UnitBytes(-1).Contents()},
+        BadUnit{"section count overflow", UnitBytes(0x7FFFFFFF).Record(1, {}).Contents()},
+        BadUnit{"more records than stored", UnitBytes(2).Record(1, {}).Contents()},
+        BadUnit{"negative word count", UnitBytes(1).Record(1, {}, static_cast<std::size_t>(-1)).Contents()},
+        BadUnit{"word count past the end", UnitBytes(1).Record(1, {1, 2}, 3).Contents()},
+        BadUnit{"huge word count", UnitBytes(1).Record(1, {1}, 0x40000000).Contents()},
+        BadUnit{"cut-short instruction", UnitBytes(1).Record(2, {6, 2, 4, -1}).Contents()},
+        BadUnit{"name longer than 257", UnitBytes(1).Record(2, {1111, 300}).Contents()},
+        BadUnit{"variable beyond the unit", UnitBytes(1).Record(2, {6, 1, 4, 0, 1}).Contents()},
+        BadUnit{"negative variable", UnitBytes(1).Record(2, {7, 2, -3, -1, 0, -1, 0}).Contents()}),
     [](const testing::TestParamInfo<BadUnit>& c) { return "Case" + std::to_string(c.index); });
 
 TEST(CodeUnit, WriterRefusesUnitsTheReaderWouldRejectOrChange) {
@@ -162,7 +162,7 @@ TEST(CodeUnit, WriterRefusesUnitsTheReaderWouldRejectOrChange) {
     CodeUnit cut;
     cut.sections.push_back({2, {7, 5}});
     EXPECT_THROW(writeCodeUnit(cut), ECodeUnitFormat);
-    EXPECT_THROW(CodeUnitBuilder().section("ONSOMETHING"), ECodeUnitFormat);
+    EXPECT_THROW(CodeUnitBuilder().Section("ONSOMETHING"), ECodeUnitFormat);
 }
 
 TEST(CodeUnit, ArchiveEntryNameDropsFolderAndFourCharactersFromTheFirstDot) {

@@ -37,7 +37,7 @@ const StandardPack& Pack() {
                 }
                 ByteWriter w;
                 WriteUnitSlides(w, slides);
-                pack.AddItem("Classes_Unit", unit.name, w.take());
+                pack.AddItem("Classes_Unit", unit.name, w.Take());
                 if (unit.hasPictures) {
                     for (int state = 0; state < 7; ++state) {
                         const TOneSlide& slide = slides[static_cast<std::size_t>(state)];

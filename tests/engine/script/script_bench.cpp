@@ -13,14 +13,14 @@ using A = CodeAssembler;
 
 CodeUnit TypicalUnit() {
     CodeUnitBuilder unit;
-    const std::int32_t glow = unit.declare("VAR", "Glow", kTypePhantom);
-    unit.section("VAR").phantomBind(glow, kMap, kGlow);
-    unit.section("ONCREATE").phantomSet(glow, A::literal(6), A::literal(1));
-    unit.section("ONCOLLISION")
-        .phantomSet(glow, A::literal(2), A::property(kSelf, "X"))
-        .phantomSet(glow, A::literal(3), A::property(kSelf, "y"))
-        .objectSound(kSelf, A::literal(0), A::literal(0), A::literal(1));
-    return unit.build();
+    const std::int32_t glow = unit.Declare("VAR", "Glow", kTypePhantom);
+    unit.Section("VAR").PhantomBind(glow, kMap, kGlow);
+    unit.Section("ONCREATE").PhantomSet(glow, A::Literal(6), A::Literal(1));
+    unit.Section("ONCOLLISION")
+        .PhantomSet(glow, A::Literal(2), A::Property(kSelf, "X"))
+        .PhantomSet(glow, A::Literal(3), A::Property(kSelf, "y"))
+        .ObjectSound(kSelf, A::Literal(0), A::Literal(0), A::Literal(1));
+    return unit.Build();
 }
 
 void BM_CollisionSection(benchmark::State& state) {

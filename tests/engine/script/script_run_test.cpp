@@ -18,13 +18,13 @@ constexpr std::uint32_t kFragmentNation = 6;
 // (bound to the map in VAR), so that the operand's value can be read back.
 CodeUnit OperandProbe(const CodeOperand& operand) {
     CodeUnitBuilder unit;
-    const std::int32_t probe = unit.declare("VAR", "Probe", kTypePhantom);
-    unit.declare("VAR", "Count", kTypeInteger);
-    unit.declare("VAR", "Ratio", kTypeReal);
-    unit.declare("VAR", "Flag", kTypeBoolean);
-    unit.section("VAR").phantomBind(probe, kMap, kGlow);
-    unit.section("ONCOLLISION").phantomSet(probe, A::literal(2), operand);
-    return unit.build();
+    const std::int32_t probe = unit.Declare("VAR", "Probe", kTypePhantom);
+    unit.Declare("VAR", "Count", kTypeInteger);
+    unit.Declare("VAR", "Ratio", kTypeReal);
+    unit.Declare("VAR", "Flag", kTypeBoolean);
+    unit.Section("VAR").PhantomBind(probe, kMap, kGlow);
+    unit.Section("ONCOLLISION").PhantomSet(probe, A::Literal(2), operand);
+    return unit.Build();
 }
 
 TGPPhantom* PhantomOf(TGPCode& code, std::int32_t variable) {
@@ -40,23 +40,23 @@ struct OperandCase {
 TEST(ScriptOperands, LiteralsVariablesAndPropertyNamesInAnyCase) {
     // The object stands at (123, 45) on a map whose view starts at 0.
     const std::vector<OperandCase> cases = {
-        {"a literal", A::literal(5), 5},
-        {"a negative literal", A::literal(-300), -300},
-        {"SELF.X", A::property(kSelf, "X"), 123},
-        {"SELF.x in lower case", A::property(kSelf, "x"), 123},
-        {"SELF.dGcY in mixed case", A::property(kSelf, "dGcY"), 45},
-        {"SELF.IDClass", A::property(kSelf, "IDClass"), kScripted},
-        {"SELF.Visible, a Boolean", A::property(kSelf, "Visible"), 1},
-        {"SELF.DGCSpeed, not ordinal", A::property(kSelf, "DGCSpeed"), 0},
-        {"SELF.NoSuchProperty", A::property(kSelf, "NoSuchProperty"), 0},
-        {"SELF with no property name", A::property(kSelf, ""), 0},
-        {"MYNATION.X, an empty variable", A::property(kMyNation, "X"), 0},
-        {"MAP.CellSize", A::property(kMap, "cellsize"), 64},
-        {"KERNEL.IDClass", A::property(kKernel, "IDClass"), -1},
-        {"an INTEGER from VAR", A::property(5, "X"), 0},
-        {"a REAL from VAR", A::property(6, "X"), 0},
-        {"a BOOLEAN from VAR", A::property(7, "X"), 0},
-        {"the probe phantom's own X", A::property(4, "X"), 0},
+        {"a literal", A::Literal(5), 5},
+        {"a negative literal", A::Literal(-300), -300},
+        {"SELF.X", A::Property(kSelf, "X"), 123},
+        {"SELF.x in lower case", A::Property(kSelf, "x"), 123},
+        {"SELF.dGcY in mixed case", A::Property(kSelf, "dGcY"), 45},
+        {"SELF.IDClass", A::Property(kSelf, "IDClass"), kScripted},
+        {"SELF.Visible, a Boolean", A::Property(kSelf, "Visible"), 1},
+        {"SELF.DGCSpeed, not ordinal", A::Property(kSelf, "DGCSpeed"), 0},
+        {"SELF.NoSuchProperty", A::Property(kSelf, "NoSuchProperty"), 0},
+        {"SELF with no property name", A::Property(kSelf, ""), 0},
+        {"MYNATION.X, an empty variable", A::Property(kMyNation, "X"), 0},
+        {"MAP.CellSize", A::Property(kMap, "cellsize"), 64},
+        {"KERNEL.IDClass", A::Property(kKernel, "IDClass"), -1},
+        {"an INTEGER from VAR", A::Property(5, "X"), 0},
+        {"a REAL from VAR", A::Property(6, "X"), 0},
+        {"a BOOLEAN from VAR", A::Property(7, "X"), 0},
+        {"the probe phantom's own X", A::Property(4, "X"), 0},
     };
     for (const OperandCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,7 +94,7 @@ TEST(ScriptOperands, VariableNamesMatchExactlyWhilePropertyNamesIgnoreCase) {
 }
 
 TEST(ScriptUnits, PredeclaredVariablesComeFirst) {
-    ScriptWorld s({{"First", CodeUnitBuilder().build()}});
+    ScriptWorld s({{"First", CodeUnitBuilder().Build()}});
     TGPObject* object = s.Make(kScripted);
     TGPCode* code = ScriptWorld::Code(object);
     ASSERT_NE(code, nullptr);
@@ -114,13 +114,13 @@ TEST(ScriptUnits, PredeclaredVariablesComeFirst) {
 
 TEST(ScriptUnits, ADeclarationInAnEventSectionAbortsItsSecondRunSilently) {
     CodeUnitBuilder unit;
-    const std::int32_t flash = unit.declare("VAR", "Flash", kTypePhantom);
-    unit.section("VAR").phantomBind(flash, kMap, kGlow);
-    unit.section("ONCOLLISION")
-        .phantomSet(flash, A::literal(2), A::literal(10))
-        .declareVar("Again", kTypeInteger)
-        .phantomSet(flash, A::literal(3), A::literal(20));
-    ScriptWorld s({{"First", unit.build()}});
+    const std::int32_t flash = unit.Declare("VAR", "Flash", kTypePhantom);
+    unit.Section("VAR").PhantomBind(flash, kMap, kGlow);
+    unit.Section("ONCOLLISION")
+        .PhantomSet(flash, A::Literal(2), A::Literal(10))
+        .DeclareVar("Again", kTypeInteger)
+        .PhantomSet(flash, A::Literal(3), A::Literal(20));
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted);
     TGPCode* code = ScriptWorld::Code(object);
     ASSERT_NE(code, nullptr);
@@ -141,11 +141,11 @@ TEST(ScriptUnits, ADeclarationInAnEventSectionAbortsItsSecondRunSilently) {
 
 TEST(ScriptUnits, APhantomIsReusedUntilItTurnsCarrion) {
     CodeUnitBuilder unit;
-    const std::int32_t trail = unit.declare("VAR", "Trail", kTypePhantom);
-    unit.section("VAR").phantomBind(trail, kMap, kGlow);
-    unit.section("ONENLARGEVELOCITY").phantomSet(trail, A::literal(2), A::property(kSelf, "X"));
-    unit.section("ONREDUCEVELOCITY").phantomBind(trail, kMap, kSpark);
-    ScriptWorld s({{"First", unit.build()}});
+    const std::int32_t trail = unit.Declare("VAR", "Trail", kTypePhantom);
+    unit.Section("VAR").PhantomBind(trail, kMap, kGlow);
+    unit.Section("ONENLARGEVELOCITY").PhantomSet(trail, A::Literal(2), A::Property(kSelf, "X"));
+    unit.Section("ONREDUCEVELOCITY").PhantomBind(trail, kMap, kSpark);
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted, 150, 60);
     TGPCode* code = ScriptWorld::Code(object);
     ASSERT_NE(code, nullptr);
@@ -184,9 +184,9 @@ TEST(ScriptUnits, APhantomIsReusedUntilItTurnsCarrion) {
 
 TEST(ScriptUnits, VarAndOnCreateRunOnceAndSurvivePooling) {
     CodeUnitBuilder unit;
-    const std::int32_t halo = unit.declare("VAR", "Halo", kTypePhantom);
-    unit.section("ONCREATE").phantomBind(halo, kSelf, kGlow).phantomAttach(halo, kSelf, 3);
-    ScriptWorld s({{"First", unit.build()}});
+    const std::int32_t halo = unit.Declare("VAR", "Halo", kTypePhantom);
+    unit.Section("ONCREATE").PhantomBind(halo, kSelf, kGlow).PhantomAttach(halo, kSelf, 3);
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted, 200, 100);
     ASSERT_NE(ScriptWorld::Code(object), nullptr);
     ASSERT_EQ(object->Children()->Count(), 1u);
@@ -205,14 +205,14 @@ TEST(ScriptUnits, VarAndOnCreateRunOnceAndSurvivePooling) {
 
 TEST(ScriptUnits, ObjectGroupSplintersPlaysSoundsAndMakesObjects) {
     CodeUnitBuilder unit;
-    const std::int32_t piece = unit.declare("VAR", "Piece", kTypeObject);
-    unit.section("VAR").objectBind(piece, kSelf, kFragment);
-    unit.section("ONCARRION")
-        .objectSplinter(kSelf, A::literal(2), A::literal(kFragment), A::literal(-1))
-        .objectSound(kSelf, A::literal(3), A::literal(0), A::literal(1));
-    unit.section("ONBIRTH").objectCreate(piece, A::literal(2), A::property(kSelf, "X"));
-    unit.section("ONVISIBLE").objectSound(kMap, A::literal(-2), A::literal(0), A::literal(1));
-    ScriptWorld s({{"First", unit.build()}});
+    const std::int32_t piece = unit.Declare("VAR", "Piece", kTypeObject);
+    unit.Section("VAR").ObjectBind(piece, kSelf, kFragment);
+    unit.Section("ONCARRION")
+        .ObjectSplinter(kSelf, A::Literal(2), A::Literal(kFragment), A::Literal(-1))
+        .ObjectSound(kSelf, A::Literal(3), A::Literal(0), A::Literal(1));
+    unit.Section("ONBIRTH").ObjectCreate(piece, A::Literal(2), A::Property(kSelf, "X"));
+    unit.Section("ONVISIBLE").ObjectSound(kMap, A::Literal(-2), A::Literal(0), A::Literal(1));
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted, 96, 64);
     ASSERT_NE(ScriptWorld::Code(object), nullptr);
 
@@ -245,9 +245,9 @@ TEST(ScriptUnits, ObjectGroupSplintersPlaysSoundsAndMakesObjects) {
 TEST(ScriptUnits, ASplinterCountFromAUnitIsBounded) {
     // Found by the fuzz target: 23555 fragments stalled the world.
     CodeUnitBuilder unit;
-    unit.section("ONCARRION")
-        .objectSplinter(kSelf, A::literal(100000), A::literal(kFragment), A::literal(-1));
-    ScriptWorld s({{"First", unit.build()}});
+    unit.Section("ONCARRION")
+        .ObjectSplinter(kSelf, A::Literal(100000), A::Literal(kFragment), A::Literal(-1));
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted);
     object->Die(true);
     EXPECT_EQ(s.world.Nation(kFragmentNation).Objects().Count(), 64);
@@ -256,8 +256,8 @@ TEST(ScriptUnits, ASplinterCountFromAUnitIsBounded) {
 
 TEST(ScriptUnits, TheSoundOfANegativeWaveKeepsItsLowHalf) {
     CodeUnitBuilder unit;
-    unit.section("ONCOLLISION").objectSound(kSelf, A::literal(-2), A::literal(1), A::literal(0));
-    ScriptWorld s({{"First", unit.build()}});
+    unit.Section("ONCOLLISION").ObjectSound(kSelf, A::Literal(-2), A::Literal(1), A::Literal(0));
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted);
     RulesOf(*s.world.kernel).CommandLine().Clear();
     object->RunEvent(TCodeEvent::ONCOLLISION);
@@ -268,15 +268,15 @@ TEST(ScriptUnits, TheSoundOfANegativeWaveKeepsItsLowHalf) {
 
 TEST(ScriptUnits, AUnitFailingAtRunTimeIsLoggedOnceAndTheObjectGoesOn) {
     CodeUnitBuilder unit;
-    const std::int32_t spark = unit.declare("VAR", "Spark", kTypePhantom);
-    unit.section("VAR").phantomBind(spark, kMap, kGlow);
+    const std::int32_t spark = unit.Declare("VAR", "Spark", kTypePhantom);
+    unit.Section("VAR").PhantomBind(spark, kMap, kGlow);
     // A loop flag that does not fit the sound record's 16 bits.
-    unit.section("ONCOLLISION")
-        .phantomSet(spark, A::literal(2), A::literal(7))
-        .objectSound(kSelf, A::literal(3), A::literal(70000), A::literal(1))
-        .phantomSet(spark, A::literal(3), A::literal(9));
-    unit.section("ONCARRION").phantomSet(spark, A::literal(3), A::literal(11));
-    ScriptWorld s({{"First", unit.build()}});
+    unit.Section("ONCOLLISION")
+        .PhantomSet(spark, A::Literal(2), A::Literal(7))
+        .ObjectSound(kSelf, A::Literal(3), A::Literal(70000), A::Literal(1))
+        .PhantomSet(spark, A::Literal(3), A::Literal(9));
+    unit.Section("ONCARRION").PhantomSet(spark, A::Literal(3), A::Literal(11));
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* first = s.Make(kScripted);
     TGPObject* second = s.Make(kScripted, 200, 100);
     TGPCode* code = ScriptWorld::Code(first);
@@ -312,8 +312,8 @@ TEST(ScriptUnits, AUnitFailingAtRunTimeIsLoggedOnceAndTheObjectGoesOn) {
 TEST(ScriptUnits, AVariableNotYetDeclaredFailsWithTheListError) {
     CodeUnitBuilder unit;
     // Variable 4 is declared by ONCOLLISION itself, after the instruction that names it.
-    unit.section("ONCOLLISION").phantomBind(4, kMap, kGlow).declareVar("Late", kTypePhantom);
-    ScriptWorld s({{"First", unit.build()}});
+    unit.Section("ONCOLLISION").PhantomBind(4, kMap, kGlow).DeclareVar("Late", kTypePhantom);
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted);
     object->RunEvent(TCodeEvent::ONCOLLISION);
     ASSERT_EQ(s.log.size(), 1u);
@@ -324,9 +324,9 @@ TEST(ScriptUnits, AVariableNotYetDeclaredFailsWithTheListError) {
 
 TEST(ScriptUnits, AUnitThatFailsInOnCreateLeavesTheObjectWithoutBehaviour) {
     CodeUnitBuilder unit;
-    unit.section("ONCREATE").objectSound(kSelf, A::literal(1), A::literal(1), A::literal(-40000));
-    unit.section("ONCOLLISION").objectSound(kSelf, A::literal(1), A::literal(0), A::literal(1));
-    ScriptWorld s({{"First", unit.build()}});
+    unit.Section("ONCREATE").ObjectSound(kSelf, A::Literal(1), A::Literal(1), A::Literal(-40000));
+    unit.Section("ONCOLLISION").ObjectSound(kSelf, A::Literal(1), A::Literal(0), A::Literal(1));
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted);
     ASSERT_NE(object, nullptr);
     ASSERT_EQ(s.log.size(), 1u);
@@ -361,8 +361,8 @@ TEST(ScriptUnits, MissingAndBrokenUnits) {
 
 TEST(ScriptUnits, ASectionOfOtherWordsRunsAndDoesNothing) {
     CodeUnitBuilder unit;
-    unit.section("ONCOLLISION").skip(0).skip(5).skip(-7).skip(123456);
-    ScriptWorld s({{"First", unit.build()}});
+    unit.Section("ONCOLLISION").Skip(0).Skip(5).Skip(-7).Skip(123456);
+    ScriptWorld s({{"First", unit.Build()}});
     TGPObject* object = s.Make(kScripted);
     object->RunEvent(TCodeEvent::ONCOLLISION);
     EXPECT_FALSE(ScriptWorld::Code(object)->Failed());

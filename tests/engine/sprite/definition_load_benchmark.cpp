@@ -27,7 +27,7 @@ template <class R>
 std::vector<std::uint8_t> Bytes(const R& record) {
     ByteWriter w;
     WriteRecord(w, record);
-    return w.take();
+    return w.Take();
 }
 
 // A slide as content sets it: most properties away from their defaults.
@@ -65,7 +65,7 @@ public:
             for (int state = 1; state <= kUnitStateCount; ++state) {
                 WriteRecord(w, ContentSlide(id, state, name));
             }
-            b.AddItem("Classes_Unit", name, w.take());
+            b.AddItem("Classes_Unit", name, w.Take());
             TGPGeneralObject g;
             g.ProcessingEvents = true;
             g.MDName = name + ".cpc";
@@ -225,7 +225,7 @@ BENCHMARK(BM_LoadStarterPack)->Unit(benchmark::kMillisecond);
 void BM_ReadComponent(benchmark::State& state) {
     ByteWriter w;
     WriteRecord(w, ContentSlide(62, 4, "Ball"));
-    std::vector<std::uint8_t> bytes = w.take();
+    std::vector<std::uint8_t> bytes = w.Take();
     for (auto _ : state) {
         ByteReader r(bytes);
         TOneSlide s;

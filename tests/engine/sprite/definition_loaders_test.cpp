@@ -26,7 +26,7 @@ template <class R>
 std::vector<std::uint8_t> Bytes(const R& record) {
     ByteWriter w;
     WriteRecord(w, record);
-    return w.take();
+    return w.Take();
 }
 
 std::vector<std::uint8_t> UnitEntry(std::int32_t idName, const std::string& unit) {
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> UnitEntry(std::int32_t idName, const std::string& unit
     }
     ByteWriter w;
     WriteUnitSlides(w, slides);
-    return w.take();
+    return w.Take();
 }
 
 TOneCursor Cursor(std::int32_t id) {

@@ -23,7 +23,7 @@ R ReadBack(const std::vector<std::uint8_t>& bytes) {
     ByteReader r(bytes);
     R record;
     ReadRecord(r, record);
-    EXPECT_EQ(r.remaining(), 0u);
+    EXPECT_EQ(r.Remaining(), 0u);
     return record;
 }
 
@@ -31,7 +31,7 @@ template <class R>
 std::vector<std::uint8_t> Bytes(const R& record, DefaultValues defaults = DefaultValues::Omit) {
     ByteWriter w;
     WriteRecord(w, record, defaults);
-    return w.take();
+    return w.Take();
 }
 
 // Records with every stored property away from its default.
@@ -280,15 +280,15 @@ TEST(DefinitionRecords, WrittenBytesAreTheStoredForm) {
     s.StyleAniSprite = TStyleAniSprite::swDirection;
     s.HTicksPerChange = 200;
     auto expected = StreamBytes()
-                        .header("TOneSlide")
-                        .name("IDCondition")
-                        .int8(2)
-                        .name("HTicksPerChange")
-                        .int16(200)
-                        .name("StyleAniSprite")
-                        .ident("swDirection")
-                        .close()
-                        .bytes();
+                        .Header("TOneSlide")
+                        .Name("IDCondition")
+                        .Int8(2)
+                        .Name("HTicksPerChange")
+                        .Int16(200)
+                        .Name("StyleAniSprite")
+                        .Ident("swDirection")
+                        .Close()
+                        .Contents();
     EXPECT_EQ(Bytes(s), expected);
 
     TGPGeneralObject g;
@@ -296,43 +296,43 @@ TEST(DefinitionRecords, WrittenBytesAreTheStoredForm) {
     g.MaxSpeedUp = 0.5;
     g.AddParamInt4 = 0;
     auto expectedClass = StreamBytes()
-                             .header("TGPGeneralObject")
-                             .name("ProcessingEvents")
-                             .boolean(true)
-                             .name("MaxSpeedUp")
-                             .extended(0.5)
-                             .name("AddParamInt4")
-                             .int8(0)
-                             .close()
-                             .bytes();
+                             .Header("TGPGeneralObject")
+                             .Name("ProcessingEvents")
+                             .Boolean(true)
+                             .Name("MaxSpeedUp")
+                             .Extended(0.5)
+                             .Name("AddParamInt4")
+                             .Int8(0)
+                             .Close()
+                             .Contents();
     EXPECT_EQ(Bytes(g), expectedClass);
 }
 
 TEST(DefinitionRecords, ReaderTakesWhatTheStoredFormAllows) {
     auto bytes = StreamBytes()
-                     .header("TOneSlide", "S")
-                     .name("idname")
-                     .int16(166)  // any letter case
-                     .name("IDCondition")
-                     .int32(7)  // Integer from int32
-                     .name("HTicksPerChange")
-                     .int32(255)  // Byte from any integer tag
-                     .name("WTicksPerChange")
-                     .int16(0)
-                     .name("IDSlide")
-                     .longString("Long")  // String from a long string
-                     .name("StyleHTicks")
-                     .ident("SH_RANDOMANIMATION")
-                     .name("StyleAniSprite")
-                     .ident("swAll")
-                     .name("Tag")
-                     .int8(-1)
-                     .name("IDWav")
-                     .int8(5)
-                     .name("IDWav")
-                     .int8(6)  // the last one wins
-                     .close()
-                     .bytes();
+                     .Header("TOneSlide", "S")
+                     .Name("idname")
+                     .Int16(166)  // any letter case
+                     .Name("IDCondition")
+                     .Int32(7)  // Integer from int32
+                     .Name("HTicksPerChange")
+                     .Int32(255)  // Byte from any integer tag
+                     .Name("WTicksPerChange")
+                     .Int16(0)
+                     .Name("IDSlide")
+                     .LongString("Long")  // String from a long string
+                     .Name("StyleHTicks")
+                     .Ident("SH_RANDOMANIMATION")
+                     .Name("StyleAniSprite")
+                     .Ident("swAll")
+                     .Name("Tag")
+                     .Int8(-1)
+                     .Name("IDWav")
+                     .Int8(5)
+                     .Name("IDWav")
+                     .Int8(6)  // the last one wins
+                     .Close()
+                     .Contents();
     TOneSlide s = ReadBack<TOneSlide>(bytes);
     EXPECT_EQ(s.Name, "S");
     EXPECT_EQ(s.IDName, 166);
@@ -358,26 +358,26 @@ TEST(DefinitionRecords, RealPropertiesTakeExtendedAndIntegerValues) {
     Extended80 tenthBytes;
     std::memcpy(tenthBytes.bytes.data(), &tenth, 10);
     std::vector<Case> cases;
-    cases.push_back({"zero", StreamBytes().extended(0.0), 0.0});
-    cases.push_back({"negative", StreamBytes().extended(-3.75), -3.75});
-    cases.push_back({"large", StreamBytes().extended(1.5e300), 1.5e300});
-    cases.push_back({"tiny", StreamBytes().extended(5e-324), 5e-324});
-    cases.push_back({"int8", StreamBytes().int8(-7), -7.0});
-    cases.push_back({"int16", StreamBytes().int16(1000), 1000.0});
-    cases.push_back({"int32", StreamBytes().int32(-2000000000), -2000000000.0});
+    cases.push_back({"zero", StreamBytes().Extended(0.0), 0.0});
+    cases.push_back({"negative", StreamBytes().Extended(-3.75), -3.75});
+    cases.push_back({"large", StreamBytes().Extended(1.5e300), 1.5e300});
+    cases.push_back({"tiny", StreamBytes().Extended(5e-324), 5e-324});
+    cases.push_back({"int8", StreamBytes().Int8(-7), -7.0});
+    cases.push_back({"int16", StreamBytes().Int16(1000), 1000.0});
+    cases.push_back({"int32", StreamBytes().Int32(-2000000000), -2000000000.0});
     if (sizeof(long double) == 16) {
         // An extended value with more precision than a double rounds to the nearest double.
-        cases.push_back({"extended 0.1", StreamBytes().extended(tenthBytes), 0.1});
+        cases.push_back({"extended 0.1", StreamBytes().Extended(tenthBytes), 0.1});
     }
     for (const Case& c : cases) {
         StreamBytes s;
-        s.header("TOneEffects").name("fiReal");
-        auto v = c.value.bytes();
+        s.Header("TOneEffects").Name("fiReal");
+        auto v = c.value.Contents();
         for (auto b : v) {
-            s.raw(b);
+            s.Raw(b);
         }
-        s.close();
-        EXPECT_EQ(ReadBack<TOneEffects>(s.bytes()).fiReal, c.expected) << c.what;
+        s.Close();
+        EXPECT_EQ(ReadBack<TOneEffects>(s.Contents()).fiReal, c.expected) << c.what;
     }
 }
 
@@ -388,7 +388,7 @@ struct BadRecord {
 };
 
 StreamBytes Slide() {
-    return std::move(StreamBytes().header("TOneSlide"));
+    return std::move(StreamBytes().Header("TOneSlide"));
 }
 
 std::vector<BadRecord> BadSlides() {
@@ -397,50 +397,55 @@ std::vector<BadRecord> BadSlides() {
     big.bytes[9] = 0x43;  // 2^1025
     big.bytes[7] = 0x80;
     return {
-        {"unknown property", Slide().name("IDFoo").int8(1).close().bytes(), "Property IDFoo does not exist"},
-        {"dotted property", Slide().name("Font.Name").string("x").close().bytes(), "does not exist"},
-        {"Integer given a string", Slide().name("IDName").string("1").close().bytes(),
+        {"unknown property", Slide().Name("IDFoo").Int8(1).Close().Contents(),
+         "Property IDFoo does not exist"},
+        {"dotted property", Slide().Name("Font.Name").String("x").Close().Contents(), "does not exist"},
+        {"Integer given a string", Slide().Name("IDName").String("1").Close().Contents(),
          "IDName takes an Integer"},
-        {"Integer given a Boolean", Slide().name("IDName").boolean(true).close().bytes(), "takes an Integer"},
-        {"Integer given an extended", Slide().name("IDName").extended(1.0).close().bytes(),
+        {"Integer given a Boolean", Slide().Name("IDName").Boolean(true).Close().Contents(),
          "takes an Integer"},
-        {"Byte given 256", Slide().name("IncSize").int16(256).close().bytes(), "IncSize takes a Byte"},
-        {"Byte given -1", Slide().name("IncSize").int8(-1).close().bytes(), "takes a Byte"},
-        {"String given an identifier", Slide().name("IDSlide").ident("No").close().bytes(), "takes a String"},
-        {"String given an integer", Slide().name("IDSlide").int8(0).close().bytes(), "takes a String"},
+        {"Integer given an extended", Slide().Name("IDName").Extended(1.0).Close().Contents(),
+         "takes an Integer"},
+        {"Byte given 256", Slide().Name("IncSize").Int16(256).Close().Contents(), "IncSize takes a Byte"},
+        {"Byte given -1", Slide().Name("IncSize").Int8(-1).Close().Contents(), "takes a Byte"},
+        {"String given an identifier", Slide().Name("IDSlide").Ident("No").Close().Contents(),
+         "takes a String"},
+        {"String given an integer", Slide().Name("IDSlide").Int8(0).Close().Contents(), "takes a String"},
         {"enumeration given an unknown name",
-         Slide().name("StyleAniSprite").ident("swSideways").close().bytes(),
+         Slide().Name("StyleAniSprite").Ident("swSideways").Close().Contents(),
          "one of swNo swDirection swSize swAll swOnce"},
-        {"enumeration given an ordinal", Slide().name("StyleAniSprite").int8(1).close().bytes(),
+        {"enumeration given an ordinal", Slide().Name("StyleAniSprite").Int8(1).Close().Contents(),
          "takes one of"},
-        {"enumeration given true", Slide().name("StyleHTicks").boolean(true).close().bytes(), "takes one of"},
-        {"Tag given a string", Slide().name("Tag").string("1").close().bytes(), "Tag takes an Integer"},
-        {"Name given an integer", Slide().name("Name").int8(1).close().bytes(), "Name takes a String"},
-        {"another class", StreamBytes().header("TOneEffects").close().bytes(),
+        {"enumeration given true", Slide().Name("StyleHTicks").Boolean(true).Close().Contents(),
+         "takes one of"},
+        {"Tag given a string", Slide().Name("Tag").String("1").Close().Contents(), "Tag takes an Integer"},
+        {"Name given an integer", Slide().Name("Name").Int8(1).Close().Contents(), "Name takes a String"},
+        {"another class", StreamBytes().Header("TOneEffects").Close().Contents(),
          "class TOneEffects where TOneSlide"},
-        {"a child component", Slide().end().header("TOneSlide").close().end().bytes(), "no child components"},
-        {"malformed stream", Slide().name("IDName").raw(4).raw(1).bytes(), "Stream read error"},
+        {"a child component", Slide().end().Header("TOneSlide").Close().end().Contents(),
+         "no child components"},
+        {"malformed stream", Slide().Name("IDName").Raw(4).Raw(1).Contents(), "Stream read error"},
         {"extended beyond a double",
-         StreamBytes().header("TOneEffects").name("fiReal").extended(big).close().bytes(), "double range"},
+         StreamBytes().Header("TOneEffects").Name("fiReal").Extended(big).Close().Contents(), "double range"},
         {"infinite extended",
          StreamBytes()
-             .header("TOneEffects")
-             .name("fiReal")
-             .extended(std::numeric_limits<double>::infinity())
-             .close()
-             .bytes(),
+             .Header("TOneEffects")
+             .Name("fiReal")
+             .Extended(std::numeric_limits<double>::infinity())
+             .Close()
+             .Contents(),
          "finite Real"},
         {"NaN extended",
-         StreamBytes().header("TOneEffects").name("fiReal").extended(std::nan("")).close().bytes(),
+         StreamBytes().Header("TOneEffects").Name("fiReal").Extended(std::nan("")).Close().Contents(),
          "finite Real"},
         {"Real given a string",
-         StreamBytes().header("TOneEffects").name("fiReal").string("1.5").close().bytes(),
+         StreamBytes().Header("TOneEffects").Name("fiReal").String("1.5").Close().Contents(),
          "fiReal takes a Real"},
         {"Boolean given an integer",
-         StreamBytes().header("TGPGeneralObject").name("ConnectWeapon").int8(1).close().bytes(),
+         StreamBytes().Header("TGPGeneralObject").Name("ConnectWeapon").Int8(1).Close().Contents(),
          "takes one of False True"},
         {"Word given 65536",
-         StreamBytes().header("TGPWeaponStructure").name("TimeOfDelays").int32(65536).close().bytes(),
+         StreamBytes().Header("TGPWeaponStructure").Name("TimeOfDelays").Int32(65536).Close().Contents(),
          "TimeOfDelays takes a Word"},
     };
 }
@@ -475,20 +480,21 @@ TEST(DefinitionRecords, BadPropertiesFailWithTheReadingMachinerysError) {
 
 TEST(DefinitionRecords, BooleansTakeTheirIdentifiersToo) {
     auto bytes = StreamBytes()
-                     .header("TGPGeneralObject")
-                     .name("ProcessingEvents")
-                     .ident("true")
-                     .name("ConnectWeapon")
-                     .ident("FALSE")
-                     .close()
-                     .bytes();
+                     .Header("TGPGeneralObject")
+                     .Name("ProcessingEvents")
+                     .Ident("true")
+                     .Name("ConnectWeapon")
+                     .Ident("FALSE")
+                     .Close()
+                     .Contents();
     TGPGeneralObject g = ReadBack<TGPGeneralObject>(bytes);
     EXPECT_TRUE(g.ProcessingEvents);
     EXPECT_FALSE(g.ConnectWeapon);
 }
 
 TEST(DefinitionRecords, ClassDefinitionWithoutAddParamInt4LivesForever) {
-    auto bytes = StreamBytes().header("TGPGeneralObject", "Brick").name("Toughness").int8(3).close().bytes();
+    auto bytes =
+        StreamBytes().Header("TGPGeneralObject", "Brick").Name("Toughness").Int8(3).Close().Contents();
     TGPGeneralObject g = ReadBack<TGPGeneralObject>(bytes);
     EXPECT_EQ(g.AddParamInt4, -1);
     EXPECT_EQ(g.Toughness, 3);
@@ -508,7 +514,7 @@ TEST(DefinitionRecords, UnitEntriesHoldSevenSlides) {
     for (int i = 0; i < kUnitStateCount; ++i) {
         EXPECT_EQ(*back[static_cast<std::size_t>(i)], slides[static_cast<std::size_t>(i)]);
     }
-    EXPECT_EQ(r.remaining(), 0u);
+    EXPECT_EQ(r.Remaining(), 0u);
 
     // Six slides are not a unit entry.
     EXPECT_THROW(WriteUnitSlides(w, std::span(slides).first(6)), std::invalid_argument);

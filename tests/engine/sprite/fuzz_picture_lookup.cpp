@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slide.PatternHeight = patternHeight;
     TDXRegisterAnimate unitRegistry;
     if (platform::Picture* p = UnitPicture(unitRegistry, source, slide); p != nullptr) {
-        (void)p->patternRect(p->patternCount() - 1);
+        (void)p->PatternRect(p->PatternCount() - 1);
     }
     TOneSlide element = slide;
     element.IDName = 1;

@@ -31,7 +31,7 @@ void TryRecord(std::span<const std::uint8_t> data) {
     ByteReader again(writer.data());
     R back;
     ReadRecord(again, back);
-    if (!(back == record) || again.remaining() != 0) {
+    if (!(back == record) || again.Remaining() != 0) {
         std::abort();
     }
 }
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ByteWriter writer;
             WriteComponent(writer, c);
             ByteReader again(writer.data());
-            if (!(ReadComponent(again) == c) || again.remaining() != 0) {
+            if (!(ReadComponent(again) == c) || again.Remaining() != 0) {
                 std::abort();
             }
         } catch (const EReadError&) {

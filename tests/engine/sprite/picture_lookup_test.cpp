@@ -41,9 +41,9 @@ std::vector<std::uint8_t> Bmp() {
 std::vector<std::uint8_t> JpegItem() {
     std::vector<std::uint8_t> data = platform::encodeJpeg(TwoTone());
     ByteWriter w;
-    w.i32(static_cast<std::int32_t>(data.size()));
-    w.bytes(data);
-    return w.take();
+    w.I32(static_cast<std::int32_t>(data.size()));
+    w.Bytes(data);
+    return w.Take();
 }
 
 TOneSlide Slide(std::int32_t idName, std::int32_t state, std::string picture) {
@@ -125,7 +125,7 @@ TEST_F(PictureLookup, UnitPictureIsLoadedOnceThenFoundByName) {
     platform::Picture* first = UnitPicture(registry, Source(), slide);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(slide.PictureIndex, 0);
-    EXPECT_EQ(first->patternCount(), 4);
+    EXPECT_EQ(first->PatternCount(), 4);
 
     // Another object of the class takes the slide again: the index cache is reset, the name
     // still finds the item.
@@ -169,20 +169,20 @@ TEST_F(PictureLookup, TransparencyFollowsTheKindOfPicture) {
     const PictureSource source{definitions_, 0x000000};
     ASSERT_NE(UnitPicture(units, source, bmp), nullptr);
     ASSERT_NE(UnitPicture(units, source, jpeg), nullptr);
-    EXPECT_TRUE(units.At(bmp.PictureIndex)->transparent());
-    EXPECT_EQ(units.At(bmp.PictureIndex)->colourKey(), 0);
-    EXPECT_FALSE(units.At(jpeg.PictureIndex)->transparent());
+    EXPECT_TRUE(units.At(bmp.PictureIndex)->Transparent());
+    EXPECT_EQ(units.At(bmp.PictureIndex)->ColourKey(), 0);
+    EXPECT_FALSE(units.At(jpeg.PictureIndex)->Transparent());
 
     TDXRegisterElement elements;
     TOneSlide element = Slide(1, 1, "Stars");
     ASSERT_NE(ElementPicture(elements, source, element, true), nullptr);
-    EXPECT_FALSE(elements.At(element.PictureIndex)->transparent());
+    EXPECT_FALSE(elements.At(element.PictureIndex)->Transparent());
 
     WriteLoose("ball_move.bmp", Bmp());
     TDXRegisterAnimate loose;
     TOneSlide fromFile = Slide(62, 4, "A");
     ASSERT_NE(UnitPicture(loose, LooseSource(), fromFile), nullptr);
-    EXPECT_TRUE(loose.At(fromFile.PictureIndex)->transparent());
+    EXPECT_TRUE(loose.At(fromFile.PictureIndex)->Transparent());
 }
 
 TEST_F(PictureLookup, PatternSizeComesFromTheDefinitionAndFallsBackToOneFrame) {
@@ -196,7 +196,7 @@ TEST_F(PictureLookup, PatternSizeComesFromTheDefinitionAndFallsBackToOneFrame) {
         platform::Picture* p = UnitPicture(registry, Source(), slide);
         ASSERT_NE(p, nullptr);
         const bool fits = w > 0 && h > 0 && w <= 40 && h <= 20;
-        EXPECT_EQ(p->patternCount(), fits ? (40 / w) * (20 / h) : 1) << w << " x " << h;
+        EXPECT_EQ(p->PatternCount(), fits ? (40 / w) * (20 / h) : 1) << w << " x " << h;
     }
 }
 
@@ -251,12 +251,12 @@ TEST_F(PictureLookup, EffectCursorAndPanelRecords) {
     TLineFont font;
     font.IDClasse = "Digits";
     ASSERT_NE(PanelPicture(fonts, Source(), font), nullptr);
-    EXPECT_TRUE(fonts.At(font.PictureIndex)->transparent());
+    EXPECT_TRUE(fonts.At(font.PictureIndex)->Transparent());
     TDXRegisterPanel panels;
     TOneInterface hud;
     hud.IDClasse = "Digits";
     ASSERT_NE(PanelPicture(panels, Source(), hud), nullptr);
-    EXPECT_FALSE(panels.At(hud.PictureIndex)->transparent());
+    EXPECT_FALSE(panels.At(hud.PictureIndex)->Transparent());
 }
 
 TEST_F(PictureLookup, FormPictures) {
@@ -266,9 +266,9 @@ TEST_F(PictureLookup, FormPictures) {
     EXPECT_EQ(FormPicture(registry, Source(), request, false), nullptr);
     platform::Picture* p = FormPicture(registry, Source(), request, true);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->patternCount(), 8);
-    EXPECT_TRUE(p->transparent());
-    EXPECT_NE(p->colourKey(), 0) << "the widget's own transparent colour";
+    EXPECT_EQ(p->PatternCount(), 8);
+    EXPECT_TRUE(p->Transparent());
+    EXPECT_NE(p->ColourKey(), 0) << "the widget's own transparent colour";
     EXPECT_EQ(FormPicture(registry, Source(), request, false), p);
 
     std::string tall = "Tall";
@@ -288,7 +288,7 @@ TEST_F(PictureLookup, FormPictures) {
     FormPictureRequest tallPattern{panel, 10, 30, 0};
     platform::Picture* whole = FormPicture(loose, LooseSource(), tallPattern, true);
     ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(whole->patternCount(), 1);
+    EXPECT_EQ(whole->PatternCount(), 1);
 
     // Images take their picture from the resource folder with their own transparency.
     WriteLoose("Logo.BMP", Bmp());
@@ -296,7 +296,7 @@ TEST_F(PictureLookup, FormPictures) {
     FormPictureRequest image{logo, 0, 0, 0, true, false};
     platform::Picture* picture = FormPicture(loose, Source(), image, true);
     ASSERT_NE(picture, nullptr);
-    EXPECT_FALSE(picture->transparent());
+    EXPECT_FALSE(picture->Transparent());
 }
 
 }  // namespace

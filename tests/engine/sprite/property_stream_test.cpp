@@ -17,7 +17,7 @@ PropertyComponent Read(const std::vector<std::uint8_t>& bytes, std::size_t* cons
     ByteReader r(bytes);
     PropertyComponent c = ReadComponent(r);
     if (consumed != nullptr) {
-        *consumed = r.position();
+        *consumed = r.Position();
     }
     return c;
 }
@@ -25,38 +25,38 @@ PropertyComponent Read(const std::vector<std::uint8_t>& bytes, std::size_t* cons
 std::vector<std::uint8_t> Write(const PropertyComponent& c) {
     ByteWriter w;
     WriteComponent(w, c);
-    return w.take();
+    return w.Take();
 }
 
 // One property of every value type, as a definition stream holds them.
 StreamBytes EveryTag() {
     StreamBytes s;
-    s.header("TOneSlide", "Slide1")
-        .name("A")
-        .int8(-5)
-        .name("B")
-        .int16(-300)
-        .name("C")
-        .int32(100000)
-        .name("D")
-        .extended(0.75)
-        .name("E")
-        .string("Ball_Move")
-        .name("F")
-        .ident("swDirection")
-        .name("G")
-        .boolean(false)
-        .name("H")
-        .boolean(true)
-        .name("I")
-        .longString("3\r\n5\r\n8")
-        .close();
+    s.Header("TOneSlide", "Slide1")
+        .Name("A")
+        .Int8(-5)
+        .Name("B")
+        .Int16(-300)
+        .Name("C")
+        .Int32(100000)
+        .Name("D")
+        .Extended(0.75)
+        .Name("E")
+        .String("Ball_Move")
+        .Name("F")
+        .Ident("swDirection")
+        .Name("G")
+        .Boolean(false)
+        .Name("H")
+        .Boolean(true)
+        .Name("I")
+        .LongString("3\r\n5\r\n8")
+        .Close();
     return s;
 }
 
 TEST(PropertyStream, ReadsEveryValueTagInStreamOrder) {
     std::size_t consumed = 0;
-    auto bytes = EveryTag().bytes();
+    auto bytes = EveryTag().Contents();
     PropertyComponent c = Read(bytes, &consumed);
     EXPECT_EQ(consumed, bytes.size());
     EXPECT_EQ(c.className, "TOneSlide");
@@ -82,32 +82,32 @@ TEST(PropertyStream, ReadsEveryValueTagInStreamOrder) {
     EXPECT_EQ(c.properties[2].value.integer, 100000);
     // Offsets point at the property's name: header is 1 + 9 + 1 + 6 bytes.
     EXPECT_EQ(c.properties[0].offset, 17u);
-    EXPECT_EQ(c.find("f"), &c.properties[5]);
-    EXPECT_EQ(c.find("Z"), nullptr);
+    EXPECT_EQ(c.Find("f"), &c.properties[5]);
+    EXPECT_EQ(c.Find("Z"), nullptr);
 }
 
 TEST(PropertyStream, WriterReproducesTheBytesItReads) {
-    auto bytes = EveryTag().bytes();
+    auto bytes = EveryTag().Contents();
     EXPECT_EQ(Write(Read(bytes)), bytes);
 }
 
 TEST(PropertyStream, ComponentsFollowEachOtherAndTheReaderStopsAfterEach) {
     StreamBytes s;
-    s.header("TOneSlide").name("IDCondition").int8(1).close();
-    s.header("TOneSlide").name("IDCondition").int8(2).close();
-    s.raw(0xEE);  // whatever follows the entry is not read
-    ByteReader r(s.bytes());
+    s.Header("TOneSlide").Name("IDCondition").Int8(1).Close();
+    s.Header("TOneSlide").Name("IDCondition").Int8(2).Close();
+    s.Raw(0xEE);  // whatever follows the entry is not read
+    ByteReader r(s.Contents());
     EXPECT_EQ(ReadComponent(r).properties.at(0).value.integer, 1);
     EXPECT_EQ(ReadComponent(r).properties.at(0).value.integer, 2);
-    EXPECT_EQ(r.remaining(), 1u);
+    EXPECT_EQ(r.Remaining(), 1u);
 }
 
 TEST(PropertyStream, PrefixFlagsAndChildPosition) {
     StreamBytes s;
-    s.raw(0xF2).int16(300).header("TThing", "x").end();
-    s.raw(0xF1).header("TChild").close();  // a child with a prefix without position
+    s.Raw(0xF2).Int16(300).Header("TThing", "x").end();
+    s.Raw(0xF1).Header("TChild").Close();  // a child with a prefix without position
     s.end();
-    PropertyComponent c = Read(s.bytes());
+    PropertyComponent c = Read(s.Contents());
     ASSERT_TRUE(c.flags.has_value());
     EXPECT_EQ(*c.flags, 2);
     EXPECT_EQ(c.childPosition, 300);
@@ -116,7 +116,7 @@ TEST(PropertyStream, PrefixFlagsAndChildPosition) {
     EXPECT_EQ(c.children[0].flags, std::optional<std::uint8_t>(1));
 
     // The writer gives the same bytes back, with the position in the smallest integer tag.
-    EXPECT_EQ(Write(c), s.bytes());
+    EXPECT_EQ(Write(c), s.Contents());
 }
 
 TEST(PropertyStream, BuiltValuesPickTheSmallestTags) {
@@ -173,7 +173,7 @@ TEST(PropertyStream, WriterRefusesWhatTheStreamCannotHold) {
 }
 
 TEST(PropertyStream, EveryTruncationFailsWithAReadError) {
-    auto bytes = EveryTag().bytes();
+    auto bytes = EveryTag().Contents();
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         EXPECT_THROW(Read(cut), EReadError) << "cut at " << n;
@@ -190,50 +190,53 @@ std::vector<BadStream> BadStreams() {
     auto nested = [](int depth) {
         StreamBytes s;
         for (int i = 0; i < depth; ++i) {
-            s.header("TChild").end();  // properties closed, children follow
+            s.Header("TChild").end();  // properties closed, children follow
         }
         for (int i = 0; i < depth; ++i) {
             s.end();
         }
-        return s.bytes();
+        return s.Contents();
     };
     return {
         {"empty input", {}, "past the end"},
-        {"empty class name", StreamBytes().header("").close().bytes(), "empty class name"},
-        {"class name past the end", StreamBytes().raw(20).raw('T').bytes(), "class name"},
-        {"component name past the end", StreamBytes().shortText("T").raw(9).raw('x').bytes(),
+        {"empty class name", StreamBytes().Header("").Close().Contents(), "empty class name"},
+        {"class name past the end", StreamBytes().Raw(20).Raw('T').Contents(), "class name"},
+        {"component name past the end", StreamBytes().ShortText("T").Raw(9).Raw('x').Contents(),
          "component name"},
-        {"property name past the end", StreamBytes().header("T").raw(50).raw('P').bytes(), "property name"},
-        {"no end of property list", StreamBytes().header("T").name("P").int8(1).bytes(), "end of list"},
-        {"no end of child list", StreamBytes().header("T").end().bytes(), "end of list"},
-        {"value type missing", StreamBytes().header("T").name("P").bytes(), "value type"},
-        {"int16 cut short", StreamBytes().header("T").name("P").raw(3).raw(1).bytes(), "16-bit"},
-        {"int32 cut short", StreamBytes().header("T").name("P").raw(4).raw(1).raw(2).bytes(), "32-bit"},
-        {"extended cut short", StreamBytes().header("T").name("P").raw(5).i32(0).i32(0).bytes(), "extended"},
-        {"string past the end", StreamBytes().header("T").name("P").raw(6).raw(200).raw('a').bytes(),
+        {"property name past the end", StreamBytes().Header("T").Raw(50).Raw('P').Contents(),
+         "property name"},
+        {"no end of property list", StreamBytes().Header("T").Name("P").Int8(1).Contents(), "end of list"},
+        {"no end of child list", StreamBytes().Header("T").end().Contents(), "end of list"},
+        {"value type missing", StreamBytes().Header("T").Name("P").Contents(), "value type"},
+        {"int16 cut short", StreamBytes().Header("T").Name("P").Raw(3).Raw(1).Contents(), "16-bit"},
+        {"int32 cut short", StreamBytes().Header("T").Name("P").Raw(4).Raw(1).Raw(2).Contents(), "32-bit"},
+        {"extended cut short", StreamBytes().Header("T").Name("P").Raw(5).I32(0).I32(0).Contents(),
+         "extended"},
+        {"string past the end", StreamBytes().Header("T").Name("P").Raw(6).Raw(200).Raw('a').Contents(),
          "string"},
-        {"identifier past the end", StreamBytes().header("T").name("P").raw(7).raw(3).bytes(), "identifier"},
+        {"identifier past the end", StreamBytes().Header("T").Name("P").Raw(7).Raw(3).Contents(),
+         "identifier"},
         {"long string past the end",
-         StreamBytes().header("T").name("P").raw(12).i32(1000).raw('a').close().bytes(), "long string"},
-        {"long string of 2 GiB", StreamBytes().header("T").name("P").raw(12).i32(0x7FFFFFFF).close().bytes(),
-         "long string"},
-        {"negative long string length", StreamBytes().header("T").name("P").raw(12).i32(-1).close().bytes(),
-         "negative length"},
-        {"value type 0", StreamBytes().header("T").name("P").raw(0).close().bytes(),
+         StreamBytes().Header("T").Name("P").Raw(12).I32(1000).Raw('a').Close().Contents(), "long string"},
+        {"long string of 2 GiB",
+         StreamBytes().Header("T").Name("P").Raw(12).I32(0x7FFFFFFF).Close().Contents(), "long string"},
+        {"negative long string length",
+         StreamBytes().Header("T").Name("P").Raw(12).I32(-1).Close().Contents(), "negative length"},
+        {"value type 0", StreamBytes().Header("T").Name("P").Raw(0).Close().Contents(),
          "unsupported value type 0"},
-        {"value type 1 (list)", StreamBytes().header("T").name("P").raw(1).close().bytes(),
+        {"value type 1 (list)", StreamBytes().Header("T").Name("P").Raw(1).Close().Contents(),
          "unsupported value type 1"},
-        {"value type 10 (single)", StreamBytes().header("T").name("P").raw(10).i32(0).close().bytes(),
+        {"value type 10 (single)", StreamBytes().Header("T").Name("P").Raw(10).I32(0).Close().Contents(),
          "unsupported value type 10"},
-        {"value type 13 (nil)", StreamBytes().header("T").name("P").raw(13).close().bytes(),
+        {"value type 13 (nil)", StreamBytes().Header("T").Name("P").Raw(13).Close().Contents(),
          "unsupported value type 13"},
-        {"value type 255", StreamBytes().header("T").name("P").raw(255).close().bytes(),
+        {"value type 255", StreamBytes().Header("T").Name("P").Raw(255).Close().Contents(),
          "unsupported value type 255"},
-        {"prefix without its child position", StreamBytes().raw(0xF2).bytes(), "value type"},
+        {"prefix without its child position", StreamBytes().Raw(0xF2).Contents(), "value type"},
         {"prefix with a string as child position",
-         StreamBytes().raw(0xF2).string("x").header("T").close().bytes(), "integer expected"},
-        {"prefix only", StreamBytes().raw(0xF0).bytes(), "class name"},
-        {"child cut short", StreamBytes().header("T").end().header("C").bytes(), "end of list"},
+         StreamBytes().Raw(0xF2).String("x").Header("T").Close().Contents(), "integer expected"},
+        {"prefix only", StreamBytes().Raw(0xF0).Contents(), "class name"},
+        {"child cut short", StreamBytes().Header("T").end().Header("C").Contents(), "end of list"},
         {"components nested too deeply", nested(kMaxComponentDepth + 2), "nested too deeply"},
     };
 }
@@ -254,22 +257,22 @@ TEST(PropertyStream, BadStreamsFailWithAReadErrorThatSaysWhere) {
 TEST(PropertyStream, NestingUpToTheLimitIsRead) {
     StreamBytes s;
     for (int i = 0; i <= kMaxComponentDepth; ++i) {
-        s.header("TChild").end();
+        s.Header("TChild").end();
     }
     for (int i = 0; i <= kMaxComponentDepth; ++i) {
         s.end();
     }
-    PropertyComponent c = Read(s.bytes());
+    PropertyComponent c = Read(s.Contents());
     int depth = 0;
     for (const PropertyComponent* p = &c; !p->children.empty(); p = &p->children[0]) {
         ++depth;
     }
     EXPECT_EQ(depth, kMaxComponentDepth);
-    EXPECT_EQ(Write(c), s.bytes());
+    EXPECT_EQ(Write(c), s.Contents());
 }
 
 TEST(PropertyStream, ReaderOffsetsAreThoseOfTheEnclosingFile) {
-    auto bytes = StreamBytes().header("T").name("P").raw(99).bytes();
+    auto bytes = StreamBytes().Header("T").Name("P").Raw(99).Contents();
     ByteReader r(bytes, 1000);
     try {
         ReadComponent(r);

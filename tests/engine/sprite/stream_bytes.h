@@ -12,48 +12,48 @@ namespace zorbrix::test {
 // Builds component streams byte by byte, including malformed ones the writer would refuse.
 class StreamBytes {
 public:
-    StreamBytes& raw(std::uint8_t b) {
-        w_.u8(b);
+    StreamBytes& Raw(std::uint8_t b) {
+        w_.U8(b);
         return *this;
     }
-    StreamBytes& i32(std::int32_t v) {
-        w_.i32(v);
+    StreamBytes& I32(std::int32_t v) {
+        w_.I32(v);
         return *this;
     }
-    StreamBytes& shortText(std::string_view s) {
-        w_.shortString(s);
+    StreamBytes& ShortText(std::string_view s) {
+        w_.ShortString(s);
         return *this;
     }
-    StreamBytes& header(std::string_view className, std::string_view name = "") {
-        return shortText(className).shortText(name);
+    StreamBytes& Header(std::string_view className, std::string_view name = "") {
+        return ShortText(className).ShortText(name);
     }
-    StreamBytes& name(std::string_view property) { return shortText(property); }
-    StreamBytes& int8(std::int8_t v) { return raw(2).raw(static_cast<std::uint8_t>(v)); }
-    StreamBytes& int16(std::int16_t v) {
-        raw(3);
-        w_.i16(v);
+    StreamBytes& Name(std::string_view property) { return ShortText(property); }
+    StreamBytes& Int8(std::int8_t v) { return Raw(2).Raw(static_cast<std::uint8_t>(v)); }
+    StreamBytes& Int16(std::int16_t v) {
+        Raw(3);
+        w_.I16(v);
         return *this;
     }
-    StreamBytes& int32(std::int32_t v) { return raw(4).i32(v); }
-    StreamBytes& extended(const Extended80& e) {
-        raw(5);
-        w_.bytes(e.bytes);
+    StreamBytes& Int32(std::int32_t v) { return Raw(4).I32(v); }
+    StreamBytes& Extended(const Extended80& e) {
+        Raw(5);
+        w_.Bytes(e.bytes);
         return *this;
     }
-    StreamBytes& extended(double d) { return extended(ExtendedFromDouble(d)); }
-    StreamBytes& string(std::string_view s) { return raw(6).shortText(s); }
-    StreamBytes& longString(std::string_view s) {
-        raw(12);
-        w_.string(s);
+    StreamBytes& Extended(double d) { return Extended(ExtendedFromDouble(d)); }
+    StreamBytes& String(std::string_view s) { return Raw(6).ShortText(s); }
+    StreamBytes& LongString(std::string_view s) {
+        Raw(12);
+        w_.String(s);
         return *this;
     }
-    StreamBytes& ident(std::string_view s) { return raw(7).shortText(s); }
-    StreamBytes& boolean(bool b) { return raw(b ? 9 : 8); }
-    StreamBytes& end() { return raw(0); }
+    StreamBytes& Ident(std::string_view s) { return Raw(7).ShortText(s); }
+    StreamBytes& Boolean(bool b) { return Raw(b ? 9 : 8); }
+    StreamBytes& end() { return Raw(0); }
     // End of the property list and of the (empty) child list.
-    StreamBytes& close() { return end().end(); }
+    StreamBytes& Close() { return end().end(); }
 
-    const std::vector<std::uint8_t>& bytes() const { return w_.data(); }
+    const std::vector<std::uint8_t>& Contents() const { return w_.data(); }
 
 private:
     ByteWriter w_;

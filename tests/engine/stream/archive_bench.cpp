@@ -26,8 +26,8 @@ const std::string& archivePath() {
         zorbrix::ArchiveBuilder b;
         for (const auto& n : itemNames()) {
             zorbrix::ByteWriter w;
-            w.string(n);
-            b.AddItem("Strings", n, w.take());
+            w.String(n);
+            b.AddItem("Strings", n, w.Take());
         }
         std::string p = (std::filesystem::temp_directory_path() / "zorbrix-archive-bench.bif").string();
         b.WriteFile(p);

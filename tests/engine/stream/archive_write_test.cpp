@@ -79,7 +79,7 @@ TEST_F(ArchiveWriteTest, SaveArchiveHoldsSevenEmptySlotsAndRedThumbnails) {
         EXPECT_EQ(bitmap->Width(), 160);
         EXPECT_EQ(bitmap->Height(), 120);
         EXPECT_EQ(bitmap->Image.bitsPerPixel, 8);
-        EXPECT_EQ(bitmap->Image.at(80, 60), 0xFF0000u);
+        EXPECT_EQ(bitmap->Image.At(80, 60), 0xFF0000u);
     }
     EXPECT_EQ(a.FindItem("Save_User", slot(7)), nullptr);
     auto header = a.Header();
@@ -146,9 +146,9 @@ TEST_F(ArchiveWriteTest, ThumbnailsAreOverwrittenOnlyWithTheSameByteSize) {
     TGPResource a(path, FileMode::fmOpenRead);
     std::unique_ptr<TGPBitmap> b;
     ASSERT_EQ(a.ReadBitmap("Save_BMP", slot(2), b), ImageKind::Bmp);
-    EXPECT_EQ(b->Image.at(0, 0), 0x0000FFu);
+    EXPECT_EQ(b->Image.At(0, 0), 0x0000FFu);
     ASSERT_EQ(a.ReadBitmap("Save_BMP", slot(3), b), ImageKind::Bmp);
-    EXPECT_EQ(b->Image.at(0, 0), 0xFF0000u);
+    EXPECT_EQ(b->Image.At(0, 0), 0xFF0000u);
     std::array<std::uint8_t, kSaveRecordSize> record{};
     EXPECT_TRUE(a.ReadSaveRecord("Save_User", slot(3), record));
     EXPECT_EQ(record, (std::array<std::uint8_t, kSaveRecordSize>{}));
@@ -223,9 +223,9 @@ protected:
 
 std::vector<std::uint8_t> prefixed(const std::vector<std::uint8_t>& data, std::int32_t length) {
     ByteWriter w;
-    w.i32(length);
-    w.bytes(data);
-    return w.take();
+    w.I32(length);
+    w.Bytes(data);
+    return w.Take();
 }
 
 TEST_F(BitmapTest, KindsAndDecodeFailures) {
@@ -256,7 +256,7 @@ TEST_F(BitmapTest, KindsAndDecodeFailures) {
 
     ASSERT_EQ(a.ReadBitmap("BMP", "bmp", bitmap), ImageKind::Bmp);
     EXPECT_EQ(bitmap->Width(), 4);
-    EXPECT_EQ(bitmap->Image.at(1, 1), 0x123456u);
+    EXPECT_EQ(bitmap->Image.At(1, 1), 0x123456u);
 
     TGPBitmap* same = bitmap.get();
     ASSERT_EQ(a.ReadBitmap("BMP", "jpeg", bitmap), ImageKind::Jpeg);

@@ -13,14 +13,14 @@ namespace {
 std::vector<std::uint8_t> record(const std::vector<std::uint8_t>& body, bool checksummed = true) {
     ByteWriter w;
     TDataRecordHeader::For(body, checksummed).WriteTo(w);
-    w.bytes(body);
-    return w.take();
+    w.Bytes(body);
+    return w.Take();
 }
 
 std::vector<std::uint8_t> streamHeader() {
     ByteWriter w;
     TDataStreamHeader{}.WriteTo(w);
-    return w.take();
+    return w.Take();
 }
 
 class DataStreamTest : public ::testing::Test {
@@ -100,16 +100,16 @@ std::vector<BadRecord> badRecords() {
         return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
     };
     ByteWriter negative;
-    negative.i32(24);
-    negative.i32(-1);
-    negative.zeros(16);
+    negative.I32(24);
+    negative.I32(-1);
+    negative.Zeros(16);
     return {
         {"no record", {}, 8, true},
         {"cut in header", cut(20), 8, true},
         {"header size 23", with(0, 23), 8, true},
         {"body cut", cut(26), 8, false},
         {"body larger than the buffer", good, 3, false},
-        {"negative body size", negative.take(), 8, false},
+        {"negative body size", negative.Take(), 8, false},
         {"checksum differs", with(20, static_cast<std::uint8_t>(good[20] ^ 1)), 8, false},
         {"body changed", with(25, 9), 8, false},
     };

@@ -79,11 +79,11 @@ TEST(HashCollection, WrittenChainsReadBackReversedWithFollowerCounts) {
     c.WriteTo(w);
     // Follower counts: 2, 1, 0 from the head.
     ByteReader check(w.data());
-    EXPECT_EQ(check.i32(), 1);
+    EXPECT_EQ(check.I32(), 1);
     for (int behind = 2; behind >= 0; --behind) {
-        check.string();
-        check.i32();
-        EXPECT_EQ(check.i32(), behind);
+        check.String();
+        check.I32();
+        EXPECT_EQ(check.I32(), behind);
     }
     std::vector<std::uint8_t> bytes = w.data();
     bytes.push_back(0);  // item data after the directory
@@ -98,20 +98,20 @@ TEST(HashCollection, WrittenChainsReadBackReversedWithFollowerCounts) {
 
 TEST(HashCollection, TooManyFollowersIsBad) {
     ByteWriter w;
-    w.i32(1);
-    w.string("x");
-    w.i32(0);
-    w.i32(65536);
-    w.zeros(8);
+    w.I32(1);
+    w.String("x");
+    w.I32(0);
+    w.I32(65536);
+    w.Zeros(8);
     TGPHashCollection c;
     ByteReader in(w.data());
     EXPECT_EQ(c.ReadFrom(in), -1);
     ByteWriter ok;
-    ok.i32(1);
-    ok.string("x");
-    ok.i32(0);
-    ok.i32(65535);
-    ok.zeros(8);
+    ok.I32(1);
+    ok.String("x");
+    ok.I32(0);
+    ok.I32(65535);
+    ok.Zeros(8);
     TGPHashCollection c2;
     ByteReader in2(ok.data());
     EXPECT_EQ(c2.ReadFrom(in2), 1);  // the followers run into the end of the data

@@ -155,7 +155,7 @@ TStreamHeader callerHeader() {
 
 class LevelStreamTest : public ::testing::Test {
 protected:
-    std::string writePlain(const TLevelStreamContent& c, const std::string& name = "pack.lvl") {
+    std::string WritePlain(const TLevelStreamContent& c, const std::string& name = "pack.lvl") {
         return dir.Write(name, WriteLevelStream(c, 0));
     }
     test::TempDir dir;
@@ -163,7 +163,7 @@ protected:
 
 TEST_F(LevelStreamTest, PlainFileRoundTrip) {
     const auto c = content();
-    const std::string path = writePlain(c);
+    const std::string path = WritePlain(c);
     TStreamHeader header = callerHeader();
     TLevelStream s(path, FileMode::fmOpenRead, header, nullptr);
     ASSERT_EQ(s.ErrorCode(), 0);
@@ -208,7 +208,7 @@ TEST_F(LevelStreamTest, PlainFileRoundTrip) {
 TEST_F(LevelStreamTest, ReleasedPlainFileIsReopenedForTheNextLevel) {
     const auto c = content();
     TStreamHeader header = callerHeader();
-    TLevelStream s(writePlain(c), FileMode::fmOpenRead, header, nullptr);
+    TLevelStream s(WritePlain(c), FileMode::fmOpenRead, header, nullptr);
     ASSERT_EQ(s.ErrorCode(), 0);
     EXPECT_TRUE(s.OwnsStream());
     s.ReleaseFile();
@@ -250,7 +250,7 @@ TEST_F(LevelStreamTest, RepeatedKeyReplacesTheEarlierEntry) {
     c.Levels.push_back({7, 2, level("seven", 0)});
     c.Levels.push_back({5, 3, level("five-new", 0)});
     TStreamHeader header = callerHeader();
-    TLevelStream s(writePlain(c), FileMode::fmOpenRead, header, nullptr);
+    TLevelStream s(WritePlain(c), FileMode::fmOpenRead, header, nullptr);
     ASSERT_EQ(s.LevelCount(), 2);
     EXPECT_EQ(s.LevelIndex()->Entry(0).Key, 5);
     auto first = s.LoadLevel(0);
@@ -298,7 +298,7 @@ TEST_F(LevelStreamTest, HeaderSignatureAndVersion) {
 TEST_F(LevelStreamTest, EmptyPixSetNameRaisesTheHeaderError) {
     auto c = content();
     c.GameRecord.PixSetName.clear();
-    const std::string path = writePlain(c, "nopix.lvl");
+    const std::string path = WritePlain(c, "nopix.lvl");
     TStreamHeader header = callerHeader();
     try {
         TLevelStream s(path, FileMode::fmOpenRead, header, nullptr);
@@ -315,7 +315,7 @@ TEST_F(LevelStreamTest, AbsentListsAndGroupLookup) {
     c.GameRecord.Panels.clear();
     c.Levels[0].Record.Elements.reset();
     TStreamHeader header = callerHeader();
-    TLevelStream s(writePlain(c), FileMode::fmOpenRead, header, nullptr);
+    TLevelStream s(WritePlain(c), FileMode::fmOpenRead, header, nullptr);
     ASSERT_EQ(s.ErrorCode(), 0);
     EXPECT_FALSE(s.GameRecord()->Fonts.has_value());
     EXPECT_TRUE(s.GameRecord()->Panels.empty());
@@ -334,7 +334,7 @@ TEST_F(LevelStreamTest, AbsentListsAndGroupLookup) {
 
 TEST_F(LevelStreamTest, PlacementsOutliveTheirLevelWhileAttached) {
     TStreamHeader header = callerHeader();
-    TLevelStream s(writePlain(content()), FileMode::fmOpenRead, header, nullptr);
+    TLevelStream s(WritePlain(content()), FileMode::fmOpenRead, header, nullptr);
     std::shared_ptr<TGPGObj_1> held;
     {
         auto l = s.LoadLevel(0);
@@ -348,33 +348,33 @@ TEST_F(LevelStreamTest, PlacementsOutliveTheirLevelWhileAttached) {
 // Stored order of a placement, written out field by field.
 TEST(PlacementLayout, FieldOrderEndsWithKeepAndMinSpeed) {
     ByteWriter w;
-    w.i32(101);                          // IDClass
-    w.bytes(test::Bytes({1, 2, 3, 4}));  // Media, CPBMoving, TicksPerRotate, ProcessingEvents
-    w.string("mdl");                     // MDName
-    w.i32(102);                          // MaxSpeed
-    w.f64(2.5);                          // MaxSpeedUp
-    w.u8(1);                             // ConnectWeapon
-    w.i32(103);                          // CurrentWeapon
-    w.i32(104);                          // SizeWeapon
-    w.string("8");                       // IDWeapon
-    w.u8(5);                             // DefaultSlide
-    w.i32(105);                          // Toughness
-    w.u8(6);                             // Rotate
+    w.I32(101);                          // IDClass
+    w.Bytes(test::Bytes({1, 2, 3, 4}));  // Media, CPBMoving, TicksPerRotate, ProcessingEvents
+    w.String("mdl");                     // MDName
+    w.I32(102);                          // MaxSpeed
+    w.F64(2.5);                          // MaxSpeedUp
+    w.U8(1);                             // ConnectWeapon
+    w.I32(103);                          // CurrentWeapon
+    w.I32(104);                          // SizeWeapon
+    w.String("8");                       // IDWeapon
+    w.U8(5);                             // DefaultSlide
+    w.I32(105);                          // Toughness
+    w.U8(6);                             // Rotate
     for (int v = 106; v <= 119; ++v) {   // PriceForDeath .. the second unused value after OrderType
-        w.i32(v);
+        w.I32(v);
     }
-    w.i32(120);  // OrderParam
-    w.i32(121);  // Weight
-    w.u8(1);     // Keep
-    w.i32(122);  // MinSpeed
+    w.I32(120);  // OrderParam
+    w.I32(121);  // Weight
+    w.U8(1);     // Keep
+    w.I32(122);  // MinSpeed
     ASSERT_EQ(w.size(), 112u + 3 + 1);
 
     TGPGObj_1 p;
     ByteReader in(w.data());
     level_layout::LayoutReader io(in);
     level_layout::LayoutPlacement(io, p);
-    ASSERT_TRUE(in.ok());
-    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_TRUE(in.Ok());
+    EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(p.IDClass, 101);
     EXPECT_EQ(p.ProcessingEvents, 4);
     EXPECT_EQ(p.MDName, "mdl");
@@ -463,8 +463,8 @@ TEST_F(LevelStreamTest, ImpossibleCountsAndOffsets) {
         return b;
     };
     ByteReader check(good);
-    check.skip(panelCount);
-    ASSERT_EQ(check.i32(), 2);
+    check.Skip(panelCount);
+    ASSERT_EQ(check.I32(), 2);
 
     struct Case {
         const char* name;

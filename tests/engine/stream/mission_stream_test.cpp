@@ -19,9 +19,9 @@ TEST(MissionStream, WritesReachTheFileAndTheReaders) {
         EXPECT_EQ(s.Size(), 6u);
         EXPECT_EQ(s.Position(), 6u);
         ByteReader r = s.ReaderAt(1);
-        EXPECT_EQ(r.absolutePosition(), 1u);
-        EXPECT_EQ(r.u8(), 2);
-        EXPECT_EQ(r.u8(), 9);
+        EXPECT_EQ(r.AbsolutePosition(), 1u);
+        EXPECT_EQ(r.U8(), 2);
+        EXPECT_EQ(r.U8(), 9);
         // Writing past the end leaves zeros in between.
         s.Seek(8);
         s.Write(test::Bytes({7}));
@@ -37,9 +37,9 @@ TEST(MissionStream, ReadsStopAtTheEnd) {
     EXPECT_EQ(s.Read(buf), 0u);
     s.Seek(100);
     EXPECT_EQ(s.Read(buf), 0u);
-    EXPECT_TRUE(s.Reader().failed());
-    EXPECT_TRUE(s.ReaderAt(3).ok());
-    EXPECT_EQ(s.ReaderAt(3).remaining(), 0u);
+    EXPECT_TRUE(s.Reader().Failed());
+    EXPECT_TRUE(s.ReaderAt(3).Ok());
+    EXPECT_EQ(s.ReaderAt(3).Remaining(), 0u);
 }
 
 TEST(MissionStream, OpenFailuresAndReadOnlyWrites) {

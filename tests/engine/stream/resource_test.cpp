@@ -20,46 +20,46 @@ namespace {
 
 std::vector<std::uint8_t> longString(std::string_view s) {
     ByteWriter w;
-    w.string(s);
-    return w.take();
+    w.String(s);
+    return w.Take();
 }
 
 std::vector<std::uint8_t> int32Item(std::int32_t v) {
     ByteWriter w;
-    w.i32(v);
-    return w.take();
+    w.I32(v);
+    return w.Take();
 }
 
 // A header over the given directory bytes (checksum right unless told otherwise), then Tail.
 std::vector<std::uint8_t> rawArchive(const std::vector<std::uint8_t>& directory,
                                      std::vector<std::uint8_t> tail, bool rightChecksum = true) {
     ByteWriter w;
-    w.i32(16);
-    w.bytes(test::Bytes({3, 'G', 'P', 'R'}));
-    w.i32(static_cast<std::int32_t>(directory.size()));
-    w.i32(NameHash(directory) ^ (rightChecksum ? 0 : 1));
-    w.bytes(directory);
-    w.bytes(tail);
-    return w.take();
+    w.I32(16);
+    w.Bytes(test::Bytes({3, 'G', 'P', 'R'}));
+    w.I32(static_cast<std::int32_t>(directory.size()));
+    w.I32(NameHash(directory) ^ (rightChecksum ? 0 : 1));
+    w.Bytes(directory);
+    w.Bytes(tail);
+    return w.Take();
 }
 
 // One section "S" whose sub-directory holds one item "i".
 std::vector<std::uint8_t> oneSectionDirectory(std::int32_t sectionOffset, std::int32_t itemOffset) {
     ByteWriter w;
-    w.i32(1);
-    w.string("S");
-    w.i32(sectionOffset);
-    w.i32(0);
-    w.i32(1);
-    w.string("i");
-    w.i32(itemOffset);
-    w.i32(0);
-    return w.take();
+    w.I32(1);
+    w.String("S");
+    w.I32(sectionOffset);
+    w.I32(0);
+    w.I32(1);
+    w.String("i");
+    w.I32(itemOffset);
+    w.I32(0);
+    return w.Take();
 }
 
 class ArchiveTest : public ::testing::Test {
 protected:
-    std::string write(const std::vector<std::uint8_t>& bytes, const std::string& name = "a.bif") {
+    std::string Write(const std::vector<std::uint8_t>& bytes, const std::string& name = "a.bif") {
         return dir.Write(name, bytes);
     }
     test::TempDir dir;
@@ -71,17 +71,17 @@ TEST_F(ArchiveTest, BuilderAndReaderAgree) {
     b.AddItem("Strings", "Title_Key_419", [] {
         ByteWriter w;
         WriteStringList(w, {"Left", "Right", ""});
-        return w.take();
+        return w.Take();
     }());
     b.AddItem("Strings", "MIDI_List", [] {
         ByteWriter w;
         WriteTextBlock(w, {"one.mid", "two.mid"});
-        return w.take();
+        return w.Take();
     }());
     b.AddItem("Default", "SizeLevel", int32Item(10));
     b.AddItem("Default", "SpeedDifficulty", test::Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
     b.AddSection("Empty");
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead | FileMode::fmShareDenyNone);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead | FileMode::fmShareDenyNone);
     ASSERT_EQ(a.ReadStatus(), 0);
     EXPECT_EQ(a.ReadString("Strings", "Title_419"), "Zorbrix");
     EXPECT_EQ(a.ReadInteger("Default", "SizeLevel"), 10);
@@ -101,7 +101,7 @@ TEST_F(ArchiveTest, BuilderAndReaderAgree) {
 TEST_F(ArchiveTest, MissingSectionsAndItemsGiveEmptyResultsAndKeepThePosition) {
     ArchiveBuilder b;
     b.AddItem("Strings", "A", longString("x"));
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead);
     ASSERT_EQ(a.ReadStatus(), 0);
     a.Seek(5);
     EXPECT_EQ(a.FindSection("Nope"), nullptr);
@@ -127,12 +127,12 @@ TEST_F(ArchiveTest, EmptyArchiveHasAFourByteDirectoryAndReadsBackAsEndOfFile) {
     std::vector<std::uint8_t> bytes = ArchiveBuilder().Build();
     ASSERT_EQ(bytes.size(), 20u);
     ByteReader in(bytes);
-    EXPECT_EQ(in.i32(), 16);
-    in.skip(4);
-    EXPECT_EQ(in.i32(), 4);
-    EXPECT_EQ(in.i32(), NameHash(test::Bytes({0, 0, 0, 0})));
-    EXPECT_EQ(in.i32(), 0);
-    TGPResource a(write(bytes), FileMode::fmOpenRead);
+    EXPECT_EQ(in.I32(), 16);
+    in.Skip(4);
+    EXPECT_EQ(in.I32(), 4);
+    EXPECT_EQ(in.I32(), NameHash(test::Bytes({0, 0, 0, 0})));
+    EXPECT_EQ(in.I32(), 0);
+    TGPResource a(Write(bytes), FileMode::fmOpenRead);
     // The directory runs to the end of the file: callers reject such an archive.
     EXPECT_EQ(a.ReadStatus(), 1);
 }
@@ -146,7 +146,7 @@ TEST_F(ArchiveTest, NamesInOneBucketAreAllFoundAndEachSectionHasItsOwnDirectory)
             b.AddItem(s, i, longString(s + "/" + i));
         }
     }
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead);
     ASSERT_EQ(a.ReadStatus(), 0);
     EXPECT_EQ(a.Root().Count(), 1);
     std::set<std::int32_t> offsets;
@@ -162,7 +162,7 @@ TEST_F(ArchiveTest, NamesInOneBucketAreAllFoundAndEachSectionHasItsOwnDirectory)
 TEST_F(ArchiveTest, SectionNamesAreLookedUpAsStored) {
     ArchiveBuilder b;
     b.AddItem("Strings", "ab", longString("x"));
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead);
     EXPECT_NE(a.FindSection("Strings"), nullptr);
     EXPECT_EQ(a.FindSection("strings"), nullptr);
     // Another letter case in the same bucket still matches.
@@ -177,7 +177,7 @@ TEST_F(ArchiveTest, DuplicateItemTheOneReadLastWins) {
     ArchiveBuilder strict;
     strict.AddItem("S", "Save_1", longString("first"));
     EXPECT_THROW(strict.AddItem("S", "Save_1", longString("second")), std::invalid_argument);
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead);
     ASSERT_EQ(a.ReadStatus(), 0);
     // Written from the head ("second" first), so "first" is read last and heads the chain.
     EXPECT_EQ(a.ReadString("S", "Save_1"), "first");
@@ -187,7 +187,7 @@ TEST_F(ArchiveTest, SectionsAreLoadedOnceOnFirstUse) {
     ArchiveBuilder b;
     b.AddItem("A", "x", int32Item(1));
     b.AddItem("B", "y", int32Item(2));
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead);
     EXPECT_EQ(a.Root().FindItem("A")->SubDirectory(), nullptr);
     TGPHashCollection* first = a.FindSection("A");
     ASSERT_NE(first, nullptr);
@@ -199,14 +199,14 @@ TEST_F(ArchiveTest, ItemReaderIsBoundedByTheEndOfTheFile) {
     ArchiveBuilder b;
     b.AddItem("S", "first", int32Item(1));
     b.AddItem("S", "last", test::Bytes({0x10, 0, 0, 0, 'a', 'b'}));
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead);
     auto in = a.ItemReader("S", "last");
     ASSERT_TRUE(in.has_value());
-    EXPECT_EQ(in->remaining(), 6u);
-    EXPECT_EQ(in->absolutePosition(), static_cast<std::size_t>(a.FindItem("S", "last")->Offset));
+    EXPECT_EQ(in->Remaining(), 6u);
+    EXPECT_EQ(in->AbsolutePosition(), static_cast<std::size_t>(a.FindItem("S", "last")->Offset));
     // A long string claiming 16 bytes keeps the two that exist and marks the reader.
     EXPECT_EQ(ReadLongString(*in), "ab");
-    EXPECT_TRUE(in->failed());
+    EXPECT_TRUE(in->Failed());
     std::array<std::uint8_t, 7> buf{};
     buf.fill(5);
     EXPECT_FALSE(a.ReadBuffer("S", "last", buf));
@@ -218,7 +218,7 @@ TEST_F(ArchiveTest, ItemReaderEndsWhereTheNextItemStarts) {
     b.AddItem("S", "a", test::Bytes({1, 2, 3}));
     b.AddItem("T", "b", test::Bytes({4, 5, 6, 7, 8}));
     b.AddItem("S", "c", test::Bytes({9}));
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead);
     for (auto [section, item, size] :
          {std::tuple{"S", "a", 3u}, std::tuple{"T", "b", 5u}, std::tuple{"S", "c", 1u}}) {
         auto in = a.ItemReader(section, item);
@@ -237,7 +237,7 @@ TEST_F(ArchiveTest, DamageNamesTheFirstPartPastTheEndOfACutFile) {
     b.AddItem("Wav", "Bounce", test::Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
     b.AddItem("Wav", "Break", test::Bytes({9, 10, 11, 12}));
     const auto whole = b.Build();
-    TGPResource good(write(whole), FileMode::fmOpenRead);
+    TGPResource good(Write(whole), FileMode::fmOpenRead);
     ASSERT_EQ(good.Damage(), "");
     const std::size_t lastStart = static_cast<std::size_t>(
         std::max({good.FindItem("Strings", "Title")->Offset, good.FindItem("Wav", "Bounce")->Offset,
@@ -246,11 +246,11 @@ TEST_F(ArchiveTest, DamageNamesTheFirstPartPastTheEndOfACutFile) {
     // reader's own status may still call the archive usable.
     for (std::size_t cut = 16; cut < lastStart; ++cut) {
         std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-        TGPResource a(write(bytes, "cut.bif"), FileMode::fmOpenRead);
+        TGPResource a(Write(bytes, "cut.bif"), FileMode::fmOpenRead);
         EXPECT_NE(a.Damage(), "") << "cut at " << cut;
     }
     std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(lastStart - 1));
-    TGPResource a(write(cut, "cut.bif"), FileMode::fmOpenRead);
+    TGPResource a(Write(cut, "cut.bif"), FileMode::fmOpenRead);
     EXPECT_NE(a.Damage().find("starts at"), std::string::npos) << a.Damage();
 }
 
@@ -258,7 +258,7 @@ TEST_F(ArchiveTest, ABitmapThatFailsToDecodeSaysWhereAndWhy) {
     ArchiveBuilder b;
     b.AddItem("BMP", "Broken", test::Bytes({'B', 'M', 0xFF, 0xFF, 0, 0, 0, 0}));
     b.AddItem("BMP", "Other", test::Bytes({'x', 'y', 'z', 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    TGPResource a(write(b.Build()), FileMode::fmOpenRead);
+    TGPResource a(Write(b.Build()), FileMode::fmOpenRead);
     std::unique_ptr<TGPBitmap> bitmap;
     EXPECT_EQ(a.ReadBitmap("BMP", "Broken", bitmap), ImageKind::Unknown);
     EXPECT_EQ(bitmap, nullptr);
@@ -270,7 +270,7 @@ TEST_F(ArchiveTest, ABitmapThatFailsToDecodeSaysWhereAndWhy) {
 TEST_F(ArchiveTest, OffsetsOutsideTheFileAreNotFollowed) {
     // Section directory far past the end, and an item pointing past the end.
     auto bad = rawArchive(oneSectionDirectory(100000, 0), test::Bytes({1, 2, 3, 4}));
-    TGPResource a(write(bad), FileMode::fmOpenRead);
+    TGPResource a(Write(bad), FileMode::fmOpenRead);
     ASSERT_EQ(a.ReadStatus(), 0);
     TGPHashCollection* s = a.FindSection("S");
     ASSERT_NE(s, nullptr);
@@ -278,13 +278,13 @@ TEST_F(ArchiveTest, OffsetsOutsideTheFileAreNotFollowed) {
     EXPECT_EQ(s->ReadStatus, -1);
 
     auto dirBytes = oneSectionDirectory(16 + 4 + 13, 100000);
-    TGPResource b(write(rawArchive(dirBytes, test::Bytes({1, 2, 3, 4})), "b.bif"), FileMode::fmOpenRead);
+    TGPResource b(Write(rawArchive(dirBytes, test::Bytes({1, 2, 3, 4})), "b.bif"), FileMode::fmOpenRead);
     ASSERT_EQ(b.ReadStatus(), 0);
     ASSERT_NE(b.FindItem("S", "i"), nullptr);
     EXPECT_FALSE(b.SeekItem("S", "i"));
     auto in = b.ItemReader("S", "i");
     ASSERT_TRUE(in.has_value());
-    EXPECT_TRUE(in->failed());
+    EXPECT_TRUE(in->Failed());
     EXPECT_EQ(b.ReadInteger("S", "i"), 0);
 }
 
@@ -325,43 +325,43 @@ std::vector<BadArchive> badArchives() {
     cases.push_back({"cut in followers", cut(37), 1});
     {
         ByteWriter d;
-        d.i32(1);
-        d.i32(1000);  // name length past the end of the file
-        d.bytes(test::Bytes({'a', 'b'}));
+        d.I32(1);
+        d.I32(1000);  // name length past the end of the file
+        d.Bytes(test::Bytes({'a', 'b'}));
         cases.push_back({"name past the end", rawArchive(d.data(), {}), 1});
     }
     {
         ByteWriter d;
-        d.i32(1);
-        d.i32(-5);  // read as an empty name
-        d.i32(0);
-        d.i32(0);
+        d.I32(1);
+        d.I32(-5);  // read as an empty name
+        d.I32(0);
+        d.I32(0);
         cases.push_back({"negative name length", rawArchive(d.data(), test::Bytes({1})), 0});
     }
     {
         ByteWriter d;
-        d.i32(1);
-        d.string("x");
-        d.i32(0);
-        d.i32(70000);
+        d.I32(1);
+        d.String("x");
+        d.I32(0);
+        d.I32(70000);
         cases.push_back({"too many followers", rawArchive(d.data(), test::Bytes({1, 2, 3, 4})), -1});
     }
     {
         ByteWriter d;
-        d.i32(0x7FFFFFFF);
-        d.string("x");
-        d.i32(0);
-        d.i32(0);
+        d.I32(0x7FFFFFFF);
+        d.String("x");
+        d.I32(0);
+        d.I32(0);
         cases.push_back({"huge chain count", rawArchive(d.data(), test::Bytes({1, 2, 3})), 1});
     }
     {
         ByteWriter d;
-        d.i32(-3);
+        d.I32(-3);
         cases.push_back({"negative chain count", rawArchive(d.data(), test::Bytes({1})), 0});
     }
     {
         ByteWriter d;
-        d.i32(0);
+        d.I32(0);
         cases.push_back(
             {"short directory, wrong checksum", rawArchive(d.data(), test::Bytes({1}), false), -1});
         cases.push_back({"short directory, right checksum", rawArchive(d.data(), test::Bytes({1}), true), 0});
@@ -377,7 +377,7 @@ std::vector<BadArchive> badArchives() {
 TEST_F(ArchiveTest, BadInputs) {
     for (const auto& c : badArchives()) {
         SCOPED_TRACE(c.name);
-        TGPResource a(write(c.bytes), FileMode::fmOpenRead);
+        TGPResource a(Write(c.bytes), FileMode::fmOpenRead);
         EXPECT_EQ(a.ReadStatus(), c.status);
         // Lookups on a damaged archive stay harmless.
         a.FindSection("Strings");

@@ -58,7 +58,7 @@ TEST(StreamHeader, ReadAndWrite) {
     EXPECT_EQ(back->Bytes, h.Bytes);
     ByteReader shortIn(std::span<const std::uint8_t>(w.data()).first(135));
     EXPECT_FALSE(TStreamHeader::ReadFrom(shortIn).has_value());
-    EXPECT_TRUE(shortIn.failed());
+    EXPECT_TRUE(shortIn.Failed());
 }
 
 }  // namespace

@@ -7,11 +7,11 @@ namespace {
 
 std::vector<std::uint8_t> list(std::int32_t count, const std::vector<std::string>& strings) {
     ByteWriter w;
-    w.i32(count);
+    w.I32(count);
     for (const auto& s : strings) {
-        w.string(s);
+        w.String(s);
     }
-    return w.take();
+    return w.Take();
 }
 
 TEST(StreamUtils, StringListCounts) {
@@ -37,25 +37,25 @@ TEST(StreamUtils, StringListCounts) {
         std::vector<std::string> expected{"old"};
         expected.insert(expected.end(), c.appended.begin(), c.appended.end());
         EXPECT_EQ(out, expected);
-        EXPECT_EQ(in.ok(), c.ok);
+        EXPECT_EQ(in.Ok(), c.ok);
     }
 }
 
 TEST(StreamUtils, LongStringLengths) {
     ByteWriter neg;
-    neg.i32(-1);
-    neg.bytes(std::vector<std::uint8_t>{'x'});
+    neg.I32(-1);
+    neg.Bytes(std::vector<std::uint8_t>{'x'});
     ByteReader a(neg.data());
     EXPECT_EQ(ReadLongString(a), "");
-    EXPECT_TRUE(a.ok());
-    EXPECT_EQ(a.position(), 4u);
+    EXPECT_TRUE(a.Ok());
+    EXPECT_EQ(a.Position(), 4u);
 
     ByteWriter past;
-    past.i32(10);
-    past.bytes(std::vector<std::uint8_t>{'a', 'b', 'c'});
+    past.I32(10);
+    past.Bytes(std::vector<std::uint8_t>{'a', 'b', 'c'});
     ByteReader b(past.data());
     EXPECT_EQ(ReadLongString(b), "abc");
-    EXPECT_TRUE(b.failed());
+    EXPECT_TRUE(b.Failed());
 }
 
 TEST(StreamUtils, TextBlockLines) {
@@ -74,7 +74,7 @@ TEST(StreamUtils, TextBlockLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ByteWriter w;
-        w.string(c.text);
+        w.String(c.text);
         std::vector<std::string> out{"replaced"};
         ByteReader in(w.data());
         ReadTextBlock(in, out);

@@ -48,7 +48,7 @@ TEST(GameArguments, AcceptedCommandLines) {
     EXPECT_EQ(files.snapshot, "s.png");
     EXPECT_EQ(files.seed.value_or(0), 7u);
     EXPECT_TRUE(ParseGameArguments({"--help"}).help);
-    EXPECT_EQ(ParseGameArguments({"Lang", "409"}).languageArguments(),
+    EXPECT_EQ(ParseGameArguments({"Lang", "409"}).LanguageArguments(),
               (std::vector<std::string>{"Lang", "409"}));
 }
 
@@ -146,8 +146,8 @@ TEST(GameFolder, TheInstalledResourceIsFoundBesideOrUnderShare) {
 
 std::vector<std::uint8_t> LongString(const std::string& text) {
     ByteWriter w;
-    w.string(text);
-    return w.take();
+    w.String(text);
+    return w.Take();
 }
 
 TEST(GameTexts, AMissingTextFallsBackTo409) {

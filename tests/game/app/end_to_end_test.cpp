@@ -106,7 +106,7 @@ protected:
                     playing = true;
                 }
                 for (const platform::InputEvent& e : pilot.Produce()) {
-                    journal.submit(e);
+                    journal.Submit(e);
                 }
                 if (level >= 1 && r.levelDoneTick == 0) {
                     // The first level is done and the second runs: ask to quit the game.
@@ -114,7 +114,7 @@ protected:
                 }
                 if (nextLevelMessageClosed && !keys.Busy()) {
                     for (const platform::InputEvent& e : pilot.Release()) {
-                        journal.submit(e);
+                        journal.Submit(e);
                     }
                     keys.Press(journal, kVkF9);
                     quitAsked = true;
@@ -123,7 +123,7 @@ protected:
             }
             if (playing && kernel.Condition != ck_Play) {
                 for (const platform::InputEvent& e : pilot.Release()) {
-                    journal.submit(e);
+                    journal.Submit(e);
                 }
                 pilot.Detach();
                 playing = false;

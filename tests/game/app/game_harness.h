@@ -38,7 +38,7 @@ inline std::string ShownForm(const TGPKernel& kernel) {
 class KeyPresser {
 public:
     void Press(platform::InputJournal& journal, int key) {
-        journal.submit(platform::InputEvent::keyDown(key, 0, static_cast<std::uint32_t>(key)));
+        journal.Submit(platform::InputEvent::KeyDown(key, 0, static_cast<std::uint32_t>(key)));
         releases_.push_back({key, 2});
     }
     bool Busy() const { return !releases_.empty() || cooldown_ > 0; }
@@ -48,7 +48,7 @@ public:
         }
         for (auto it = releases_.begin(); it != releases_.end();) {
             if (--it->ticks <= 0) {
-                journal.submit(platform::InputEvent::keyUp(it->key));
+                journal.Submit(platform::InputEvent::KeyUp(it->key));
                 it = releases_.erase(it);
                 cooldown_ = 10;
             } else {
@@ -73,8 +73,8 @@ public:
         fs::permissions(dir_ / "run", fs::perms::owner_all);
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     }
-    const fs::path& dir() const { return dir_.path(); }
-    fs::path gameResource() const { return dir_ / "data/zorbrix/Resource"; }
+    const fs::path& Dir() const { return dir_.Path(); }
+    fs::path GameResource() const { return dir_ / "data/zorbrix/Resource"; }
 
     // Runs until the hook closes the window or the tick limit; returns the exit code.
     int Run(GameArguments arguments, const std::function<void(TDlg_Zorbrix&, GameFlow&, KeyPresser&)>& onTick,

@@ -47,15 +47,15 @@ public:
         fs::permissions(dir_ / "run", fs::perms::owner_all);
     }
 
-    const fs::path& dir() const { return dir_.path(); }
-    fs::path gameDir() const { return dir_ / "data/zorbrix"; }
-    fs::path log() const { return gameDir() / "Exception.Log"; }
+    const fs::path& Dir() const { return dir_.Path(); }
+    fs::path GameDir() const { return dir_ / "data/zorbrix"; }
+    fs::path Log() const { return GameDir() / "Exception.Log"; }
 
     // The game's own build, its Resource beside it.
-    fs::path builtProgram() const { return BuildBinDir() / "zorbrix"; }
+    fs::path BuiltProgram() const { return BuildBinDir() / "zorbrix"; }
 
     // Runs `program` with the arguments (already quoted as the shell needs them).
-    ProgramRun run(const fs::path& program, const std::string& args) const {
+    ProgramRun Run(const fs::path& program, const std::string& args) const {
         const fs::path output = dir_ / "output.txt";
         const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" +
                                     (dir_ / "data").string() + "' ZORBRIX_CONFIG_DIR='" +

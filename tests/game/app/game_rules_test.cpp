@@ -270,13 +270,13 @@ TEST(GameRules, ThreeSplitBallsLeaveAt140_190And240) {
 TEST(GameRules, ScreenshotNamesNeverReplaceAFile) {
     test::TempFolder dir;
     const double t = 0.5;  // noon: "Arc50000"
-    const std::filesystem::path first = ScreenshotName(dir.path(), t);
+    const std::filesystem::path first = ScreenshotName(dir.Path(), t);
     EXPECT_EQ(first.filename(), "Arc50000.bmp");
     std::ofstream(first) << "x";
-    const std::filesystem::path second = ScreenshotName(dir.path(), t);
+    const std::filesystem::path second = ScreenshotName(dir.Path(), t);
     EXPECT_EQ(second.filename(), "Arc50000_2.bmp");
     std::ofstream(second) << "y";
-    EXPECT_EQ(ScreenshotName(dir.path(), t).filename(), "Arc50000_3.bmp");
+    EXPECT_EQ(ScreenshotName(dir.Path(), t).filename(), "Arc50000_3.bmp");
 }
 
 TEST(GameRules, NationsSortByTheirFirstObjectsRole) {

@@ -51,12 +51,12 @@ TEST(Menus, TwelvePacksShowTenRowsAndNothingStartsWithoutANameOrPack) {
     once.ticks = 2;
     game.Run(once, [](TDlg_Zorbrix&, GameFlow&, KeyPresser&) {});
     for (int i = 0; i < 12; ++i) {
-        fs::copy_file(game.gameResource() / "Starter.ig",
-                      game.gameResource() / ("Pack" + std::to_string(i) + ".ig"),
+        fs::copy_file(game.GameResource() / "Starter.ig",
+                      game.GameResource() / ("Pack" + std::to_string(i) + ".ig"),
                       fs::copy_options::overwrite_existing);
     }
     // Not a pack: the list skips it.
-    std::ofstream(game.gameResource() / "Broken.ig") << "not an archive";
+    std::ofstream(game.GameResource() / "Broken.ig") << "not an archive";
 
     GameArguments args;
     args.ticks = kLimit;
@@ -104,7 +104,7 @@ TEST(Menus, TwelvePacksShowTenRowsAndNothingStartsWithoutANameOrPack) {
     });
     EXPECT_EQ(rows, 10);
     std::size_t packs = 0;
-    for (const auto& e : fs::directory_iterator(game.gameResource())) {
+    for (const auto& e : fs::directory_iterator(game.GameResource())) {
         packs += e.path().extension() == ".ig" ? 1 : 0;
     }
     EXPECT_EQ(subjects, packs - 1);  // every pack but the broken one, though only ten are shown
@@ -269,8 +269,8 @@ TEST(Menus, WithoutTheIntroTheMainMenuComesFirstWithTheCursorOnIt) {
         forms = LoadInterfaceStream(content, TStreamHeader::Make(kInterfaceStreamVersion));
     }
     ASSERT_TRUE(forms.has_value());
-    std::erase_if(forms->widgets, [](const InterfaceWidget& w) { return w.name() == "Zorbrix_Logo"; });
-    const fs::path program = game.dir() / "program";
+    std::erase_if(forms->widgets, [](const InterfaceWidget& w) { return w.Name() == "Zorbrix_Logo"; });
+    const fs::path program = game.Dir() / "program";
     fs::create_directories(program / "Resource");
     ArchiveBuilder b;
     b.AddItem("Forms", "GPInterface", WriteInterfaceStream(*forms));
@@ -363,7 +363,7 @@ TEST(Menus, DifficultyThreeLimitsTheBallsAndScreenshotsNeverReplaceEachOther) {
         switch (stage) {
             case 0:
                 if (PastTheIntro(w, keys)) {
-                    const std::string pack = (game.gameResource() / "Crystal.ig").string();
+                    const std::string pack = (game.GameResource() / "Crystal.ig").string();
                     flow.Setup()->StartNewGame(1, pack);
                     limitAtOne = k.NationByKey(roles::kNationBalls).ObjectLimit();
                     flow.Setup()->StartNewGame(3, pack);
@@ -399,7 +399,7 @@ TEST(Menus, DifficultyThreeLimitsTheBallsAndScreenshotsNeverReplaceEachOther) {
     EXPECT_EQ(limitAtOne, std::max(2, levelBallLimit));
     EXPECT_EQ(limitAtThree, std::max(2, levelBallLimit - 4));
     std::vector<std::string> shots;
-    for (const auto& e : fs::directory_iterator(game.gameResource() / "PRNSCR")) {
+    for (const auto& e : fs::directory_iterator(game.GameResource() / "PRNSCR")) {
         shots.push_back(e.path().filename().string());
     }
     ASSERT_EQ(shots.size(), 2u);

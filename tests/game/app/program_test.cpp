@@ -22,15 +22,15 @@ bool Contains(const std::string& text, const std::string& part) {
 
 // A copy of the built program with a Resource folder of the test's making.
 fs::path ProgramWithResource(const GameProgram& game, const std::string& name) {
-    const fs::path bin = game.dir() / name / "bin";
+    const fs::path bin = game.Dir() / name / "bin";
     fs::create_directories(bin / "Resource");
-    fs::copy_file(game.builtProgram(), bin / "zorbrix");
+    fs::copy_file(game.BuiltProgram(), bin / "zorbrix");
     return bin;
 }
 
 TEST(GameProgram, HelpAndBadArguments) {
     GameProgram game;
-    const ProgramRun help = game.run(game.builtProgram(), "--help");
+    const ProgramRun help = game.Run(game.BuiltProgram(), "--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out, GameUsage());
 
@@ -45,48 +45,48 @@ TEST(GameProgram, HelpAndBadArguments) {
         {"Lang 999", "409, 407, 40C and 419"},
     };
     for (const Case& c : cases) {
-        const ProgramRun r = game.run(game.builtProgram(), c.args);
+        const ProgramRun r = game.Run(game.BuiltProgram(), c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_TRUE(Contains(r.out, c.says)) << r.out;
         EXPECT_TRUE(Contains(r.out, "usage: zorbrix")) << c.args;
     }
     // Nothing ran: no game folder was made.
-    EXPECT_FALSE(fs::exists(game.gameDir()));
+    EXPECT_FALSE(fs::exists(game.GameDir()));
 }
 
 TEST(GameProgram, HeadlessRunSeedsTheGameFolderAndLogsTheSession) {
     GameProgram game;
-    const ProgramRun r = game.run(game.builtProgram(), "--headless --ticks 5");
+    const ProgramRun r = game.Run(game.BuiltProgram(), "--headless --ticks 5");
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(fs::exists(game.gameDir() / "Resource/Demo2.bif"));
-    EXPECT_TRUE(fs::exists(game.gameDir() / "Resource/SaveGames.sav"));
-    const std::string log = ReadText(game.log());
+    EXPECT_TRUE(fs::exists(game.GameDir() / "Resource/Demo2.bif"));
+    EXPECT_TRUE(fs::exists(game.GameDir() / "Resource/SaveGames.sav"));
+    const std::string log = ReadText(game.Log());
     for (const char* line : {"BEGIN SESSION", "SystemTestInfo: ", "CreateSaveRes: ", "TGPResource.Create: ",
                              "RegisterHotKey: ", "Class CreateGameKernel with message ''", "END SESSION"}) {
         EXPECT_TRUE(Contains(log, line)) << line << "\n" << log;
     }
-    EXPECT_TRUE(Contains(ReadText(game.dir() / "config/registry.txt"), "CurrentVersion") ||
-                Contains(ReadText(game.dir() / "config/registry.txt"), "Zorbrix2"));
+    EXPECT_TRUE(Contains(ReadText(game.Dir() / "config/registry.txt"), "CurrentVersion") ||
+                Contains(ReadText(game.Dir() / "config/registry.txt"), "Zorbrix2"));
 }
 
 std::string Message(int index, const std::string& parameter) {
-    const ComposedMessage m = SystemMessageTable().compose(index, parameter);
+    const ComposedMessage m = SystemMessageTable().Compose(index, parameter);
     return m.title + ": " + m.text;
 }
 
 TEST(GameProgram, AMissingOrDamagedContentArchiveEndsWithMessage0) {
     GameProgram game;
     const fs::path missing = ProgramWithResource(game, "missing");
-    ProgramRun r = game.run(missing / "zorbrix", "--headless --ticks 5");
+    ProgramRun r = game.Run(missing / "zorbrix", "--headless --ticks 5");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.out, Message(0, "Demo2.bif"))) << r.out;
-    EXPECT_TRUE(Contains(ReadText(game.log()), SystemMessageTable().compose(0, "Demo2.bif").text));
-    EXPECT_TRUE(Contains(ReadText(game.log()), "END SESSION"));
+    EXPECT_TRUE(Contains(ReadText(game.Log()), SystemMessageTable().Compose(0, "Demo2.bif").text));
+    EXPECT_TRUE(Contains(ReadText(game.Log()), "END SESSION"));
 
-    fs::remove_all(game.gameDir());
+    fs::remove_all(game.GameDir());
     const fs::path damaged = ProgramWithResource(game, "damaged");
     std::ofstream(damaged / "Resource/Demo2.bif") << "not an archive at all, only some text";
-    r = game.run(damaged / "zorbrix", "--headless --ticks 5");
+    r = game.Run(damaged / "zorbrix", "--headless --ticks 5");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.out, Message(0, "Demo2.bif"))) << r.out;
 }
@@ -98,11 +98,11 @@ TEST(GameProgram, WithoutGPInterfaceMessage2EndsTheProgramBeforeTheTimerStarts) 
     b.AddItem("Strings", "Subject_409", {0, 0, 0, 0});
     b.AddItem("Forms", "OtherForms", {1, 2, 3, 4});
     b.WriteFile((bin / "Resource/Demo2.bif").string());
-    const ProgramRun r = game.run(bin / "zorbrix", "--headless --ticks 5");
+    const ProgramRun r = game.Run(bin / "zorbrix", "--headless --ticks 5");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.out, Message(2, "BIF"))) << r.out;
-    const std::string log = ReadText(game.log());
-    EXPECT_TRUE(Contains(log, SystemMessageTable().compose(2, "BIF").text)) << log;
+    const std::string log = ReadText(game.Log());
+    EXPECT_TRUE(Contains(log, SystemMessageTable().Compose(2, "BIF").text)) << log;
     EXPECT_TRUE(Contains(log, "Class CreateGameKernel with message ''")) << log;
 }
 
@@ -112,7 +112,7 @@ TEST(GameProgram, DamagedFormsGiveMessage2) {
     ArchiveBuilder b;
     b.AddItem("Forms", "GPInterface", {3, 'K', 'L', 'A', 136, 0, 0, 0, 9, 9});
     b.WriteFile((bin / "Resource/Demo2.bif").string());
-    const ProgramRun r = game.run(bin / "zorbrix", "--headless --ticks 5");
+    const ProgramRun r = game.Run(bin / "zorbrix", "--headless --ticks 5");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.out, Message(2, "BIF"))) << r.out;
 }
@@ -122,10 +122,10 @@ TEST(GameProgram, DamagedFormsGiveMessage2) {
 TEST(GameProgram, InstalledGameRunsFromItsPrefixAndNeverWritesThere) {
     GameProgram game;
     const fs::path build = test::BuildBinDir().parent_path();
-    const fs::path prefix = game.dir() / "prefix";
+    const fs::path prefix = game.Dir() / "prefix";
     const std::string install = "cmake --install '" + build.string() + "' --prefix '" + prefix.string() +
-                                "' > '" + (game.dir() / "install.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(install.c_str()), 0) << ReadText(game.dir() / "install.txt");
+                                "' > '" + (game.Dir() / "install.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadText(game.Dir() / "install.txt");
     for (const char* file :
          {"bin/zorbrix", "share/zorbrix/Resource/Demo2.bif", "share/zorbrix/Resource/Starter.ig",
           "share/applications/zorbrix.desktop", "share/icons/hicolor/scalable/apps/zorbrix.svg"}) {
@@ -145,38 +145,38 @@ TEST(GameProgram, InstalledGameRunsFromItsPrefixAndNeverWritesThere) {
     const std::string before = listing();
     fs::permissions(prefix / "bin", fs::perms::owner_read | fs::perms::owner_exec);
     fs::permissions(prefix / "share/zorbrix/Resource", fs::perms::owner_read | fs::perms::owner_exec);
-    const ProgramRun r = game.run(prefix / "bin/zorbrix", "--headless --ticks 5");
+    const ProgramRun r = game.Run(prefix / "bin/zorbrix", "--headless --ticks 5");
     fs::permissions(prefix / "bin", fs::perms::owner_all);
     fs::permissions(prefix / "share/zorbrix/Resource", fs::perms::owner_all);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(listing(), before);
-    EXPECT_TRUE(fs::exists(game.gameDir() / "Resource/Demo2.bif"));
-    EXPECT_TRUE(Contains(ReadText(game.log()), "Class CreateGameKernel with message ''"));
-    EXPECT_TRUE(Contains(ReadText(game.log()), "END SESSION"));
+    EXPECT_TRUE(fs::exists(game.GameDir() / "Resource/Demo2.bif"));
+    EXPECT_TRUE(Contains(ReadText(game.Log()), "Class CreateGameKernel with message ''"));
+    EXPECT_TRUE(Contains(ReadText(game.Log()), "END SESSION"));
 }
 
 TEST(GameProgram, ASecondCopyOnlyLogsItsSession) {
     GameProgram game;
     // The first copy holds the instance lock while a replay keeps it running.
-    const fs::path script = game.dir() / "wait.txt";
+    const fs::path script = game.Dir() / "wait.txt";
     std::ofstream(script) << "";
     const std::string first = "--headless --ticks 3000000";
-    const fs::path program = game.builtProgram();
+    const fs::path program = game.BuiltProgram();
     const std::string command =
-        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + (game.dir() / "data").string() +
-        "' ZORBRIX_CONFIG_DIR='" + (game.dir() / "config").string() + "' XDG_RUNTIME_DIR='" +
-        (game.dir() / "run").string() + "' timeout 20 '" + program.string() + "' " + first +
-        " > /dev/null 2>&1 & echo $! > '" + (game.dir() / "pid").string() + "'";
+        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + (game.Dir() / "data").string() +
+        "' ZORBRIX_CONFIG_DIR='" + (game.Dir() / "config").string() + "' XDG_RUNTIME_DIR='" +
+        (game.Dir() / "run").string() + "' timeout 20 '" + program.string() + "' " + first +
+        " > /dev/null 2>&1 & echo $! > '" + (game.Dir() / "pid").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (int i = 0; i < 200 && !Contains(ReadText(game.log()), "CreateGameKernel"); ++i) {
+    for (int i = 0; i < 200 && !Contains(ReadText(game.Log()), "CreateGameKernel"); ++i) {
         std::system("sleep 0.02");
     }
-    ASSERT_TRUE(Contains(ReadText(game.log()), "CreateGameKernel"));
-    const std::size_t before = ReadText(game.log()).size();
-    const ProgramRun second = game.run(program, "--headless --ticks 5");
-    std::system(("kill $(cat '" + (game.dir() / "pid").string() + "') 2>/dev/null; sleep 0.1").c_str());
+    ASSERT_TRUE(Contains(ReadText(game.Log()), "CreateGameKernel"));
+    const std::size_t before = ReadText(game.Log()).size();
+    const ProgramRun second = game.Run(program, "--headless --ticks 5");
+    std::system(("kill $(cat '" + (game.Dir() / "pid").string() + "') 2>/dev/null; sleep 0.1").c_str());
     EXPECT_EQ(second.exitCode, 0) << second.out;
-    const std::string added = ReadText(game.log()).substr(before);
+    const std::string added = ReadText(game.Log()).substr(before);
     EXPECT_TRUE(Contains(added, "BEGIN SESSION"));
     EXPECT_TRUE(Contains(added, "END SESSION"));
     EXPECT_FALSE(Contains(added, "TGPResource.Create"));

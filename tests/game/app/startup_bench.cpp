@@ -31,8 +31,8 @@ void BM_StartToMainMenuDrawn(benchmark::State& state) {
         TGPResource content((test::BuildBinDir() / "Resource/Demo2.bif").string(), FileMode::fmShareDenyNone);
         forms = LoadInterfaceStream(content, TStreamHeader::Make(kInterfaceStreamVersion));
     }
-    std::erase_if(forms->widgets, [](const InterfaceWidget& w) { return w.name() == "Zorbrix_Logo"; });
-    const fs::path program = game.dir() / "program";
+    std::erase_if(forms->widgets, [](const InterfaceWidget& w) { return w.Name() == "Zorbrix_Logo"; });
+    const fs::path program = game.Dir() / "program";
     fs::create_directories(program / "Resource");
     ArchiveBuilder b;
     b.AddItem("Forms", "GPInterface", WriteInterfaceStream(*forms));

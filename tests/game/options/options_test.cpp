@@ -113,13 +113,13 @@ TEST(SoundSettings, LoadedVolumeAndVersion) {
 
 class ConfigurationTest : public ::testing::Test {
 protected:
-    TConfigurationStore::LoadResult load(const std::filesystem::path& path) {
+    TConfigurationStore::LoadResult Load(const std::filesystem::path& path) {
         TGPResource archive(path.string(), FileMode::fmOpenRead);
         return store.LoadConfiguration(archive, &log);
     }
 
     test::TempFolder folder;
-    ProgramLog log{folder.path()};
+    ProgramLog log{folder.Path()};
     TConfigurationStore store;
 };
 
@@ -129,7 +129,7 @@ TEST_F(ConfigurationTest, WithoutCfgNothingIsLoadedOrWritten) {
     b.AddSection("Strings");
     b.AddItem("Strings", "Title", std::vector<std::uint8_t>{1, 2, 3});
     b.WriteFile(path.string());
-    const auto r = load(path);
+    const auto r = Load(path);
     EXPECT_FALSE(r.Present);
     EXPECT_EQ(r.Config, TConfiguration{});
     std::string error;
@@ -142,7 +142,7 @@ TEST_F(ConfigurationTest, DefaultsOfAMissingOptionsRecord) {
     ConfigArchive archive;
     archive.Drop(kGameOptionsItem);
     archive.Write(path);
-    const auto r = load(path);
+    const auto r = Load(path);
     EXPECT_TRUE(r.Present);
     EXPECT_TRUE(r.Config.Options.MouseControl);
     EXPECT_FALSE(r.Config.Options.JoystickEnabled);
@@ -151,7 +151,7 @@ TEST_F(ConfigurationTest, DefaultsOfAMissingOptionsRecord) {
     EXPECT_TRUE(r.Config.Options.MusicOn);
     EXPECT_EQ(r.Config.Options.MusicVolume, 26106);
     EXPECT_EQ(r.Defaulted, std::vector<std::string>{"GPCfg"});
-    EXPECT_NE(ReadText(log.path()).find("Cfg/GPCfg: the record is missing, defaults used"),
+    EXPECT_NE(ReadText(log.Path()).find("Cfg/GPCfg: the record is missing, defaults used"),
               std::string::npos);
 }
 
@@ -177,7 +177,7 @@ TEST_F(ConfigurationTest, ADamagedRecordGivesItsDefaultsAndALogLineOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder dir;
-        ProgramLog caseLog(dir.path());
+        ProgramLog caseLog(dir.Path());
         ConfigArchive archive;
         TGameOptions options;
         options.MusicVolume = 1234;
@@ -198,7 +198,7 @@ TEST_F(ConfigurationTest, ADamagedRecordGivesItsDefaultsAndALogLineOnly) {
         EXPECT_EQ(r.Defaulted, std::vector<std::string>{c.item});
         EXPECT_EQ(r.Config.Options.MusicVolume, optionsDamaged ? 26106 : 1234);
         EXPECT_EQ(r.Config.Keys, keys);  // the records after a damaged one still load
-        EXPECT_NE(ReadText(caseLog.path()).find(std::string("Cfg/") + c.item + ": the record is " + c.logged),
+        EXPECT_NE(ReadText(caseLog.Path()).find(std::string("Cfg/") + c.item + ": the record is " + c.logged),
                   std::string::npos);
     }
 }
@@ -211,9 +211,9 @@ TEST_F(ConfigurationTest, AKeyTableWithoutF8ForOptionsIsReplacedWhole) {
     archive.SetKeys(keys);
     const auto path = folder / "content.gpr";
     archive.Write(path);
-    const auto r = load(path);
+    const auto r = Load(path);
     EXPECT_EQ(r.Config.Keys, TKeyAssignTable::Defaults());
-    EXPECT_NE(ReadText(log.path()).find("Cfg/KeyAssignList: the options key is not F8"), std::string::npos);
+    EXPECT_NE(ReadText(log.Path()).find("Cfg/KeyAssignList: the options key is not F8"), std::string::npos);
 }
 
 TEST_F(ConfigurationTest, WriteBackRoundTripAndItemsOfAnotherSizeAreSkipped) {
@@ -222,7 +222,7 @@ TEST_F(ConfigurationTest, WriteBackRoundTripAndItemsOfAnotherSizeAreSkipped) {
     archive.Item(kKeyChangeJoystickItem).resize(24 + 20);  // not a 36-byte record: never rewritten
     archive.Write(path);
     const std::vector<std::uint8_t> pictures = archive.Item("Picture", "Strings");
-    auto loaded = load(path);
+    auto loaded = Load(path);
     loaded.Config.Options.MusicVolume = 4000;
     loaded.Config.Options.MouseControl = false;
     ASSERT_EQ(AssignKey(loaded.Config.Keys, kStateFire, 'X'), TKeyAssignResult::Assigned);
@@ -247,7 +247,7 @@ TEST_F(ConfigurationTest, WriteBackRoundTripAndItemsOfAnotherSizeAreSkipped) {
 TEST_F(ConfigurationTest, AnArchiveThatCannotBeWrittenIsLeftAlone) {
     const auto path = folder / "content.gpr";
     ConfigArchive().Write(path);
-    const auto r = load(path);
+    const auto r = Load(path);
     std::string error;
     EXPECT_EQ(store.SaveConfiguration(folder / "missing.gpr", r.Config, &error), Save::NotWritable);
     EXPECT_FALSE(error.empty());

@@ -23,7 +23,7 @@ protected:
     void SetUp() override { ASSERT_EQ(saves.Prepare(), ""); }
 
     // Offset of an item in the archive file.
-    std::size_t offsetOf(std::string_view section, int slot) {
+    std::size_t OffsetOf(std::string_view section, int slot) {
         TGPResource archive(saves.ArchivePath().string(), FileMode::fmOpenRead);
         return static_cast<std::size_t>(archive.FindItem(section, SaveItemName(slot))->Offset);
     }
@@ -55,7 +55,7 @@ TEST_F(SaveSlots, RoundTripThroughTheLevelStartSave) {
     EXPECT_EQ(slot.Record, record);
     EXPECT_EQ(slot.Thumbnail.width, 160);
     EXPECT_EQ(slot.Thumbnail.height, 120);
-    EXPECT_EQ(slot.Thumbnail.at(80, 60), 0xFF0000u);
+    EXPECT_EQ(slot.Thumbnail.At(80, 60), 0xFF0000u);
 
     // Save 0 is emptied, so the same level start cannot be saved twice.
     EXPECT_EQ(saves.ReadSlot(kLevelStartSlot).Status, TSlotStatus::Empty);
@@ -77,7 +77,7 @@ TEST_F(SaveSlots, ALevelStartWithoutAPictureKeepsThePreviousOne) {
     const TSaveSlot level = saves.ReadSlot(kLevelStartSlot);
     ASSERT_EQ(level.Status, TSlotStatus::Game);
     EXPECT_EQ(level.Record.Score, 2);
-    EXPECT_EQ(level.Thumbnail.at(0, 0), 0x00FF00u);
+    EXPECT_EQ(level.Thumbnail.At(0, 0), 0x00FF00u);
 }
 
 TEST_F(SaveSlots, LoadChecksOfEmptyDamagedAndOtherPackSlots) {
@@ -107,7 +107,7 @@ TEST_F(SaveSlots, LoadChecksOfEmptyDamagedAndOtherPackSlots) {
 
     // A slot whose picture no longer decodes is damaged, the others are not touched.
     std::vector<std::uint8_t> bytes = FileBytes(saves.ArchivePath());
-    bytes[offsetOf(kSavePictureSection, 2)] = 'X';
+    bytes[OffsetOf(kSavePictureSection, 2)] = 'X';
     test::WriteBytes(saves.ArchivePath(), bytes);
     EXPECT_EQ(saves.CheckLoad(2, resource, record, problem), TLoadCheck::Damaged);
     EXPECT_NE(problem.find("Save_BMP/Save_2"), std::string::npos) << problem;
@@ -119,7 +119,7 @@ TEST_F(SaveSlots, ACutArchiveReportsItsSlotsAndSavesLeaveItAlone) {
     ASSERT_EQ(saves.SaveToSlot(1).What, Kind::Saved);
     ASSERT_EQ(saves.SaveLevelStart(GameRecord("ANN", 8), Frame(0x123456)).What, Kind::Saved);
     std::vector<std::uint8_t> bytes = FileBytes(saves.ArchivePath());
-    bytes.resize(offsetOf(kSavePictureSection, 4) + 100);
+    bytes.resize(OffsetOf(kSavePictureSection, 4) + 100);
     test::WriteBytes(saves.ArchivePath(), bytes);
 
     const auto slots = saves.ReadPlayerSlots();
@@ -195,11 +195,11 @@ TEST(SaveThumbnail, ScalesAndAverages) {
     EXPECT_EQ(t.height, 120);
     EXPECT_EQ(t.bitsPerPixel, 8);
     EXPECT_EQ(t.palette.size(), 256u);
-    EXPECT_EQ(t.at(0, 0), 0x000000u);
-    EXPECT_EQ(t.at(159, 119), 0xFFFFFFu);
+    EXPECT_EQ(t.At(0, 0), 0x000000u);
+    EXPECT_EQ(t.At(159, 119), 0xFFFFFFu);
     // A picture smaller than the thumbnail is enlarged; an empty one gives black.
-    EXPECT_EQ(MakeThumbnail(Frame(0xFF00FF, 3, 2)).at(159, 119), 0xFF00FFu);
-    EXPECT_EQ(MakeThumbnail(platform::Image{}).at(5, 5), 0u);
+    EXPECT_EQ(MakeThumbnail(Frame(0xFF00FF, 3, 2)).At(159, 119), 0xFF00FFu);
+    EXPECT_EQ(MakeThumbnail(platform::Image{}).At(5, 5), 0u);
 }
 
 TEST(SavePictureFile, TheTitleBecomesASafeNamePart) {
@@ -210,15 +210,15 @@ TEST(SavePictureFile, TheTitleBecomesASafeNamePart) {
 
     test::TempFolder folder;
     std::string error;
-    ASSERT_TRUE(TSaveGames::WriteSlotPicture(folder.path(), 1, "../x", MakeThumbnail(Frame(0xFF0000)), error))
+    ASSERT_TRUE(TSaveGames::WriteSlotPicture(folder.Path(), 1, "../x", MakeThumbnail(Frame(0xFF0000)), error))
         << error;
-    const auto file = folder.path() / "Save_1_.._x.BMP";
+    const auto file = folder.Path() / "Save_1_.._x.BMP";
     ASSERT_TRUE(std::filesystem::exists(file));
     TGPBitmap bitmap;
     EXPECT_EQ(bitmap.LoadFromFile(file.string()), ImageKind::Bmp);
     EXPECT_EQ(bitmap.Width(), 160);
     EXPECT_FALSE(
-        TSaveGames::WriteSlotPicture(folder.path() / "missing", 1, "x", MakeThumbnail(Frame(0)), error));
+        TSaveGames::WriteSlotPicture(folder.Path() / "missing", 1, "x", MakeThumbnail(Frame(0)), error));
 }
 
 }  // namespace

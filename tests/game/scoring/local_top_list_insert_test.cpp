@@ -75,9 +75,9 @@ class LocalTopListInsertTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         home = std::make_unique<test::TempFolder>();
-        ::setenv("ZORBRIX_CONFIG_DIR", (home->path() / "config").c_str(), 1);
-        opened = home->path() / "opened.txt";
-        const auto opener = home->path() / "opener.sh";
+        ::setenv("ZORBRIX_CONFIG_DIR", (home->Path() / "config").c_str(), 1);
+        opened = home->Path() / "opened.txt";
+        const auto opener = home->Path() / "opener.sh";
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         ::setenv("ZORBRIX_OPENER", opener.c_str(), 1);
@@ -90,12 +90,12 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_EQ(platform::CreateInstance(netquill::CLSID_InternetGame, netquill::IID_IInternetGame,
-                                           game.out(), &error),
+                                           game.Out(), &error),
                   S_OK)
             << error;
     }
 
-    void setPage(const std::filesystem::path& dir, const char* maxCount) {
+    void SetPage(const std::filesystem::path& dir, const char* maxCount) {
         TLocalTopListSetup local{};
         ASSERT_EQ(game->GetLocalTopListSetup(&local), S_OK);
         netquill::FreeRecord(local);
@@ -106,13 +106,13 @@ protected:
         netquill::FreeRecord(local);
     }
 
-    std::int32_t count() {
+    std::int32_t Count() {
         std::int32_t n = -1;
         EXPECT_EQ(game->GetLocalTopListCount(&n), S_OK);
         return n;
     }
 
-    static std::string waitForOpened() {
+    static std::string WaitForOpened() {
         for (int i = 0; i < 500; ++i) {
             std::string text = readFile(opened);
             if (!text.empty()) {
@@ -129,20 +129,20 @@ protected:
 };
 
 TEST_F(LocalTopListInsertTest, GameOverResultsReachTheLocalList) {
-    const auto html = home->path() / "html";
+    const auto html = home->Path() / "html";
     std::filesystem::create_directories(html);
-    setPage(html, "2");
+    SetPage(html, "2");
     TLocalTopListInsert insert;
 
     // Below "MinCountForTopList": the library is not asked and nothing is added.
     auto r = insert.InsertToList(*game.get(), result(199), 200, texts);
     EXPECT_EQ(r.What, Outcome::BelowMinimum);
-    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(Count(), 0);
 
     r = insert.InsertToList(*game.get(), result(500), 200, texts);
     EXPECT_EQ(r.What, Outcome::Added);
     EXPECT_TRUE(r.PageShown);
-    EXPECT_EQ(waitForOpened(), (html / "toplist.html").string() + "\n");
+    EXPECT_EQ(WaitForOpened(), (html / "toplist.html").string() + "\n");
     TPlayer best{};
     WordBool found = 0;
     ASSERT_EQ(game->GetLocalBestPlayer(&best, &found), S_OK);
@@ -156,20 +156,20 @@ TEST_F(LocalTopListInsertTest, GameOverResultsReachTheLocalList) {
     r = insert.InsertToList(*game.get(), result(400), 200, texts);
     EXPECT_EQ(r.What, Outcome::Added);
     EXPECT_FALSE(r.PageShown);
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(Count(), 2);
 
     // A full list of two: a lower score does not enter it.
     r = insert.InsertToList(*game.get(), result(300), 200, texts);
     EXPECT_EQ(r.What, Outcome::NotEntered);
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(Count(), 2);
     EXPECT_EQ(readFile(opened), (html / "toplist.html").string() + "\n");
 }
 
 TEST_F(LocalTopListInsertTest, ALibraryFailureIsReportedAsFailed) {
     // The page folder lies below a plain file, so the page cannot be written.
-    const auto blocker = home->path() / "not-a-folder";
+    const auto blocker = home->Path() / "not-a-folder";
     std::ofstream(blocker) << "x";
-    setPage(blocker / "html", "10");
+    SetPage(blocker / "html", "10");
     TLocalTopListInsert insert;
     const auto r = insert.InsertToList(*game.get(), result(100000), 200, texts);
     EXPECT_EQ(r.What, Outcome::Failed);

@@ -37,7 +37,7 @@ struct Fixture {
         player.Lives = 3;
         counters.ScoreAtLastEvaluation = 400;
     }
-    TBonusResult run(bool quiet = false) { return CalculationOfBonus(a, quiet, player, counters, constants); }
+    TBonusResult Run(bool quiet = false) { return CalculationOfBonus(a, quiet, player, counters, constants); }
 };
 
 struct MedalCase {
@@ -116,7 +116,7 @@ TEST(CalculationOfBonus, MedalThresholdsAndOrder) {
         Fixture f;
         c.arrange(f);
         const std::set<std::uint8_t> before = f.player.Medals;
-        const TBonusResult r = f.run();
+        const TBonusResult r = f.Run();
         EXPECT_EQ(r.Given, c.medal != 0);
         std::set<std::uint8_t> expected = before;
         if (c.medal != 0) {
@@ -136,7 +136,7 @@ TEST(CalculationOfBonus, AnOwnedMedalGivesAnExtraLifeUnlessQuiet) {
     Fixture f;
     f.player.Medals = {kMedalCleanSheet};
     f.counters.LevelClearedClean = true;
-    TBonusResult r = f.run();
+    TBonusResult r = f.Run();
     EXPECT_TRUE(r.Given);
     EXPECT_EQ(f.player.Lives, 4);
     EXPECT_EQ(f.counters.ExtraLivesWon, 1);
@@ -144,7 +144,7 @@ TEST(CalculationOfBonus, AnOwnedMedalGivesAnExtraLifeUnlessQuiet) {
     EXPECT_EQ(r.Events[0].What, Kind::ExtraLife);
     EXPECT_EQ(r.Events[0].Number, kExtraLifeMessage);
 
-    r = f.run(/*quiet=*/true);
+    r = f.Run(/*quiet=*/true);
     EXPECT_TRUE(r.Given);
     EXPECT_TRUE(r.Events.empty());
     EXPECT_EQ(f.player.Lives, 4);
@@ -154,7 +154,7 @@ TEST(CalculationOfBonus, AnOwnedMedalGivesAnExtraLifeUnlessQuiet) {
 TEST(CalculationOfBonus, QuietStillHandsOutMedalsWithoutMessages) {
     Fixture f;
     f.counters.LevelClearedClean = true;
-    const TBonusResult r = f.run(/*quiet=*/true);
+    const TBonusResult r = f.Run(/*quiet=*/true);
     EXPECT_TRUE(r.Given);
     EXPECT_TRUE(r.Events.empty());
     EXPECT_TRUE(f.player.Medals.contains(kMedalCleanSheet));
@@ -168,7 +168,7 @@ TEST(CalculationOfBonus, CountersAfterAnEvaluation) {
     f.counters.BallRuleCounter = 7;
     f.counters.MonstersKilledByBall = 9;
     f.counters.LevelsWithoutLostLife = 2;
-    f.run();
+    f.Run();
     EXPECT_EQ(f.counters.ScoreAtLastEvaluation, 500);
     EXPECT_EQ(f.counters.LevelsWithoutLostLife, 3);
     EXPECT_EQ(f.counters.BallKillsThisLevel, 0);
@@ -181,17 +181,17 @@ TEST(CalculationOfBonus, CountersAfterAnEvaluation) {
 TEST(CalculationOfBonus, MedalsResetTheirCounters) {
     Fixture f;
     f.counters.LevelsWithoutLostLife = 5;
-    f.run();
+    f.Run();
     EXPECT_EQ(f.counters.LevelsWithoutLostLife, 1);  // reset by the medal, then this level counted
 
     Fixture g;
     g.counters.MonstersKilledByBall = 51;
-    g.run();
+    g.Run();
     EXPECT_EQ(g.counters.MonstersKilledByBall, 0);
 
     Fixture h;
     h.counters.ExtraLivesWon = 3;
-    h.run();
+    h.Run();
     EXPECT_EQ(h.counters.ExtraLivesWon, 0);
 }
 
@@ -205,7 +205,7 @@ TEST(CalculationOfBonus, CraftyPaddleNeedsFiveLevelsInARowWithoutALostLife) {
             f.counters.LifeLost();
         }
         f.a = a;
-        if (f.run().Given) {
+        if (f.Run().Given) {
             awardedAt.push_back(a);
         }
     }
@@ -218,7 +218,7 @@ TEST(CalculationOfBonus, TheLetterBonusCountsTowardsThirstForLife) {
     Fixture f;
     // All seven letters caught: the prize rules give the lives bonus of 3 and the counter follows.
     f.counters.LetterBonus(3);
-    const TBonusResult r = f.run();
+    const TBonusResult r = f.Run();
     ASSERT_EQ(r.Events.size(), 1u);
     EXPECT_EQ(r.Events[0], (TBonusEvent{Kind::Medal, kMedalThirstForLife, {}, {}}));
     EXPECT_EQ(f.counters.ExtraLivesWon, 0);
@@ -226,7 +226,7 @@ TEST(CalculationOfBonus, TheLetterBonusCountsTowardsThirstForLife) {
 
     Fixture g;
     g.counters.LetterBonus(2);
-    EXPECT_FALSE(g.run().Given);
+    EXPECT_FALSE(g.Run().Given);
 }
 
 struct RankCase {
@@ -258,7 +258,7 @@ TEST(CalculationOfBonus, RankThresholds) {
         f.player.Score = c.score;
         f.player.Rank = c.rank;
         f.counters.LevelClearedClean = true;  // a medal would hold, but rank levels give none
-        const TBonusResult r = f.run();
+        const TBonusResult r = f.Run();
         EXPECT_TRUE(r.Given);
         EXPECT_EQ(f.player.Rank, c.expectedRank);
         EXPECT_TRUE(f.player.Medals.empty());
@@ -277,7 +277,7 @@ TEST(CalculationOfBonus, RankLevelsComeEverySizeLevelLevels) {
         Fixture f;
         f.a = a;
         f.player.Level = a + 1;
-        if (f.run().Given && f.player.Rank > 1) {
+        if (f.Run().Given && f.player.Rank > 1) {
             rankLevels.push_back(a);
         }
     }
@@ -288,12 +288,12 @@ TEST(CalculationOfBonus, AtTheTopRankMedalTenThenExtraLives) {
     Fixture f;
     f.a = 9;
     f.player.Rank = 19;
-    TBonusResult r = f.run();
+    TBonusResult r = f.Run();
     EXPECT_EQ(r.Events, (std::vector<TBonusEvent>{{Kind::Medal, kMedalBetterThanBest, {}, {}}}));
     EXPECT_EQ(f.player.Rank, 19);
     for (std::int32_t a : {19, 29}) {
         f.a = a;
-        r = f.run();
+        r = f.Run();
         EXPECT_TRUE(r.Given);
         ASSERT_EQ(r.Events.size(), 1u);
         EXPECT_EQ(r.Events[0].What, Kind::ExtraLife);
@@ -306,7 +306,7 @@ TEST(CalculationOfBonus, PackDataThatWouldBreakTheArithmetic) {
     f.constants.SizeLevel = 0;  // no rank steps rather than a division by zero
     f.a = 9;
     f.counters.LevelClearedClean = true;
-    EXPECT_TRUE(f.run().Given);
+    EXPECT_TRUE(f.Run().Given);
     EXPECT_TRUE(f.player.Medals.contains(kMedalCleanSheet));
     EXPECT_EQ(f.player.Rank, 1);
 
@@ -315,14 +315,14 @@ TEST(CalculationOfBonus, PackDataThatWouldBreakTheArithmetic) {
     g.player.Score = INT32_MAX;
     g.player.Level = 10;
     g.player.Rank = 3;
-    g.run();
+    g.Run();
     EXPECT_EQ(g.player.Rank, 5);
 
     Fixture h;  // no AverageFactor: h is the rank, one step
     h.constants.AverageFactor = 0;
     h.a = 9;
     h.player.Score = 1'000'000;
-    h.run();
+    h.Run();
     EXPECT_EQ(h.player.Rank, 2);
 }
 

@@ -84,16 +84,16 @@ TEST(CheckSystem, OutcomeTable) {
     };
     for (const Case& c : cases) {
         TempFolder dir;
-        ProgramLog log(dir.path());
+        ProgramLog log(dir.Path());
         RecordingUi ui;
         ui.withKernel = false;
-        ErrorReporter errors(log, SystemMessageTable(), ui.hooks());
+        ErrorReporter errors(log, SystemMessageTable(), ui.Hooks());
         Machine machine = c.machine;
         SystemCheckResult r = CheckSystem(HooksFor(machine), errors, "", {});
         EXPECT_EQ(r.passed, c.passed) << c.name;
         const bool ended = !ui.events.empty() && ui.events.back() == "end";
         EXPECT_EQ(ended, c.ended) << c.name;
-        const std::string text = ReadAll(log.path());
+        const std::string text = ReadAll(log.Path());
         if (*c.logged) {
             EXPECT_NE(text.find(c.logged), std::string::npos) << c.name << ": " << text;
         } else {
@@ -105,9 +105,9 @@ TEST(CheckSystem, OutcomeTable) {
 
 TEST(CheckSystem, SmallScreenStopsBeforeTheDisplayIsTouched) {
     TempFolder dir;
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     RecordingUi ui;
-    ErrorReporter errors(log, SystemMessageTable(), ui.hooks());
+    ErrorReporter errors(log, SystemMessageTable(), ui.Hooks());
     Machine m;
     m.screen = {640, 480};
     SystemCheckResult r = CheckSystem(HooksFor(m), errors, "", {});
@@ -120,7 +120,7 @@ TEST(CheckSystem, SmallScreenStopsBeforeTheDisplayIsTouched) {
 
 TEST(CheckSystem, TheRealMachinePassesWithAWorkingDisplay) {
     TempFolder dir;
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     ErrorReporter errors(log, SystemMessageTable(), ErrorUi{});
     SystemCheckHooks hooks;
     hooks.screenSize = [] { return ScreenSize{800, 600}; };

@@ -18,31 +18,31 @@ void MakeFile(const std::filesystem::path& p, std::size_t bytes) {
 
 TEST(ProgramLog, LineFormat) {
     TempFolder dir;
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     log.WriteLog("----------------- BEGIN SESSION: ", "2026-12-18 09:44:11");
     log.WriteLog("SystemTestInfo: ", "");
     log.WriteLog("SetProjectDir", FormatStepFailure("ERegistryException", "Failed to set data for ''"));
     log.LogException("EAccessViolation", "boom");
-    EXPECT_EQ(ReadAll(log.path()),
+    EXPECT_EQ(ReadAll(log.Path()),
               "Class ----------------- BEGIN SESSION:  with message '2026-12-18 09:44:11'.\r\n"
               "Class SystemTestInfo:  with message ''.\r\n"
               "Class SetProjectDir with message 'ERegistryException:Failed to set data for '''.\r\n"
               "Class EAccessViolation with message 'Losing Message boom.'.\r\n");
-    EXPECT_EQ(log.path(), dir / "Exception.Log");
+    EXPECT_EQ(log.Path(), dir / "Exception.Log");
 }
 
 TEST(ProgramLog, ExceptionsAreNamedByTheirClass) {
     TempFolder dir;
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     log.LogException(std::runtime_error("disk full"));
-    EXPECT_EQ(ReadAll(log.path()), "Class runtime_error with message 'Losing Message disk full.'.\r\n");
+    EXPECT_EQ(ReadAll(log.Path()), "Class runtime_error with message 'Losing Message disk full.'.\r\n");
     EXPECT_EQ(FormatStepFailure(std::out_of_range("x")), "out_of_range:x");
 }
 
 TEST(ProgramLog, EachRunAppendsToTheLogOfTheLastRun) {
     TempFolder dir;
-    ProgramLog(dir.path()).WriteLog("first", "run");
-    ProgramLog(dir.path()).WriteLog("second", "run");
+    ProgramLog(dir.Path()).WriteLog("first", "run");
+    ProgramLog(dir.Path()).WriteLog("second", "run");
     EXPECT_EQ(ReadAll(dir / "Exception.Log"),
               "Class first with message 'run'.\r\nClass second with message 'run'.\r\n");
 }
@@ -50,35 +50,35 @@ TEST(ProgramLog, EachRunAppendsToTheLogOfTheLastRun) {
 TEST(ProgramLog, FullLogIsEmptiedAtTheSecondWriteOfARun) {
     TempFolder dir;
     MakeFile(dir / "Exception.Log", ProgramLog::kSizeLimit);
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     log.WriteLog("one", "");
-    EXPECT_EQ(std::filesystem::file_size(log.path()),
+    EXPECT_EQ(std::filesystem::file_size(log.Path()),
               ProgramLog::kSizeLimit + std::string("Class one with message ''.\r\n").size());
-    EXPECT_EQ(log.logSize(), ProgramLog::kSizeLimit);
+    EXPECT_EQ(log.LogSize(), ProgramLog::kSizeLimit);
     log.WriteLog("two", "");
-    EXPECT_EQ(ReadAll(log.path()), "Class two with message ''.\r\n");
+    EXPECT_EQ(ReadAll(log.Path()), "Class two with message ''.\r\n");
     log.WriteLog("three", "");
-    EXPECT_EQ(ReadAll(log.path()), "Class two with message ''.\r\nClass three with message ''.\r\n");
+    EXPECT_EQ(ReadAll(log.Path()), "Class two with message ''.\r\nClass three with message ''.\r\n");
 }
 
 TEST(ProgramLog, LogJustBelowTheLimitIsEmptiedOnlyOnceItWasFoundFull) {
     TempFolder dir;
     MakeFile(dir / "Exception.Log", ProgramLog::kSizeLimit - 1);
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     log.WriteLog("one", "");  // finds 1 MiB - 1
     log.WriteLog("two", "");  // finds more than 1 MiB
-    EXPECT_GT(std::filesystem::file_size(log.path()), ProgramLog::kSizeLimit);
+    EXPECT_GT(std::filesystem::file_size(log.Path()), ProgramLog::kSizeLimit);
     log.WriteLog("three", "");
-    EXPECT_EQ(ReadAll(log.path()), "Class three with message ''.\r\n");
+    EXPECT_EQ(ReadAll(log.Path()), "Class three with message ''.\r\n");
 }
 
 TEST(ProgramLog, MissingLogIsCreatedEvenWhenTheLastSizeWasLarge) {
     TempFolder dir;
-    ProgramLog log(dir.path());
-    log.setLogSize(5 * ProgramLog::kSizeLimit);
+    ProgramLog log(dir.Path());
+    log.SetLogSize(5 * ProgramLog::kSizeLimit);
     log.WriteLog("fresh", "");
-    EXPECT_EQ(ReadAll(log.path()), "Class fresh with message ''.\r\n");
-    EXPECT_EQ(log.logSize(), 0u);
+    EXPECT_EQ(ReadAll(log.Path()), "Class fresh with message ''.\r\n");
+    EXPECT_EQ(log.LogSize(), 0u);
 }
 
 TEST(ProgramLog, UnwritableFolderSwitchesLoggingOffForTheRun) {
@@ -94,10 +94,10 @@ TEST(ProgramLog, UnwritableFolderSwitchesLoggingOffForTheRun) {
     }
     ProgramLog log(folder);
     log.WriteLog("----------------- BEGIN SESSION: ", "now");
-    EXPECT_FALSE(log.enabled());
+    EXPECT_FALSE(log.Enabled());
     EXPECT_FALSE(std::filesystem::exists(folder / "Exception.Log"));
     log.WriteLog("after", "");  // no attempt, no failure
-    EXPECT_FALSE(log.enabled());
+    EXPECT_FALSE(log.Enabled());
 }
 
 TEST(ProgramLog, OnceSwitchedOffNothingIsWrittenEvenWhenTheFolderComesBack) {
@@ -105,7 +105,7 @@ TEST(ProgramLog, OnceSwitchedOffNothingIsWrittenEvenWhenTheFolderComesBack) {
     std::filesystem::path folder = dir / "program";
     ProgramLog log(folder);  // the folder does not exist yet
     log.WriteLog("first", "");
-    EXPECT_FALSE(log.enabled());
+    EXPECT_FALSE(log.Enabled());
     std::filesystem::create_directory(folder);
     log.WriteLog("second", "");
     EXPECT_FALSE(std::filesystem::exists(folder / "Exception.Log"));

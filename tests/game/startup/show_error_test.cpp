@@ -46,14 +46,14 @@ TEST(FormatWithText, DirectiveTable) {
 
 TEST(SystemMessageTable, NumbersOutsideTheTableAndBrokenFormats) {
     SystemMessageTable builtIn;
-    EXPECT_EQ(builtIn.compose(19, "x").title, "Message");
-    EXPECT_EQ(builtIn.compose(19, "x").text, "Error");
-    EXPECT_EQ(builtIn.compose(-2, "x").text, "Error");
-    EXPECT_EQ(builtIn.compose(0, "Demo2.bif").text,
+    EXPECT_EQ(builtIn.Compose(19, "x").title, "Message");
+    EXPECT_EQ(builtIn.Compose(19, "x").text, "Error");
+    EXPECT_EQ(builtIn.Compose(-2, "x").text, "Error");
+    EXPECT_EQ(builtIn.Compose(0, "Demo2.bif").text,
               "The file \"Demo2.bif\" cannot be opened. Please reinstall the game.");
     for (int i = 0; i < SystemMessageTable::kCount; ++i) {
         EXPECT_FALSE(SystemMessageTable::BuiltIn(i).title.empty()) << i;
-        EXPECT_NE(builtIn.compose(i, "p").text, "Error") << i;
+        EXPECT_NE(builtIn.Compose(i, "p").text, "Error") << i;
     }
 
     SystemMessageTable own([](int index) -> std::optional<SystemMessage> {
@@ -63,44 +63,44 @@ TEST(SystemMessageTable, NumbersOutsideTheTableAndBrokenFormats) {
             return SystemMessage{"CPU", "%d"};
         return std::nullopt;
     });
-    EXPECT_EQ(own.compose(7, "!").text, "Zu wenig Speicher !");
-    EXPECT_EQ(own.compose(7, "!").title, "Speicher");
-    EXPECT_EQ(own.compose(8, "x").text, "Error");
-    EXPECT_EQ(own.compose(10, "").title, "Screen");  // not supplied: built-in
+    EXPECT_EQ(own.Compose(7, "!").text, "Zu wenig Speicher !");
+    EXPECT_EQ(own.Compose(7, "!").title, "Speicher");
+    EXPECT_EQ(own.Compose(8, "x").text, "Error");
+    EXPECT_EQ(own.Compose(10, "").title, "Screen");  // not supplied: built-in
 }
 
 TEST(ShowError, FatalShowsTheBoxLogsAndEndsTheProgramWithTheTimerHeld) {
     TempFolder dir;
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     RecordingUi ui;
-    ErrorReporter errors(log, SystemMessageTable(), ui.hooks());
+    ErrorReporter errors(log, SystemMessageTable(), ui.Hooks());
     errors.ShowError(ErrorReporter::kFatal, 0, "Demo2.bif");
     const std::string text = "The file \"Demo2.bif\" cannot be opened. Please reinstall the game.";
     EXPECT_EQ(ui.events, (std::vector<std::string>{"timer off", "leave full screen", "show cursor",
                                                    "box File error: " + text, "end", "timer on"}));
-    EXPECT_EQ(ReadAll(log.path()), "Class " + text + " with message 'File error'.\r\n");
+    EXPECT_EQ(ReadAll(log.Path()), "Class " + text + " with message 'File error'.\r\n");
 }
 
 TEST(ShowError, OtherModesOnlyWriteTheLogLine) {
     TempFolder dir;
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     RecordingUi ui;
-    ErrorReporter errors(log, SystemMessageTable(), ui.hooks());
+    ErrorReporter errors(log, SystemMessageTable(), ui.Hooks());
     errors.ShowError(0, 8);
     errors.ShowError(3, 25, "ignored");
     EXPECT_EQ(ui.events, (std::vector<std::string>{"timer off", "timer on", "timer off", "timer on"}));
-    EXPECT_EQ(ReadAll(log.path()),
+    EXPECT_EQ(ReadAll(log.Path()),
               "Class The game needs at least a Pentium processor. with message 'Processor'.\r\n"
               "Class Error with message 'Message'.\r\n");
 }
 
 TEST(ShowError, WithoutKernelOrFullScreenThoseStepsAreSkipped) {
     TempFolder dir;
-    ProgramLog log(dir.path());
+    ProgramLog log(dir.Path());
     RecordingUi ui;
     ui.withKernel = false;
     ui.fullScreen = false;
-    ErrorReporter errors(log, SystemMessageTable(), ui.hooks());
+    ErrorReporter errors(log, SystemMessageTable(), ui.Hooks());
     errors.ShowError(ErrorReporter::kFatal, 12);
     ASSERT_EQ(ui.events.size(), 3u);
     EXPECT_EQ(ui.events[0], "show cursor");
@@ -109,7 +109,7 @@ TEST(ShowError, WithoutKernelOrFullScreenThoseStepsAreSkipped) {
     // A stopped timer stays stopped.
     RecordingUi stopped;
     stopped.timerOn = false;
-    ErrorReporter again(log, SystemMessageTable(), stopped.hooks());
+    ErrorReporter again(log, SystemMessageTable(), stopped.Hooks());
     again.ShowError(0, 3, "x.ig");
     EXPECT_TRUE(stopped.events.empty());
     EXPECT_FALSE(stopped.timerOn);
@@ -119,11 +119,11 @@ TEST(ShowError, FatalErrorStillEndsTheProgramWhenNothingCanBeLogged) {
     TempFolder dir;
     ProgramLog log(dir / "missing");
     RecordingUi ui;
-    ErrorReporter errors(log, SystemMessageTable(), ui.hooks());
+    ErrorReporter errors(log, SystemMessageTable(), ui.Hooks());
     errors.ShowError(ErrorReporter::kFatal, 2, "BIF");
     EXPECT_EQ(ui.events.back(), "timer on");
     EXPECT_EQ(ui.events[ui.events.size() - 2], "end");
-    EXPECT_FALSE(log.enabled());
+    EXPECT_FALSE(log.Enabled());
 }
 
 }  // namespace

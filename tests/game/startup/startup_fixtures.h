@@ -24,7 +24,7 @@ struct RecordingUi {
     bool fullScreen = true;
     bool withKernel = true;
 
-    ErrorUi hooks() {
+    ErrorUi Hooks() {
         ErrorUi ui;
         if (withKernel) {
             ui.frameTimerEnabled = [this] { return timerOn; };

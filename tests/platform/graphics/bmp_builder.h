@@ -24,7 +24,7 @@ struct BmpBuilder {
         return static_cast<std::uint32_t>(x + y);
     };
 
-    std::vector<std::uint8_t> build() const {
+    std::vector<std::uint8_t> Build() const {
         std::vector<std::uint8_t> out;
         auto put8 = [&out](std::uint32_t v) { out.push_back(static_cast<std::uint8_t>(v)); };
         auto put16 = [&](std::uint32_t v) {

@@ -188,15 +188,15 @@ TEST(BmpDecode, ReadsEveryBitDepthAndRowOrder) {
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = decodeBmp(c.b.build());
+        const Image image = decodeBmp(c.b.Build());
         const int height = c.b.height < 0 ? -c.b.height : c.b.height;
         ASSERT_EQ(image.width, c.b.width);
         ASSERT_EQ(image.height, height);
         EXPECT_EQ(image.bitsPerPixel, c.b.bitCount);
-        EXPECT_EQ(image.hasPalette(), c.b.bitCount <= 8);
+        EXPECT_EQ(image.HasPalette(), c.b.bitCount <= 8);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < c.b.width; ++x) {
-                ASSERT_EQ(image.at(x, y), c.expected(x, y)) << "at " << x << ", " << y;
+                ASSERT_EQ(image.At(x, y), c.expected(x, y)) << "at " << x << ", " << y;
                 if (c.b.bitCount <= 8) {
                     ASSERT_EQ(image.indices[static_cast<std::size_t>(y) * image.width + x], c.b.pixel(x, y));
                 }
@@ -210,9 +210,9 @@ TEST(BmpDecode, IndexPastAShortPaletteReadsBlack) {
     b.bitCount = 8;
     b.palette = {0xABCDEF};
     b.pixel = [](int x, int) { return static_cast<std::uint32_t>(x == 0 ? 0 : 200); };
-    const Image image = decodeBmp(b.build());
-    EXPECT_EQ(image.at(0, 0), 0xABCDEFu);
-    EXPECT_EQ(image.at(1, 0), 0u);
+    const Image image = decodeBmp(b.Build());
+    EXPECT_EQ(image.At(0, 0), 0xABCDEFu);
+    EXPECT_EQ(image.At(1, 0), 0u);
     EXPECT_EQ(image.indices[1], 200);
 }
 
@@ -231,7 +231,7 @@ TEST(BmpDecode, DamagedFilesAreErrors) {
     };
     auto with = [](BmpBuilder b, auto change) {
         change(b);
-        return b.build();
+        return b.Build();
     };
     auto patched = [](std::vector<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
         for (int i = 0; i < 4; ++i) {
@@ -239,7 +239,7 @@ TEST(BmpDecode, DamagedFilesAreErrors) {
         }
         return bytes;
     };
-    const auto good = good8.build();
+    const auto good = good8.Build();
     const std::vector<Case> cases = {
         {"empty", {}, "signature"},
         {"one byte", {'B'}, "signature"},
@@ -294,7 +294,7 @@ TEST(BmpDecode, DamagedFilesAreErrors) {
              BmpBuilder b;
              b.bitCount = 16;
              b.compression = 3;
-             auto bytes = b.build();
+             auto bytes = b.Build();
              bytes.resize(14 + 40 + 6);
              return bytes;
          }(),
@@ -324,7 +324,7 @@ TEST(BmpDecode, EveryTruncationIsAnError) {
             b.palette.assign(std::size_t{1} << bitCount, 0x123456);
             b.pixel = [](int, int) { return 0u; };
         }
-        const auto bytes = b.build();
+        const auto bytes = b.Build();
         ASSERT_NO_THROW(decodeBmp(bytes));
         for (std::size_t size = 0; size < bytes.size(); ++size) {
             SCOPED_TRACE(std::to_string(bitCount) + " bits, " + std::to_string(size) + " bytes");
@@ -391,16 +391,16 @@ TEST(Png, RoundTripsTrueColourPaletteAndAlpha) {
 
 TEST(Png, SurfaceSnapshotWidensEachChannel) {
     Surface16 surface(3, 2, rgb565(255, 255, 255));
-    surface.setPixel(0, 0, rgb565(0, 0, 0));
-    surface.setPixel(1, 0, rgb565(255, 0, 0));
-    surface.setPixel(2, 1, 0x0841);  // the lowest step of each channel
+    surface.SetPixel(0, 0, rgb565(0, 0, 0));
+    surface.SetPixel(1, 0, rgb565(255, 0, 0));
+    surface.SetPixel(2, 1, 0x0841);  // the lowest step of each channel
     const Image back = decodePng(encodePng(surface));
     ASSERT_EQ(back.width, 3);
     ASSERT_EQ(back.height, 2);
-    EXPECT_EQ(back.at(0, 0), 0x000000u);
-    EXPECT_EQ(back.at(1, 0), 0xFF0000u);
-    EXPECT_EQ(back.at(0, 1), 0xFFFFFFu);
-    EXPECT_EQ(back.at(2, 1),
+    EXPECT_EQ(back.At(0, 0), 0x000000u);
+    EXPECT_EQ(back.At(1, 0), 0xFF0000u);
+    EXPECT_EQ(back.At(0, 1), 0xFFFFFFu);
+    EXPECT_EQ(back.At(2, 1),
               (std::uint32_t{red8(0x0841)} << 16) | (std::uint32_t{green8(0x0841)} << 8) | blue8(0x0841));
 }
 
@@ -558,15 +558,15 @@ TEST(Png, ReadsEveryColourTypeDepthAndInterlacing) {
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.b.bitDepth));
-        const Image image = decodePng(c.b.build());
+        const Image image = decodePng(c.b.Build());
         ASSERT_EQ(image.width, c.b.width);
         ASSERT_EQ(image.height, c.b.height);
         EXPECT_EQ(image.bitsPerPixel, c.bitsPerPixel);
-        EXPECT_EQ(image.hasPalette(), c.b.colourType == 3);
+        EXPECT_EQ(image.HasPalette(), c.b.colourType == 3);
         EXPECT_EQ(image.alpha.empty(), c.alpha(0, 0) < 0);
         for (int y = 0; y < c.b.height; ++y) {
             for (int x = 0; x < c.b.width; ++x) {
-                ASSERT_EQ(image.at(x, y), c.rgb(x, y)) << x << ", " << y;
+                ASSERT_EQ(image.At(x, y), c.rgb(x, y)) << x << ", " << y;
                 if (!image.alpha.empty()) {
                     ASSERT_EQ(image.alpha[static_cast<std::size_t>(y) * image.width + x], c.alpha(x, y))
                         << x << ", " << y;
@@ -580,20 +580,20 @@ TEST(Png, DamagedChunksAreErrors) {
     auto with = [](auto change) {
         PngBuilder b;
         change(b);
-        return b.build();
+        return b.Build();
     };
     auto flipped = [](std::vector<std::uint8_t> bytes, std::size_t at) {
         bytes[at] ^= 0x01;
         return bytes;
     };
-    const auto good = PngBuilder{}.build();
+    const auto good = PngBuilder{}.Build();
     // The same file with other IHDR dimensions and a CRC that matches them.
     auto sized = [](std::vector<std::uint8_t> bytes, std::uint32_t width, std::uint32_t height) {
         for (int i = 0; i < 4; ++i) {
             bytes[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
             bytes[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
         }
-        const auto crc = PngBuilder::crc(bytes.data() + 12, 17);
+        const auto crc = PngBuilder::Crc(bytes.data() + 12, 17);
         for (int i = 0; i < 4; ++i) {
             bytes[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
         }
@@ -655,7 +655,7 @@ TEST(Jpeg, TrueColourAndPaletteDecodes) {
     ASSERT_EQ(rgb.width, 32);
     ASSERT_EQ(rgb.height, 24);
     EXPECT_EQ(rgb.bitsPerPixel, 24);
-    EXPECT_FALSE(rgb.hasPalette());
+    EXPECT_FALSE(rgb.HasPalette());
     auto near = [](std::uint32_t a, std::uint32_t b, int tolerance) {
         for (int shift : {0, 8, 16}) {
             const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
@@ -671,7 +671,7 @@ TEST(Jpeg, TrueColourAndPaletteDecodes) {
 
     const Image pal = decodeJpeg(bytes, JpegColours::Palette8);
     EXPECT_EQ(pal.bitsPerPixel, 8);
-    ASSERT_TRUE(pal.hasPalette());
+    ASSERT_TRUE(pal.HasPalette());
     EXPECT_LE(pal.palette.size(), 256u);
     for (std::size_t i = 0; i < pal.rgb.size(); ++i) {
         ASSERT_LT(pal.indices[i], pal.palette.size());

@@ -28,7 +28,7 @@ Picture spriteSheet() {
                     : (static_cast<std::uint32_t>(x) << 16) | (static_cast<std::uint32_t>(y * 4) << 8) | 0x40;
         }
     }
-    return Picture::fromImage(image,
+    return Picture::FromImage(image,
                               {.patternWidth = 64, .patternHeight = 32, .transparent = true, .dither = true});
 }
 
@@ -71,7 +71,7 @@ void BM_KeyedPatternBlit(benchmark::State& state) {
     for (auto _ : state) {
         const Place& p = where[i++ % where.size()];
         drawPattern(target, sheet, p.index, p.x, p.y);
-        benchmark::DoNotOptimize(target.pixels().data());
+        benchmark::DoNotOptimize(target.Pixels().data());
     }
     state.counters["pixels"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 64 * 32, benchmark::Counter::kIsRate);
@@ -80,14 +80,14 @@ BENCHMARK(BM_KeyedPatternBlit);
 
 void BM_OpaquePatternBlit(benchmark::State& state) {
     Picture sheet = spriteSheet();
-    sheet.clearColourKey();
+    sheet.ClearColourKey();
     Surface16 target(800, 600);
     const auto where = places(64);
     std::size_t i = 0;
     for (auto _ : state) {
         const Place& p = where[i++ % where.size()];
         drawPattern(target, sheet, p.index, p.x, p.y);
-        benchmark::DoNotOptimize(target.pixels().data());
+        benchmark::DoNotOptimize(target.Pixels().data());
     }
     state.counters["pixels"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 64 * 32, benchmark::Counter::kIsRate);
@@ -97,7 +97,7 @@ BENCHMARK(BM_OpaquePatternBlit);
 // One game frame: an opaque 800 x 600 background, then 300 keyed 64 x 32 patterns.
 void BM_ComposeFrame(benchmark::State& state) {
     const Picture sheet = spriteSheet();
-    const Picture back = Picture::fromImage(background(), {.dither = true});
+    const Picture back = Picture::FromImage(background(), {.dither = true});
     Surface16 target(800, 600);
     const auto where = places(300);
     for (auto _ : state) {
@@ -105,7 +105,7 @@ void BM_ComposeFrame(benchmark::State& state) {
         for (const Place& p : where) {
             drawPattern(target, sheet, p.index, p.x, p.y);
         }
-        benchmark::DoNotOptimize(target.pixels().data());
+        benchmark::DoNotOptimize(target.Pixels().data());
     }
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -117,7 +117,7 @@ void BM_BlendedFill(benchmark::State& state) {
     Surface16 target(800, 600, 0x4208);
     for (auto _ : state) {
         fillBlended(target, Rect{200, 150, 600, 450}, 0x0010, 128);
-        benchmark::DoNotOptimize(target.pixels().data());
+        benchmark::DoNotOptimize(target.Pixels().data());
     }
     state.counters["pixels"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 400 * 300, benchmark::Counter::kIsRate);
@@ -126,12 +126,12 @@ BENCHMARK(BM_BlendedFill)->Unit(benchmark::kMicrosecond);
 
 void BM_BlendedPattern(benchmark::State& state) {
     Picture sheet = spriteSheet();
-    sheet.setPatternSize(256, 64);
+    sheet.SetPatternSize(256, 64);
     Surface16 target(800, 600, 0x4208);
     int alpha = 0;
     for (auto _ : state) {
         drawPatternBlended(target, sheet, 0, Rect{272, 268, 528, 332}, 1 + (alpha++ % 254));
-        benchmark::DoNotOptimize(target.pixels().data());
+        benchmark::DoNotOptimize(target.Pixels().data());
     }
     state.counters["pixels"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 256 * 64, benchmark::Counter::kIsRate);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (again.rgb != image.rgb || again.width != image.width || again.height != image.height) {
         __builtin_trap();
     }
-    const Picture picture = Picture::fromImage(
+    const Picture picture = Picture::FromImage(
         image, {.patternWidth = 7, .patternHeight = 5, .transparent = true, .dither = true});
     Surface16 target(64, 48);
     drawPattern(target, picture, 1, -3, -2);

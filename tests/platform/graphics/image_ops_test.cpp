@@ -14,8 +14,8 @@ TEST(ScaleImage, ShrinkAveragesAndGrowRepeats) {
         checker.rgb[static_cast<std::size_t>(i)] = ((i % 2) ^ (i / 4)) != 0 ? 0xFFFFFF : 0x000000;
     }
     const Image half = scaleImage(checker, 2, 1);
-    EXPECT_EQ(half.at(0, 0), 0x808080u);  // 2 x 2 blocks of two whites and two blacks, rounded
-    EXPECT_EQ(half.at(1, 0), 0x808080u);
+    EXPECT_EQ(half.At(0, 0), 0x808080u);  // 2 x 2 blocks of two whites and two blacks, rounded
+    EXPECT_EQ(half.At(1, 0), 0x808080u);
 
     Image two = makeImage(2, 1);
     two.rgb = {0x112233, 0x445566};

@@ -12,15 +12,15 @@ Image solid(int width, int height, std::uint32_t colour) {
 }
 
 TEST(Picture, CutsTheGridLeftToRightThenTopToBottom) {
-    const Picture p = Picture::fromImage(solid(64, 32, 0x808080), {.patternWidth = 16, .patternHeight = 16});
-    EXPECT_EQ(p.columns(), 4);
-    EXPECT_EQ(p.rows(), 2);
-    EXPECT_EQ(p.patternCount(), 8);
-    EXPECT_EQ(p.patternRect(0), (Rect{0, 0, 16, 16}));
-    EXPECT_EQ(p.patternRect(3), (Rect{48, 0, 64, 16}));
-    EXPECT_EQ(p.patternRect(5), (Rect{16, 16, 32, 32}));
-    EXPECT_TRUE(p.patternRect(8).empty());
-    EXPECT_TRUE(p.patternRect(-1).empty());
+    const Picture p = Picture::FromImage(solid(64, 32, 0x808080), {.patternWidth = 16, .patternHeight = 16});
+    EXPECT_EQ(p.Columns(), 4);
+    EXPECT_EQ(p.Rows(), 2);
+    EXPECT_EQ(p.PatternCount(), 8);
+    EXPECT_EQ(p.PatternRect(0), (Rect{0, 0, 16, 16}));
+    EXPECT_EQ(p.PatternRect(3), (Rect{48, 0, 64, 16}));
+    EXPECT_EQ(p.PatternRect(5), (Rect{16, 16, 32, 32}));
+    EXPECT_TRUE(p.PatternRect(8).empty());
+    EXPECT_TRUE(p.PatternRect(-1).empty());
 }
 
 TEST(Picture, PatternSizesThatDoNotFitMakeOneFrame) {
@@ -38,15 +38,15 @@ TEST(Picture, PatternSizesThatDoNotFitMakeOneFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
-        Picture p = Picture::fromImage(solid(64, 32, 1), {.patternWidth = c.w, .patternHeight = c.h});
-        EXPECT_EQ(p.patternWidth(), c.expectedW);
-        EXPECT_EQ(p.patternHeight(), c.expectedH);
-        EXPECT_EQ(p.patternCount(), c.count);
-        p.setPatternSize(c.w, c.h);
-        EXPECT_EQ(p.patternCount(), c.count);
+        Picture p = Picture::FromImage(solid(64, 32, 1), {.patternWidth = c.w, .patternHeight = c.h});
+        EXPECT_EQ(p.PatternWidth(), c.expectedW);
+        EXPECT_EQ(p.PatternHeight(), c.expectedH);
+        EXPECT_EQ(p.PatternCount(), c.count);
+        p.SetPatternSize(c.w, c.h);
+        EXPECT_EQ(p.PatternCount(), c.count);
     }
-    EXPECT_EQ(Picture{}.patternCount(), 0);
-    EXPECT_TRUE(Picture{}.patternRect(0).empty());
+    EXPECT_EQ(Picture{}.PatternCount(), 0);
+    EXPECT_TRUE(Picture{}.PatternRect(0).empty());
 }
 
 TEST(Picture, TransparencyFollowsTheDecodedColour) {
@@ -55,35 +55,35 @@ TEST(Picture, TransparencyFollowsTheDecodedColour) {
     for (bool dither : {false, true}) {
         SCOPED_TRACE(dither);
         const Picture keyed =
-            Picture::fromImage(image, {.transparent = true, .transparentColour = 0, .dither = dither});
-        ASSERT_TRUE(keyed.transparent());
-        EXPECT_EQ(keyed.colourKey(), 0);
-        EXPECT_EQ(keyed.surface().pixel(0, 0), 0);       // the key
-        EXPECT_NE(keyed.surface().pixel(1, 0), 0);       // darkest allowed tone
-        EXPECT_EQ(keyed.surface().pixel(2, 0), 0x0001);  // narrows to black, moved off the key
-        EXPECT_EQ(keyed.surface().pixel(3, 0), rgb565(255, 0, 255));
+            Picture::FromImage(image, {.transparent = true, .transparentColour = 0, .dither = dither});
+        ASSERT_TRUE(keyed.Transparent());
+        EXPECT_EQ(keyed.ColourKey(), 0);
+        EXPECT_EQ(keyed.Surface().Pixel(0, 0), 0);       // the key
+        EXPECT_NE(keyed.Surface().Pixel(1, 0), 0);       // darkest allowed tone
+        EXPECT_EQ(keyed.Surface().Pixel(2, 0), 0x0001);  // narrows to black, moved off the key
+        EXPECT_EQ(keyed.Surface().Pixel(3, 0), rgb565(255, 0, 255));
 
-        const Picture opaque = Picture::fromImage(image, {.dither = dither});
-        EXPECT_FALSE(opaque.transparent());
-        EXPECT_EQ(opaque.surface().pixel(2, 0), 0);
+        const Picture opaque = Picture::FromImage(image, {.dither = dither});
+        EXPECT_FALSE(opaque.Transparent());
+        EXPECT_EQ(opaque.Surface().Pixel(2, 0), 0);
     }
-    const Picture magenta = Picture::fromImage(image, {.transparent = true, .transparentColour = 0xFF00FF});
-    EXPECT_EQ(magenta.colourKey(), rgb565(255, 0, 255));
-    EXPECT_EQ(magenta.surface().pixel(0, 0), 0);
-    EXPECT_EQ(magenta.surface().pixel(3, 0), magenta.colourKey());
+    const Picture magenta = Picture::FromImage(image, {.transparent = true, .transparentColour = 0xFF00FF});
+    EXPECT_EQ(magenta.ColourKey(), rgb565(255, 0, 255));
+    EXPECT_EQ(magenta.Surface().Pixel(0, 0), 0);
+    EXPECT_EQ(magenta.Surface().Pixel(3, 0), magenta.ColourKey());
 
     Image translucent = solid(3, 1, 0x4080C0);
     translucent.alpha = {0, 127, 128};
-    const Picture fromAlpha = Picture::fromImage(translucent, {.transparent = true});
-    EXPECT_EQ(fromAlpha.surface().pixel(0, 0), 0);
-    EXPECT_EQ(fromAlpha.surface().pixel(1, 0), 0);
-    EXPECT_EQ(fromAlpha.surface().pixel(2, 0), rgb565(0x40, 0x80, 0xC0));
+    const Picture fromAlpha = Picture::FromImage(translucent, {.transparent = true});
+    EXPECT_EQ(fromAlpha.Surface().Pixel(0, 0), 0);
+    EXPECT_EQ(fromAlpha.Surface().Pixel(1, 0), 0);
+    EXPECT_EQ(fromAlpha.Surface().Pixel(2, 0), rgb565(0x40, 0x80, 0xC0));
 }
 
 TEST(Picture, DitheringKeepsTheEndsAndTheMean) {
     for (std::uint32_t colour : {0x000000u, 0xFFFFFFu}) {
         const Surface16 s = toSurface16(solid(4, 4, colour), true);
-        for (Pixel16 p : s.pixels()) {
+        for (Pixel16 p : s.Pixels()) {
             ASSERT_EQ(p, rgb565(static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour),
                                 static_cast<std::uint8_t>(colour)));
         }
@@ -93,22 +93,22 @@ TEST(Picture, DitheringKeepsTheEndsAndTheMean) {
     const Surface16 dithered = toSurface16(solid(8, 8, 0x838383), true);
     const Surface16 plain = toSurface16(solid(8, 8, 0x838383), false);
     double sum = 0;
-    for (Pixel16 p : dithered.pixels()) {
+    for (Pixel16 p : dithered.Pixels()) {
         sum += red8(p);
     }
     EXPECT_NEAR(sum / 64.0, 0x83, 1.5);
-    EXPECT_EQ(plain.pixel(0, 0), rgb565(0x83, 0x83, 0x83));
-    const std::set<Pixel16> levels(dithered.pixels().begin(), dithered.pixels().end());
+    EXPECT_EQ(plain.Pixel(0, 0), rgb565(0x83, 0x83, 0x83));
+    const std::set<Pixel16> levels(dithered.Pixels().begin(), dithered.Pixels().end());
     EXPECT_GT(levels.size(), 1u);
 }
 
 TEST(Picture, SurfaceConvertsBackToAnImage) {
     Surface16 s(2, 1);
-    s.setPixel(0, 0, rgb565(255, 255, 255));
-    s.setPixel(1, 0, rgb565(0, 255, 0));
+    s.SetPixel(0, 0, rgb565(255, 255, 255));
+    s.SetPixel(1, 0, rgb565(0, 255, 0));
     const Image image = toImage(s);
-    EXPECT_EQ(image.at(0, 0), 0xFFFFFFu);
-    EXPECT_EQ(image.at(1, 0), 0x00FF00u);
+    EXPECT_EQ(image.At(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(image.At(1, 0), 0x00FF00u);
     EXPECT_TRUE(toImage(Surface16{}).empty());
     EXPECT_TRUE(toSurface16(Image{}, true).empty());
 }

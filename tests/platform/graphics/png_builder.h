@@ -24,7 +24,7 @@ struct PngBuilder {
         return static_cast<std::uint32_t>(x * 40 + y * 90 + c * 20) & 0xFF;
     };
 
-    int channels() const {
+    int Channels() const {
         switch (colourType) {
             case 2:
                 return 3;
@@ -37,7 +37,7 @@ struct PngBuilder {
         }
     }
 
-    static std::uint32_t crc(const std::uint8_t* data, std::size_t size) {
+    static std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
         std::uint32_t c = 0xFFFFFFFFu;
         for (std::size_t i = 0; i < size; ++i) {
             c ^= data[i];
@@ -48,52 +48,52 @@ struct PngBuilder {
         return c ^ 0xFFFFFFFFu;
     }
 
-    std::vector<std::uint8_t> build() const {
+    std::vector<std::uint8_t> Build() const {
         std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         std::vector<std::uint8_t> header;
-        put32(header, static_cast<std::uint32_t>(width));
-        put32(header, static_cast<std::uint32_t>(height));
+        Put32(header, static_cast<std::uint32_t>(width));
+        Put32(header, static_cast<std::uint32_t>(height));
         header.push_back(static_cast<std::uint8_t>(bitDepth));
         header.push_back(static_cast<std::uint8_t>(colourType));
         header.push_back(0);
         header.push_back(0);
         header.push_back(static_cast<std::uint8_t>(interlace));
-        chunk(out, "IHDR", header);
+        Chunk(out, "IHDR", header);
         if (!palette.empty()) {
             std::vector<std::uint8_t> body;
             for (const auto& e : palette) {
                 body.insert(body.end(), e.begin(), e.end());
             }
-            chunk(out, "PLTE", body);
+            Chunk(out, "PLTE", body);
         }
         if (!transparency.empty()) {
-            chunk(out, "tRNS", transparency);
+            Chunk(out, "tRNS", transparency);
         }
-        chunk(out, "IDAT", zlibStored(scanlines()));
+        Chunk(out, "IDAT", ZlibStored(Scanlines()));
         if (writeImageEnd) {
-            chunk(out, "IEND", {});
+            Chunk(out, "IEND", {});
         }
         return out;
     }
 
 private:
-    static void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    static void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
         for (int i = 3; i >= 0; --i) {
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         }
     }
 
-    static void chunk(std::vector<std::uint8_t>& out, const char* type,
+    static void Chunk(std::vector<std::uint8_t>& out, const char* type,
                       const std::vector<std::uint8_t>& body) {
-        put32(out, static_cast<std::uint32_t>(body.size()));
+        Put32(out, static_cast<std::uint32_t>(body.size()));
         const std::size_t start = out.size();
         out.insert(out.end(), type, type + 4);
         out.insert(out.end(), body.begin(), body.end());
-        put32(out, crc(out.data() + start, out.size() - start));
+        Put32(out, Crc(out.data() + start, out.size() - start));
     }
 
     // Rows of the given pixels, filter 0, samples packed big-endian at bitDepth bits.
-    void appendRows(std::vector<std::uint8_t>& out, const std::vector<int>& xs,
+    void AppendRows(std::vector<std::uint8_t>& out, const std::vector<int>& xs,
                     const std::vector<int>& ys) const {
         if (xs.empty()) {
             return;
@@ -103,7 +103,7 @@ private:
             std::uint32_t acc = 0;
             int bits = 0;
             for (int x : xs) {
-                for (int c = 0; c < channels(); ++c) {
+                for (int c = 0; c < Channels(); ++c) {
                     const std::uint32_t v = sample(x, y, c) & ((1u << bitDepth) - 1);
                     acc = (acc << bitDepth) | v;
                     bits += bitDepth;
@@ -119,7 +119,7 @@ private:
         }
     }
 
-    std::vector<std::uint8_t> scanlines() const {
+    std::vector<std::uint8_t> Scanlines() const {
         std::vector<std::uint8_t> out;
         auto range = [](int start, int step, int end) {
             std::vector<int> v;
@@ -129,7 +129,7 @@ private:
             return v;
         };
         if (interlace == 0) {
-            appendRows(out, range(0, 1, width), range(0, 1, height));
+            AppendRows(out, range(0, 1, width), range(0, 1, height));
             return out;
         }
         const int xs[7] = {0, 4, 0, 2, 0, 1, 0};
@@ -137,12 +137,12 @@ private:
         const int dx[7] = {8, 8, 4, 4, 2, 2, 1};
         const int dy[7] = {8, 8, 8, 4, 4, 2, 2};
         for (int pass = 0; pass < 7; ++pass) {
-            appendRows(out, range(xs[pass], dx[pass], width), range(ys[pass], dy[pass], height));
+            AppendRows(out, range(xs[pass], dx[pass], width), range(ys[pass], dy[pass], height));
         }
         return out;
     }
 
-    static std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& data) {
+    static std::vector<std::uint8_t> ZlibStored(const std::vector<std::uint8_t>& data) {
         std::vector<std::uint8_t> out = {0x78, 0x01};
         std::size_t pos = 0;
         do {
@@ -163,7 +163,7 @@ private:
             a = (a + v) % 65521;
             b = (b + a) % 65521;
         }
-        put32(out, (b << 16) | a);
+        Put32(out, (b << 16) | a);
         return out;
     }
 };

@@ -12,26 +12,26 @@ TEST(Surface16, SizeClipAndFill) {
     for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, 4}, std::pair{4, -3}}) {
         const Surface16 s(w, h, 7);
         EXPECT_TRUE(s.empty());
-        EXPECT_TRUE(s.pixels().empty());
-        EXPECT_TRUE(s.clip().empty());
+        EXPECT_TRUE(s.Pixels().empty());
+        EXPECT_TRUE(s.Clip().empty());
     }
     Surface16 s(5, 4, 7);
-    EXPECT_EQ(s.clip(), (Rect{0, 0, 5, 4}));
-    s.setClip(Rect{-10, 2, 3, 100});
-    EXPECT_EQ(s.clip(), (Rect{0, 2, 3, 4}));
-    s.fill(Rect{1, 0, 10, 10}, 9);
-    EXPECT_EQ(s.pixel(0, 3), 7);
-    EXPECT_EQ(s.pixel(1, 1), 7);
-    EXPECT_EQ(s.pixel(1, 2), 9);
-    EXPECT_EQ(s.pixel(2, 3), 9);
-    EXPECT_EQ(s.pixel(3, 3), 7);
-    s.setClip(Rect{10, 10, 20, 20});  // entirely off the surface: nothing is drawable
-    EXPECT_TRUE(s.clip().empty());
-    s.fill(1);
-    EXPECT_EQ(s.pixel(1, 2), 9);
-    s.resetClip();
-    s.fill(1);
-    for (Pixel16 p : s.pixels()) {
+    EXPECT_EQ(s.Clip(), (Rect{0, 0, 5, 4}));
+    s.SetClip(Rect{-10, 2, 3, 100});
+    EXPECT_EQ(s.Clip(), (Rect{0, 2, 3, 4}));
+    s.Fill(Rect{1, 0, 10, 10}, 9);
+    EXPECT_EQ(s.Pixel(0, 3), 7);
+    EXPECT_EQ(s.Pixel(1, 1), 7);
+    EXPECT_EQ(s.Pixel(1, 2), 9);
+    EXPECT_EQ(s.Pixel(2, 3), 9);
+    EXPECT_EQ(s.Pixel(3, 3), 7);
+    s.SetClip(Rect{10, 10, 20, 20});  // entirely off the surface: nothing is drawable
+    EXPECT_TRUE(s.Clip().empty());
+    s.Fill(1);
+    EXPECT_EQ(s.Pixel(1, 2), 9);
+    s.ResetClip();
+    s.Fill(1);
+    for (Pixel16 p : s.Pixels()) {
         ASSERT_EQ(p, 1);
     }
 }

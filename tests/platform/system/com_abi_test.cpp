@@ -92,7 +92,7 @@ TEST(Bstr, Utf8ConversionTable) {
         UniqueBstr s(BstrFromUtf8(c.utf8));
         ASSERT_NE(s.get(), nullptr);
         EXPECT_EQ(std::u16string(s.get(), s.size()), c.utf16) << c.utf8;
-        EXPECT_EQ(s.utf8(), c.back);
+        EXPECT_EQ(s.Utf8(), c.back);
     }
     const char16_t lone[] = {u'x', 0xD800, u'y'};
     EXPECT_EQ(Utf8FromUtf16(lone, 3), "x\xEF\xBF\xBDy");
@@ -102,10 +102,10 @@ TEST(Bstr, UniqueBstrOwnsAndReleases) {
     UniqueBstr a(SysAllocString(u"one"));
     UniqueBstr b = std::move(a);
     EXPECT_EQ(a.get(), nullptr);
-    EXPECT_EQ(b.utf8(), "one");
-    *b.out() = SysAllocString(u"two");
-    EXPECT_EQ(b.utf8(), "two");
-    BSTR raw = b.release();
+    EXPECT_EQ(b.Utf8(), "one");
+    *b.Out() = SysAllocString(u"two");
+    EXPECT_EQ(b.Utf8(), "two");
+    BSTR raw = b.Release();
     EXPECT_EQ(b.get(), nullptr);
     EXPECT_TRUE(SysReAllocStringLen(&raw, u"three", 5));
     EXPECT_EQ(Utf8FromBstr(raw), "three");

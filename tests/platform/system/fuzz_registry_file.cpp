@@ -8,10 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using zorbrix::platform::RegistryTree;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    RegistryTree::ParseResult first = RegistryTree::parse(text);
-    std::string written = first.tree.serialize();
-    RegistryTree::ParseResult second = RegistryTree::parse(written);
-    if (second.damaged() || !(second.tree == first.tree) || second.tree.serialize() != written)
+    RegistryTree::ParseResult first = RegistryTree::Parse(text);
+    std::string written = first.tree.Serialize();
+    RegistryTree::ParseResult second = RegistryTree::Parse(written);
+    if (second.Damaged() || !(second.tree == first.tree) || second.tree.Serialize() != written)
         __builtin_trap();
     return 0;
 }

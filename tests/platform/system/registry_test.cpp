@@ -55,7 +55,7 @@ int WaitChild(pid_t pid) {
 
 struct Warnings {
     std::vector<std::string> messages;
-    Registry::WarningHandler handler() {
+    Registry::WarningHandler Handler() {
         return [this](std::string_view m) { messages.emplace_back(m); };
     }
 };
@@ -63,57 +63,57 @@ struct Warnings {
 TEST(Registry, ValuesOfEveryTypeSurviveARestartOfTheProcess) {
     TempFolder dir;
     pid_t writer = StartChild([&] {
-        Registry r(dir.path() / "store");
-        bool ok = r.writeString("\\SOFTWARE\\Zorbrix\\Zorbrix2\\", "", "/opt/zorbrix/") &&
-                  r.writeInteger("Software\\Zorbrix\\Zorbrix2", "CheckInternet", -7) &&
-                  r.writeBinary("Software\\Zorbrix\\Zorbrix2", "Blob", {0, 255, 10}) &&
-                  r.createKey("Software\\Zorbrix\\Zorbrix2\\Local Top List");
+        Registry r(dir.Path() / "store");
+        bool ok = r.WriteString("\\SOFTWARE\\Zorbrix\\Zorbrix2\\", "", "/opt/zorbrix/") &&
+                  r.WriteInteger("Software\\Zorbrix\\Zorbrix2", "CheckInternet", -7) &&
+                  r.WriteBinary("Software\\Zorbrix\\Zorbrix2", "Blob", {0, 255, 10}) &&
+                  r.CreateKey("Software\\Zorbrix\\Zorbrix2\\Local Top List");
         return ok ? 0 : 3;
     });
     ASSERT_EQ(WaitChild(writer), 0);
 
-    Registry r(dir.path() / "store");
-    EXPECT_EQ(r.readString("software\\zorbrix\\zorbrix2", ""), "/opt/zorbrix/");
-    EXPECT_EQ(r.readInteger("Software\\Zorbrix\\Zorbrix2", "checkinternet"), -7);
-    EXPECT_EQ(r.readValue("Software\\Zorbrix\\Zorbrix2", "Blob"), RegistryValue::Binary({0, 255, 10}));
-    EXPECT_TRUE(r.keyExists("Software\\Zorbrix\\Zorbrix2\\Local Top List"));
-    EXPECT_EQ(r.subKeys("Software\\Zorbrix\\Zorbrix2"), std::vector<std::string>{"Local Top List"});
-    EXPECT_EQ(r.valueNames("Software\\Zorbrix\\Zorbrix2").size(), 3u);
+    Registry r(dir.Path() / "store");
+    EXPECT_EQ(r.ReadString("software\\zorbrix\\zorbrix2", ""), "/opt/zorbrix/");
+    EXPECT_EQ(r.ReadInteger("Software\\Zorbrix\\Zorbrix2", "checkinternet"), -7);
+    EXPECT_EQ(r.ReadValue("Software\\Zorbrix\\Zorbrix2", "Blob"), RegistryValue::Binary({0, 255, 10}));
+    EXPECT_TRUE(r.KeyExists("Software\\Zorbrix\\Zorbrix2\\Local Top List"));
+    EXPECT_EQ(r.SubKeys("Software\\Zorbrix\\Zorbrix2"), std::vector<std::string>{"Local Top List"});
+    EXPECT_EQ(r.ValueNames("Software\\Zorbrix\\Zorbrix2").size(), 3u);
     // The type is kept: an integer is not a string.
-    EXPECT_EQ(r.readString("Software\\Zorbrix\\Zorbrix2", "CheckInternet"), std::nullopt);
+    EXPECT_EQ(r.ReadString("Software\\Zorbrix\\Zorbrix2", "CheckInternet"), std::nullopt);
 
     // The child sees what the parent writes, too.
-    ASSERT_TRUE(r.writeString("Software\\Zorbrix\\Zorbrix2", "Bif", "Demo2.bif"));
+    ASSERT_TRUE(r.WriteString("Software\\Zorbrix\\Zorbrix2", "Bif", "Demo2.bif"));
     pid_t reader = StartChild([&] {
-        Registry again(dir.path() / "store");
-        return again.readString("Software\\Zorbrix\\Zorbrix2", "BIF") == "Demo2.bif" ? 0 : 4;
+        Registry again(dir.Path() / "store");
+        return again.ReadString("Software\\Zorbrix\\Zorbrix2", "BIF") == "Demo2.bif" ? 0 : 4;
     });
     EXPECT_EQ(WaitChild(reader), 0);
 }
 
 TEST(Registry, DeleteValueAndKeyTree) {
     TempFolder dir;
-    Registry r(dir.path());
-    ASSERT_TRUE(r.writeInteger("A\\B\\C", "x", 1));
-    ASSERT_TRUE(r.writeInteger("A\\B", "y", 2));
+    Registry r(dir.Path());
+    ASSERT_TRUE(r.WriteInteger("A\\B\\C", "x", 1));
+    ASSERT_TRUE(r.WriteInteger("A\\B", "y", 2));
     std::string error;
-    EXPECT_FALSE(r.deleteValue("A\\B", "missing", &error));
+    EXPECT_FALSE(r.DeleteValue("A\\B", "missing", &error));
     EXPECT_EQ(error, "value not found");
-    EXPECT_TRUE(r.deleteValue("a\\b", "Y"));
-    EXPECT_FALSE(r.valueExists("A\\B", "y"));
-    EXPECT_TRUE(r.deleteKey("A\\B"));
-    EXPECT_FALSE(r.keyExists("A\\B\\C"));
-    EXPECT_TRUE(r.keyExists("A"));
-    EXPECT_FALSE(r.deleteKey("A\\B", &error));
+    EXPECT_TRUE(r.DeleteValue("a\\b", "Y"));
+    EXPECT_FALSE(r.ValueExists("A\\B", "y"));
+    EXPECT_TRUE(r.DeleteKey("A\\B"));
+    EXPECT_FALSE(r.KeyExists("A\\B\\C"));
+    EXPECT_TRUE(r.KeyExists("A"));
+    EXPECT_FALSE(r.DeleteKey("A\\B", &error));
     EXPECT_EQ(error, "key not found");
-    EXPECT_EQ(r.openKey("A\\B", false), std::nullopt);
-    auto k = r.openKey("A\\New", true);
+    EXPECT_EQ(r.OpenKey("A\\B", false), std::nullopt);
+    auto k = r.OpenKey("A\\New", true);
     ASSERT_TRUE(k.has_value());
-    EXPECT_TRUE(k->writeString("n", "v"));
-    EXPECT_EQ(r.readString("A\\New", "n"), "v");
-    auto sub = k->openSubKey("Deeper", true);
+    EXPECT_TRUE(k->WriteString("n", "v"));
+    EXPECT_EQ(r.ReadString("A\\New", "n"), "v");
+    auto sub = k->OpenSubKey("Deeper", true);
     ASSERT_TRUE(sub.has_value());
-    EXPECT_EQ(sub->path(), "A\\New\\Deeper");
+    EXPECT_EQ(sub->Path(), "A\\New\\Deeper");
 }
 
 TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
@@ -127,9 +127,9 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
             char c;
             if (::read(go[0], &c, 1) != 0)
                 return 5;  // wait until the parent closes the pipe
-            Registry r(dir.path());
+            Registry r(dir.Path());
             for (int i = 0; i < kPerProcess; ++i) {
-                if (!r.writeInteger("Software\\Race", std::string(prefix) + std::to_string(i), i))
+                if (!r.WriteInteger("Software\\Race", std::string(prefix) + std::to_string(i), i))
                     return 6;
             }
             return 0;
@@ -142,35 +142,35 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(WaitChild(a), 0);
     EXPECT_EQ(WaitChild(b), 0);
 
-    Registry r(dir.path());
-    EXPECT_EQ(r.valueNames("Software\\Race").size(), 2u * kPerProcess);
+    Registry r(dir.Path());
+    EXPECT_EQ(r.ValueNames("Software\\Race").size(), 2u * kPerProcess);
     for (int i = 0; i < kPerProcess; ++i) {
-        EXPECT_EQ(r.readInteger("Software\\Race", "a" + std::to_string(i)), i);
-        EXPECT_EQ(r.readInteger("Software\\Race", "b" + std::to_string(i)), i);
+        EXPECT_EQ(r.ReadInteger("Software\\Race", "a" + std::to_string(i)), i);
+        EXPECT_EQ(r.ReadInteger("Software\\Race", "b" + std::to_string(i)), i);
     }
 }
 
 TEST(Registry, AWriteReplacesTheStoreFile) {
     TempFolder dir;
-    Registry r(dir.path());
-    ASSERT_TRUE(r.writeInteger("Software\\Swap", "n", 1));
+    Registry r(dir.Path());
+    ASSERT_TRUE(r.WriteInteger("Software\\Swap", "n", 1));
     struct stat before {};
-    ASSERT_EQ(::stat(r.filePath().c_str(), &before), 0);
-    ASSERT_TRUE(r.writeInteger("Software\\Swap", "n", 2));
+    ASSERT_EQ(::stat(r.FilePath().c_str(), &before), 0);
+    ASSERT_TRUE(r.WriteInteger("Software\\Swap", "n", 2));
     struct stat after {};
-    ASSERT_EQ(::stat(r.filePath().c_str(), &after), 0);
+    ASSERT_EQ(::stat(r.FilePath().c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
 }
 
 TEST(Registry, AReaderNeverSeesAHalfWrittenStore) {
     TempFolder dir;
     constexpr std::size_t kBlob = 1 << 20;
-    Registry r(dir.path());
-    ASSERT_TRUE(r.writeString("Software\\Big", "blob", std::string(kBlob, 'Q')));
+    Registry r(dir.Path());
+    ASSERT_TRUE(r.WriteString("Software\\Big", "blob", std::string(kBlob, 'Q')));
     pid_t child = StartChild([&] {
-        Registry w(dir.path());
+        Registry w(dir.Path());
         for (int i = 0; i < 30; ++i) {
-            if (!w.writeString("Software\\Big", "blob", std::string(kBlob, i % 2 ? 'Q' : 'W')))
+            if (!w.WriteString("Software\\Big", "blob", std::string(kBlob, i % 2 ? 'Q' : 'W')))
                 return 6;
         }
         return 0;
@@ -182,7 +182,7 @@ TEST(Registry, AReaderNeverSeesAHalfWrittenStore) {
     bool reaped = false;
     while (!reaped && reads < 100000) {
         reaped = ::waitpid(child, &status, WNOHANG) == child;
-        const std::string text = ReadFile(r.filePath());
+        const std::string text = ReadFile(r.FilePath());
         const auto q = std::count(text.begin(), text.end(), 'Q');
         const auto w = std::count(text.begin(), text.end(), 'W');
         if (!((q == static_cast<long>(kBlob) && w == 0) || (w == static_cast<long>(kBlob) && q == 0)))
@@ -193,31 +193,31 @@ TEST(Registry, AReaderNeverSeesAHalfWrittenStore) {
     EXPECT_EQ(code, 0);
     EXPECT_GT(reads, 0);
     EXPECT_EQ(torn, 0);
-    EXPECT_EQ(r.readString("Software\\Big", "blob").value_or("").size(), kBlob);
+    EXPECT_EQ(r.ReadString("Software\\Big", "blob").value_or("").size(), kBlob);
 }
 
 TEST(Registry, WriteFromInsideAChangeFailsInsteadOfHanging) {
     TempFolder dir;
-    Registry r(dir.path());
+    Registry r(dir.Path());
     bool inner = true;
     std::string innerError;
-    ASSERT_TRUE(r.update([&](RegistryTree& t) {
-        inner = r.writeInteger("Software", "inner", 1, &innerError);
-        t.findOrCreate("Software")->setValue("outer", RegistryValue::Integer(2));
+    ASSERT_TRUE(r.Update([&](RegistryTree& t) {
+        inner = r.WriteInteger("Software", "inner", 1, &innerError);
+        t.FindOrCreate("Software")->SetValue("outer", RegistryValue::Integer(2));
         return true;
     }));
     EXPECT_FALSE(inner);
     EXPECT_FALSE(innerError.empty());
-    EXPECT_EQ(r.readInteger("Software", "outer"), 2);
-    EXPECT_TRUE(r.writeInteger("Software", "after", 3));
+    EXPECT_EQ(r.ReadInteger("Software", "outer"), 2);
+    EXPECT_TRUE(r.WriteInteger("Software", "after", 3));
 }
 
 TEST(Registry, MissingStoreReadsEmptyWithoutWarning) {
     TempFolder dir;
     Warnings w;
-    Registry r(dir.path() / "not yet", w.handler());
-    EXPECT_FALSE(r.keyExists("Software"));
-    EXPECT_EQ(r.readString("Software", "x"), std::nullopt);
+    Registry r(dir.Path() / "not yet", w.Handler());
+    EXPECT_FALSE(r.KeyExists("Software"));
+    EXPECT_EQ(r.ReadString("Software", "x"), std::nullopt);
     EXPECT_TRUE(w.messages.empty());
 }
 
@@ -226,25 +226,25 @@ TEST(Registry, GarbageStoreIsReportedOnceAndReplacedByTheNextWrite) {
     const std::string garbage("\x89PNG\r\n\x1a\n\0\0garbage", 17);
     WriteFile(dir / "registry.txt", garbage);
     Warnings w;
-    Registry r(dir.path(), w.handler());
-    EXPECT_EQ(r.readString("Software", "x"), std::nullopt);
-    EXPECT_EQ(r.readString("Software", "y"), std::nullopt);
+    Registry r(dir.Path(), w.Handler());
+    EXPECT_EQ(r.ReadString("Software", "x"), std::nullopt);
+    EXPECT_EQ(r.ReadString("Software", "y"), std::nullopt);
     ASSERT_EQ(w.messages.size(), 1u);
     EXPECT_NE(w.messages[0].find("damaged"), std::string::npos);
 
-    ASSERT_TRUE(r.writeString("Software", "x", "after"));
+    ASSERT_TRUE(r.WriteString("Software", "x", "after"));
     EXPECT_EQ(ReadFile(dir / "registry.txt.damaged"), garbage);
-    EXPECT_FALSE(RegistryTree::parse(ReadFile(dir / "registry.txt")).damaged());
-    EXPECT_EQ(r.readString("Software", "x"), "after");
+    EXPECT_FALSE(RegistryTree::Parse(ReadFile(dir / "registry.txt")).Damaged());
+    EXPECT_EQ(r.ReadString("Software", "x"), "after");
     EXPECT_EQ(w.messages.size(), 1u);
 }
 
 TEST(Registry, TruncatedStoreKeepsWhatCanBeRead) {
     TempFolder dir;
     {
-        Registry r(dir.path());
-        ASSERT_TRUE(r.writeString("Software\\A", "first", "1"));
-        ASSERT_TRUE(r.writeString("Software\\B", "second", "2"));
+        Registry r(dir.Path());
+        ASSERT_TRUE(r.WriteString("Software\\A", "first", "1"));
+        ASSERT_TRUE(r.WriteString("Software\\B", "second", "2"));
     }
     std::string text = ReadFile(dir / "registry.txt");
     std::size_t cut = text.find("second");
@@ -252,13 +252,13 @@ TEST(Registry, TruncatedStoreKeepsWhatCanBeRead) {
     WriteFile(dir / "registry.txt", text.substr(0, cut));
 
     Warnings w;
-    Registry r(dir.path(), w.handler());
-    EXPECT_EQ(r.readString("Software\\A", "first"), "1");
-    EXPECT_EQ(r.readString("Software\\B", "second"), std::nullopt);
+    Registry r(dir.Path(), w.Handler());
+    EXPECT_EQ(r.ReadString("Software\\A", "first"), "1");
+    EXPECT_EQ(r.ReadString("Software\\B", "second"), std::nullopt);
     EXPECT_EQ(w.messages.size(), 1u);
-    ASSERT_TRUE(r.writeString("Software\\B", "second", "again"));
-    EXPECT_EQ(r.readString("Software\\A", "first"), "1");
-    EXPECT_EQ(r.readString("Software\\B", "second"), "again");
+    ASSERT_TRUE(r.WriteString("Software\\B", "second", "again"));
+    EXPECT_EQ(r.ReadString("Software\\A", "first"), "1");
+    EXPECT_EQ(r.ReadString("Software\\B", "second"), "again");
 }
 
 TEST(Registry, UnwritableStoreReportsTheFailure) {
@@ -266,7 +266,7 @@ TEST(Registry, UnwritableStoreReportsTheFailure) {
     WriteFile(dir / "plainfile", "not a folder");
     Registry r(dir / "plainfile" / "store");
     std::string error;
-    EXPECT_FALSE(r.writeString("Software", "x", "y", &error));
+    EXPECT_FALSE(r.WriteString("Software", "x", "y", &error));
     EXPECT_FALSE(error.empty());
     RegistryIniFile ini(r, "\\SOFTWARE\\Orvane\\");
     EXPECT_THROW(ini.WriteString("Zorbrix", "Bif", "Demo2.bif"), ERegistryException);
@@ -300,7 +300,7 @@ TEST(Registry, DefaultFolderFollowsTheEnvironment) {
 
 TEST(RegistryIniFile, SectionsAreSubkeysAndReadsFallBackToDefaults) {
     TempFolder dir;
-    Registry r(dir.path());
+    Registry r(dir.Path());
     RegistryIniFile ini(r, "\\SOFTWARE\\Orvane\\");
     EXPECT_EQ(ini.ReadString("Zorbrix", "Bif", "Zorbrix2.bif"), "Zorbrix2.bif");
     EXPECT_EQ(ini.ReadInteger("Zorbrix", "PlayAVI", 1), 1);
@@ -312,9 +312,9 @@ TEST(RegistryIniFile, SectionsAreSubkeysAndReadsFallBackToDefaults) {
     ini.WriteString("Zorbrix", "Number", " 42 ");
     ini.WriteString("Zorbrix", "Hex", "$FFFFFFFF");
     ini.WriteString("Zorbrix", "Word", "yes");
-    r.writeBinary("SOFTWARE\\Orvane\\Zorbrix", "Blob", {1});
+    r.WriteBinary("SOFTWARE\\Orvane\\Zorbrix", "Blob", {1});
 
-    EXPECT_EQ(r.readString("Software\\Orvane\\Zorbrix", ""), "/opt/zorbrix/");
+    EXPECT_EQ(r.ReadString("Software\\Orvane\\Zorbrix", ""), "/opt/zorbrix/");
     EXPECT_EQ(ini.ReadString("zorbrix", "", "-"), "/opt/zorbrix/");
     EXPECT_EQ(ini.ReadString("Zorbrix", "CheckInternet", "-"), "1");
     EXPECT_TRUE(ini.ReadBool("Zorbrix", "CheckInternet", false));

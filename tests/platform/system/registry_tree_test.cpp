@@ -9,42 +9,42 @@ namespace {
 
 RegistryTree SampleTree() {
     RegistryTree t;
-    RegistryKeyNode& game = *t.findOrCreate("Software\\Zorbrix\\Zorbrix2");
-    game.setValue("", RegistryValue::String("/opt/zorbrix/"));
-    game.setValue("CheckInternet", RegistryValue::Integer(1));
-    game.setValue("Negative", RegistryValue::Integer(INT32_MIN));
-    game.setValue("ProxyEnable", RegistryValue::Binary({1, 0, 0, 0}));
-    game.setValue("Empty", RegistryValue::Binary({}));
+    RegistryKeyNode& game = *t.FindOrCreate("Software\\Zorbrix\\Zorbrix2");
+    game.SetValue("", RegistryValue::String("/opt/zorbrix/"));
+    game.SetValue("CheckInternet", RegistryValue::Integer(1));
+    game.SetValue("Negative", RegistryValue::Integer(INT32_MIN));
+    game.SetValue("ProxyEnable", RegistryValue::Binary({1, 0, 0, 0}));
+    game.SetValue("Empty", RegistryValue::Binary({}));
     std::string allBytes;
     for (int c = 1; c < 256; ++c)
         allBytes += static_cast<char>(c);
     allBytes += '\0';
-    game.setValue("Quote\"d \\ name\n", RegistryValue::String(allBytes));
-    t.findOrCreate("Software\\Zorbrix\\Zorbrix2\\Local Top List");  // empty key must persist
-    t.root().setValue("RootValue", RegistryValue::String("at the root"));
+    game.SetValue("Quote\"d \\ name\n", RegistryValue::String(allBytes));
+    t.FindOrCreate("Software\\Zorbrix\\Zorbrix2\\Local Top List");  // empty key must persist
+    t.Root().SetValue("RootValue", RegistryValue::String("at the root"));
     return t;
 }
 
 TEST(RegistryTree, PathsAreNormalisedAndNamesIgnoreCase) {
     RegistryTree t;
-    t.findOrCreate("\\SOFTWARE\\Zorbrix\\")->setValue("Bif", RegistryValue::String("Demo2.bif"));
-    const RegistryKeyNode* k = t.find("software\\\\ZORBRIX");
+    t.FindOrCreate("\\SOFTWARE\\Zorbrix\\")->SetValue("Bif", RegistryValue::String("Demo2.bif"));
+    const RegistryKeyNode* k = t.Find("software\\\\ZORBRIX");
     ASSERT_NE(k, nullptr);
-    EXPECT_EQ(k->name(), "Zorbrix");
-    ASSERT_NE(k->value("BIF"), nullptr);
-    EXPECT_EQ(k->value("bif")->text, "Demo2.bif");
-    EXPECT_EQ(k->valueNames(), std::vector<std::string>{"Bif"});
-    EXPECT_EQ(t.root().childNames(), std::vector<std::string>{"SOFTWARE"});
-    EXPECT_EQ(t.find("Software\\Missing"), nullptr);
+    EXPECT_EQ(k->Name(), "Zorbrix");
+    ASSERT_NE(k->Value("BIF"), nullptr);
+    EXPECT_EQ(k->Value("bif")->text, "Demo2.bif");
+    EXPECT_EQ(k->ValueNames(), std::vector<std::string>{"Bif"});
+    EXPECT_EQ(t.Root().ChildNames(), std::vector<std::string>{"SOFTWARE"});
+    EXPECT_EQ(t.Find("Software\\Missing"), nullptr);
 }
 
 TEST(RegistryTree, EraseRemovesTheWholeTreeButNotTheRoot) {
     RegistryTree t = SampleTree();
-    EXPECT_TRUE(t.erase("software\\zorbrix"));
-    EXPECT_EQ(t.find("Software\\Zorbrix\\Zorbrix2"), nullptr);
-    EXPECT_NE(t.find("Software"), nullptr);
-    EXPECT_FALSE(t.erase("Software\\Zorbrix"));
-    EXPECT_FALSE(t.erase(""));
+    EXPECT_TRUE(t.Erase("software\\zorbrix"));
+    EXPECT_EQ(t.Find("Software\\Zorbrix\\Zorbrix2"), nullptr);
+    EXPECT_NE(t.Find("Software"), nullptr);
+    EXPECT_FALSE(t.Erase("Software\\Zorbrix"));
+    EXPECT_FALSE(t.Erase(""));
 }
 
 TEST(RegistryTree, TooDeepPathIsRefused) {
@@ -52,17 +52,17 @@ TEST(RegistryTree, TooDeepPathIsRefused) {
     std::string path;
     for (std::size_t i = 0; i <= RegistryTree::kMaxDepth; ++i)
         path += "k\\";
-    EXPECT_EQ(t.findOrCreate(path), nullptr);
+    EXPECT_EQ(t.FindOrCreate(path), nullptr);
 }
 
 TEST(RegistryTree, RoundTripKeepsEveryByteAndEmptyKeys) {
     RegistryTree t = SampleTree();
-    std::string text = t.serialize();
-    RegistryTree::ParseResult parsed = RegistryTree::parse(text);
-    EXPECT_FALSE(parsed.damaged()) << parsed.problems.front();
+    std::string text = t.Serialize();
+    RegistryTree::ParseResult parsed = RegistryTree::Parse(text);
+    EXPECT_FALSE(parsed.Damaged()) << parsed.problems.front();
     EXPECT_TRUE(parsed.tree == t);
-    EXPECT_NE(parsed.tree.find("Software\\Zorbrix\\Zorbrix2\\Local Top List"), nullptr);
-    EXPECT_EQ(parsed.tree.serialize(), text);
+    EXPECT_NE(parsed.tree.Find("Software\\Zorbrix\\Zorbrix2\\Local Top List"), nullptr);
+    EXPECT_EQ(parsed.tree.Serialize(), text);
     // One record per line and nothing but printable text besides the line ends.
     for (char c : text)
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
@@ -70,15 +70,15 @@ TEST(RegistryTree, RoundTripKeepsEveryByteAndEmptyKeys) {
 
 TEST(RegistryTree, EveryCutOfAValidFileIsReportedAndKeepsTheLinesBeforeIt) {
     RegistryTree t = SampleTree();
-    std::string text = t.serialize();
+    std::string text = t.Serialize();
     for (std::size_t cut = 0; cut < text.size(); ++cut) {
-        RegistryTree::ParseResult parsed = RegistryTree::parse(std::string_view(text).substr(0, cut));
-        EXPECT_TRUE(parsed.damaged()) << "cut at " << cut;
+        RegistryTree::ParseResult parsed = RegistryTree::Parse(std::string_view(text).substr(0, cut));
+        EXPECT_TRUE(parsed.Damaged()) << "cut at " << cut;
     }
     // Cut just before the end line: all values are still there.
     std::size_t endLine = text.rfind("end ");
-    RegistryTree::ParseResult parsed = RegistryTree::parse(std::string_view(text).substr(0, endLine));
-    EXPECT_TRUE(parsed.damaged());
+    RegistryTree::ParseResult parsed = RegistryTree::Parse(std::string_view(text).substr(0, endLine));
+    EXPECT_TRUE(parsed.Damaged());
     EXPECT_TRUE(parsed.tree == t);
 }
 
@@ -111,12 +111,12 @@ TEST(RegistryTree, BadInputTable) {
         {"last line without newline", head + "end 3", true},
     };
     for (const Case& c : cases) {
-        RegistryTree::ParseResult parsed = RegistryTree::parse(c.text);
-        EXPECT_TRUE(parsed.damaged()) << c.name;
-        const RegistryKeyNode* a = parsed.tree.find("A");
-        bool kept = a && a->value("good") && a->value("good")->number == 5;
+        RegistryTree::ParseResult parsed = RegistryTree::Parse(c.text);
+        EXPECT_TRUE(parsed.Damaged()) << c.name;
+        const RegistryKeyNode* a = parsed.tree.Find("A");
+        bool kept = a && a->Value("good") && a->Value("good")->number == 5;
         EXPECT_EQ(kept, c.keepsGoodValue) << c.name;
-        EXPECT_EQ(parsed.tree.find("A") ? parsed.tree.find("A")->value("x") : nullptr, nullptr) << c.name;
+        EXPECT_EQ(parsed.tree.Find("A") ? parsed.tree.Find("A")->Value("x") : nullptr, nullptr) << c.name;
     }
 }
 
@@ -124,8 +124,8 @@ TEST(RegistryTree, ProblemListStaysSmallForHugeGarbage) {
     std::string garbage(200000, '\n');
     for (std::size_t i = 0; i < garbage.size(); i += 2)
         garbage[i] = '?';
-    RegistryTree::ParseResult parsed = RegistryTree::parse(garbage);
-    EXPECT_TRUE(parsed.damaged());
+    RegistryTree::ParseResult parsed = RegistryTree::Parse(garbage);
+    EXPECT_TRUE(parsed.Damaged());
     EXPECT_LE(parsed.problems.size(), 21u);
 }
 

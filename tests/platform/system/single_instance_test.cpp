@@ -99,7 +99,7 @@ TEST(SingleInstance, GuardHeldByAnotherProcess) {
 TEST(SingleInstance, OnlyTheTwoExactMessagesAreObeyed) {
     test::TempFolder dir;
     bool other = false;
-    auto guard = SingleInstance::Acquire(dir.path(), "zorbrix", &other);
+    auto guard = SingleInstance::Acquire(dir.Path(), "zorbrix", &other);
     ASSERT_NE(guard, nullptr);
     const auto socketPath = dir / "zorbrix.sock";
     for (std::string_view text :
@@ -117,10 +117,10 @@ TEST(SingleInstance, MessagesFromAnotherUserAreDropped) {
         GTEST_SKIP() << "needs to start a process as another user";
     test::TempFolder dir;
     bool other = false;
-    auto guard = SingleInstance::Acquire(dir.path(), "zorbrix", &other);
+    auto guard = SingleInstance::Acquire(dir.Path(), "zorbrix", &other);
     ASSERT_NE(guard, nullptr);
     // Let the other user reach the socket; only the peer check stands in the way.
-    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(dir.Path().c_str(), 0755);
     ::chmod((dir / "zorbrix.sock").c_str(), 0777);
     pid_t child = ::fork();
     if (child == 0) {
@@ -149,7 +149,7 @@ TEST(SingleInstance, FolderOthersCanEnterIsRefused) {
     std::unique_ptr<SingleInstance> guard;
     EXPECT_TRUE(CheckSingleInstance("zorbrix", guard, folder));
     EXPECT_EQ(guard, nullptr);
-    EXPECT_EQ(SingleInstance::Acquire(dir.path(), "../x", &other), nullptr);
+    EXPECT_EQ(SingleInstance::Acquire(dir.Path(), "../x", &other), nullptr);
 }
 
 TEST(SingleInstance, DefaultFolderIsPerUser) {

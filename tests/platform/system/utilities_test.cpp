@@ -91,10 +91,10 @@ TEST_F(ListFilesTest, MatchingRegularFilesAndTheCurrentFolderStaysThere) {
     Make("notes.txt", 10);
     std::filesystem::create_directory(dir_ / "folder.ig");
     std::vector<std::string> list = {"stale"};
-    ListFiles(dir_.path().string(), "*.ig", list);
+    ListFiles(dir_.Path().string(), "*.ig", list);
     std::sort(list.begin(), list.end());
     EXPECT_EQ(list, (std::vector<std::string>{"A.IG", "b.ig"}));
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir_.path()));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir_.Path()));
     // Later relative names are taken from the listed folder.
     EXPECT_TRUE(std::ifstream("notes.txt").good());
 }
@@ -105,7 +105,7 @@ TEST_F(ListFilesTest, FilesAboveTheSizeLimitGoFirst) {
     Make("small2.bif", 5);
     Make("limit.bif", 100);  // not larger than the limit
     std::vector<std::string> list;
-    ListFiles(dir_.path().string(), "*.BIF", list, 100);
+    ListFiles(dir_.Path().string(), "*.BIF", list, 100);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list.front(), "big.bif");
 }
@@ -113,9 +113,9 @@ TEST_F(ListFilesTest, FilesAboveTheSizeLimitGoFirst) {
 TEST_F(ListFilesTest, EmptyMaskStillEntersTheFolder) {
     Make("a.ig", 1);
     std::vector<std::string> list = {"stale"};
-    ListFiles(dir_.path().string(), "", list);
+    ListFiles(dir_.Path().string(), "", list);
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir_.path()));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir_.Path()));
 }
 
 TEST_F(ListFilesTest, MissingFolderThrowsAndLeavesTheCurrentFolder) {
@@ -170,11 +170,11 @@ TEST(FindNoCase, LooseNamesAreFoundWhateverTheirCase) {
     test::TempFolder dir;
     std::filesystem::create_directories(dir / "Resource" / "Forms");
     std::ofstream(dir / "Resource" / "Forms" / "X.BMP") << "x";
-    EXPECT_EQ(FindNoCase(dir.path(), "resource\\forms\\x.bmp"), dir / "Resource" / "Forms" / "X.BMP");
-    EXPECT_EQ(FindNoCase(dir.path(), "Resource/Forms/X.BMP"), dir / "Resource" / "Forms" / "X.BMP");
-    EXPECT_EQ(FindNoCase(dir.path(), "Resource/Forms/y.bmp"), std::nullopt);
+    EXPECT_EQ(FindNoCase(dir.Path(), "resource\\forms\\x.bmp"), dir / "Resource" / "Forms" / "X.BMP");
+    EXPECT_EQ(FindNoCase(dir.Path(), "Resource/Forms/X.BMP"), dir / "Resource" / "Forms" / "X.BMP");
+    EXPECT_EQ(FindNoCase(dir.Path(), "Resource/Forms/y.bmp"), std::nullopt);
     EXPECT_EQ(FindNoCase(dir / "Resource", "../Resource/Forms/X.BMP"), std::nullopt);
-    EXPECT_EQ(FindNoCase(dir.path(), "/Resource/Forms/X.BMP"), std::nullopt);
+    EXPECT_EQ(FindNoCase(dir.Path(), "/Resource/Forms/X.BMP"), std::nullopt);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::u32string wide = decodeUtf8(text);
     const EncodeResult encoded = encodeToCodePage(text, page);
-    if (encoded.ok() && decodeToUtf32(encoded.bytes, page) != wide) {
+    if (encoded.Ok() && decodeToUtf32(encoded.bytes, page) != wide) {
         std::abort();
     }
     if (encoded.error && encoded.error->offset >= text.size()) {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const EncodeResult back = encodeToCodePage(decodeToUtf8(text, page), page);
-    if (!back.ok() || back.bytes != text) {
+    if (!back.Ok() || back.bytes != text) {
         std::abort();
     }
     return 0;

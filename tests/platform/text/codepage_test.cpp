@@ -96,7 +96,7 @@ TEST(CodePage, EveryByteRoundTripsAndNoTwoBytesShareACodePoint) {
         EXPECT_EQ(std::set<char32_t>(wide.begin(), wide.end()).size(), 256u);
         EXPECT_EQ(decodeUtf8(decodeToUtf8(all, page)), wide);
         const EncodeResult back = encodeToCodePage(decodeToUtf8(all, page), page);
-        ASSERT_TRUE(back.ok());
+        ASSERT_TRUE(back.Ok());
         EXPECT_EQ(back.bytes, all);
     }
 }

@@ -19,15 +19,15 @@ void drawLine(benchmark::State& state, bool cached, int escapement) {
     const FontSpec font{"Arial", static_cast<int>(state.range(0)), {}, escapement};
     const TextPaint paint(rgb565(255, 255, 0), kTextCenter | kTextSingleLine | kTextVCenter);
     const Rect rect{0, 200, 800, 400};
-    fonts.drawText(surface, rect, EncodedText::utf8(kLine), font, paint);
+    fonts.DrawText(surface, rect, EncodedText::Utf8(kLine), font, paint);
     for (auto _ : state) {
         if (!cached) {
-            fonts.clearGlyphCache();
+            fonts.ClearGlyphCache();
         }
-        benchmark::DoNotOptimize(fonts.drawText(surface, rect, EncodedText::utf8(kLine), font, paint));
+        benchmark::DoNotOptimize(fonts.DrawText(surface, rect, EncodedText::Utf8(kLine), font, paint));
     }
     state.SetItemsProcessed(state.iterations() * 40);
-    state.counters["cache_entries"] = static_cast<double>(fonts.glyphCacheStats().entries);
+    state.counters["cache_entries"] = static_cast<double>(fonts.CacheStats().entries);
 }
 
 void BM_DrawLineCached(benchmark::State& state) {
@@ -47,7 +47,7 @@ void BM_MeasureLine(benchmark::State& state) {
     FontLibrary& fonts = library();
     const FontSpec font{"Arial", 18, {}, 0};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fonts.textExtent(EncodedText::utf8(kLine), font));
+        benchmark::DoNotOptimize(fonts.MeasureExtent(EncodedText::Utf8(kLine), font));
     }
 }
 

@@ -55,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view text(reinterpret_cast<const char*>(data + 12), size - 12);
     const EncodedText encoded =
-        (data[2] & 8) != 0 ? EncodedText::utf8(text) : EncodedText::ansi(text, data[0]);
+        (data[2] & 8) != 0 ? EncodedText::Utf8(text) : EncodedText::Ansi(text, data[0]);
 
     // Made once: what an input draws is drawn over by the next, and making it per input cost a
     // fifth of the run.
     static Surface16 surface(160, 100, 0);
-    library().drawText(surface, rect, encoded, font, paint);
-    library().measureText(rect, encoded, font, paint.flags);
+    library().DrawText(surface, rect, encoded, font, paint);
+    library().MeasureText(rect, encoded, font, paint.flags);
     return 0;
 }

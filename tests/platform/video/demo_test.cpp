@@ -34,7 +34,7 @@ int countNear(const platform::Image& image, platform::Rect area, std::uint32_t c
     int n = 0;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
-            const std::uint32_t p = image.at(x, y);
+            const std::uint32_t p = image.At(x, y);
             bool near = true;
             for (int shift : {0, 8, 16}) {
                 near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
@@ -86,30 +86,30 @@ TEST(DemoScene, FrameIsAPureFunctionOfTickAndInput) {
     input.mouseX = 300;
     input.mouseY = 200;
     input.keysHeld = {platform::vk::Left, platform::vk::Space};
-    scene.draw(a, 77, input);
-    other.draw(b, 77, input);
-    EXPECT_TRUE(std::equal(a.pixels().begin(), a.pixels().end(), b.pixels().begin()));
+    scene.Draw(a, 77, input);
+    other.Draw(b, 77, input);
+    EXPECT_TRUE(std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin()));
 
-    other.draw(b, 78, input);
-    EXPECT_FALSE(std::equal(a.pixels().begin(), a.pixels().end(), b.pixels().begin()));
+    other.Draw(b, 78, input);
+    EXPECT_FALSE(std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin()));
     input.mouseX = 301;
-    other.draw(b, 77, input);
-    EXPECT_FALSE(std::equal(a.pixels().begin(), a.pixels().end(), b.pixels().begin()));
+    other.Draw(b, 77, input);
+    EXPECT_FALSE(std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin()));
 }
 
 TEST(DemoScene, ArtKeepsBlackForTheColourKeyOnly) {
     for (const platform::Picture& picture : {makeGemBricks(), makeBalls(), makePointer()}) {
-        ASSERT_TRUE(picture.transparent());
+        ASSERT_TRUE(picture.Transparent());
         int keyed = 0;
         int drawn = 0;
-        for (platform::Pixel16 p : picture.surface().pixels()) {
-            (p == picture.colourKey() ? keyed : drawn) += 1;
+        for (platform::Pixel16 p : picture.Surface().Pixels()) {
+            (p == picture.ColourKey() ? keyed : drawn) += 1;
         }
         EXPECT_GT(keyed, 0);  // round corners and the space around balls stay see-through
         EXPECT_GT(drawn, keyed / 4);
     }
-    EXPECT_EQ(makeGemBricks().patternCount(), kBrickHues);
-    EXPECT_EQ(makeBalls().patternCount(), kBallKinds);
+    EXPECT_EQ(makeGemBricks().PatternCount(), kBrickHues);
+    EXPECT_EQ(makeBalls().PatternCount(), kBallKinds);
 }
 
 TEST(Demo, HeadlessRunWritesASnapshotWithText) {

@@ -17,12 +17,12 @@ class FakeTimerEnvironment final : public platform::TimerEnvironment {
 public:
     explicit FakeTimerEnvironment(std::uint32_t start = 0) : now_(start) {}
 
-    std::uint32_t now() override {
+    std::uint32_t Now() override {
         std::lock_guard lock(mutex_);
         return now_;
     }
 
-    platform::TimerWaitResult wait(std::uint32_t ms) override {
+    platform::TimerWaitResult Wait(std::uint32_t ms) override {
         std::unique_lock lock(mutex_);
         ++waits_;
         if (failCode_ != 0) {
@@ -32,7 +32,7 @@ public:
         waitStart_ = now_;
         waitMs_ = ms;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return !blocked(); });
+        changed_.wait(lock, [this] { return !Blocked(); });
         waiting_ = false;
         if (signalled_) {
             signalled_ = false;
@@ -41,41 +41,41 @@ public:
         return {platform::TimerWaitResult::Kind::TimedOut, 0};
     }
 
-    void signal() override {
+    void Signal() override {
         std::lock_guard lock(mutex_);
         signalled_ = true;
         changed_.notify_all();
     }
 
-    void advance(std::uint32_t ms) {
+    void Advance(std::uint32_t ms) {
         std::lock_guard lock(mutex_);
         now_ += ms;
         changed_.notify_all();
     }
 
     // The next wait reports this system result instead of waiting.
-    void failNextWait(int code) {
+    void FailNextWait(int code) {
         std::lock_guard lock(mutex_);
         failCode_ = code;
         changed_.notify_all();
     }
 
     // The worker sits in a wait that only the test can end.
-    bool idle() {
+    bool Idle() {
         std::lock_guard lock(mutex_);
-        return waiting_ && blocked();
+        return waiting_ && Blocked();
     }
-    bool waitingForever() {
+    bool WaitingForever() {
         std::lock_guard lock(mutex_);
-        return waiting_ && blocked() && waitMs_ == platform::kWaitInfinite;
+        return waiting_ && Blocked() && waitMs_ == platform::kWaitInfinite;
     }
-    std::uint64_t waits() {
+    std::uint64_t Waits() {
         std::lock_guard lock(mutex_);
         return waits_;
     }
 
 private:
-    bool blocked() const {
+    bool Blocked() const {
         if (signalled_) {
             return false;
         }
@@ -99,17 +99,17 @@ private:
 inline bool settle(TGPTimer& timer, FakeTimerEnvironment& environment, bool runTicks = true) {
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < guard) {
-        if (timer.handover().hasPending()) {
+        if (timer.Handover().HasPending()) {
             if (!runTicks) {
                 return true;
             }
-            timer.handover().runPending();
+            timer.Handover().RunPending();
             continue;
         }
-        if (environment.idle() && !timer.handover().hasPending()) {
+        if (environment.Idle() && !timer.Handover().HasPending()) {
             return true;
         }
-        if (!timer.fatalError().empty()) {
+        if (!timer.FatalError().empty()) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(50));

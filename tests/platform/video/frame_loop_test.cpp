@@ -12,22 +12,22 @@ namespace {
 
 struct LoopRig {
     LoopRig()
-        : video(options()),
+        : video(Options()),
           timer(std::make_unique<BackToBackTimerEnvironment>()),
           loop(video, journal, timer) {
-        timer.setInterval(22);
-        timer.setOnTimer([this](TGPTimer&) {
+        timer.SetInterval(22);
+        timer.SetOnTimer([this](TGPTimer&) {
             ++ticks;
             threads.push_back(std::this_thread::get_id());
-            events.push_back(journal.beginTick(ticks));
+            events.push_back(journal.BeginTick(ticks));
             if (onTick) {
                 onTick(ticks);
             }
         });
-        timer.setEnabled(true);
-        timer.restart();
+        timer.SetEnabled(true);
+        timer.Restart();
     }
-    static VideoOptions options() {
+    static VideoOptions Options() {
         VideoOptions o;
         o.backend = VideoOptions::Backend::Headless;
         return o;
@@ -47,12 +47,12 @@ TEST(FrameLoop, RunsTicksInTheMainThreadUntilQuit) {
     LoopRig rig;
     rig.onTick = [&](std::uint32_t tick) {
         if (tick == 5) {
-            rig.loop.quit();
+            rig.loop.Quit();
         }
     };
-    rig.loop.run();
+    rig.loop.Run();
     EXPECT_EQ(rig.ticks, 5u);
-    EXPECT_FALSE(rig.loop.closedByWindow());
+    EXPECT_FALSE(rig.loop.ClosedByWindow());
     for (std::thread::id id : rig.threads) {
         EXPECT_EQ(id, std::this_thread::get_id());
     }
@@ -60,33 +60,33 @@ TEST(FrameLoop, RunsTicksInTheMainThreadUntilQuit) {
 
 TEST(FrameLoop, DeviceInputReachesTheJournalAtTheNextTick) {
     LoopRig rig;
-    rig.video.injectInput(InputEvent::keyDown(vk::Left));
+    rig.video.InjectInput(InputEvent::KeyDown(vk::Left));
     rig.onTick = [&](std::uint32_t tick) {
         if (tick == 2) {
-            rig.video.injectInput(InputEvent::keyUp(vk::Left));
+            rig.video.InjectInput(InputEvent::KeyUp(vk::Left));
         }
-        if (rig.journal.state().keyHeld(vk::Left) == false && tick > 1) {
-            rig.loop.quit();
+        if (rig.journal.State().KeyHeld(vk::Left) == false && tick > 1) {
+            rig.loop.Quit();
         }
     };
-    rig.loop.run();
+    rig.loop.Run();
     // The press came before the first tick; the release, raised during tick 2, took effect at
     // the first tick after the loop had taken it in.
     ASSERT_GE(rig.events.size(), 3u);
-    EXPECT_EQ(rig.events[0], std::vector<InputEvent>{InputEvent::keyDown(vk::Left)});
+    EXPECT_EQ(rig.events[0], std::vector<InputEvent>{InputEvent::KeyDown(vk::Left)});
     EXPECT_TRUE(rig.events[1].empty());
-    EXPECT_EQ(rig.events.back(), std::vector<InputEvent>{InputEvent::keyUp(vk::Left)});
+    EXPECT_EQ(rig.events.back(), std::vector<InputEvent>{InputEvent::KeyUp(vk::Left)});
 }
 
 TEST(FrameLoop, ClosingTheWindowEndsTheLoop) {
     LoopRig rig;
     rig.onTick = [&](std::uint32_t tick) {
         if (tick == 3) {
-            rig.video.injectWindowEvent(WindowEvent::Quit);
+            rig.video.InjectWindowEvent(WindowEvent::Quit);
         }
     };
-    rig.loop.run();
-    EXPECT_TRUE(rig.loop.closedByWindow());
+    rig.loop.Run();
+    EXPECT_TRUE(rig.loop.ClosedByWindow());
     EXPECT_EQ(rig.ticks, 3u);
 }
 
@@ -95,23 +95,23 @@ TEST(FrameLoop, NoTicksWhileAnotherApplicationIsInFront) {
     std::uint32_t atDeactivation = 0;
     int deactivations = 0;
     std::thread comeBack;
-    rig.timer.setOnDeactivate([&](TGPTimer&) { ++deactivations; });
+    rig.timer.SetOnDeactivate([&](TGPTimer&) { ++deactivations; });
     rig.onTick = [&](std::uint32_t tick) {
         if (tick == 3) {
-            rig.video.injectWindowEvent(WindowEvent::Deactivated);
+            rig.video.InjectWindowEvent(WindowEvent::Deactivated);
         }
         if (tick == 6) {
-            rig.loop.quit();
+            rig.loop.Quit();
         }
     };
     rig.loop.onWindowEvent = [&](WindowEvent event) {
         if (event == WindowEvent::Deactivated) {
             atDeactivation = rig.ticks;
-            EXPECT_FALSE(rig.timer.appActive());
+            EXPECT_FALSE(rig.timer.AppActive());
             // Let the loop go round a few times with the timer idle before coming back.
             comeBack = std::thread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                rig.video.injectWindowEvent(WindowEvent::Activated);
+                rig.video.InjectWindowEvent(WindowEvent::Activated);
             });
         } else if (event == WindowEvent::Activated) {
             // At most the tick that was already handed over when the loop saw the change; on
@@ -119,7 +119,7 @@ TEST(FrameLoop, NoTicksWhileAnotherApplicationIsInFront) {
             EXPECT_LE(rig.ticks, atDeactivation + 1);
         }
     };
-    rig.loop.run();
+    rig.loop.Run();
     comeBack.join();
     EXPECT_EQ(deactivations, 1);
     EXPECT_EQ(atDeactivation, 3u);

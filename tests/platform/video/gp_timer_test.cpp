@@ -21,32 +21,32 @@ struct TimerRig {
         auto environment = std::make_unique<FakeTimerEnvironment>(start);
         env = environment.get();
         timer = std::make_unique<TGPTimer>(std::move(environment));
-        timer->setInterval(interval);
-        timer->setOnTimer([this](TGPTimer&) {
+        timer->SetInterval(interval);
+        timer->SetOnTimer([this](TGPTimer&) {
             ++ticks;
-            tickTimes.push_back(env->now());
+            tickTimes.push_back(env->Now());
         });
     }
 
-    void start() {
-        timer->setEnabled(true);
-        timer->restart();
-        settle();
+    void Start() {
+        timer->SetEnabled(true);
+        timer->Restart();
+        Settle();
     }
-    void settle() { ASSERT_TRUE(testing::settle(*timer, *env)); }
+    void Settle() { ASSERT_TRUE(testing::settle(*timer, *env)); }
     // Advances the clock in one step and returns the ticks that followed.
-    int ticksAfter(std::uint32_t ms) {
+    int TicksAfter(std::uint32_t ms) {
         const int before = ticks;
-        env->advance(ms);
-        settle();
+        env->Advance(ms);
+        Settle();
         return ticks - before;
     }
     // Advances one millisecond at a time, as a running clock would.
-    int ticksStepping(std::uint32_t ms) {
+    int TicksStepping(std::uint32_t ms) {
         const int before = ticks;
         for (std::uint32_t i = 0; i < ms; ++i) {
-            env->advance(1);
-            settle();
+            env->Advance(1);
+            Settle();
         }
         return ticks - before;
     }
@@ -61,48 +61,48 @@ TEST(TGPTimer, StartsWithTheDocumentedFields) {
     TimerRig rig;
     TGPTimer& timer = *rig.timer;
     TGPTimer fresh(std::make_unique<FakeTimerEnvironment>());
-    EXPECT_EQ(fresh.interval(), 20);
-    EXPECT_FALSE(fresh.enabled());
-    EXPECT_TRUE(fresh.appActive());
-    EXPECT_TRUE(fresh.activeOnly());
-    EXPECT_EQ(timer.interval(), 22);
-    EXPECT_THROW(timer.setInterval(-1), std::out_of_range);
-    EXPECT_EQ(timer.interval(), 22);
+    EXPECT_EQ(fresh.Interval(), 20);
+    EXPECT_FALSE(fresh.Enabled());
+    EXPECT_TRUE(fresh.AppActive());
+    EXPECT_TRUE(fresh.ActiveOnly());
+    EXPECT_EQ(timer.Interval(), 22);
+    EXPECT_THROW(timer.SetInterval(-1), std::out_of_range);
+    EXPECT_EQ(timer.Interval(), 22);
 }
 
 TEST(TGPTimer, DisabledSleepsWithoutTimeOutUntilRestart) {
     TimerRig rig;
-    rig.settle();
-    EXPECT_TRUE(rig.env->waitingForever());
-    EXPECT_EQ(rig.ticksAfter(10000), 0);
+    rig.Settle();
+    EXPECT_TRUE(rig.env->WaitingForever());
+    EXPECT_EQ(rig.TicksAfter(10000), 0);
 
     // Enabling by itself wakes nothing: the worker still waits without a time limit.
-    rig.timer->setEnabled(true);
-    EXPECT_EQ(rig.ticksAfter(10000), 0);
-    EXPECT_TRUE(rig.env->waitingForever());
+    rig.timer->SetEnabled(true);
+    EXPECT_EQ(rig.TicksAfter(10000), 0);
+    EXPECT_TRUE(rig.env->WaitingForever());
 
-    rig.timer->restart();
-    rig.settle();
-    EXPECT_FALSE(rig.env->waitingForever());
-    EXPECT_EQ(rig.ticksAfter(21), 0);
-    EXPECT_EQ(rig.ticksAfter(1), 1);
+    rig.timer->Restart();
+    rig.Settle();
+    EXPECT_FALSE(rig.env->WaitingForever());
+    EXPECT_EQ(rig.TicksAfter(21), 0);
+    EXPECT_EQ(rig.TicksAfter(1), 1);
 }
 
 TEST(TGPTimer, NoHandlerMeansNoTicks) {
     TimerRig rig;
-    rig.timer->setOnTimer(nullptr);
-    rig.start();
-    EXPECT_TRUE(rig.env->waitingForever());
-    EXPECT_EQ(rig.ticksAfter(1000), 0);
+    rig.timer->SetOnTimer(nullptr);
+    rig.Start();
+    EXPECT_TRUE(rig.env->WaitingForever());
+    EXPECT_EQ(rig.TicksAfter(1000), 0);
 }
 
 TEST(TGPTimer, TicksOneIntervalApart) {
     TimerRig rig;
-    rig.start();
-    const std::uint32_t started = rig.env->now();
-    EXPECT_EQ(rig.timer->startTime(), started);
-    EXPECT_EQ(rig.timer->nextDue(), started + 22);
-    EXPECT_EQ(rig.ticksStepping(22 * 5), 5);
+    rig.Start();
+    const std::uint32_t started = rig.env->Now();
+    EXPECT_EQ(rig.timer->StartTime(), started);
+    EXPECT_EQ(rig.timer->NextDue(), started + 22);
+    EXPECT_EQ(rig.TicksStepping(22 * 5), 5);
     ASSERT_EQ(rig.tickTimes.size(), 5u);
     for (std::size_t i = 0; i < rig.tickTimes.size(); ++i) {
         EXPECT_EQ(rig.tickTimes[i], started + 22 * (i + 1));
@@ -124,17 +124,17 @@ TEST(TGPTimer, CatchUpAfterABlockedMainThread) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blockedIntervals);
         TimerRig rig;
-        rig.start();
-        rig.env->advance(22);
+        rig.Start();
+        rig.env->Advance(22);
         // The first tick is handed over, but the main thread does not take it yet.
         ASSERT_TRUE(testing::settle(*rig.timer, *rig.env, false));
-        ASSERT_TRUE(rig.timer->handover().hasPending());
-        rig.env->advance(22 * c.blockedIntervals);
-        const std::uint32_t back = rig.env->now();
-        rig.settle();
+        ASSERT_TRUE(rig.timer->Handover().HasPending());
+        rig.env->Advance(22 * c.blockedIntervals);
+        const std::uint32_t back = rig.env->Now();
+        rig.Settle();
         EXPECT_EQ(rig.ticks, 1 + c.backToBackTicks);
-        EXPECT_EQ(rig.timer->nextDue(), back + c.nextDueAfter);
-        EXPECT_EQ(rig.ticksStepping(22), 1);  // then the normal rhythm
+        EXPECT_EQ(rig.timer->NextDue(), back + c.nextDueAfter);
+        EXPECT_EQ(rig.TicksStepping(22), 1);  // then the normal rhythm
     }
 }
 
@@ -142,86 +142,86 @@ TEST(TGPTimer, DeactivationStopsTicksAndActivationRestartsWithoutBurst) {
     TimerRig rig;
     int activated = 0;
     int deactivated = 0;
-    rig.timer->setOnActivate([&](TGPTimer&) { ++activated; });
-    rig.timer->setOnDeactivate([&](TGPTimer&) { ++deactivated; });
-    rig.start();
-    EXPECT_EQ(rig.ticksStepping(44), 2);
+    rig.timer->SetOnActivate([&](TGPTimer&) { ++activated; });
+    rig.timer->SetOnDeactivate([&](TGPTimer&) { ++deactivated; });
+    rig.Start();
+    EXPECT_EQ(rig.TicksStepping(44), 2);
 
-    rig.timer->activateApp(false);
-    EXPECT_FALSE(rig.timer->appActive());
+    rig.timer->ActivateApp(false);
+    EXPECT_FALSE(rig.timer->AppActive());
     EXPECT_EQ(deactivated, 1);
-    rig.settle();
-    EXPECT_TRUE(rig.env->waitingForever());
-    EXPECT_EQ(rig.ticksAfter(5000), 0);
+    rig.Settle();
+    EXPECT_TRUE(rig.env->WaitingForever());
+    EXPECT_EQ(rig.TicksAfter(5000), 0);
 
-    rig.timer->activateApp(true);
+    rig.timer->ActivateApp(true);
     EXPECT_EQ(activated, 1);
-    const std::uint32_t back = rig.env->now();
-    EXPECT_EQ(rig.timer->nextDue(), back + 22);
-    rig.settle();
-    EXPECT_EQ(rig.ticksAfter(21), 0);
-    EXPECT_EQ(rig.ticksAfter(1), 1);
+    const std::uint32_t back = rig.env->Now();
+    EXPECT_EQ(rig.timer->NextDue(), back + 22);
+    rig.Settle();
+    EXPECT_EQ(rig.TicksAfter(21), 0);
+    EXPECT_EQ(rig.TicksAfter(1), 1);
 }
 
 TEST(TGPTimer, ActivationFollowsOnlyWhenEnabledAndActiveOnly) {
     TimerRig rig;
     int activated = 0;
     int deactivated = 0;
-    rig.timer->setOnActivate([&](TGPTimer&) { ++activated; });
-    rig.timer->setOnDeactivate([&](TGPTimer&) { ++deactivated; });
+    rig.timer->SetOnActivate([&](TGPTimer&) { ++activated; });
+    rig.timer->SetOnDeactivate([&](TGPTimer&) { ++deactivated; });
 
     // Disabled: the flag stays, and the handler reports the unchanged state.
-    rig.timer->activateApp(false);
-    EXPECT_TRUE(rig.timer->appActive());
+    rig.timer->ActivateApp(false);
+    EXPECT_TRUE(rig.timer->AppActive());
     EXPECT_EQ(activated, 1);
     EXPECT_EQ(deactivated, 0);
 
     // Not ActiveOnly: ticks go on while another application is in front.
-    rig.timer->setActiveOnly(false);
-    rig.start();
-    rig.timer->activateApp(false);
-    EXPECT_TRUE(rig.timer->appActive());
-    rig.timer->setAppActive(false);
-    rig.settle();
-    EXPECT_EQ(rig.ticksStepping(22), 1);
+    rig.timer->SetActiveOnly(false);
+    rig.Start();
+    rig.timer->ActivateApp(false);
+    EXPECT_TRUE(rig.timer->AppActive());
+    rig.timer->SetAppActive(false);
+    rig.Settle();
+    EXPECT_EQ(rig.TicksStepping(22), 1);
 }
 
 TEST(TGPTimer, SameIntervalDoesNotRestartTheSchedule) {
     TimerRig rig;
-    rig.start();
-    rig.ticksStepping(10);
-    const std::uint32_t start = rig.timer->startTime();
-    const std::uint32_t due = rig.timer->nextDue();
-    rig.timer->setInterval(22);
-    EXPECT_EQ(rig.timer->startTime(), start);
-    EXPECT_EQ(rig.timer->nextDue(), due);
-    EXPECT_EQ(rig.ticksStepping(12), 1);
+    rig.Start();
+    rig.TicksStepping(10);
+    const std::uint32_t start = rig.timer->StartTime();
+    const std::uint32_t due = rig.timer->NextDue();
+    rig.timer->SetInterval(22);
+    EXPECT_EQ(rig.timer->StartTime(), start);
+    EXPECT_EQ(rig.timer->NextDue(), due);
+    EXPECT_EQ(rig.TicksStepping(12), 1);
 
-    rig.timer->setInterval(30);
-    EXPECT_EQ(rig.timer->startTime(), rig.env->now());
-    EXPECT_EQ(rig.timer->nextDue(), rig.env->now() + 30);
-    rig.settle();
-    EXPECT_EQ(rig.ticksStepping(29), 0);
-    EXPECT_EQ(rig.ticksStepping(1), 1);
+    rig.timer->SetInterval(30);
+    EXPECT_EQ(rig.timer->StartTime(), rig.env->Now());
+    EXPECT_EQ(rig.timer->NextDue(), rig.env->Now() + 30);
+    rig.Settle();
+    EXPECT_EQ(rig.TicksStepping(29), 0);
+    EXPECT_EQ(rig.TicksStepping(1), 1);
 }
 
 TEST(TGPTimer, NewHandlerRestartsTheSchedule) {
     TimerRig rig;
-    rig.start();
-    rig.ticksStepping(15);
+    rig.Start();
+    rig.TicksStepping(15);
     int other = 0;
-    rig.timer->setOnTimer([&](TGPTimer&) { ++other; });
-    EXPECT_EQ(rig.timer->nextDue(), rig.env->now() + 22);
-    rig.settle();
-    rig.ticksStepping(22);
+    rig.timer->SetOnTimer([&](TGPTimer&) { ++other; });
+    EXPECT_EQ(rig.timer->NextDue(), rig.env->Now() + 22);
+    rig.Settle();
+    rig.TicksStepping(22);
     EXPECT_EQ(other, 1);
     EXPECT_EQ(rig.ticks, 0);
 }
 
 TEST(TGPTimer, ScheduleSurvivesTheClockWrap) {
     TimerRig rig(0xFFFFFFFFu - 30);
-    rig.start();
-    EXPECT_EQ(rig.ticksStepping(22 * 4), 4);
+    rig.Start();
+    EXPECT_EQ(rig.TicksStepping(22 * 4), 4);
     EXPECT_EQ(rig.tickTimes.back(), static_cast<std::uint32_t>(0xFFFFFFFFu - 30 + 88));
 }
 
@@ -229,10 +229,10 @@ TEST(TGPTimer, HandlersRunOnTheirThreads) {
     TimerRig rig;
     std::thread::id mainId;
     std::thread::id workerId;
-    rig.timer->setOnTimer([&](TGPTimer&) { mainId = std::this_thread::get_id(); });
-    rig.timer->setOnTimerInThread([&](TGPTimer&) { workerId = std::this_thread::get_id(); });
-    rig.start();
-    rig.ticksStepping(22);
+    rig.timer->SetOnTimer([&](TGPTimer&) { mainId = std::this_thread::get_id(); });
+    rig.timer->SetOnTimerInThread([&](TGPTimer&) { workerId = std::this_thread::get_id(); });
+    rig.Start();
+    rig.TicksStepping(22);
     EXPECT_EQ(mainId, std::this_thread::get_id());
     EXPECT_NE(workerId, std::thread::id());
     EXPECT_NE(workerId, std::this_thread::get_id());
@@ -241,7 +241,7 @@ TEST(TGPTimer, HandlersRunOnTheirThreads) {
 TEST(TGPTimer, HandlerErrorsGoToTheExceptionHandlerAndTicksGoOn) {
     TimerRig rig;
     std::vector<std::string> errors;
-    rig.timer->setExceptionHandler([&](std::exception_ptr error) {
+    rig.timer->SetExceptionHandler([&](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -249,13 +249,13 @@ TEST(TGPTimer, HandlerErrorsGoToTheExceptionHandlerAndTicksGoOn) {
         }
     });
     int calls = 0;
-    rig.timer->setOnTimer([&](TGPTimer&) {
+    rig.timer->SetOnTimer([&](TGPTimer&) {
         if (++calls == 1) {
             throw std::runtime_error("tick failed");
         }
     });
-    rig.start();
-    rig.ticksStepping(44);
+    rig.Start();
+    rig.TicksStepping(44);
     EXPECT_EQ(calls, 2);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "tick failed");
@@ -264,35 +264,35 @@ TEST(TGPTimer, HandlerErrorsGoToTheExceptionHandlerAndTicksGoOn) {
 TEST(TGPTimer, UnexpectedWaitResultEndsTheWorker) {
     TimerRig rig;
     std::string reported;
-    rig.timer->setExceptionHandler([&](std::exception_ptr error) {
+    rig.timer->SetExceptionHandler([&](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             reported = e.what();
         }
     });
-    rig.start();
-    rig.env->failNextWait(7);
-    rig.timer->restart();  // wakes the worker into its next wait
-    rig.settle();
-    EXPECT_EQ(rig.timer->fatalError(), "DXTimer: WaitResult = 7?");
+    rig.Start();
+    rig.env->FailNextWait(7);
+    rig.timer->Restart();  // wakes the worker into its next wait
+    rig.Settle();
+    EXPECT_EQ(rig.timer->FatalError(), "DXTimer: WaitResult = 7?");
     EXPECT_EQ(reported, "DXTimer: WaitResult = 7?");
-    EXPECT_EQ(rig.ticksAfter(1000), 0);
+    EXPECT_EQ(rig.TicksAfter(1000), 0);
 }
 
 TEST(TGPTimer, DestructionDropsAPendingTickAndJoins) {
     TimerRig rig;
-    rig.start();
-    rig.env->advance(22);
+    rig.Start();
+    rig.env->Advance(22);
     ASSERT_TRUE(testing::settle(*rig.timer, *rig.env, false));
-    ASSERT_TRUE(rig.timer->handover().hasPending());
+    ASSERT_TRUE(rig.timer->Handover().HasPending());
     rig.timer.reset();  // must not hang, must not run the tick
     EXPECT_EQ(rig.ticks, 0);
 }
 
 TEST(TGPTimer, DestructionWhileWaitingForever) {
     TimerRig rig;
-    rig.settle();
+    rig.Settle();
     rig.timer.reset();
     SUCCEED();
 }
@@ -301,13 +301,13 @@ TEST(TGPTimer, SteadyClockTicksForReal) {
     // Only that ticks arrive in the main thread; how fast is for the benchmarks.
     TGPTimer timer;
     int ticks = 0;
-    timer.setInterval(1);
-    timer.setOnTimer([&](TGPTimer&) { ++ticks; });
-    timer.setEnabled(true);
-    timer.restart();
+    timer.SetInterval(1);
+    timer.SetOnTimer([&](TGPTimer&) { ++ticks; });
+    timer.SetEnabled(true);
+    timer.Restart();
     while (ticks < 3) {
-        if (timer.handover().waitPending(std::chrono::seconds(10))) {
-            timer.handover().runPending();
+        if (timer.Handover().WaitPending(std::chrono::seconds(10))) {
+            timer.Handover().RunPending();
         } else {
             break;
         }
@@ -318,11 +318,11 @@ TEST(TGPTimer, SteadyClockTicksForReal) {
 TEST(BackToBackDriver, RunsTicksOneIntervalApartOnVirtualTime) {
     platform::BackToBackDriver driver(500);
     std::vector<std::uint32_t> times;
-    driver.timer().setInterval(22);
-    driver.timer().setOnTimer([&](TGPTimer& t) { times.push_back(t.environment().now()); });
-    driver.timer().setEnabled(true);
-    driver.timer().restart();
-    EXPECT_EQ(driver.run(100), 100u);
+    driver.Timer().SetInterval(22);
+    driver.Timer().SetOnTimer([&](TGPTimer& t) { times.push_back(t.Environment().Now()); });
+    driver.Timer().SetEnabled(true);
+    driver.Timer().Restart();
+    EXPECT_EQ(driver.Run(100), 100u);
     ASSERT_EQ(times.size(), 100u);
     EXPECT_EQ(times.front(), 522u);
     EXPECT_EQ(times.back(), 500u + 22u * 100u);
@@ -331,14 +331,14 @@ TEST(BackToBackDriver, RunsTicksOneIntervalApartOnVirtualTime) {
 TEST(BackToBackDriver, StopsWhenNoTickCanCome) {
     platform::BackToBackDriver driver;
     int ticks = 0;
-    driver.timer().setOnTimer([&](TGPTimer&) {
+    driver.Timer().SetOnTimer([&](TGPTimer&) {
         if (++ticks == 3) {
-            driver.timer().setEnabled(false);
+            driver.Timer().SetEnabled(false);
         }
     });
-    driver.timer().setEnabled(true);
-    driver.timer().restart();
-    EXPECT_EQ(driver.run(50), 3u);
+    driver.Timer().SetEnabled(true);
+    driver.Timer().Restart();
+    EXPECT_EQ(driver.Run(50), 3u);
     EXPECT_EQ(ticks, 3);
 }
 

@@ -32,50 +32,50 @@ private:
 
 TEST(InputState, CountsKeysAndIgnoresOutOfRangeEvents) {
     InputState s;
-    s.apply(InputEvent::keyDown(vk::Shift));
-    s.apply(InputEvent::keyDown(vk::Shift));  // the other Shift key
-    s.apply(InputEvent::keyUp(vk::Shift));
-    EXPECT_TRUE(s.keyHeld(vk::Shift));
-    s.apply(InputEvent::keyUp(vk::Shift));
-    s.apply(InputEvent::keyUp(vk::Shift));  // an unmatched release stays at zero
-    EXPECT_FALSE(s.keyHeld(vk::Shift));
-    s.apply(InputEvent::keyDown(vk::Shift));
-    EXPECT_TRUE(s.keyHeld(vk::Shift));
+    s.Apply(InputEvent::KeyDown(vk::Shift));
+    s.Apply(InputEvent::KeyDown(vk::Shift));  // the other Shift key
+    s.Apply(InputEvent::KeyUp(vk::Shift));
+    EXPECT_TRUE(s.KeyHeld(vk::Shift));
+    s.Apply(InputEvent::KeyUp(vk::Shift));
+    s.Apply(InputEvent::KeyUp(vk::Shift));  // an unmatched release stays at zero
+    EXPECT_FALSE(s.KeyHeld(vk::Shift));
+    s.Apply(InputEvent::KeyDown(vk::Shift));
+    EXPECT_TRUE(s.KeyHeld(vk::Shift));
 
     const InputState before = s;
-    s.apply(InputEvent::keyDown(0));
-    s.apply(InputEvent::keyDown(300));
-    s.apply(InputEvent::joyAxis(kMaxJoysticks, 0, 5));
-    s.apply(InputEvent::joyAxis(0, kMaxJoystickAxes, 5));
-    s.apply(InputEvent::joyButton(0, kMaxJoystickButtons, true));
-    s.apply(InputEvent::mouseButton(true, static_cast<MouseButton>(7)));
+    s.Apply(InputEvent::KeyDown(0));
+    s.Apply(InputEvent::KeyDown(300));
+    s.Apply(InputEvent::JoyAxis(kMaxJoysticks, 0, 5));
+    s.Apply(InputEvent::JoyAxis(0, kMaxJoystickAxes, 5));
+    s.Apply(InputEvent::JoyButton(0, kMaxJoystickButtons, true));
+    s.Apply(InputEvent::MouseButton(true, static_cast<MouseButton>(7)));
     EXPECT_EQ(s, before);
-    EXPECT_FALSE(s.keyHeld(-1));
-    EXPECT_FALSE(s.keyHeld(256));
+    EXPECT_FALSE(s.KeyHeld(-1));
+    EXPECT_FALSE(s.KeyHeld(256));
 }
 
 TEST(InputState, JoystickPlugResetsItsState) {
     InputState s;
-    s.apply(InputEvent::joyPlug(2, true));
-    s.apply(InputEvent::joyAxis(2, 1, 12000));
-    s.apply(InputEvent::joyButton(2, 4, true));
-    EXPECT_EQ(s.connectedJoysticks(), 1);
-    EXPECT_EQ(s.joystick(2).axes[1], 12000);
-    s.apply(InputEvent::joyPlug(2, false));
-    EXPECT_FALSE(s.joystick(2).connected);
-    EXPECT_EQ(s.joystick(2).axes[1], 0);
-    EXPECT_FALSE(s.joystick(2).buttons.test(4));
+    s.Apply(InputEvent::JoyPlug(2, true));
+    s.Apply(InputEvent::JoyAxis(2, 1, 12000));
+    s.Apply(InputEvent::JoyButton(2, 4, true));
+    EXPECT_EQ(s.ConnectedJoysticks(), 1);
+    EXPECT_EQ(s.JoystickAt(2).axes[1], 12000);
+    s.Apply(InputEvent::JoyPlug(2, false));
+    EXPECT_FALSE(s.JoystickAt(2).connected);
+    EXPECT_EQ(s.JoystickAt(2).axes[1], 0);
+    EXPECT_FALSE(s.JoystickAt(2).buttons.test(4));
 }
 
 TEST(InputJournal, LiveEventsTakeEffectAtTheNextTick) {
     InputJournal journal;
-    journal.submit(InputEvent::keyDown(vk::Left));
-    EXPECT_FALSE(journal.state().keyHeld(vk::Left));
-    const auto& events = journal.beginTick(1);
+    journal.Submit(InputEvent::KeyDown(vk::Left));
+    EXPECT_FALSE(journal.State().KeyHeld(vk::Left));
+    const auto& events = journal.BeginTick(1);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_TRUE(journal.state().keyHeld(vk::Left));
-    EXPECT_TRUE(journal.beginTick(2).empty());
-    EXPECT_TRUE(journal.state().keyHeld(vk::Left));
+    EXPECT_TRUE(journal.State().KeyHeld(vk::Left));
+    EXPECT_TRUE(journal.BeginTick(2).empty());
+    EXPECT_TRUE(journal.State().KeyHeld(vk::Left));
 }
 
 TEST(InputJournal, RecordingReplaysToTheSameInput) {
@@ -83,20 +83,20 @@ TEST(InputJournal, RecordingReplaysToTheSameInput) {
     std::vector<InputState> live;
     {
         InputJournal journal;
-        journal.startRecording(std::make_unique<SharedStringStream>(recorded));
+        journal.StartRecording(std::make_unique<SharedStringStream>(recorded));
         const std::vector<std::vector<InputEvent>> perTick = {
-            {InputEvent::mouseMove(10, 20), InputEvent::keyDown(vk::Space, 0, ' ')},
+            {InputEvent::MouseMove(10, 20), InputEvent::KeyDown(vk::Space, 0, ' ')},
             {},
-            {InputEvent::mouseButton(true, MouseButton::Right), InputEvent::joyPlug(0, true)},
-            {InputEvent::joyAxis(0, 0, -20000), InputEvent::keyUp(vk::Space)},
+            {InputEvent::MouseButton(true, MouseButton::Right), InputEvent::JoyPlug(0, true)},
+            {InputEvent::JoyAxis(0, 0, -20000), InputEvent::KeyUp(vk::Space)},
             {},
         };
         for (std::uint32_t tick = 0; tick < perTick.size(); ++tick) {
             for (const InputEvent& e : perTick[tick]) {
-                journal.submit(e);
+                journal.Submit(e);
             }
-            journal.beginTick(tick);
-            live.push_back(journal.state());
+            journal.BeginTick(tick);
+            live.push_back(journal.State());
         }
     }
     EXPECT_EQ(recorded,
@@ -105,73 +105,73 @@ TEST(InputJournal, RecordingReplaysToTheSameInput) {
 
     for (int run = 0; run < 2; ++run) {
         InputJournal replay;
-        replay.startReplay(parseInputScript(recorded));
+        replay.StartReplay(parseInputScript(recorded));
         for (std::uint32_t tick = 0; tick < live.size(); ++tick) {
-            replay.submit(InputEvent::keyDown(vk::Escape));  // device input is ignored meanwhile
-            replay.beginTick(tick);
-            EXPECT_EQ(replay.state(), live[tick]) << "tick " << tick;
+            replay.Submit(InputEvent::KeyDown(vk::Escape));  // device input is ignored meanwhile
+            replay.BeginTick(tick);
+            EXPECT_EQ(replay.State(), live[tick]) << "tick " << tick;
         }
-        EXPECT_TRUE(replay.replayFinished());
+        EXPECT_TRUE(replay.ReplayFinished());
     }
 }
 
 TEST(InputJournal, SkippedTicksStillDeliverTheirEvents) {
     InputJournal journal;
-    journal.startReplay({{3, InputEvent::keyDown(vk::Up)},
-                         {5, InputEvent::keyUp(vk::Up)},
-                         {9, InputEvent::keyDown(vk::Down)}});
-    EXPECT_TRUE(journal.beginTick(2).empty());
-    EXPECT_EQ(journal.beginTick(6).size(), 2u);
-    EXPECT_FALSE(journal.state().keyHeld(vk::Up));
-    EXPECT_FALSE(journal.replayFinished());
-    journal.beginTick(9);
-    EXPECT_TRUE(journal.state().keyHeld(vk::Down));
-    EXPECT_TRUE(journal.replayFinished());
+    journal.StartReplay({{3, InputEvent::KeyDown(vk::Up)},
+                         {5, InputEvent::KeyUp(vk::Up)},
+                         {9, InputEvent::KeyDown(vk::Down)}});
+    EXPECT_TRUE(journal.BeginTick(2).empty());
+    EXPECT_EQ(journal.BeginTick(6).size(), 2u);
+    EXPECT_FALSE(journal.State().KeyHeld(vk::Up));
+    EXPECT_FALSE(journal.ReplayFinished());
+    journal.BeginTick(9);
+    EXPECT_TRUE(journal.State().KeyHeld(vk::Down));
+    EXPECT_TRUE(journal.ReplayFinished());
 }
 
 TEST(InputComponent, StatesFromKeysJoystickAndMouseMovement) {
     InputComponent input;
-    input.keyAssignment()[2] = {vk::Left, 0, 0};
-    input.keyAssignment()[3] = {vk::Right, -1, 0};
-    input.keyAssignment()[4] = {vk::Space, vk::Return, 0};
-    input.keyAssignment()[9] = {100000, 0, 0};  // not a key: never held
+    input.Keys()[2] = {vk::Left, 0, 0};
+    input.Keys()[3] = {vk::Right, -1, 0};
+    input.Keys()[4] = {vk::Space, vk::Return, 0};
+    input.Keys()[9] = {100000, 0, 0};  // not a key: never held
     InputState s;
-    s.apply(InputEvent::keyDown(vk::Return));
-    s.apply(InputEvent::mouseMove(100, 50));
-    input.update(s);
-    EXPECT_EQ(input.states(), InputStates().set(4));
-    EXPECT_EQ(input.mouseDeltaX(), 0);  // the first reading has nothing to compare with
+    s.Apply(InputEvent::KeyDown(vk::Return));
+    s.Apply(InputEvent::MouseMove(100, 50));
+    input.Update(s);
+    EXPECT_EQ(input.States(), InputStates().set(4));
+    EXPECT_EQ(input.MouseDeltaX(), 0);  // the first reading has nothing to compare with
 
-    s.apply(InputEvent::mouseMove(90, 58));
-    s.apply(InputEvent::keyUp(vk::Return));
-    s.apply(InputEvent::joyPlug(1, true));
-    s.apply(InputEvent::joyAxis(1, 0, 9000));
-    s.apply(InputEvent::joyAxis(1, 1, -9000));
-    s.apply(InputEvent::joyButton(1, 31, true));
-    input.update(s);
-    EXPECT_EQ(input.states(), InputStates());  // the joystick is off by default
-    EXPECT_EQ(input.mouseDeltaX(), -10);
-    EXPECT_EQ(input.mouseDeltaY(), 8);
+    s.Apply(InputEvent::MouseMove(90, 58));
+    s.Apply(InputEvent::KeyUp(vk::Return));
+    s.Apply(InputEvent::JoyPlug(1, true));
+    s.Apply(InputEvent::JoyAxis(1, 0, 9000));
+    s.Apply(InputEvent::JoyAxis(1, 1, -9000));
+    s.Apply(InputEvent::JoyButton(1, 31, true));
+    input.Update(s);
+    EXPECT_EQ(input.States(), InputStates());  // the joystick is off by default
+    EXPECT_EQ(input.MouseDeltaX(), -10);
+    EXPECT_EQ(input.MouseDeltaY(), 8);
 
     input.joystickEnabled = true;
-    input.update(s);
-    EXPECT_EQ(input.states(), InputStates().set(0).set(3).set(35));
-    EXPECT_EQ(input.mouseDeltaX(), 0);
+    input.Update(s);
+    EXPECT_EQ(input.States(), InputStates().set(0).set(3).set(35));
+    EXPECT_EQ(input.MouseDeltaX(), 0);
 
     // The hat steers while the stick rests.
-    s.apply(InputEvent::joyAxis(1, 0, 0));
-    s.apply(InputEvent::joyAxis(1, 1, 0));
-    s.apply(InputEvent::joyAxis(1, kHatAxisX, -32767));
-    s.apply(InputEvent::joyAxis(1, kHatAxisY, 32767));
-    s.apply(InputEvent::joyButton(1, 31, false));
-    input.update(s);
-    EXPECT_EQ(input.states(), InputStates().set(1).set(2));
+    s.Apply(InputEvent::JoyAxis(1, 0, 0));
+    s.Apply(InputEvent::JoyAxis(1, 1, 0));
+    s.Apply(InputEvent::JoyAxis(1, kHatAxisX, -32767));
+    s.Apply(InputEvent::JoyAxis(1, kHatAxisY, 32767));
+    s.Apply(InputEvent::JoyButton(1, 31, false));
+    input.Update(s);
+    EXPECT_EQ(input.States(), InputStates().set(1).set(2));
 
     input.keyboardEnabled = false;
     input.joystickEnabled = false;
-    s.apply(InputEvent::keyDown(vk::Left));
-    input.update(s);
-    EXPECT_TRUE(input.states().none());
+    s.Apply(InputEvent::KeyDown(vk::Left));
+    input.Update(s);
+    EXPECT_TRUE(input.States().none());
 }
 
 }  // namespace

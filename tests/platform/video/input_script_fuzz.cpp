@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     zorbrix::platform::InputJournal journal;
     const std::uint32_t last = script.empty() ? 0 : script.back().tick;
-    journal.startReplay(std::move(script));
-    journal.beginTick(last / 2);
-    journal.beginTick(last);
-    if (!journal.replayFinished()) {
+    journal.StartReplay(std::move(script));
+    journal.BeginTick(last / 2);
+    journal.BeginTick(last);
+    if (!journal.ReplayFinished()) {
         __builtin_trap();
     }
     return 0;

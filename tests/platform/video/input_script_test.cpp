@@ -24,26 +24,26 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
         "4294967295 joy-removed 7";
     const InputScript script = parseInputScript(text);
     const InputScript expected = {
-        {0, InputEvent::keyDown(65, kModShift, 'A')},
-        {0, InputEvent::keyUp(65)},
-        {3, InputEvent::mouseMove(-5, 599)},
-        {3, InputEvent::mouseButton(true, MouseButton::Left)},
-        {4, InputEvent::mouseButton(false, MouseButton::Middle)},
-        {7, InputEvent::joyPlug(1, true)},
-        {7, InputEvent::joyAxis(1, 0, -32768)},
-        {8, InputEvent::joyButton(1, 31, true)},
-        {8, InputEvent::joyButton(1, 0, false)},
-        {4294967295u, InputEvent::joyPlug(7, false)},
+        {0, InputEvent::KeyDown(65, kModShift, 'A')},
+        {0, InputEvent::KeyUp(65)},
+        {3, InputEvent::MouseMove(-5, 599)},
+        {3, InputEvent::MouseButton(true, MouseButton::Left)},
+        {4, InputEvent::MouseButton(false, MouseButton::Middle)},
+        {7, InputEvent::JoyPlug(1, true)},
+        {7, InputEvent::JoyAxis(1, 0, -32768)},
+        {8, InputEvent::JoyButton(1, 31, true)},
+        {8, InputEvent::JoyButton(1, 0, false)},
+        {4294967295u, InputEvent::JoyPlug(7, false)},
     };
     EXPECT_EQ(script, expected);
 }
 
 TEST(InputScript, WritesWhatItReads) {
     const InputScript script = {
-        {1, InputEvent::keyDown(13, kModCtrl | kModAlt, 0)},
-        {1, InputEvent::mouseMove(799, 0)},
-        {2, InputEvent::joyAxis(0, 15, 32767)},
-        {9, InputEvent::keyUp(13)},
+        {1, InputEvent::KeyDown(13, kModCtrl | kModAlt, 0)},
+        {1, InputEvent::MouseMove(799, 0)},
+        {2, InputEvent::JoyAxis(0, 15, 32767)},
+        {9, InputEvent::KeyUp(13)},
     };
     std::ostringstream out;
     writeInputScript(out, script);

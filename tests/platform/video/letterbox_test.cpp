@@ -21,12 +21,12 @@ TEST(Letterbox, FitsKeepingTheAspect) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight);
-        EXPECT_EQ(Letterbox::fit(800, 600, c.windowWidth, c.windowHeight).destination, c.expected);
+        EXPECT_EQ(Letterbox::Fit(800, 600, c.windowWidth, c.windowHeight).destination, c.expected);
     }
 }
 
 TEST(Letterbox, MapsPointerPositionsBackToTheSurface) {
-    const Letterbox box = Letterbox::fit(800, 600, 1920, 1080);
+    const Letterbox box = Letterbox::Fit(800, 600, 1920, 1080);
     struct Case {
         int wx, wy, sx, sy;
     };
@@ -41,7 +41,7 @@ TEST(Letterbox, MapsPointerPositionsBackToTheSurface) {
     for (const Case& c : cases) {
         int x = -1;
         int y = -1;
-        box.toSurface(c.wx, c.wy, x, y);
+        box.ToSurface(c.wx, c.wy, x, y);
         EXPECT_EQ(x, c.sx) << c.wx;
         EXPECT_EQ(y, c.sy) << c.wy;
     }
@@ -49,20 +49,20 @@ TEST(Letterbox, MapsPointerPositionsBackToTheSurface) {
 
 TEST(Letterbox, WindowPositionsMapBackToTheSamePixel) {
     for (const auto& [w, h] : {std::pair{1920, 1080}, {800, 600}, {1024, 768}, {640, 480}, {1366, 768}}) {
-        const Letterbox box = Letterbox::fit(800, 600, w, h);
+        const Letterbox box = Letterbox::Fit(800, 600, w, h);
         for (int sx : {0, 1, 399, 798, 799}) {
             for (int sy : {0, 1, 299, 599}) {
                 int wx = 0;
                 int wy = 0;
-                box.toWindow(sx, sy, wx, wy);
+                box.ToWindow(sx, sy, wx, wy);
                 int bx = 0;
                 int by = 0;
-                box.toSurface(wx, wy, bx, by);
+                box.ToSurface(wx, wy, bx, by);
                 if (w >= 800) {  // smaller windows lose pixels; only upscales are exact
                     EXPECT_EQ(bx, sx) << w << "x" << h;
                     EXPECT_EQ(by, sy) << w << "x" << h;
                 }
-                EXPECT_TRUE(box.destination.contains(wx, wy));
+                EXPECT_TRUE(box.destination.Contains(wx, wy));
             }
         }
     }

@@ -29,7 +29,7 @@ const DisplaySizeCase kSizes[] = {{800, 600}, {1366, 768}, {640, 480}, {1920, 60
 class DemoRun {
 public:
     DemoRun() : scene_(&fonts_), surface_(800, 600) {}
-    const Surface16& frame(std::uint32_t tick) {
+    const Surface16& Frame(std::uint32_t tick) {
         // Every fifth tick repeats the one before: a frame with nothing new.
         tick = tick % 5 == 0 ? tick - 1 : tick;
         demo::DemoInput input;
@@ -38,7 +38,7 @@ public:
         if (tick % 20 < 10) {
             input.keysHeld = {37};
         }
-        scene_.draw(surface_, tick, input);
+        scene_.Draw(surface_, tick, input);
         return surface_;
     }
 
@@ -59,29 +59,29 @@ struct Display {
 TEST(FrameChanges, FindsTheTilesThatDifferAndNothingElse) {
     const Surface16 before(800, 600, rgb565(10, 20, 30));
     FrameChanges changes;
-    changes.find(before, before);
+    changes.Find(before, before);
     EXPECT_TRUE(changes.empty());
 
     Surface16 after = before;
-    after.setPixel(799, 599, 0);
-    after.fill(Rect{40, 20, 100, 50}, 0xFFFF);
-    changes.find(before, after);
-    ASSERT_EQ(changes.rects().size(), 2u);
-    EXPECT_EQ(changes.rects()[0], (Rect{32, 16, 128, 64}));  // grown down over three bands
-    EXPECT_EQ(changes.rects()[1], (Rect{768, 592, 800, 600}));
+    after.SetPixel(799, 599, 0);
+    after.Fill(Rect{40, 20, 100, 50}, 0xFFFF);
+    changes.Find(before, after);
+    ASSERT_EQ(changes.Rects().size(), 2u);
+    EXPECT_EQ(changes.Rects()[0], (Rect{32, 16, 128, 64}));  // grown down over three bands
+    EXPECT_EQ(changes.Rects()[1], (Rect{768, 592, 800, 600}));
 
-    changes.find(before, Surface16(640, 480));
-    ASSERT_EQ(changes.rects().size(), 1u);
-    EXPECT_EQ(changes.rects()[0], (Rect{0, 0, 640, 480}));
+    changes.Find(before, Surface16(640, 480));
+    ASSERT_EQ(changes.Rects().size(), 1u);
+    EXPECT_EQ(changes.Rects()[0], (Rect{0, 0, 640, 480}));
 
     // A scatter of changes beyond the limit is sent as the rectangle around them.
     Surface16 scattered = before;
     for (int i = 0; i < 200; ++i) {
-        scattered.setPixel(i * 64 % 800, 100 + (i / 12) * 20, 0);
+        scattered.SetPixel(i * 64 % 800, 100 + (i / 12) * 20, 0);
     }
-    changes.find(before, scattered);
-    ASSERT_EQ(changes.rects().size(), 1u);
-    EXPECT_EQ(changes.rects()[0].top, 96);
+    changes.Find(before, scattered);
+    ASSERT_EQ(changes.Rects().size(), 1u);
+    EXPECT_EQ(changes.Rects()[0].top, 96);
 }
 
 TEST(ScaledPresenter, ChangedRectanglesGiveTheFullFrameAtEveryTickAndSize) {
@@ -92,30 +92,30 @@ TEST(ScaledPresenter, ChangedRectanglesGiveTheFullFrameAtEveryTickAndSize) {
         Display whole(size.width, size.height);
         ScaledPresenter partialPresenter;
         ScaledPresenter wholePresenter;
-        partialPresenter.setTarget(partial.data(), size.width, size.height, size.width * 4, TargetFormat{},
+        partialPresenter.SetTarget(partial.data(), size.width, size.height, size.width * 4, TargetFormat{},
                                    800, 600);
-        wholePresenter.setTarget(whole.data(), size.width, size.height, size.width * 4, TargetFormat{}, 800,
+        wholePresenter.SetTarget(whole.data(), size.width, size.height, size.width * 4, TargetFormat{}, 800,
                                  600);
         Surface16 shown;
         FrameChanges changes;
         std::vector<Rect> written;
         int quiet = 0;
         for (std::uint32_t tick = 1; tick <= 40; ++tick) {
-            const Surface16& frame = run.frame(tick);
+            const Surface16& frame = run.Frame(tick);
             written.clear();
             if (tick == 1) {
-                partialPresenter.presentFull(frame, written);
+                partialPresenter.PresentFull(frame, written);
             } else {
-                changes.find(shown, frame);
-                partialPresenter.presentRects(frame, changes.rects(), written);
+                changes.Find(shown, frame);
+                partialPresenter.PresentRects(frame, changes.Rects(), written);
                 quiet += written.empty() ? 1 : 0;
             }
             for (const Rect& r : written) {
                 ASSERT_FALSE(r.empty());
-                ASSERT_EQ(r.intersect(Rect{0, 0, size.width, size.height}), r);
+                ASSERT_EQ(r.Intersect(Rect{0, 0, size.width, size.height}), r);
             }
             written.clear();
-            wholePresenter.presentFull(frame, written);
+            wholePresenter.PresentFull(frame, written);
             ASSERT_EQ(partial.pixels, whole.pixels) << "tick " << tick;
             shown = frame;
         }
@@ -126,11 +126,11 @@ TEST(ScaledPresenter, ChangedRectanglesGiveTheFullFrameAtEveryTickAndSize) {
 TEST(ScaledPresenter, KeepsTheAspectWithBlackBars) {
     Display display(1000, 600);
     ScaledPresenter presenter;
-    presenter.setTarget(display.data(), 1000, 600, 4000, TargetFormat{}, 800, 600);
+    presenter.SetTarget(display.data(), 1000, 600, 4000, TargetFormat{}, 800, 600);
     const Surface16 white(800, 600, 0xFFFF);
     std::vector<Rect> written;
-    presenter.presentFull(white, written);
-    EXPECT_EQ(presenter.letterbox().destination, (Rect{100, 0, 900, 600}));
+    presenter.PresentFull(white, written);
+    EXPECT_EQ(presenter.CurrentLetterbox().destination, (Rect{100, 0, 900, 600}));
     EXPECT_EQ(display.pixels[99] & 0xFFFFFFu, 0u);
     EXPECT_EQ(display.pixels[100] & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_EQ(display.pixels[899] & 0xFFFFFFu, 0xFFFFFFu);
@@ -174,10 +174,10 @@ TEST(PresentChoice, TheDummyDisplayPicksTheWindowSurfaceAndTheVariableOverridesI
         options.present = c.option;
         try {
             SdlVideo video(options);
-            EXPECT_EQ(video.presentPath(), c.path);
+            EXPECT_EQ(video.PresentPath(), c.path);
             const Surface16 frame(800, 600, rgb565(200, 100, 0));
-            video.present(frame);
-            EXPECT_EQ(video.lastFrame().pixel(5, 5), frame.pixel(5, 5));
+            video.Present(frame);
+            EXPECT_EQ(video.LastFrame().Pixel(5, 5), frame.Pixel(5, 5));
         } catch (const VideoError& e) {
             GTEST_SKIP() << "no SDL video driver: " << e.what();
         }
@@ -205,31 +205,31 @@ protected:
 };
 
 TEST_F(SdlSoftwarePresent, TheWindowShowsTheFullFrameAtEveryTickAlsoAfterAResize) {
-    EXPECT_EQ(video_->presentPath(), "software");
+    EXPECT_EQ(video_->PresentPath(), "software");
     DemoRun run;
     int quiet = 0;
     for (std::uint32_t tick = 1; tick <= 30; ++tick) {
         if (tick == 12) {
-            SDL_SetWindowSize(video_->sdlWindow(), 1280, 720);
+            SDL_SetWindowSize(video_->SdlWindow(), 1280, 720);
         }
         if (tick == 22) {
-            SDL_SetWindowSize(video_->sdlWindow(), 500, 700);
+            SDL_SetWindowSize(video_->SdlWindow(), 500, 700);
         }
-        const Surface16& frame = run.frame(tick);
-        video_->present(frame);
+        const Surface16& frame = run.Frame(tick);
+        video_->Present(frame);
         PlatformEvents events;
-        video_->pollEvents(events);
-        quiet += video_->lastPresentedRects().empty() ? 1 : 0;
+        video_->PollEvents(events);
+        quiet += video_->LastPresentedRects().empty() ? 1 : 0;
 
         int w = 0;
         int h = 0;
-        const std::vector<std::uint32_t> shown = video_->windowPixels(w, h);
+        const std::vector<std::uint32_t> shown = video_->WindowPixels(w, h);
         ASSERT_GT(w, 0);
         Display expected(w, h);
         ScaledPresenter whole;
-        whole.setTarget(expected.data(), w, h, w * 4, TargetFormat{}, 800, 600);
+        whole.SetTarget(expected.data(), w, h, w * 4, TargetFormat{}, 800, 600);
         std::vector<Rect> written;
-        whole.presentFull(frame, written);
+        whole.PresentFull(frame, written);
         for (std::uint32_t& p : expected.pixels) {
             p &= 0xFFFFFFu;
         }
@@ -240,15 +240,15 @@ TEST_F(SdlSoftwarePresent, TheWindowShowsTheFullFrameAtEveryTickAlsoAfterAResize
 
 TEST_F(SdlSoftwarePresent, AnUnchangedFrameSendsNothingAndAPixelSendsItsTile) {
     Surface16 frame(800, 600, rgb565(0, 0, 80));
-    video_->present(frame);
-    ASSERT_EQ(video_->lastPresentedRects().size(), 1u);  // the first frame is whole
-    video_->present(frame);
-    EXPECT_TRUE(video_->lastPresentedRects().empty());
-    frame.setPixel(100, 100, 0xFFFF);
-    video_->present(frame);
-    ASSERT_EQ(video_->lastPresentedRects().size(), 1u);
-    EXPECT_EQ(video_->lastPresentedRects()[0], (Rect{96, 96, 128, 112}));
-    EXPECT_EQ(video_->lastFrame().pixel(100, 100), 0xFFFF);
+    video_->Present(frame);
+    ASSERT_EQ(video_->LastPresentedRects().size(), 1u);  // the first frame is whole
+    video_->Present(frame);
+    EXPECT_TRUE(video_->LastPresentedRects().empty());
+    frame.SetPixel(100, 100, 0xFFFF);
+    video_->Present(frame);
+    ASSERT_EQ(video_->LastPresentedRects().size(), 1u);
+    EXPECT_EQ(video_->LastPresentedRects()[0], (Rect{96, 96, 128, 112}));
+    EXPECT_EQ(video_->LastFrame().Pixel(100, 100), 0xFFFF);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 
 Surface16 testCard() {
     Surface16 s(800, 600, rgb565(8, 8, 40));
-    s.fill(Rect{100, 100, 300, 200}, rgb565(255, 0, 0));
-    s.fill(Rect{0, 0, 1, 1}, rgb565(255, 255, 255));
+    s.Fill(Rect{100, 100, 300, 200}, rgb565(255, 0, 0));
+    s.Fill(Rect{0, 0, 1, 1}, rgb565(255, 255, 255));
     return s;
 }
 
@@ -31,14 +31,14 @@ VideoOptions headless() {
 
 TEST(HeadlessVideo, KeepsTheLastFrameAndWritesItAsPng) {
     auto video = createVideoBackend(headless());
-    EXPECT_EQ(video->name(), "headless");
+    EXPECT_EQ(video->Name(), "headless");
     const std::string path = ::testing::TempDir() + "headless_snapshot.png";
     EXPECT_FALSE(writeSnapshot(*video, path));  // nothing shown yet
-    EXPECT_EQ(video->presentPath(), "headless");
+    EXPECT_EQ(video->PresentPath(), "headless");
     const Surface16 card = testCard();  // the headless backend shows the surface itself
-    video->present(card);
-    EXPECT_EQ(video->framesPresented(), 1u);
-    EXPECT_EQ(video->lastFrame().pixel(150, 150), rgb565(255, 0, 0));
+    video->Present(card);
+    EXPECT_EQ(video->FramesPresented(), 1u);
+    EXPECT_EQ(video->LastFrame().Pixel(150, 150), rgb565(255, 0, 0));
     ASSERT_TRUE(writeSnapshot(*video, path));
 
     std::ifstream in(path, std::ios::binary);
@@ -47,11 +47,11 @@ TEST(HeadlessVideo, KeepsTheLastFrameAndWritesItAsPng) {
     const Image image = decodePng(bytes);
     ASSERT_EQ(image.width, 800);
     ASSERT_EQ(image.height, 600);
-    EXPECT_EQ(image.at(0, 0), 0xFFFFFFu);
-    EXPECT_EQ(image.at(150, 150), 0xFF0000u);
+    EXPECT_EQ(image.At(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(image.At(150, 150), 0xFF0000u);
     std::remove(path.c_str());
 
-    EXPECT_THROW(video->present(Surface16(640, 480)), VideoError);
+    EXPECT_THROW(video->Present(Surface16(640, 480)), VideoError);
     EXPECT_FALSE(writeSnapshot(*video, "/nonexistent-folder/x.png"));
 }
 
@@ -60,24 +60,24 @@ TEST(HeadlessVideo, DeliversInjectedEventsAndWakesFromAnotherThread) {
     options.headlessDesktopWidth = 640;
     options.headlessDesktopHeight = 480;
     HeadlessVideo video(options);
-    EXPECT_EQ(video.desktopSize().width, 640);
-    EXPECT_TRUE(video.fullScreen());
-    video.setFullScreen(false);
-    EXPECT_FALSE(video.fullScreen());
+    EXPECT_EQ(video.DesktopSize().width, 640);
+    EXPECT_TRUE(video.FullScreen());
+    video.SetFullScreen(false);
+    EXPECT_FALSE(video.FullScreen());
 
-    video.injectInput(InputEvent::keyDown(vk::Escape));
-    video.injectWindowEvent(WindowEvent::Deactivated);
-    video.warpMouse(900, -3);
+    video.InjectInput(InputEvent::KeyDown(vk::Escape));
+    video.InjectWindowEvent(WindowEvent::Deactivated);
+    video.WarpMouse(900, -3);
     PlatformEvents events;
-    video.waitEvents(events, std::chrono::seconds(10));
+    video.WaitEvents(events, std::chrono::seconds(10));
     ASSERT_EQ(events.input.size(), 2u);
-    EXPECT_EQ(events.input[0], InputEvent::keyDown(vk::Escape));
-    EXPECT_EQ(events.input[1], InputEvent::mouseMove(799, 0));
+    EXPECT_EQ(events.input[0], InputEvent::KeyDown(vk::Escape));
+    EXPECT_EQ(events.input[1], InputEvent::MouseMove(799, 0));
     ASSERT_EQ(events.window.size(), 1u);
 
     events.clear();
-    std::thread waker([&] { video.wakeUp(); });
-    video.waitEvents(events, std::chrono::seconds(30));  // returns on the wake-up, with nothing
+    std::thread waker([&] { video.WakeUp(); });
+    video.WaitEvents(events, std::chrono::seconds(30));  // returns on the wake-up, with nothing
     waker.join();
     EXPECT_TRUE(events.empty());
 }
@@ -95,15 +95,15 @@ protected:
             GTEST_SKIP() << "no SDL video driver: " << e.what();
         }
         PlatformEvents startup;
-        video_->pollEvents(startup);
+        video_->PollEvents(startup);
     }
-    PlatformEvents pushAndPoll(SDL_Event event) {
+    PlatformEvents PushAndPoll(SDL_Event event) {
         SDL_PushEvent(&event);
         PlatformEvents out;
-        video_->pollEvents(out);
+        video_->PollEvents(out);
         return out;
     }
-    static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    static SDL_Event Key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = sym;
@@ -116,34 +116,34 @@ protected:
 };
 
 TEST_F(SdlVideoTest, PresentsAndKeepsTheFrame) {
-    EXPECT_EQ(video_->name(), "sdl");
-    video_->present(testCard());
-    EXPECT_EQ(video_->framesPresented(), 1u);
-    EXPECT_EQ(video_->lastFrame().pixel(150, 150), rgb565(255, 0, 0));
-    EXPECT_THROW(video_->present(Surface16(10, 10)), VideoError);
-    EXPECT_GT(video_->desktopSize().width, 0);
+    EXPECT_EQ(video_->Name(), "sdl");
+    video_->Present(testCard());
+    EXPECT_EQ(video_->FramesPresented(), 1u);
+    EXPECT_EQ(video_->LastFrame().Pixel(150, 150), rgb565(255, 0, 0));
+    EXPECT_THROW(video_->Present(Surface16(10, 10)), VideoError);
+    EXPECT_GT(video_->DesktopSize().width, 0);
 }
 
 TEST_F(SdlVideoTest, TranslatesKeysToVirtualKeyCodes) {
-    auto down = pushAndPoll(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT));
+    auto down = PushAndPoll(Key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT));
     ASSERT_EQ(down.input.size(), 1u);
-    EXPECT_EQ(down.input[0], InputEvent::keyDown(65, kModShift, 'A'));
-    EXPECT_TRUE(pushAndPoll(key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT, 1)).input.empty());  // auto-repeat
-    auto up = pushAndPoll(key(SDL_KEYUP, SDLK_a));
+    EXPECT_EQ(down.input[0], InputEvent::KeyDown(65, kModShift, 'A'));
+    EXPECT_TRUE(PushAndPoll(Key(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT, 1)).input.empty());  // auto-repeat
+    auto up = PushAndPoll(Key(SDL_KEYUP, SDLK_a));
     ASSERT_EQ(up.input.size(), 1u);
-    EXPECT_EQ(up.input[0], InputEvent::keyUp(65));
-    EXPECT_TRUE(pushAndPoll(key(SDL_KEYDOWN, SDLK_VOLUMEUP)).input.empty());
+    EXPECT_EQ(up.input[0], InputEvent::KeyUp(65));
+    EXPECT_TRUE(PushAndPoll(Key(SDL_KEYDOWN, SDLK_VOLUMEUP)).input.empty());
 }
 
 TEST_F(SdlVideoTest, AltEnterTogglesFullScreenAndIsNotReported) {
-    ASSERT_FALSE(video_->fullScreen());
-    EXPECT_TRUE(pushAndPoll(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)).input.empty());
-    EXPECT_TRUE(video_->fullScreen());
-    EXPECT_TRUE(pushAndPoll(key(SDL_KEYUP, SDLK_RETURN)).input.empty());
-    EXPECT_TRUE(pushAndPoll(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)).input.empty());
-    EXPECT_FALSE(video_->fullScreen());
-    EXPECT_TRUE(pushAndPoll(key(SDL_KEYUP, SDLK_RETURN)).input.empty());
-    auto plain = pushAndPoll(key(SDL_KEYDOWN, SDLK_RETURN));
+    ASSERT_FALSE(video_->FullScreen());
+    EXPECT_TRUE(PushAndPoll(Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)).input.empty());
+    EXPECT_TRUE(video_->FullScreen());
+    EXPECT_TRUE(PushAndPoll(Key(SDL_KEYUP, SDLK_RETURN)).input.empty());
+    EXPECT_TRUE(PushAndPoll(Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)).input.empty());
+    EXPECT_FALSE(video_->FullScreen());
+    EXPECT_TRUE(PushAndPoll(Key(SDL_KEYUP, SDLK_RETURN)).input.empty());
+    auto plain = PushAndPoll(Key(SDL_KEYDOWN, SDLK_RETURN));
     ASSERT_EQ(plain.input.size(), 1u);
     EXPECT_EQ(plain.input[0].code, vk::Return);
 }
@@ -153,37 +153,37 @@ TEST_F(SdlVideoTest, MouseInSurfacePixelsAndWindowEvents) {
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 123;
     motion.motion.y = 456;
-    auto moved = pushAndPoll(motion);
+    auto moved = PushAndPoll(motion);
     ASSERT_EQ(moved.input.size(), 1u);
-    EXPECT_EQ(moved.input[0], InputEvent::mouseMove(123, 456));
+    EXPECT_EQ(moved.input[0], InputEvent::MouseMove(123, 456));
 
     SDL_Event button{};
     button.type = SDL_MOUSEBUTTONDOWN;
     button.button.button = SDL_BUTTON_RIGHT;
     button.button.x = 123;
     button.button.y = 456;
-    auto pressed = pushAndPoll(button);
+    auto pressed = PushAndPoll(button);
     ASSERT_EQ(pressed.input.size(), 1u);  // same place: no new move
-    EXPECT_EQ(pressed.input[0], InputEvent::mouseButton(true, MouseButton::Right));
+    EXPECT_EQ(pressed.input[0], InputEvent::MouseButton(true, MouseButton::Right));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    auto closing = pushAndPoll(quit);
+    auto closing = PushAndPoll(quit);
     ASSERT_EQ(closing.window.size(), 1u);
     EXPECT_EQ(closing.window[0], WindowEvent::Quit);
 
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    auto lost = pushAndPoll(focus);
+    auto lost = PushAndPoll(focus);
     ASSERT_EQ(lost.window.size(), 1u);
     EXPECT_EQ(lost.window[0], WindowEvent::Deactivated);
 }
 
 TEST_F(SdlVideoTest, WakeUpEndsTheWaitFromAnotherThread) {
     PlatformEvents events;
-    std::thread waker([&] { video_->wakeUp(); });
-    video_->waitEvents(events, std::chrono::seconds(30));
+    std::thread waker([&] { video_->WakeUp(); });
+    video_->WaitEvents(events, std::chrono::seconds(30));
     waker.join();
     EXPECT_TRUE(events.empty());
 }
@@ -200,16 +200,16 @@ TEST_F(SdlVideoTest, JoysticksPlugInAndOutAtAnyTime) {
         ASSERT_GE(device, 0) << SDL_GetError();
         const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
         PlatformEvents events;
-        video_->pollEvents(events);
+        video_->PollEvents(events);
         ASSERT_FALSE(events.input.empty());
-        EXPECT_EQ(events.input.front(), InputEvent::joyPlug(0, true));
+        EXPECT_EQ(events.input.front(), InputEvent::JoyPlug(0, true));
 
         SDL_Joystick* stick = SDL_JoystickFromInstanceID(instance);
         ASSERT_NE(stick, nullptr);
         SDL_JoystickSetVirtualAxis(stick, 0, -30000);
         SDL_JoystickSetVirtualButton(stick, 1, SDL_PRESSED);
         events.clear();
-        video_->pollEvents(events);
+        video_->PollEvents(events);
         const bool controller = SDL_IsGameController(device) == SDL_TRUE;
         bool axis = false;
         bool button = false;
@@ -230,7 +230,7 @@ TEST_F(SdlVideoTest, JoysticksPlugInAndOutAtAnyTime) {
             SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_LEFTUP);
         }
         events.clear();
-        video_->pollEvents(events);
+        video_->PollEvents(events);
         bool hatX = false;
         bool hatY = false;
         for (const InputEvent& e : events.input) {
@@ -241,9 +241,9 @@ TEST_F(SdlVideoTest, JoysticksPlugInAndOutAtAnyTime) {
 
         ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
         events.clear();
-        video_->pollEvents(events);
+        video_->PollEvents(events);
         ASSERT_FALSE(events.input.empty());
-        EXPECT_EQ(events.input.back(), InputEvent::joyPlug(0, false));
+        EXPECT_EQ(events.input.back(), InputEvent::JoyPlug(0, false));
     }
 }
 

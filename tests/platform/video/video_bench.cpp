@@ -20,7 +20,7 @@ namespace {
 Surface16 card() {
     Surface16 s(800, 600);
     for (int y = 0; y < 600; ++y) {
-        auto row = s.row(y);
+        auto row = s.Row(y);
         for (int x = 0; x < 800; ++x) {
             row[static_cast<std::size_t>(x)] = static_cast<Pixel16>(x * 37 + y * 11);
         }
@@ -34,7 +34,7 @@ void HeadlessPresent(benchmark::State& state) {
     HeadlessVideo video(options);
     const Surface16 frame = card();
     for (auto _ : state) {
-        video.present(frame);
+        video.Present(frame);
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * 800 * 600 * 2);
@@ -74,22 +74,22 @@ void SdlPresent(benchmark::State& state) {
         } else if (kind == kDirty) {
             state.PauseTiming();
             input.mouseX = static_cast<int>(tick * 7 % 800);
-            scene.draw(target, tick, input);
+            scene.Draw(target, tick, input);
             state.ResumeTiming();
             frame = &target;
         }
         ++tick;
-        video->present(*frame);
-        for (const Rect& r : video->lastPresentedRects()) {
-            area += static_cast<long long>(r.width()) * r.height();
+        video->Present(*frame);
+        for (const Rect& r : video->LastPresentedRects()) {
+            area += static_cast<long long>(r.Width()) * r.Height();
         }
-        video->pollEvents(events);
+        video->PollEvents(events);
         events.clear();
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["sent_px"] =
         benchmark::Counter(static_cast<double>(area) / static_cast<double>(state.iterations()));
-    state.SetLabel(std::string(getenv("SDL_VIDEODRIVER")) + " " + std::string(video->presentPath()) + " " +
+    state.SetLabel(std::string(getenv("SDL_VIDEODRIVER")) + " " + std::string(video->PresentPath()) + " " +
                    (kind == kFull    ? "full"
                     : kind == kDirty ? "dirty"
                                      : "still"));
@@ -103,13 +103,13 @@ void ScaledPresentFull(benchmark::State& state) {
     const int h = w == 800 ? 600 : w * 9 / 16;
     std::vector<std::uint32_t> display(static_cast<std::size_t>(w) * h);
     ScaledPresenter presenter;
-    presenter.setTarget(reinterpret_cast<std::uint8_t*>(display.data()), w, h, w * 4, TargetFormat{}, 800,
+    presenter.SetTarget(reinterpret_cast<std::uint8_t*>(display.data()), w, h, w * 4, TargetFormat{}, 800,
                         600);
     const Surface16 frame = card();
     std::vector<Rect> written;
     for (auto _ : state) {
         written.clear();
-        presenter.presentFull(frame, written);
+        presenter.PresentFull(frame, written);
         benchmark::DoNotOptimize(display.data());
     }
     state.SetItemsProcessed(state.iterations());
@@ -123,15 +123,15 @@ void FrameChangesFind(benchmark::State& state) {
     Surface16 a(800, 600);
     Surface16 b(800, 600);
     demo::DemoInput input;
-    scene.draw(a, 10, input);
-    scene.draw(b, 11, input);
+    scene.Draw(a, 10, input);
+    scene.Draw(b, 11, input);
     FrameChanges changes;
     for (auto _ : state) {
-        changes.find(a, b);
-        benchmark::DoNotOptimize(changes.rects().data());
+        changes.Find(a, b);
+        benchmark::DoNotOptimize(changes.Rects().data());
     }
-    state.counters["rects"] = static_cast<double>(changes.rects().size());
-    state.counters["area_px"] = static_cast<double>(changes.area());
+    state.counters["rects"] = static_cast<double>(changes.Rects().size());
+    state.counters["area_px"] = static_cast<double>(changes.Area());
 }
 BENCHMARK(FrameChangesFind);
 
@@ -139,12 +139,12 @@ BENCHMARK(FrameChangesFind);
 void TimerHandover(benchmark::State& state) {
     BackToBackDriver driver;
     std::uint64_t ticks = 0;
-    driver.timer().setInterval(22);
-    driver.timer().setOnTimer([&](TGPTimer&) { ++ticks; });
-    driver.timer().setEnabled(true);
-    driver.timer().restart();
+    driver.Timer().SetInterval(22);
+    driver.Timer().SetOnTimer([&](TGPTimer&) { ++ticks; });
+    driver.Timer().SetEnabled(true);
+    driver.Timer().Restart();
     for (auto _ : state) {
-        driver.run(1);
+        driver.Run(1);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(ticks));
 }
@@ -174,7 +174,7 @@ void DemoSceneFrame(benchmark::State& state) {
     input.keysHeld = {37, 32};
     std::uint32_t tick = 0;
     for (auto _ : state) {
-        scene.draw(target, ++tick, input);
+        scene.Draw(target, ++tick, input);
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -47,7 +47,7 @@ std::string run(const std::string& command) {
 // Processes this test started, ended by their ids when the test is over.
 struct StartedProcesses {
     std::vector<fs::path> pidFiles;
-    void endAll() {
+    void EndAll() {
         for (const fs::path& file : pidFiles) {
             const std::string pid = ReadFirstLine(file);
             if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos) {
@@ -56,7 +56,7 @@ struct StartedProcesses {
         }
         pidFiles.clear();
     }
-    ~StartedProcesses() { endAll(); }
+    ~StartedProcesses() { EndAll(); }
 };
 
 class ZorbrixWindowTest : public ::testing::Test {
@@ -83,13 +83,13 @@ protected:
     }
 
     void TearDown() override {
-        processes_.endAll();
+        processes_.EndAll();
         if (!HasFailure()) {
             fs::remove_all(dir_);
         }
     }
 
-    std::string x(const std::string& command) const { return "DISPLAY=" + display_ + " " + command; }
+    std::string X(const std::string& command) const { return "DISPLAY=" + display_ + " " + command; }
 
     fs::path exe_;
     fs::path dir_;
@@ -109,7 +109,7 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
     // and every other test keep them on.
     std::system(
         ("(" +
-         x("SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" + exe_.string() +
+         X("SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" + exe_.string() +
            "' --window --stop-at-tick " + std::to_string(kStillTick) + " --ready-file '" + ready.string() +
            "' --record '" + record.string() + "' --snapshot '" + own.string() + "'") +
          " >'" + (dir_ / "zorbrix.log").string() + "' 2>&1 & echo $! >'" + (dir_ / "zorbrix.pid").string() +
@@ -118,14 +118,14 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
     ASSERT_TRUE(WaitForFile(ready, std::chrono::seconds(30))) << ReadFirstLine(dir_ / "zorbrix.log");
     EXPECT_EQ(ReadFirstLine(ready), std::to_string(kStillTick));
 
-    const std::string window = run(x("timeout 20 xdotool search --sync --name '^Zorbrix$' | head -n 1"));
+    const std::string window = run(X("timeout 20 xdotool search --sync --name '^Zorbrix$' | head -n 1"));
     ASSERT_FALSE(window.empty()) << "no window named Zorbrix";
     const fs::path shot = dir_ / "screen.png";
-    ASSERT_EQ(std::system(x("import -window " + window + " '" + shot.string() + "'").c_str()), 0);
+    ASSERT_EQ(std::system(X("import -window " + window + " '" + shot.string() + "'").c_str()), 0);
 
     // Real pointer and key events after the still tick: they are recorded, in surface pixels and
     // virtual-key codes, but no longer change the picture.
-    ASSERT_EQ(std::system(x("timeout 20 xdotool windowfocus --sync " + window + " mousemove --window " +
+    ASSERT_EQ(std::system(X("timeout 20 xdotool windowfocus --sync " + window + " mousemove --window " +
                             window + " 123 234 keydown shift key a keyup shift key Escape")
                               .c_str()),
               0);
@@ -168,8 +168,8 @@ TEST_F(ZorbrixWindowTest, WindowShowsTheHeadlessFrameAndQuitsOnEscape) {
     int worst = 0;
     for (int y = 0; y < 600; ++y) {
         for (int px = 0; px < 800; ++px) {
-            const std::uint32_t a = screen.at(px, y);
-            const std::uint32_t b = expected.at(px, y);
+            const std::uint32_t a = screen.At(px, y);
+            const std::uint32_t b = expected.At(px, y);
             for (int shift : {0, 8, 16}) {
                 worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
                                                  static_cast<int>((b >> shift) & 0xFF)));
@@ -196,22 +196,22 @@ TEST_F(ZorbrixWindowTest, FullScreenWithoutAWindowManagerStillShowsTheWholeFrame
         processes_.pidFiles.push_back(folder / "zorbrix.pid");
         std::system(
             ("(" +
-             x("ZORBRIX_PRESENT=" + path + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" +
+             X("ZORBRIX_PRESENT=" + path + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" +
                exe_.string() + "' --window --stop-at-tick " + std::to_string(kStillTick) + " --ready-file '" +
                ready.string() + "' --record '" + record.string() + "' --snapshot '" + own.string() + "'") +
              " >'" + (folder / "zorbrix.log").string() + "' 2>&1 & echo $! >'" +
              (folder / "zorbrix.pid").string() + "'; wait $!; echo $? >'" + rc.string() + "') &")
                 .c_str());
         ASSERT_TRUE(WaitForFile(ready, std::chrono::seconds(30))) << ReadFirstLine(folder / "zorbrix.log");
-        const std::string window = run(x("timeout 20 xdotool search --sync --name '^Zorbrix$' | head -n 1"));
+        const std::string window = run(X("timeout 20 xdotool search --sync --name '^Zorbrix$' | head -n 1"));
         ASSERT_FALSE(window.empty()) << "no window named Zorbrix";
         ASSERT_EQ(
-            std::system(x("timeout 20 xdotool windowfocus --sync " + window + " key alt+Return").c_str()), 0);
+            std::system(X("timeout 20 xdotool windowfocus --sync " + window + " key alt+Return").c_str()), 0);
         // The still frame is presented on every tick; give the toggle a few of them.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const fs::path shot = folder / "screen-full.png";
-        ASSERT_EQ(std::system(x("import -window " + window + " '" + shot.string() + "'").c_str()), 0);
-        ASSERT_EQ(std::system(x("timeout 20 xdotool key Escape").c_str()), 0);
+        ASSERT_EQ(std::system(X("import -window " + window + " '" + shot.string() + "'").c_str()), 0);
+        ASSERT_EQ(std::system(X("timeout 20 xdotool key Escape").c_str()), 0);
         ASSERT_TRUE(WaitForFile(rc, std::chrono::seconds(20))) << "zorbrix did not quit on Escape";
 
         // The same tick headless, with the pointer and focus the window saw.
@@ -229,8 +229,8 @@ TEST_F(ZorbrixWindowTest, FullScreenWithoutAWindowManagerStillShowsTheWholeFrame
         int worst = 0;
         for (int y = 0; y < 600; y += 3) {
             for (int px = 0; px < 800; px += 3) {
-                const std::uint32_t a = screen.at(px, y);
-                const std::uint32_t b = expected.at(px, y);
+                const std::uint32_t a = screen.At(px, y);
+                const std::uint32_t b = expected.At(px, y);
                 for (int shift : {0, 8, 16}) {
                     worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
                                                      static_cast<int>((b >> shift) & 0xFF)));

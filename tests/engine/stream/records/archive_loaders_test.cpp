@@ -28,7 +28,7 @@ std::vector<std::uint8_t> contentArchive() {
     InterfaceStream forms;
     InterfaceWidget main;
     main.className = "TGPForm";
-    main.set(PropertySetting::Text("Name", "MainPanel"));
+    main.Set(PropertySetting::Text("Name", "MainPanel"));
     forms.widgets = {main};
     b.AddItem("Forms", "GPInterface", WriteInterfaceStream(forms));
     for (auto& [item, bytes] : DefaultConfigItems()) {
@@ -52,7 +52,7 @@ TEST(ArchiveLoaders, ReadEveryRecordFromTheContentArchive) {
 
     const auto forms = LoadInterfaceStream(archive, TStreamHeader::Make(kInterfaceStreamVersion));
     ASSERT_TRUE(forms.has_value());
-    EXPECT_NE(forms->widget("MainPanel"), nullptr);
+    EXPECT_NE(forms->Widget("MainPanel"), nullptr);
 
     ASSERT_TRUE(archive.SeekItem("Cfg", "DataStream"));
     TDataStream stream("", 0, TDataStreamHeader{}, &archive);

@@ -81,7 +81,7 @@ TEST(ConfigRecords, DefaultItemsHaveTheirFixedSizes) {
     ByteReader in(cfg);
     const TDataRecordHeader h = TDataRecordHeader::ReadFrom(in);
     EXPECT_EQ(h.Checksum, TDataRecordHeader::For(TGameOptions().Write()).Checksum);
-    EXPECT_EQ(TGameOptions::Read(in.bytes(40)), TGameOptions());
+    EXPECT_EQ(TGameOptions::Read(in.Bytes(40)), TGameOptions());
 }
 
 }  // namespace

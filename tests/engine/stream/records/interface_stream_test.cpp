@@ -38,37 +38,37 @@ struct RawStream {
     ByteWriter w;
     explicit RawStream(std::int32_t version = 1, std::vector<std::string> names = {}) {
         TStreamHeader::Make(version).WriteTo(w);
-        w.i32(static_cast<std::int32_t>(names.size()));
+        w.I32(static_cast<std::int32_t>(names.size()));
         for (const auto& n : names) {
-            w.string(n);
+            w.String(n);
         }
     }
-    RawStream& count(std::int32_t n) {
-        w.i32(n);
+    RawStream& Count(std::int32_t n) {
+        w.I32(n);
         return *this;
     }
-    RawStream& widgetPairs(std::string_view className, const std::vector<Pair>& pairs,
+    RawStream& WidgetPairs(std::string_view className, const std::vector<Pair>& pairs,
                            std::int32_t children = 0) {
-        w.string("");
-        w.string("");
-        w.string(className);
+        w.String("");
+        w.String("");
+        w.String(className);
         for (const auto& [name, value] : pairs) {
-            w.string(name);
-            w.string(value);
+            w.String(name);
+            w.String(value);
         }
-        return count(children);
+        return Count(children);
     }
-    RawStream& widget(std::string_view className, const std::map<std::string, std::string>& values = {},
+    RawStream& Widget(std::string_view className, const std::map<std::string, std::string>& values = {},
                       std::int32_t children = 0) {
-        return widgetPairs(className, pairsOf(className, values), children);
+        return WidgetPairs(className, pairsOf(className, values), children);
     }
-    Bytes bytes() const { return w.data(); }
+    Bytes Contents() const { return w.data(); }
 };
 
 InterfaceWidget make(std::string_view className, std::string_view name) {
     InterfaceWidget w;
     w.className = std::string(className);
-    w.set(PropertySetting::Text("Name", name));
+    w.Set(PropertySetting::Text("Name", name));
     return w;
 }
 
@@ -76,40 +76,40 @@ InterfaceStream sampleMenus() {
     InterfaceStream s;
     s.names = {"MainPanel", "OptionPanel"};
     InterfaceWidget form = make("TGPForm", "MainPanel");
-    form.set(PropertySetting::Integer("Cursor", 1))
-        .set(PropertySetting::Integer("PatternWidth", 800))
-        .set(PropertySetting::Integer("PatternHeight", 600))
-        .set(PropertySetting::Text("Paint", "Arc_MainPanel"))
-        .set(PropertySetting::Ordinal("Visible", 0))
-        .set(PropertySetting::Ordinal("Condition", 4))
-        .set(PropertySetting::Text("MIDIFile", "menu.mid"))
-        .set(PropertySetting::Integer("TimeShow", -1))
-        .bind("OnGPShow", "On_Link_MainPanel_Show")
-        .bind("OnDXKeyDown", "On_Link_DXKeyDown");
+    form.Set(PropertySetting::Integer("Cursor", 1))
+        .Set(PropertySetting::Integer("PatternWidth", 800))
+        .Set(PropertySetting::Integer("PatternHeight", 600))
+        .Set(PropertySetting::Text("Paint", "Arc_MainPanel"))
+        .Set(PropertySetting::Ordinal("Visible", 0))
+        .Set(PropertySetting::Ordinal("Condition", 4))
+        .Set(PropertySetting::Text("MIDIFile", "menu.mid"))
+        .Set(PropertySetting::Integer("TimeShow", -1))
+        .Bind("OnGPShow", "On_Link_MainPanel_Show")
+        .Bind("OnDXKeyDown", "On_Link_DXKeyDown");
     InterfaceWidget button = make("TGPButton", "BT_NewGame");
-    button.set(PropertySetting::Integer("Left", 300))
-        .set(PropertySetting::Integer("Top", 200))
-        .set(PropertySetting::Ordinal("Enabled", 1))
-        .bind("OnGPMouseDown", "On_Link_NewGame_Show")
-        .bind("OnGPEnter", "On_Link_Enter_Button");
+    button.Set(PropertySetting::Integer("Left", 300))
+        .Set(PropertySetting::Integer("Top", 200))
+        .Set(PropertySetting::Ordinal("Enabled", 1))
+        .Bind("OnGPMouseDown", "On_Link_NewGame_Show")
+        .Bind("OnGPEnter", "On_Link_Enter_Button");
     InterfaceWidget label;
     label.className = "TGPLabel";
-    label.set(PropertySetting::Text("Text", "Zorbrix"))
-        .set(PropertySetting::Real("FontDX", 1.5))
-        .set(PropertySetting::Real("FontDirection", -0.25))
-        .set(PropertySetting::Integer("FontSize", 18))
-        .set(PropertySetting::Integer("Twinkle", 65535))
-        .set(PropertySetting::Ordinal("FontCopiesDirection", 1));
+    label.Set(PropertySetting::Text("Text", "Zorbrix"))
+        .Set(PropertySetting::Real("FontDX", 1.5))
+        .Set(PropertySetting::Real("FontDirection", -0.25))
+        .Set(PropertySetting::Integer("FontSize", 18))
+        .Set(PropertySetting::Integer("Twinkle", 65535))
+        .Set(PropertySetting::Ordinal("FontCopiesDirection", 1));
     form.children = {button, label};
     InterfaceWidget options = make("TGPForm", "OptionPanel");
     InterfaceWidget grid = make("TGPCustomGrid", "CG_KeyAssigns");
-    grid.set(PropertySetting::Integer("ColCount", 1))
-        .set(PropertySetting::Integer("RowCount", 6))
-        .set(PropertySetting::Text("NameEdit", "Ed_Key"))
-        .set(PropertySetting::Text("FontName", "Arial"))
-        .bind("OnGPKeyDown", "On_Link_KeyDown_SetKey");
+    grid.Set(PropertySetting::Integer("ColCount", 1))
+        .Set(PropertySetting::Integer("RowCount", 6))
+        .Set(PropertySetting::Text("NameEdit", "Ed_Key"))
+        .Set(PropertySetting::Text("FontName", "Arial"))
+        .Bind("OnGPKeyDown", "On_Link_KeyDown_SetKey");
     InterfaceWidget logo = make("TGPLogo", "Log_Pellor");
-    logo.set(PropertySetting::Integer("StepUp", 4)).bind("OnGPHide", "On_Link_Pellor_HideStand");
+    logo.Set(PropertySetting::Integer("StepUp", 4)).Bind("OnGPHide", "On_Link_Pellor_HideStand");
     options.children = {
         grid, make("TGPEdit", "Ed_Key"), make("TGPCheckBox", "CB_cMouse"), make("TGPTrackBar", "TB_WavValue"),
         logo, make("TGPRollImage", "R"), make("TGPSlideShow", "S"),        make("TGPImage", "I")};
@@ -144,13 +144,13 @@ TEST(InterfaceStream, WriterAndReaderRoundTrip) {
     const Bytes stored = WriteInterfaceStream(menus);
     const InterfaceStream read = ReadInterfaceStream(stored);
     EXPECT_EQ(read, menus);
-    ASSERT_NE(read.widget("mainpanel"), nullptr);
-    const InterfaceWidget& main = *read.widget("MainPanel");
-    EXPECT_EQ(main.handler("OnGPShow"), "On_Link_MainPanel_Show");
-    EXPECT_EQ(main.enumName("Condition"), "ck_MainInterface");
-    EXPECT_EQ(main.child("BT_NewGame")->integer("Left"), 300);
-    EXPECT_EQ(main.children[1].real("FontDX"), 1.5);
-    EXPECT_EQ(main.children[1].name(), "");
+    ASSERT_NE(read.Widget("mainpanel"), nullptr);
+    const InterfaceWidget& main = *read.Widget("MainPanel");
+    EXPECT_EQ(main.Handler("OnGPShow"), "On_Link_MainPanel_Show");
+    EXPECT_EQ(main.EnumName("Condition"), "ck_MainInterface");
+    EXPECT_EQ(main.Child("BT_NewGame")->Integer("Left"), 300);
+    EXPECT_EQ(main.children[1].Real("FontDX"), 1.5);
+    EXPECT_EQ(main.children[1].Name(), "");
     // Writing what was read gives the same bytes.
     EXPECT_EQ(WriteInterfaceStream(read), stored);
     const std::string dump = DumpInterfaceStream(read);
@@ -161,16 +161,16 @@ TEST(InterfaceStream, WriterAndReaderRoundTrip) {
 
 TEST(InterfaceStream, AnImageRecordHoldsTwentyTwoPairsAndAGridFortyFour) {
     const Bytes stored = RawStream()
-                             .count(3)
-                             .widget("TGPImage", {{"Name", "A"}, {"Top", "7"}})
-                             .widget("TGPCustomGrid", {{"Name", "B"}, {"NameEdit", "E"}})
-                             .widget("TGPImage", {{"Name", "C"}})
-                             .bytes();
+                             .Count(3)
+                             .Widget("TGPImage", {{"Name", "A"}, {"Top", "7"}})
+                             .Widget("TGPCustomGrid", {{"Name", "B"}, {"NameEdit", "E"}})
+                             .Widget("TGPImage", {{"Name", "C"}})
+                             .Contents();
     const InterfaceStream s = ReadInterfaceStream(stored);
     ASSERT_EQ(s.widgets.size(), 3u);
-    EXPECT_EQ(s.widgets[0].integer("Top"), 7);
-    EXPECT_EQ(s.widgets[1].text("NameEdit"), "E");
-    EXPECT_EQ(s.widgets[2].name(), "C");
+    EXPECT_EQ(s.widgets[0].Integer("Top"), 7);
+    EXPECT_EQ(s.widgets[1].Text("NameEdit"), "E");
+    EXPECT_EQ(s.widgets[2].Name(), "C");
     // Two unused strings, the class name, 22 pairs of length words, "Name" "A" "Top" "7", child count.
     const std::size_t image = 4 + 4 + (4 + 8) + 22 * 8 + (4 + 1 + 3 + 1) + 4;
     EXPECT_EQ(WriteInterfaceStream(InterfaceStream{s.header, {}, {s.widgets[0]}}).size(),
@@ -181,38 +181,38 @@ TEST(InterfaceStream, MisplacedPairsAreConsumedAndIgnored) {
     // "Left" where Name is expected, then an alien name where Left is expected.
     const Bytes stored =
         RawStream()
-            .count(1)
-            .widgetPairs("TGPButton", pairsOf("TGPButton", {{"Top", "9"}},
+            .Count(1)
+            .WidgetPairs("TGPButton", pairsOf("TGPButton", {{"Top", "9"}},
                                               {{"Name", {"Left", "5"}}, {"Left", {"Lft", "6"}}}))
-            .bytes();
+            .Contents();
     const InterfaceStream s = ReadInterfaceStream(stored);
     ASSERT_EQ(s.widgets.size(), 1u);
-    EXPECT_EQ(s.widgets[0].name(), "");
-    EXPECT_EQ(s.widgets[0].integer("Left"), std::nullopt);
-    EXPECT_EQ(s.widgets[0].integer("Top"), 9);
+    EXPECT_EQ(s.widgets[0].Name(), "");
+    EXPECT_EQ(s.widgets[0].Integer("Left"), std::nullopt);
+    EXPECT_EQ(s.widgets[0].Integer("Top"), 9);
 }
 
 TEST(InterfaceStream, EventPairsBindTheEventTheyName) {
     const Bytes stored = RawStream()
-                             .count(1)
-                             .widgetPairs("TGPForm", pairsOf("TGPForm", {{"OnGPShow", "Shown"}},
+                             .Count(1)
+                             .WidgetPairs("TGPForm", pairsOf("TGPForm", {{"OnGPShow", "Shown"}},
                                                              {{"OnGPMove", {"OnGPClick", "Clicked"}},
                                                               {"OnGPSetKind", {"OnNothing", "Lost"}},
                                                               {"OnDXKeyDown", {"Left", "AlsoLost"}},
                                                               {"OnGPExit", {"OnGPExit", ""}}}))
-                             .bytes();
+                             .Contents();
     const InterfaceStream s = ReadInterfaceStream(stored);
     const InterfaceWidget& w = s.widgets.at(0);
-    EXPECT_EQ(w.handler("OnGPClick"), "Clicked");
-    EXPECT_EQ(w.handler("OnGPShow"), "Shown");
-    EXPECT_EQ(w.handler("OnGPMove"), "");
+    EXPECT_EQ(w.Handler("OnGPClick"), "Clicked");
+    EXPECT_EQ(w.Handler("OnGPShow"), "Shown");
+    EXPECT_EQ(w.Handler("OnGPMove"), "");
     ASSERT_EQ(w.events.size(), 2u);
 }
 
 TEST(InterfaceStream, ValueConversions) {
     const Bytes stored = RawStream()
-                             .count(2)
-                             .widget("TGPLabel", {{"FontDX", "abc"},
+                             .Count(2)
+                             .Widget("TGPLabel", {{"FontDX", "abc"},
                                                   {"FontDY", "2.5"},
                                                   {"Cursor", "65535"},
                                                   {"FontSize", "300"},
@@ -220,23 +220,23 @@ TEST(InterfaceStream, ValueConversions) {
                                                   {"Alignment", "gaMiddle"},
                                                   {"PaintAlways", "True"},
                                                   {"Visible", "true"}})
-                             .widget("TGPImage", {{"Transparent", "False"}})
-                             .bytes();
+                             .Widget("TGPImage", {{"Transparent", "False"}})
+                             .Contents();
     const InterfaceStream s = ReadInterfaceStream(stored);
     const InterfaceWidget& label = s.widgets.at(0);
-    EXPECT_EQ(label.real("FontDX"), std::nullopt);  // not a number: left as it is
-    EXPECT_EQ(label.real("FontDY"), 2.5);
-    EXPECT_EQ(label.integer("Cursor"), -1);    // a 16-bit property
-    EXPECT_EQ(label.integer("FontSize"), 44);  // a byte property
-    EXPECT_EQ(label.integer("Left"), 31);
-    EXPECT_EQ(label.integer("Alignment"), std::nullopt);  // no such value name: unchanged
-    EXPECT_EQ(label.enumName("PaintAlways"), "True");
-    EXPECT_EQ(label.integer("Visible"), std::nullopt);
-    EXPECT_EQ(s.widgets.at(1).integer("Transparent"), 0);
+    EXPECT_EQ(label.Real("FontDX"), std::nullopt);  // not a number: left as it is
+    EXPECT_EQ(label.Real("FontDY"), 2.5);
+    EXPECT_EQ(label.Integer("Cursor"), -1);    // a 16-bit property
+    EXPECT_EQ(label.Integer("FontSize"), 44);  // a byte property
+    EXPECT_EQ(label.Integer("Left"), 31);
+    EXPECT_EQ(label.Integer("Alignment"), std::nullopt);  // no such value name: unchanged
+    EXPECT_EQ(label.EnumName("PaintAlways"), "True");
+    EXPECT_EQ(label.Integer("Visible"), std::nullopt);
+    EXPECT_EQ(s.widgets.at(1).Integer("Transparent"), 0);
 }
 
 TEST(InterfaceStream, AnIntegerThatIsNotANumberStopsLoading) {
-    const Bytes stored = RawStream().count(1).widget("TGPButton", {{"Left", "abc"}}).bytes();
+    const Bytes stored = RawStream().Count(1).Widget("TGPButton", {{"Left", "abc"}}).Contents();
     try {
         ReadInterfaceStream(stored);
         FAIL();
@@ -255,9 +255,9 @@ TEST(InterfaceStream, HeaderChecks) {
             EXPECT_EQ(std::string(e.what()), "Ошибка заголовка файла Forms.gp.") << what;
         }
     };
-    expectHeaderError(RawStream(2).count(0).bytes(), "version 2");
-    expectHeaderError(RawStream(11).count(0).bytes(), "version 11");
-    Bytes wrongSignature = RawStream().count(0).bytes();
+    expectHeaderError(RawStream(2).Count(0).Contents(), "version 2");
+    expectHeaderError(RawStream(11).Count(0).Contents(), "version 11");
+    Bytes wrongSignature = RawStream().Count(0).Contents();
     wrongSignature[1] = 'X';
     expectHeaderError(wrongSignature, "signature");
     expectHeaderError(Bytes(100, 0), "short header");
@@ -266,8 +266,8 @@ TEST(InterfaceStream, HeaderChecks) {
     TStreamHeader h = TStreamHeader::Make(1, "title", "Pix/Set.gps");
     h.Bytes[40] = 0xAB;
     h.WriteTo(w);
-    w.i32(0);
-    w.i32(0);
+    w.I32(0);
+    w.I32(0);
     const InterfaceStream s = ReadInterfaceStream(w.data());
     EXPECT_EQ(s.header.PictureName(), "Pix/Set.gps");
     EXPECT_EQ(s.header.Bytes[40], 0xAB);
@@ -275,7 +275,7 @@ TEST(InterfaceStream, HeaderChecks) {
 
 TEST(InterfaceStream, UnknownClassNamesAreFormatErrors) {
     for (const char* name : {"TGPPanel", "tgpform", "", "TGPForm "}) {
-        const Bytes stored = RawStream().count(1).widgetPairs(name, {}).bytes();
+        const Bytes stored = RawStream().Count(1).WidgetPairs(name, {}).Contents();
         EXPECT_THROW(ReadInterfaceStream(stored), EFLReadHeder) << name;
     }
 }
@@ -290,26 +290,27 @@ TEST(InterfaceStream, DuplicateNamesInOneContainer) {
         return "accepted";
     };
     EXPECT_EQ(message(RawStream()
-                          .count(2)
-                          .widget("TGPForm", {{"Name", "Menu"}})
-                          .widget("TGPForm", {{"Name", "MENU"}})
-                          .bytes()),
+                          .Count(2)
+                          .Widget("TGPForm", {{"Name", "Menu"}})
+                          .Widget("TGPForm", {{"Name", "MENU"}})
+                          .Contents()),
               "A component named MENU already exists");
     // A label is named after its class and the container's widget count before its Name pair.
     EXPECT_EQ(
-        message(RawStream().count(2).widget("TGPButton", {{"Name", "TGPLabel1"}}).widget("TGPLabel").bytes()),
+        message(
+            RawStream().Count(2).Widget("TGPButton", {{"Name", "TGPLabel1"}}).Widget("TGPLabel").Contents()),
         "A component named TGPLabel1 already exists");
     // The same name in two containers, a rename to the same name in another case, and empty
     // names are all fine.
     EXPECT_EQ(message(RawStream()
-                          .count(2)
-                          .widget("TGPForm", {{"Name", "A"}}, 2)
-                          .widget("TGPButton", {{"Name", "X"}})
-                          .widget("TGPButton", {{"Name", ""}})
-                          .widget("TGPForm", {{"Name", "B"}}, 2)
-                          .widget("TGPButton", {{"Name", "X"}})
-                          .widget("TGPLabel", {{"Name", "tgplabel1"}})
-                          .bytes()),
+                          .Count(2)
+                          .Widget("TGPForm", {{"Name", "A"}}, 2)
+                          .Widget("TGPButton", {{"Name", "X"}})
+                          .Widget("TGPButton", {{"Name", ""}})
+                          .Widget("TGPForm", {{"Name", "B"}}, 2)
+                          .Widget("TGPButton", {{"Name", "X"}})
+                          .Widget("TGPLabel", {{"Name", "tgplabel1"}})
+                          .Contents()),
               "accepted");
 }
 
@@ -321,36 +322,36 @@ struct BadStream {
 Bytes headerOnly() {
     ByteWriter w;
     TStreamHeader::Make(1).WriteTo(w);
-    return w.take();
+    return w.Take();
 }
 
 Bytes withNameCount(std::int32_t n) {
     ByteWriter w;
     TStreamHeader::Make(1).WriteTo(w);
-    w.i32(n);
-    w.string("x");
-    w.i32(0);
-    return w.take();
+    w.I32(n);
+    w.String("x");
+    w.I32(0);
+    return w.Take();
 }
 
 Bytes nested(std::size_t depth) {
     RawStream r;
-    r.count(1);
+    r.Count(1);
     for (std::size_t i = 0; i < depth; ++i) {
-        r.widget("TGPForm", Values{}, i + 1 < depth ? 1 : 0);
+        r.Widget("TGPForm", Values{}, i + 1 < depth ? 1 : 0);
     }
-    return r.bytes();
+    return r.Contents();
 }
 
 Bytes withBadStringLength(std::int32_t length) {
     ByteWriter w;
     TStreamHeader::Make(1).WriteTo(w);
-    w.i32(0);
-    w.i32(1);
-    w.string("");
-    w.i32(length);
-    w.u8('T');
-    return w.take();
+    w.I32(0);
+    w.I32(1);
+    w.String("");
+    w.I32(length);
+    w.U8('T');
+    return w.Take();
 }
 
 class InterfaceStreamBadInput : public testing::TestWithParam<BadStream> {};
@@ -366,14 +367,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadStream{"negative name count", withNameCount(-1)},
         BadStream{"name count overflow", withNameCount(0x7FFFFFFF)},
         BadStream{"more names than stored", withNameCount(3)},
-        BadStream{"no widget count", RawStream().bytes()},
-        BadStream{"negative widget count", RawStream().count(-1).bytes()},
-        BadStream{"widget count overflow", RawStream().count(0x40000000).widget("TGPForm").bytes()},
-        BadStream{"missing widget", RawStream().count(2).widget("TGPForm").bytes()},
+        BadStream{"no widget count", RawStream().Contents()},
+        BadStream{"negative widget count", RawStream().Count(-1).Contents()},
+        BadStream{"widget count overflow", RawStream().Count(0x40000000).Widget("TGPForm").Contents()},
+        BadStream{"missing widget", RawStream().Count(2).Widget("TGPForm").Contents()},
         BadStream{"negative string length", withBadStringLength(-5)},
         BadStream{"string past the end", withBadStringLength(1000)},
-        BadStream{"negative child count", RawStream().count(1).widget("TGPForm", Values{}, -1).bytes()},
-        BadStream{"missing child", RawStream().count(1).widget("TGPForm", Values{}, 1).bytes()},
+        BadStream{"negative child count", RawStream().Count(1).Widget("TGPForm", Values{}, -1).Contents()},
+        BadStream{"missing child", RawStream().Count(1).Widget("TGPForm", Values{}, 1).Contents()},
         BadStream{"nested too deep", nested(kMaxWidgetDepth + 1)}),
     [](const testing::TestParamInfo<BadStream>& c) { return "Case" + std::to_string(c.index); });
 
@@ -401,22 +402,22 @@ TEST(InterfaceStream, WriterRefusesWhatTheFormatCannotCarry) {
     w.properties.push_back(PropertySetting::Integer("Left", 1));  // a form has no Left
     refused(w);
     w = make("TGPForm", "F");
-    w.set(PropertySetting::Text("Cursor", "1"));
+    w.Set(PropertySetting::Text("Cursor", "1"));
     refused(w);
     w = make("TGPForm", "F");
-    w.set(PropertySetting::Integer("Cursor", 40000));
+    w.Set(PropertySetting::Integer("Cursor", 40000));
     refused(w);
     w = make("TGPForm", "F");
-    w.set(PropertySetting::Ordinal("Condition", 6));
+    w.Set(PropertySetting::Ordinal("Condition", 6));
     refused(w);
     w = make("TGPLabel", "L");
-    w.set(PropertySetting::Real("FontDX", std::numeric_limits<double>::infinity()));
+    w.Set(PropertySetting::Real("FontDX", std::numeric_limits<double>::infinity()));
     refused(w);
     w = make("TGPImage", "I");
-    w.bind("OnGPShow", "Shown");  // images have no OnGPShow
+    w.Bind("OnGPShow", "Shown");  // images have no OnGPShow
     refused(w);
     w = make("TGPForm", "F");
-    w.bind("OnGPShow", "");
+    w.Bind("OnGPShow", "");
     refused(w);
     w = make("TGPForm", "F");
     w.children = {make("TGPButton", "B"), make("TGPButton", "b")};

@@ -15,26 +15,26 @@ struct RawPixSet {
     ByteWriter w;
     explicit RawPixSet(std::string_view signature = std::string_view("GP_R\0", 5), double version = 1.1) {
         for (char c : signature) {
-            w.u8(static_cast<std::uint8_t>(c));
+            w.U8(static_cast<std::uint8_t>(c));
         }
-        w.f64(version);
+        w.F64(version);
     }
-    RawPixSet& name(std::string_view n) {
-        w.string(n);
+    RawPixSet& Name(std::string_view n) {
+        w.String(n);
         return *this;
     }
     RawPixSet& length(std::int32_t n) {
-        w.i32(n);
+        w.I32(n);
         return *this;
     }
     RawPixSet& end() { return length(kPixSetRunEnd); }
-    RawPixSet& emptyRuns(int n) {
+    RawPixSet& EmptyRuns(int n) {
         for (int i = 0; i < n; ++i) {
             end();
         }
         return *this;
     }
-    Bytes bytes() const { return w.data(); }
+    Bytes Contents() const { return w.data(); }
 };
 
 PixSetFile sampleFile() {
@@ -58,7 +58,7 @@ TEST(PixSet, WriterAndReaderRoundTrip) {
     PixSetFile read;
     ASSERT_EQ(ReadPixSetFile(in, read), kPixSetOk);
     EXPECT_EQ(read, sampleFile());
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
 
     PixSetNames names;
     ASSERT_EQ(load(stored, kPixSetMaskContent, names), kPixSetOk);
@@ -104,7 +104,7 @@ TEST(PixSet, EntriesTheRunDoesNotReachKeepTheirValue) {
 }
 
 TEST(PixSet, ZeroAndNegativeLengthsTakeNoIndex) {
-    const Bytes stored = RawPixSet().name("A").length(0).length(-3).name("B").end().emptyRuns(4).bytes();
+    const Bytes stored = RawPixSet().Name("A").length(0).length(-3).Name("B").end().EmptyRuns(4).Contents();
     PixSetNames names;
     ASSERT_EQ(load(stored, kPixSetMaskContent, names), kPixSetOk);
     EXPECT_EQ(names.Name(1, 1), "A");
@@ -120,12 +120,12 @@ TEST(PixSet, SignatureAndVersionResultsLeaveTheTablesAlone) {
         std::int32_t status;
     };
     const Case cases[] = {
-        {RawPixSet(std::string_view("GP_X\0", 5)).emptyRuns(5).bytes(), kPixSetBadSignature},
-        {RawPixSet(std::string_view("GP_RX", 5)).emptyRuns(5).bytes(), kPixSetBadSignature},
-        {RawPixSet(std::string_view("gp_r\0", 5)).emptyRuns(5).bytes(), kPixSetBadSignature},
+        {RawPixSet(std::string_view("GP_X\0", 5)).EmptyRuns(5).Contents(), kPixSetBadSignature},
+        {RawPixSet(std::string_view("GP_RX", 5)).EmptyRuns(5).Contents(), kPixSetBadSignature},
+        {RawPixSet(std::string_view("gp_r\0", 5)).EmptyRuns(5).Contents(), kPixSetBadSignature},
         // The text ends at its zero byte; what follows it in the five bytes is not compared.
-        {RawPixSet(std::string_view("GP_R\0", 5), 1.2).emptyRuns(5).bytes(), kPixSetBadVersion},
-        {RawPixSet(std::string_view("GP_R\0", 5), 1.1000001).emptyRuns(5).bytes(), kPixSetBadVersion},
+        {RawPixSet(std::string_view("GP_R\0", 5), 1.2).EmptyRuns(5).Contents(), kPixSetBadVersion},
+        {RawPixSet(std::string_view("GP_R\0", 5), 1.1000001).EmptyRuns(5).Contents(), kPixSetBadVersion},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(load(c.bytes, kPixSetMaskContent, names), c.status);
@@ -136,15 +136,15 @@ TEST(PixSet, SignatureAndVersionResultsLeaveTheTablesAlone) {
 TEST(PixSet, MoreEntriesThanATableHoldsIsARangeErrorThatChangesNothing) {
     for (std::size_t t = 0; t < kPixSetTableCount; ++t) {
         RawPixSet raw;
-        raw.emptyRuns(static_cast<int>(t));
-        raw.name("First");
+        raw.EmptyRuns(static_cast<int>(t));
+        raw.Name("First");
         for (std::size_t i = 1; i <= kPixSetTableSizes[t]; ++i) {
-            raw.name("n" + std::to_string(i));
+            raw.Name("n" + std::to_string(i));
         }
-        raw.end().emptyRuns(static_cast<int>(kPixSetTableCount - t - 1));
+        raw.end().EmptyRuns(static_cast<int>(kPixSetTableCount - t - 1));
         PixSetNames names;
         const PixSetNames before = names;
-        EXPECT_THROW(load(raw.bytes(), kPixSetMaskLevelPack, names), ERangeError) << "table " << t + 1;
+        EXPECT_THROW(load(raw.Contents(), kPixSetMaskLevelPack, names), ERangeError) << "table " << t + 1;
         EXPECT_EQ(names, before);
     }
     // A table filled to its size exactly is fine.
@@ -172,10 +172,11 @@ TEST(PixSet, ShortDataIsAReadError) {
         }
         EXPECT_EQ(names, before);
     }
-    EXPECT_THROW(load(RawPixSet().length(1000).bytes(), kPixSetMaskContent, *std::make_unique<PixSetNames>()),
-                 EReadError);
     EXPECT_THROW(
-        load(RawPixSet().length(0x7FFFFFFF).bytes(), kPixSetMaskContent, *std::make_unique<PixSetNames>()),
+        load(RawPixSet().length(1000).Contents(), kPixSetMaskContent, *std::make_unique<PixSetNames>()),
+        EReadError);
+    EXPECT_THROW(
+        load(RawPixSet().length(0x7FFFFFFF).Contents(), kPixSetMaskContent, *std::make_unique<PixSetNames>()),
         EReadError);
 }
 

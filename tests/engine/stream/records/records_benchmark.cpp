@@ -12,17 +12,17 @@ InterfaceStream menus() {
     for (int f = 0; f < 12; ++f) {
         InterfaceWidget form;
         form.className = "TGPForm";
-        form.set(PropertySetting::Text("Name", "Form" + std::to_string(f)))
-            .set(PropertySetting::Text("Paint", "Arc_Form"))
-            .set(PropertySetting::Integer("PatternWidth", 800))
-            .bind("OnGPShow", "On_Link_Show");
+        form.Set(PropertySetting::Text("Name", "Form" + std::to_string(f)))
+            .Set(PropertySetting::Text("Paint", "Arc_Form"))
+            .Set(PropertySetting::Integer("PatternWidth", 800))
+            .Bind("OnGPShow", "On_Link_Show");
         for (int w = 0; w < 30; ++w) {
             InterfaceWidget child;
             child.className = w % 3 == 0 ? "TGPLabel" : (w % 3 == 1 ? "TGPButton" : "TGPCustomGrid");
-            child.set(PropertySetting::Text("Name", "W" + std::to_string(w)))
-                .set(PropertySetting::Integer("Left", 10 * w))
-                .set(PropertySetting::Integer("Top", 5 * w))
-                .bind("OnGPEnter", "On_Link_Enter_Button");
+            child.Set(PropertySetting::Text("Name", "W" + std::to_string(w)))
+                .Set(PropertySetting::Integer("Left", 10 * w))
+                .Set(PropertySetting::Integer("Top", 5 * w))
+                .Bind("OnGPEnter", "On_Link_Enter_Button");
             form.children.push_back(child);
         }
         s.widgets.push_back(form);

@@ -19,20 +19,20 @@ SoundList sample() {
 Bytes archiveForm(std::string_view text, std::int32_t length) {
     ByteWriter w;
     for (int i = 0; i < 7; ++i) {
-        w.i32(i * 3);
+        w.I32(i * 3);
     }
-    w.i32(length);
+    w.I32(length);
     for (char c : text) {
-        w.u8(static_cast<std::uint8_t>(c));
+        w.U8(static_cast<std::uint8_t>(c));
     }
-    return w.take();
+    return w.Take();
 }
 
 TEST(SoundList, ArchiveAndFileFormsRoundTrip) {
     const Bytes stored = WriteSoundList(sample());
     ByteReader in(stored);
     EXPECT_EQ(ReadSoundList(in), sample());
-    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(ReadSoundListFile(WriteSoundListFile(sample())), sample());
     EXPECT_EQ(sample().Name(2), "Bounce");
     EXPECT_EQ(sample().Name(4), std::nullopt);
