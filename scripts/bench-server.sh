@@ -23,7 +23,11 @@ fi
 
 data="$(mktemp -d)"
 log="$data/server.log"
-"$program" --data "$data" --port 0 --max-per-address 0 >"$log" 2>&1 &
+# All of wrk's connections come from one address; an older program has no such limit.
+limit=""
+"$program" --help | grep -q -- --max-per-address && limit="--max-per-address 0"
+# shellcheck disable=SC2086
+"$program" --data "$data" --port 0 $limit >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$data"' EXIT INT TERM
 port=""
