@@ -107,14 +107,18 @@ HttpRequestParser::Outcome HttpRequestParser::ScanHead(std::string_view buffered
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
+        // The caps first: a client sending the bytes slowly meets them before the line's end.
+        if (requestLineEnd_ == 0 && newline >= limits_.requestLine) {
+            return Fail(414, "request line too long");
+        }
+        if (requestLineEnd_ != 0 && newline + 1 - requestLineEnd_ > limits_.headerBytes) {
+            return Fail(431, "header too large");
+        }
         if (line.find('\r') != std::string_view::npos) {
             return Fail(400, "stray carriage return");
         }
         if (requestLineEnd_ == 0) {
             // Blank lines before a request are tolerated, within the request line's cap.
-            if (newline >= limits_.requestLine) {
-                return Fail(414, "request line too long");
-            }
             if (line.empty()) {
                 continue;
             }
@@ -123,9 +127,6 @@ HttpRequestParser::Outcome HttpRequestParser::ScanHead(std::string_view buffered
                 return Outcome::Failed;
             }
             continue;
-        }
-        if (newline + 1 - requestLineEnd_ > limits_.headerBytes) {
-            return Fail(431, "header too large");
         }
         if (line.empty()) {
             headEnd_ = newline + 1;

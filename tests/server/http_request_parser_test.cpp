@@ -66,6 +66,8 @@ TEST(HttpRequestParser, RefusesOverLimitsAsSoonAsTheBytesShowIt) {
     const Case cases[] = {
         {"GET /" + std::string(64, 'a'), 414},
         {std::string(70, '\n'), 414},
+        {"GET /" + std::string(64, 'a') + "\r?\r\n", 414},  // the cap, not the stray byte, comes first
+        {"GET / HTTP/1.1\r\nX: " + std::string(200, 'x') + "\r?\r\n", 431},
         {"GET / HTTP/1.1\r\nX: " + std::string(200, 'x'), 431},
         {"GET / HTTP/1.1\r\nA: 1\r\nB: 1\r\nC: 1\r\nD: 1\r\n", 431},
         {"GET / HTTP/1.1\r\nHost: t\r\nContent-Length: 11\r\n\r\n", 413},
