@@ -184,6 +184,35 @@ inline std::string ReadUntilClosed(int fd, std::chrono::milliseconds limit = 10s
     }
 }
 
+// One whole reply with a Content-Length (the connection may stay open), or what came before
+// `limit` passed.
+inline std::string ReadOneReply(int fd, std::chrono::milliseconds limit = 10s) {
+    std::string got;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto end = got.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            const auto at = got.find("Content-Length: ");
+            if (at != std::string::npos && at < end &&
+                got.size() >= end + 4 + std::stoul(got.substr(at + 16, got.find("\r\n", at) - at - 16))) {
+                return got;
+            }
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+            return got;
+        }
+        char buffer[4096];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return got;
+        }
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 // Sends the bytes on a new connection and returns all the server answers before closing.
 inline std::string Exchange(int port, std::string_view bytes, const char* from = "127.0.0.1") {
     const int fd = Connect(port, from);

@@ -13,6 +13,7 @@ namespace {
 
 using testing::Connect;
 using testing::Exchange;
+using testing::ReadOneReply;
 using testing::ReadUntilClosed;
 using testing::SendAll;
 using testing::ServerProcess;
@@ -152,9 +153,11 @@ TEST_F(ServerProgram, RefusesConnectionsPastTheLimitForOneAddress) {
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     const std::string get = "GET /health HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n";
-    // Once the first two are registered, a third from that address is turned away.
-    SendAll(a, "GET /health HTTP/1.1\r\nHost: t\r\n\r\n");
-    EXPECT_EQ(StatusOf(ReadUntilClosed(a, std::chrono::milliseconds(300))), 200);
+    // Once the first two are answered (so surely counted), a third from that address is turned away.
+    for (int fd : {a, b}) {
+        SendAll(fd, "GET /health HTTP/1.1\r\nHost: t\r\n\r\n");
+        EXPECT_EQ(StatusOf(ReadOneReply(fd)), 200);
+    }
     EXPECT_EQ(StatusOf(Exchange(server.port(), get, "127.0.0.5")), 503);
     EXPECT_EQ(StatusOf(Exchange(server.port(), get, "127.0.0.6")), 200);
     ::close(a);
@@ -176,7 +179,8 @@ TEST_F(ServerProgram, StopsOnSigtermAfterFinishingADownloadInProgress) {
     char first[4096];
     const ssize_t got = ::recv(download, first, sizeof first, 0);
     ASSERT_GT(got, 0);  // the download is under way
-    EXPECT_EQ(StatusOf(ReadUntilClosed(idle, std::chrono::milliseconds(300))), 200);
+    EXPECT_EQ(StatusOf(ReadOneReply(idle)), 200);
+    SendAll(partial, "st: t\r\n");
 
     server.Signal(SIGTERM);
     // New connections are refused soon after.
