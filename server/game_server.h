@@ -49,7 +49,7 @@ public:
     // Stops accepting; serve() returns once requests in progress are answered. Called before
     // serve(), it makes serve() return at once.
     void stop();
-    // True while serve() accepts connections.
+    // True from the start of serve() until it returns.
     bool running() const;
     int port() const { return port_; }
 

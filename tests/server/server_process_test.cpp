@@ -106,6 +106,39 @@ TEST_F(ServerProgram, AnswersEachKindOfRequestAsHttpAsks) {
     EXPECT_EQ(Header(past, "Content-Range"), "bytes */3000");
 }
 
+TEST_F(ServerProgram, RefusesALargeBodyWithoutReadingIt) {
+    constexpr long long kClaimed = 100LL * 1024 * 1024;
+    constexpr long long kMostTaken = kClaimed / 2;  // socket buffers and the short drain, far below
+    ServerProcess server(Args());
+    const int fd = Connect(server.port(), "127.0.0.1", true);
+    ASSERT_GE(fd, 0);
+    SendAll(fd, "GET /cgi-bin/get_last.pl HTTP/1.1\r\nHost: t\r\nContent-Length: " +
+                    std::to_string(kClaimed) + "\r\n\r\n");
+    const std::string chunk(64 * 1024, 'b');
+    long long taken = 0;
+    std::string reply;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (taken < kClaimed && std::chrono::steady_clock::now() < until) {
+        const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN) {
+            break;  // the server closed the connection
+        }
+        taken += n > 0 ? n : 0;
+        char buffer[512];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0) {
+            reply.append(buffer, static_cast<std::size_t>(got));
+        } else if (n <= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ::close(fd);
+    EXPECT_EQ(StatusOf(reply), 413);
+    EXPECT_LT(taken, kMostTaken);
+    std::printf("a 100 MiB body: refused after %.1f MiB were sent\n",
+                static_cast<double>(taken) / (1024.0 * 1024.0));
+}
+
 TEST_F(ServerProgram, AnswersPipelinedRequestsOnOneConnectionInOrder) {
     ServerProcess server(Args());
     const std::string get = "GET /cgi-bin/get_last.pl HTTP/1.1\r\nHost: t\r\n\r\n";
