@@ -39,8 +39,8 @@ constexpr auto kSweepInterval = 100ms;  // resolution of every time-out
 constexpr auto kAcceptPause = 100ms;    // out of descriptors: try accepting again after this
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr std::size_t kFileChunk = 64 * 1024;
-// After an error reply the client may still be sending; reading (and dropping) it for a while
-// lets the reply arrive instead of being cut by a reset.
+// After an error reply the client may still be sending; reading (and dropping) it for a while,
+// then waiting out the rest of that while, lets the reply arrive instead of being cut by a reset.
 constexpr auto kLingerTime = 2s;
 constexpr std::size_t kLingerBytes = 1024 * 1024;
 constexpr std::size_t kReservedDescriptors = 64;  // database, files being sent, the loop's own
@@ -419,7 +419,10 @@ void HttpFront::Impl::Drain(Connection& c) {
         if (n > 0) {
             c.lingered += static_cast<std::size_t>(n);
             if (c.lingered > kLingerBytes) {
-                return Close(c);
+                // Enough read: stop reading, but close only at the deadline, since closing
+                // with unread bytes resets the connection and can take the reply with it.
+                Interest(c, 0);
+                return;
             }
             continue;
         }

@@ -1,6 +1,7 @@
 // zorbrix-server: the game server for the world top list and updates.
 #include <pthread.h>
 #include <sys/resource.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -40,7 +41,8 @@ void usage(std::ostream& out) {
            "  --max-header-bytes N  bytes of all header lines, more get 431 [16384]\n"
            "  --max-body N          bytes of a request body, more get 413 [65536]\n"
            "  --workers N           threads running requests, 1 to 256 [4]\n"
-           "SIGINT or SIGTERM stops accepting; the server ends once requests in progress are answered.\n";
+           "SIGINT or SIGTERM stops accepting; the server ends once requests in progress are answered\n"
+           "(a second signal ends it at once).\n";
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -158,12 +160,25 @@ int main(int argc, char** argv) {
                                            [](const std::string& line) { std::cerr << line << "\n"; });
         int port = server.bind();
         std::cout << "zorbrix-server listening on " << settings.bindAddress << ":" << port << std::endl;
+        // The first signal stops accepting and lets requests in progress finish; a second one
+        // while they do ends the process at once.
+        std::atomic<bool> serving{true};
         std::thread waiter([&] {
             int received = 0;
             sigwait(&signals, &received);
+            if (!serving) {
+                return;
+            }
+            std::cerr << "zorbrix-server: stopping; a second signal ends at once\n";
             server.stop();
+            sigwait(&signals, &received);
+            if (serving) {
+                std::cerr << "zorbrix-server: ended with requests in progress\n";
+                std::_Exit(1);
+            }
         });
         server.serve();
+        serving = false;
         pthread_kill(waiter.native_handle(), SIGTERM);
         waiter.join();
     } catch (const std::exception& e) {

@@ -239,6 +239,30 @@ TEST_F(ServerProgram, StopsOnSigtermAfterFinishingADownloadInProgress) {
     }
 }
 
+TEST_F(ServerProgram, ASecondSigtermEndsAtOnceWithADownloadStillRunning) {
+    std::ofstream(dir.path() / "updates" / "files" / "big.ig", std::ios::binary)
+        << std::string(32 << 20, 'b');
+    ServerProcess server(Args());
+    const int download = Connect(server.port());
+    ASSERT_GE(download, 0);
+    SendAll(download, "GET /updates/big.ig HTTP/1.1\r\nHost: t\r\n\r\n");  // and never read
+    ASSERT_FALSE(ReadOneReply(download, std::chrono::milliseconds(100)).empty());
+    server.Signal(SIGTERM);
+    bool refused = false;  // the first signal has been taken once the listener is gone
+    for (int i = 0; i < 100 && !refused; ++i) {
+        const int probe = Connect(server.port());
+        refused = probe < 0;
+        if (probe >= 0) {
+            ::close(probe);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ASSERT_TRUE(refused);
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(std::chrono::seconds(5)), 1);
+    ::close(download);
+}
+
 TEST(ServerProgramArguments, RefusesABadLimitSayingWhatIsAllowed) {
     TempDir dir;
     EXPECT_THROW(ServerProcess({"--data", dir.path().string(), "--head-timeout", "0"}), std::runtime_error);
