@@ -31,7 +31,7 @@ limit=""
 server=$!
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$data"' EXIT INT TERM
 port=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     port="$(sed -n 's/.*listening on .*:\([0-9]*\)$/\1/p' "$log")"
     [ -n "$port" ] && break
     sleep 0.1
