@@ -12,7 +12,7 @@ xvfb x11-utils libx11-dev imagemagick xdotool clang-format
 clang libclang-rt-14-dev
 libfluidsynth-dev timgm6mb-soundfont
 libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev
-chromium wrk
+chromium wrk curl
 "
 
 missing=""

@@ -1,8 +1,5 @@
 #include "server/game_server.h"
 
-#include <httplib.h>
-
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -13,18 +10,14 @@
 
 namespace zorbrix::server {
 
-struct GameServer::Http {
-    httplib::Server server;
-};
-
 namespace {
 
 constexpr const char* kText = "text/plain; charset=utf-8";
 
 // A parameter that must appear at most once; repeated ones are refused so that a request
 // cannot carry two different values for one field.
-std::optional<std::string> single(const httplib::Request& req, const char* name, bool& repeated) {
-    std::size_t n = req.get_param_value_count(name);
+std::optional<std::string> single(const HttpRequest& req, const char* name, bool& repeated) {
+    std::size_t n = req.ParamCount(name);
     if (n > 1) {
         repeated = true;
         return std::nullopt;
@@ -32,33 +25,36 @@ std::optional<std::string> single(const httplib::Request& req, const char* name,
     if (n == 0) {
         return std::nullopt;
     }
-    return req.get_param_value(name);
+    return req.Param(name);
 }
 
 // The hall a reading script is asked about; a bad one is answered with 400 here.
-std::optional<std::string> hallNamed(const httplib::Request& req, httplib::Response& res,
-                                     const std::string& fallback) {
+std::optional<std::string> hallNamed(const HttpRequest& req, HttpResponse& res, const std::string& fallback) {
     bool repeated = false;
     std::string hall = single(req, "hall", repeated).value_or(fallback);
     if (repeated || hall.size() > TextLimits{}.hall || !isPlainName(hall)) {
         res.status = 400;
-        res.set_content("bad hall\r\n", kText);
+        res.SetContent("bad hall\r\n", kText);
         return std::nullopt;
     }
     return hall;
 }
 
-void refuse(httplib::Response& res, const std::string& why) {
-    res.set_content(resultLine(2, "refused", why), kText);
+void refuse(HttpResponse& res, const std::string& why) {
+    res.SetContent(resultLine(2, "refused", why), kText);
 }
 
 }  // namespace
 
 GameServer::GameServer(ServerSettings settings, std::function<void(const std::string&)> log)
-    : settings_(std::move(settings)), log_(std::move(log)), http_(std::make_unique<Http>()) {
+    : settings_(std::move(settings)), log_(std::move(log)) {
     if (!log_) {
         log_ = [](const std::string&) {};
     }
+    HttpFrontSettings http = settings_.http;
+    http.bindAddress = settings_.bindAddress;
+    http.port = settings_.port;
+    http_ = std::make_unique<HttpFront>(http, log_);
     std::filesystem::create_directories(settings_.dataDir);
     std::filesystem::create_directories(settings_.dataDir / "updates" / "files");
     store_ = std::make_unique<ScoreStore>(settings_.dataDir / "results.sqlite3");
@@ -75,16 +71,7 @@ GameServer::~GameServer() {
 }
 
 int GameServer::Bind() {
-    auto& s = http_->server;
-    if (settings_.port == 0) {
-        port_ = s.bind_to_any_port(settings_.bindAddress);
-    } else {
-        port_ = s.bind_to_port(settings_.bindAddress, settings_.port) ? settings_.port : -1;
-    }
-    if (port_ <= 0) {
-        throw std::runtime_error("cannot listen on " + settings_.bindAddress + ":" +
-                                 std::to_string(settings_.port));
-    }
+    port_ = http_->Bind();
     if (settings_.publicHost.empty()) {
         settings_.publicHost = settings_.bindAddress + ":" + std::to_string(port_);
     }
@@ -92,39 +79,54 @@ int GameServer::Bind() {
 }
 
 void GameServer::Serve() {
-    http_->server.listen_after_bind();
+    http_->Serve();
 }
 
 bool GameServer::Running() const {
-    return http_ && http_->server.is_running();
+    return http_ && http_->Running();
 }
 
 void GameServer::Stop() {
     if (http_) {
-        http_->server.stop();
+        http_->Stop();
+    }
+}
+
+// The one place that asks the storage whether it answers, for the health check.
+bool GameServer::StorageAnswers() const {
+    try {
+        store_->Count(settings_.defaultHall);
+        return true;
+    } catch (const std::exception& e) {
+        log_(std::string("storage does not answer: ") + e.what());
+        return false;
     }
 }
 
 void GameServer::InstallRoutes() {
-    auto& s = http_->server;
-    s.set_tcp_nodelay(true);
-    s.set_read_timeout(10, 0);
-    s.set_write_timeout(10, 0);
-    s.set_payload_max_length(64 * 1024);
-
-    s.Get("/cgi-bin/check_internet.pl", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(resultLine(0, "0", "server ready"), kText);
+    auto& s = *http_;
+    s.Get("/health", [this](const HttpRequest&, HttpResponse& res) {
+        if (StorageAnswers()) {
+            res.SetContent("ok\r\n", kText);
+        } else {
+            res.status = 503;
+            res.SetContent("storage unavailable\r\n", kText);
+        }
     });
 
-    s.Get("/cgi-bin/get_last.pl", [this](const httplib::Request& req, httplib::Response& res) {
+    s.Get("/cgi-bin/check_internet.pl", [](const HttpRequest&, HttpResponse& res) {
+        res.SetContent(resultLine(0, "0", "server ready"), kText);
+    });
+
+    s.Get("/cgi-bin/get_last.pl", [this](const HttpRequest& req, HttpResponse& res) {
         auto hall = hallNamed(req, res, settings_.defaultHall);
         if (!hall) {
             return;
         }
-        res.set_content(std::to_string(store_->LowestEntering(*hall, settings_.worldListSize)), kText);
+        res.SetContent(std::to_string(store_->LowestEntering(*hall, settings_.worldListSize)), kText);
     });
 
-    s.Get("/cgi-bin/set_new.pl", [this](const httplib::Request& req, httplib::Response& res) {
+    s.Get("/cgi-bin/set_new.pl", [this](const HttpRequest& req, HttpResponse& res) {
         TextLimits limits;
         bool repeated = false;
         auto eml = single(req, "eml", repeated);
@@ -169,24 +171,24 @@ void GameServer::InstallRoutes() {
         entry.hall = hallName;
         try {
             std::int64_t place = store_->Add(entry);
-            res.set_content(resultLine(0, std::to_string(place), "result stored"), kText);
+            res.SetContent(resultLine(0, std::to_string(place), "result stored"), kText);
         } catch (const StoreError& e) {
             log_(std::string("cannot store a result: ") + e.what());
             res.status = 500;
-            res.set_content(resultLine(3, "failed", "not stored"), kText);
+            res.SetContent(resultLine(3, "failed", "not stored"), kText);
         }
     });
 
-    s.Get("/cgi-bin/get_top.pl", [this](const httplib::Request& req, httplib::Response& res) {
+    s.Get("/cgi-bin/get_top.pl", [this](const HttpRequest& req, HttpResponse& res) {
         auto hall = hallNamed(req, res, settings_.defaultHall);
         if (!hall) {
             return;
         }
-        res.set_content(renderTopListPage(*hall, store_->Top(*hall, settings_.worldListSize)),
-                        "text/html; charset=utf-8");
+        res.SetContent(renderTopListPage(*hall, store_->Top(*hall, settings_.worldListSize)),
+                       "text/html; charset=utf-8");
     });
 
-    s.Get("/cgi-bin/get_updt.pl", [this](const httplib::Request& req, httplib::Response& res) {
+    s.Get("/cgi-bin/get_updt.pl", [this](const HttpRequest& req, HttpResponse& res) {
         TextLimits limits;
         bool repeated = false;
         std::string lng = single(req, "lng", repeated).value_or("");
@@ -195,18 +197,18 @@ void GameServer::InstallRoutes() {
         if (repeated || lng.size() > limits.language || pr.size() > limits.product ||
             vr.size() > limits.version || !isCleanText(lng) || !isCleanText(pr) || !isCleanText(vr)) {
             res.status = 400;
-            res.set_content("bad query\r\n", kText);
+            res.SetContent("bad query\r\n", kText);
             return;
         }
         std::string body;
         for (const auto& line : catalog_->LinesFor(pr, vr, lng, settings_.publicHost)) {
             body += line + "\r\n";
         }
-        res.set_content(body, kText);
+        res.SetContent(body, kText);
     });
 
-    s.Get(R"(/updates/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string name = req.matches[1];
+    s.GetPrefix("/updates/", [this](const HttpRequest& req, HttpResponse& res) {
+        const std::string& name = req.rest;
         std::filesystem::path path = catalog_->FilesDir() / name;
         std::error_code ec;
         // Only a regular file that really lies in the folder: a symbolic link is never followed,
@@ -217,7 +219,7 @@ void GameServer::InstallRoutes() {
         if (!isServableFileName(name) || ec || !std::filesystem::is_regular_file(status) ||
             resolved.parent_path() != folder) {
             res.status = 404;
-            res.set_content("not found\r\n", kText);
+            res.SetContent("not found\r\n", kText);
             return;
         }
         auto size = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
@@ -225,21 +227,16 @@ void GameServer::InstallRoutes() {
             // A range that starts past the end cannot be satisfied (a suffix range, first -1, can).
             if (first >= 0 && static_cast<std::size_t>(first) >= size) {
                 res.status = 416;
-                res.set_header("Content-Range", "bytes */" + std::to_string(size));
-                res.set_content("range not satisfiable\r\n", kText);
+                res.SetHeader("Content-Range", "bytes */" + std::to_string(size));
+                res.SetContent("range not satisfiable\r\n", kText);
                 return;
             }
         }
-        auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
-        res.set_content_provider(size, "application/octet-stream",
-                                 [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     char buffer[16384];
-                                     file->seekg(static_cast<std::streamoff>(offset));
-                                     std::size_t chunk = length < sizeof buffer ? length : sizeof buffer;
-                                     file->read(buffer, static_cast<std::streamsize>(chunk));
-                                     auto got = static_cast<std::size_t>(file->gcount());
-                                     return got > 0 && sink.write(buffer, got);
-                                 });
+        // Opened without following a link, so one swapped in after the check is refused too.
+        if (!res.SetFile(path, "application/octet-stream")) {
+            res.status = 404;
+            res.SetContent("not found\r\n", kText);
+        }
     });
 }
 

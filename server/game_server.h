@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "server/http_front.h"
+
 namespace zorbrix::server {
 
 struct ServerSettings {
@@ -16,6 +18,9 @@ struct ServerSettings {
     int worldListSize = 100;        // entries of the world list
     std::string publicHost;         // host[:port] written into update locations; empty: bind address and port
     std::string defaultHall = "rus";  // the hall the game posts to
+    // Time-outs, caps and connection limits of the HTTP side; its address and port are the ones
+    // above.
+    HttpFrontSettings http;
 };
 
 class ScoreStore;
@@ -28,6 +33,7 @@ class UpdateCatalog;
 //   /cgi-bin/get_top.pl?hall        the world list as an HTML page
 //   /cgi-bin/get_updt.pl?lng&pr&vr  the update list lines for that product, version and language
 //   /updates/<file>                 the update files
+//   /health                         200 while the storage answers, 503 when it does not
 class GameServer {
 public:
     explicit GameServer(ServerSettings settings, std::function<void(const std::string&)> log = {});
@@ -37,22 +43,25 @@ public:
 
     // Binds the listener; returns the port actually bound. Throws when it cannot.
     int Bind();
-    // Serves until stop() is called from another thread (or a signal handler's thread).
+    // Serves until stop() is called from another thread (or a signal handler's thread), then
+    // finishes the requests in progress.
     void Serve();
+    // Stops accepting; serve() returns once requests in progress are answered. Called before
+    // serve(), it makes serve() return at once.
     void Stop();
-    // True once serve() accepts connections; stop() has no effect before that.
+    // True from the start of serve() until it returns.
     bool Running() const;
     int Port() const { return port_; }
 
 private:
-    struct Http;
     void InstallRoutes();
+    bool StorageAnswers() const;
 
     ServerSettings settings_;
     std::function<void(const std::string&)> log_;
     std::unique_ptr<ScoreStore> store_;
     std::unique_ptr<UpdateCatalog> catalog_;
-    std::unique_ptr<Http> http_;
+    std::unique_ptr<HttpFront> http_;
     int port_ = 0;
 };
 

@@ -1,5 +1,8 @@
 // zorbrix-server: the game server for the world top list and updates.
 #include <pthread.h>
+#include <sys/resource.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -12,17 +15,34 @@
 namespace {
 
 constexpr int kUsageError = 64;
+constexpr int kMaxSeconds = 3600;
+constexpr int kMaxCount = 1000000;
+constexpr int kMaxBytes = 64 * 1024 * 1024;
+constexpr int kMaxWorkers = 256;
 
 void usage(std::ostream& out) {
     out << "usage: zorbrix-server --data DIR [--port N] [--bind ADDRESS] [--list-size N]\n"
-           "                      [--public-host HOST[:PORT]] [--hall NAME]\n"
+           "                      [--public-host HOST[:PORT]] [--hall NAME] [LIMITS]\n"
            "  --data DIR          folder of the top list database and the update files (required)\n"
            "  --port N            port to listen on, 0 to 65535 (0 picks a free port and prints it)\n"
            "  --bind ADDRESS      address to listen on\n"
            "  --list-size N       entries of the world list page, 1 to 100000\n"
            "  --public-host HOST  host (and port) the update list names for downloads\n"
            "  --hall NAME         hall of fame a request without one goes to\n"
-           "Stop with SIGINT or SIGTERM.\n";
+           "Limits (defaults in brackets):\n"
+           "  --head-timeout S      seconds for a whole request head, from its first byte or the "
+           "connection's start [10]\n"
+           "  --idle-timeout S      seconds a kept-alive connection may wait for its next request [5]\n"
+           "  --write-timeout S     seconds a reply may stall before the connection is dropped [10]\n"
+           "  --drain-timeout S     seconds requests in progress get to finish on stop [10]\n"
+           "  --max-connections N   open connections in all, also kept below the descriptor limit [10000]\n"
+           "  --max-per-address N   open connections from one client address, 0 for no limit [128]\n"
+           "  --max-request-line N  bytes of a request line, longer ones get 414 [8192]\n"
+           "  --max-header-bytes N  bytes of all header lines, more get 431 [16384]\n"
+           "  --max-body N          bytes of a request body, more get 413 [65536]\n"
+           "  --workers N           threads running requests, 1 to 256 [4]\n"
+           "SIGINT or SIGTERM stops accepting; the server ends once requests in progress are answered\n"
+           "(a second signal ends it at once).\n";
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -68,6 +88,16 @@ int main(int argc, char** argv) {
                      std::to_string(high) + ", not '" + std::string(text) + "'");
             }
         };
+        auto seconds = [&](std::chrono::milliseconds& out) {
+            int n = 0;
+            number(1, kMaxSeconds, n);
+            out = std::chrono::seconds(n);
+        };
+        auto count = [&](int low, int high, std::size_t& out) {
+            int n = 0;
+            number(low, high, n);
+            out = static_cast<std::size_t>(n);
+        };
         if (arg == "--help" || arg == "-h") {
             usage(std::cout);
             return 0;
@@ -83,12 +113,39 @@ int main(int argc, char** argv) {
             settings.publicHost = std::string(value());
         } else if (arg == "--hall") {
             settings.defaultHall = std::string(value());
+        } else if (arg == "--head-timeout") {
+            seconds(settings.http.headTimeout);
+        } else if (arg == "--idle-timeout") {
+            seconds(settings.http.idleTimeout);
+        } else if (arg == "--write-timeout") {
+            seconds(settings.http.writeTimeout);
+        } else if (arg == "--drain-timeout") {
+            seconds(settings.http.drainTimeout);
+        } else if (arg == "--max-connections") {
+            count(1, kMaxCount, settings.http.maxConnections);
+        } else if (arg == "--max-per-address") {
+            count(0, kMaxCount, settings.http.maxPerAddress);
+        } else if (arg == "--max-request-line") {
+            count(64, kMaxBytes, settings.http.limits.requestLine);
+        } else if (arg == "--max-header-bytes") {
+            count(64, kMaxBytes, settings.http.limits.headerBytes);
+        } else if (arg == "--max-body") {
+            count(0, kMaxBytes, settings.http.limits.body);
+        } else if (arg == "--workers") {
+            count(1, kMaxWorkers, settings.http.workers);
         } else {
             fail("unknown argument '" + std::string(arg) + "'");
         }
     }
     if (settings.dataDir.empty()) {
         fail("--data DIR is required");
+    }
+
+    // Every connection is a descriptor: take all the process may have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
     }
 
     // Signals are taken by one waiting thread, which stops the listener outside any handler.
@@ -103,12 +160,25 @@ int main(int argc, char** argv) {
                                            [](const std::string& line) { std::cerr << line << "\n"; });
         int port = server.Bind();
         std::cout << "zorbrix-server listening on " << settings.bindAddress << ":" << port << std::endl;
+        // The first signal stops accepting and lets requests in progress finish; a second one
+        // while they do ends the process at once.
+        std::atomic<bool> serving{true};
         std::thread waiter([&] {
             int received = 0;
             sigwait(&signals, &received);
+            if (!serving) {
+                return;
+            }
+            std::cerr << "zorbrix-server: stopping; a second signal ends at once\n";
             server.Stop();
+            sigwait(&signals, &received);
+            if (serving) {
+                std::cerr << "zorbrix-server: ended with requests in progress\n";
+                std::_Exit(1);
+            }
         });
         server.Serve();
+        serving = false;
         pthread_kill(waiter.native_handle(), SIGTERM);
         waiter.join();
     } catch (const std::exception& e) {
