@@ -349,7 +349,6 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
     rules_.BarrierDuration = level_->BarrierTicks;
     values_.BarrierTicks = level_->BarrierTicks;
     values_.HoldLimit = level_->HoldTicks;
-    rules_.ChargeMax = level_->ChargeMax;
     values_.ChargeMax = level_->ChargeMax;
     SetValue(GameFields().fd_Count_1, 0);
     SetValue(GameFields().fd_Level, index);
