@@ -27,22 +27,10 @@ namespace fs = std::filesystem;
 namespace vk = platform::vk;
 using test::GameHarness;
 using test::KeyPresser;
+using test::PastTheIntro;
 using test::ShownForm;
 
 constexpr std::uint32_t kLimit = 3000;
-
-// Skips the intro and the title with a key each.
-bool PastTheIntro(TDlg_Zorbrix& w, KeyPresser& keys) {
-    const std::string form = ShownForm(*w.Kernel());
-    if (keys.Busy()) {
-        return false;
-    }
-    if ((form == "Zorbrix_Logo" && w.TicksRun() > 20) || form == "Zorbrix2_Logo_") {
-        keys.Press(w.Journal(), vk::Space);
-        return false;
-    }
-    return form == "MainPanel";
-}
 
 TEST(Menus, TwelvePacksShowTenRowsAndNothingStartsWithoutANameOrPack) {
     GameHarness game;
