@@ -12,10 +12,14 @@
 #include "engine/rules/ball_behaviour.h"
 #include "engine/rules/game_values.h"
 #include "engine/rules/paddle_behaviour.h"
+#include "engine/rules/rule_support.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
 
 namespace zorbrix {
+
+using rule_support::FindNation;
+using rule_support::ObjectOf;
 
 namespace {
 
@@ -42,21 +46,6 @@ constexpr double kFastPaddleFactor = 2.0;
 // A ball's sliding step on a moving host: this fraction of the host's box width a tick.
 constexpr double kRideSteps = 35.0;
 constexpr std::uint32_t kRidingFlags = object_kind::kRidesOnTop | object_kind::kRidesAnywhere;
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    return s != nullptr && s->GameObject() != nullptr ? s->GameObject()->AsObject() : nullptr;
-}
-
-// The nation of the key, without making one.
-TGPNation* FindNation(TGPKernel& kernel, std::int64_t key) {
-    for (std::int32_t i = 0; i < kernel.Nations().Count(); ++i) {
-        TGPNation* n = kernel.Nations().Get(i);
-        if (n->SortKey == static_cast<std::uint32_t>(key)) {
-            return n;
-        }
-    }
-    return nullptr;
-}
 
 std::int32_t RoundedPosition(double value) {
     return static_cast<std::int32_t>(RoundHalfEven(value));

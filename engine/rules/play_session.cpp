@@ -17,27 +17,17 @@
 #include "engine/rules/level_rules.h"
 #include "engine/rules/paddle_behaviour.h"
 #include "engine/rules/prize_rules.h"
+#include "engine/rules/rule_support.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/stream/data_fields.h"
 
 namespace zorbrix {
 
+using rule_support::FindNation;
+using rule_support::ObjectOf;
+
 namespace {
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    return s != nullptr && s->GameObject() != nullptr ? s->GameObject()->AsObject() : nullptr;
-}
-
-TGPNation* FindNation(TGPKernel& kernel, std::int64_t key) {
-    for (std::int32_t i = 0; i < kernel.Nations().Count(); ++i) {
-        TGPNation* n = kernel.Nations().Get(i);
-        if (n->SortKey == static_cast<std::uint32_t>(key)) {
-            return n;
-        }
-    }
-    return nullptr;
-}
 
 // The per-difficulty tables are read with the difficulty kept to 1..3.
 double SuperFactor(const TObjectSettings& settings) {

@@ -14,6 +14,7 @@
 #include "engine/rules/kernel_rules.h"
 #include "engine/rules/level_rules.h"
 #include "engine/rules/player_input.h"
+#include "engine/rules/rule_support.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_effects.h"
 #include "engine/sprite/one_slide.h"
@@ -24,6 +25,8 @@ namespace zorbrix {
 namespace fs = std::filesystem;
 using namespace object_kind;
 using namespace roles;
+
+using rule_support::ObjectOf;
 
 namespace {
 
@@ -57,13 +60,6 @@ bool Exactly(const platform::InputStates& set, int state) {
 
 std::uint32_t LowBits(const platform::InputStates& set) {
     return static_cast<std::uint32_t>((set & platform::InputStates(0xFFFFFFFFull)).to_ullong());
-}
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    if (s == nullptr || s->GameObject() == nullptr) {
-        return nullptr;
-    }
-    return s->GameObject()->AsObject();
 }
 
 TGPPhantom* PhantomOf(TGPStructure* s) {

@@ -15,6 +15,7 @@
 #include "engine/object/object_pools.h"
 #include "engine/object/object_settings.h"
 #include "engine/rules/ball_behaviour.h"
+#include "engine/rules/rule_support.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/level_records.h"
 #include "engine/stream/level_stream.h"
@@ -30,17 +31,12 @@ namespace zorbrix {
 using namespace roles;
 using namespace object_kind;
 
+using rule_support::ObjectOf;
+
 namespace {
 
 constexpr std::int32_t kMessageFirstLevel = 3;
 constexpr std::int32_t kMessageLevel = 4;
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    if (s == nullptr || s->GameObject() == nullptr) {
-        return nullptr;
-    }
-    return s->GameObject()->AsObject();
-}
 
 std::string Upper(std::string text) {
     for (char& c : text) {
