@@ -12,6 +12,24 @@ namespace zorbrix {
 
 using namespace published;
 
+namespace {
+
+// One drawn frame of a timed cycle through Count positions: the counter counts frames up to the
+// interval; on the frame after, it restarts and the position moves on, back to 0 after the last.
+// True when the position moved.
+template <typename Counter, typename Interval>
+bool AdvanceCycle(Counter& counter, Interval interval, std::int32_t& position, std::int32_t count) {
+    if (counter < interval) {
+        ++counter;
+        return false;
+    }
+    counter = 0;
+    position = position < count - 1 ? position + 1 : 0;
+    return true;
+}
+
+}  // namespace
+
 TGPImage::TGPImage(TGPStructure* owner, std::int32_t idClass) : TGPBaseInterface(owner, idClass) {
     Active = false;
     FlagChange = true;
@@ -148,15 +166,7 @@ void TGPRollImage::Draw() {
     if (picture == nullptr) {
         return;
     }
-    if (TickCounter < RollTick) {
-        ++TickCounter;
-    } else {
-        TickCounter = 0;
-        ++PatternIndex;
-        if (PatternIndex >= picture->PatternCount()) {
-            PatternIndex = 0;
-        }
-    }
+    AdvanceCycle(TickCounter, RollTick, PatternIndex, picture->PatternCount());
     DrawPattern(*picture, PatternIndex, p);
     EndDraw(p);
 }
@@ -207,14 +217,8 @@ void TGPSlideShow::Draw() {
         return;
     }
     try {
-        if (Enabled) {
-            if (FrameCounter < Interval) {
-                ++FrameCounter;
-            } else {
-                FrameCounter = 0;
-                ImageItem = nullptr;
-                CurrentSlide = CurrentSlide < CountSlide - 1 ? CurrentSlide + 1 : 0;
-            }
+        if (Enabled && AdvanceCycle(FrameCounter, Interval, CurrentSlide, CountSlide)) {
+            ImageItem = nullptr;
         }
         if (ImageItem == nullptr) {
             std::string name = SlideName(CurrentSlide);

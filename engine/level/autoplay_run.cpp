@@ -14,6 +14,7 @@
 #include "engine/level/level_assembly.h"
 #include "engine/level/level_viewer.h"
 #include "engine/level/viewer_display.h"
+#include "engine/level/viewer_kernel.h"
 #include "engine/object/gp_weapon.h"
 #include "engine/object/object_pools.h"
 #include "engine/rules/autopilot.h"
@@ -105,32 +106,10 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
 
     // The kernel polls the same held-key state a player's devices fill.
     platform::InputState keys;
-    TKernelDevices devices;
-    devices.Display = &display;
-    devices.Input = &keys;
-    devices.RandomSeed = options.seed;
-    if (options.headless) {
-        devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
-    }
-    TGameValues values;
-    std::unique_ptr<TLevelAssembly> assembly;
-    auto kernel = std::make_unique<TGPKernel>(std::move(devices));
-    assembly = std::make_unique<TLevelAssembly>(*kernel, values);
-    // The assembly holds the class-name tables the kernel reads through: the kernel goes first.
-    struct KernelFirst {
-        std::unique_ptr<TGPKernel>& kernel;
-        ~KernelFirst() { kernel.reset(); }
-    } kernelFirst{kernel};
-    kernel->SetResourceDir(platform::FolderOf(options.pack));
-    InstallObjectPools(*kernel);
-    InstallWeaponPool(*kernel);
-    InstallGameRules(*kernel);
-    // A script that fails is told once and its objects go on without it.
-    InstallScripts(*kernel, [&err](std::string_view tag, std::string_view message) {
-        err << "zorbrix-view: " << tag << ": " << message << '\n';
-    });
-    ObjectSettingsOf(kernel.get()).GameValues = &values;
-    TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
+    TViewerKernel viewer(display, options, err, &keys, true);
+    TGPKernel* kernel = &viewer.Kernel();
+    TLevelAssembly* assembly = &viewer.Assembly();
+    TGameValues& values = viewer.Values();
 
     std::exception_ptr tickError;
     platform::FrameLoop* activeLoop = nullptr;

@@ -381,6 +381,9 @@ void TLevelAssembly::PlaceGroups(const TStructureOfLevel_1& level) {
                 }
                 break;
         }
+        if (Hooks.Group) {
+            Hooks.Group(kernel_.NationByKey(key), group.Key);
+        }
     }
 }
 

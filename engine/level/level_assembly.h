@@ -14,6 +14,7 @@
 namespace zorbrix {
 
 class TGPKernel;
+class TGPNation;
 class TGPResource;
 class TGPStructure;
 class TLevelStream;
@@ -39,6 +40,8 @@ struct TLevelHooks {
     std::function<void(TGPStructure& ball, bool first)> Ball;
     std::function<void(TGPStructure& brick)> Brick;
     std::function<void(TGPStructure& monster)> Monster;
+    // Each nation a group of the level filled, once its objects are placed (Key: the group's).
+    std::function<void(TGPNation& nation, std::int64_t key)> Group;
 };
 
 // Builds a pack's levels into a kernel: opening the pack gives the kernel its archive, picture

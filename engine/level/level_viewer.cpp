@@ -15,6 +15,7 @@
 #include "engine/level/autoplay_run.h"
 #include "engine/level/level_assembly.h"
 #include "engine/level/viewer_display.h"
+#include "engine/level/viewer_kernel.h"
 #include "engine/object/object_pools.h"
 #include "engine/rules/game_values.h"
 #include "engine/script/script_runner.h"
@@ -164,28 +165,9 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
     }
     ViewerDisplay display(*video, true);
 
-    TKernelDevices devices;
-    devices.Display = &display;
-    devices.RandomSeed = options.seed;
-    if (options.headless) {
-        devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
-    }
-    TGameValues values;
-    // The assembly holds the class-name tables the kernel reads through: it goes after the kernel.
-    std::unique_ptr<TLevelAssembly> assembly;
-    auto kernel = std::make_unique<TGPKernel>(std::move(devices));
-    assembly = std::make_unique<TLevelAssembly>(*kernel, values);
-    struct KernelFirst {
-        std::unique_ptr<TGPKernel>& kernel;
-        ~KernelFirst() { kernel.reset(); }
-    } kernelFirst{kernel};
-    kernel->SetResourceDir(platform::FolderOf(options.pack));
-    InstallObjectPools(*kernel);
-    // A script that fails is told once and its objects go on without it.
-    InstallScripts(*kernel, [&err](std::string_view tag, std::string_view message) {
-        err << "zorbrix-view: " << tag << ": " << message << '\n';
-    });
-    TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
+    TViewerKernel viewer(display, options, err, nullptr, false);
+    TGPKernel* kernel = &viewer.Kernel();
+    TLevelAssembly* assembly = &viewer.Assembly();
 
     std::exception_ptr tickError;
     kernel->Timer().SetExceptionHandler([&](std::exception_ptr error) {

@@ -9,9 +9,13 @@
 #include "engine/kernel/gp_nation.h"
 #include "engine/object/gp_object.h"
 #include "engine/rules/player_input.h"
+#include "engine/rules/rule_support.h"
 #include "engine/stream/config_records.h"
 
 namespace zorbrix {
+
+using rule_support::FindNation;
+using rule_support::ObjectOf;
 
 namespace {
 
@@ -23,20 +27,6 @@ constexpr std::int32_t kPrizeLine = 250;
 // The paddle part, as a share of its width, off which the ball is sent toward the bricks.
 constexpr double kAimShare = 0.3;
 constexpr std::int32_t kStopMargin = 2;
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    return s != nullptr && s->GameObject() != nullptr ? s->GameObject()->AsObject() : nullptr;
-}
-
-TGPNation* FindNation(TGPKernel& kernel, std::int64_t key) {
-    for (std::int32_t i = 0; i < kernel.Nations().Count(); ++i) {
-        TGPNation* n = kernel.Nations().Get(i);
-        if (n->SortKey == static_cast<std::uint32_t>(key)) {
-            return n;
-        }
-    }
-    return nullptr;
-}
 
 // Folds a free-flight x back into the field as the side walls reflect it.
 double Fold(double x, double low, double high) {

@@ -13,10 +13,13 @@
 #include "engine/object/gp_object.h"
 #include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_rules.h"
+#include "engine/rules/rule_support.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
 
 namespace zorbrix {
+
+using rule_support::ObjectOf;
 
 namespace {
 
@@ -88,13 +91,6 @@ std::int32_t AngleTerm(std::int32_t scale, std::int32_t d, std::int32_t size) {
 
 std::int32_t Mod256(std::int32_t v) {
     return ((v % 256) + 256) % 256;
-}
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    if (s == nullptr || s->GameObject() == nullptr) {
-        return nullptr;
-    }
-    return s->GameObject()->AsObject();
 }
 
 double DurationOverFactor(const TClassClock& clock, const TGPObject& ball) {

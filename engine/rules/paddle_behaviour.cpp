@@ -10,10 +10,13 @@
 #include "engine/rules/ball_behaviour.h"
 #include "engine/rules/kernel_rules.h"
 #include "engine/rules/play_rules.h"
+#include "engine/rules/rule_support.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/stream/framework_errors.h"
 
 namespace zorbrix {
+
+using rule_support::ObjectOf;
 
 namespace {
 
@@ -29,13 +32,6 @@ constexpr roles::ClassRange kNotObstacles[] = {{1, 11}, {32, 61}, {91, 111}, {12
 
 bool Overlap(const TGPRect& a, const TGPRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    if (s == nullptr || s->GameObject() == nullptr) {
-        return nullptr;
-    }
-    return s->GameObject()->AsObject();
 }
 
 std::int32_t Reverse(std::int32_t input) {

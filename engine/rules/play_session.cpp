@@ -14,37 +14,20 @@
 #include "engine/rules/autopilot.h"
 #include "engine/rules/ball_behaviour.h"
 #include "engine/rules/kernel_rules.h"
+#include "engine/rules/level_rules.h"
 #include "engine/rules/paddle_behaviour.h"
 #include "engine/rules/prize_rules.h"
+#include "engine/rules/rule_support.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
 #include "engine/stream/data_fields.h"
 
 namespace zorbrix {
 
+using rule_support::FindNation;
+using rule_support::ObjectOf;
+
 namespace {
-
-constexpr std::int32_t kLevelCheckInterval = 50;
-constexpr std::int32_t kMonsterInterval = 100;
-constexpr std::int32_t kLaunchBase = 520;
-constexpr std::int32_t kNoPrizeHitter = 57;
-constexpr std::int32_t kBrickBreakerShot = 10;
-constexpr std::int32_t kMonsterAttack = 3;
-constexpr std::uint32_t kRidingFlags = object_kind::kRidesOnTop | object_kind::kRidesAnywhere;
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    return s != nullptr && s->GameObject() != nullptr ? s->GameObject()->AsObject() : nullptr;
-}
-
-TGPNation* FindNation(TGPKernel& kernel, std::int64_t key) {
-    for (std::int32_t i = 0; i < kernel.Nations().Count(); ++i) {
-        TGPNation* n = kernel.Nations().Get(i);
-        if (n->SortKey == static_cast<std::uint32_t>(key)) {
-            return n;
-        }
-    }
-    return nullptr;
-}
 
 // The per-difficulty tables are read with the difficulty kept to 1..3.
 double SuperFactor(const TObjectSettings& settings) {
@@ -215,18 +198,7 @@ void TPlaySession::Stop(TLevelEnd end) {
 }
 
 bool TPlaySession::AnyBreakableBrickLeft(const TGPStructure* except) const {
-    TGPNation* bricks = FindNation(kernel_, roles::kNationBricks);
-    if (bricks == nullptr) {
-        return false;
-    }
-    for (TGPStructure* s : bricks->Objects()) {
-        const TGPObject* o = ObjectOf(s);
-        if (s != except && o != nullptr && roles::IsBrick(o->IDClass) &&
-            o->HitPoints < roles::kIndestructible && !o->Dead) {
-            return true;
-        }
-    }
-    return false;
+    return zorbrix::AnyBreakableBrickLeft(kernel_, except);
 }
 
 void TPlaySession::KeyTick() {
@@ -248,78 +220,22 @@ void TPlaySession::KeyTick() {
 void TPlaySession::GameTick() {
     TObjectSettings& settings = ObjectSettingsOf(&kernel_);
     TGameValues& values = settings.Values();
-    if (Hooks.ChooseMonster && !values.ReversedField) {
-        if (monsterClock_ >= kMonsterInterval) {
-            monsterClock_ = 0;
-            SpawnMonster();
-        } else {
-            ++monsterClock_;
-        }
-    }
-    if (TGPMap* map = kernel_.Map(); map != nullptr && (map->KindFlags & kBarrierUp) != 0) {
-        if (values.BarrierClock >= values.BarrierTicks) {
-            values.BarrierClock = 0;
-            map->SetKind(object_kind::Clear(kBarrierUp));
-        } else {
-            ++values.BarrierClock;
-        }
-    }
-    if (checkClock_ >= kLevelCheckInterval) {
-        checkClock_ = 0;
-        if (!AnyBreakableBrickLeft()) {
-            LevelDone();
-        }
-    } else {
-        ++checkClock_;
-    }
-    TGPObject* paddle = ObjectOf(kernel_.Player);
-    if (paddle != nullptr && (paddle->KindFlags & object_kind::kCarries) != 0 &&
-        (paddle->KindFlags & object_kind::kCatches) == 0) {
-        const std::int32_t d = std::clamp(settings.Difficulty, 1, 3);
-        if (launchClock_ >= kLaunchBase - 50 * d + 50) {
-            launchClock_ = 0;
-            paddle->Fire(true);
-        } else {
-            ++launchClock_;
-        }
-    }
+    TLevelTick tick;
+    tick.MonsterGroup = FindNation(kernel_, roles::kNationMonsters);
+    tick.ChooseMonster = Hooks.ChooseMonster;
+    tick.Difficulty = settings.Difficulty;
+    tick.FloorLine = values.FloorLine;
+    tick.BarrierTicks = values.BarrierTicks;
+    tick.LevelDone = [this] { LevelDone(); };
+    LevelTick(kernel_, values, clocks_, tick);
+    // The level's balls carry no movement handler of their own: the ones held ride here.
     if (TGPNation* balls = FindNation(kernel_, roles::kNationBalls); balls != nullptr) {
         for (TGPStructure* s : balls->Objects().Snapshot()) {
-            RideHost(*s);
+            if (TGPObject* ball = ObjectOf(s)) {
+                RideHost(*ball);
+            }
         }
     }
-}
-
-void TPlaySession::SpawnMonster() {
-    TObjectSettings& settings = ObjectSettingsOf(&kernel_);
-    const TGameValues& values = settings.Values();
-    TGPNation* monsters = FindNation(kernel_, roles::kNationMonsters);
-    TGPMap* map = kernel_.Map();
-    if (monsters == nullptr || map == nullptr || !monsters->HasRoom()) {
-        return;
-    }
-    TGPRandom& random = kernel_.KernelRandom();
-    if (random.Next(TGameValues::kDrawRange) >= values.MonsterChance) {
-        return;
-    }
-    const std::int32_t c = Hooks.ChooseMonster(random.Next(TGameValues::kDrawRange));
-    if (c == -1) {
-        return;
-    }
-    auto* monster = dynamic_cast<TGPObject*>(kernel_.NewSprite(sk_Object, monsters, c, true));
-    if (monster == nullptr) {
-        return;
-    }
-    // A negative range (a monster wider than the field) draws 0.
-    const std::int32_t x = random.Next(std::max(0, map->ViewWidth - monster->Width - 1)) + 2;
-    const std::int32_t y = random.Next(std::max(0, values.FloorLine - monster->Height - 140 - 1)) + 2;
-    monster->PlaceAt(x, y);
-    monster->RunEvent(TCodeEvent::ONBIRTH);
-    monster->LoadOneSlide(1);
-    if (monster->Shake.VibrationMode != 0) {
-        monster->SetParam(111, 0);
-    }
-    monster->PutOnMap();
 }
 
 void TPlaySession::CapVelocity(double& value, TGPStructure& sender, std::int32_t axis) {
@@ -329,135 +245,18 @@ void TPlaySession::CapVelocity(double& value, TGPStructure& sender, std::int32_t
     }
     TObjectSettings& settings = ObjectSettingsOf(&kernel_);
     const TGameValues& values = settings.Values();
-    const double factor = SuperFactor(settings);
-    const bool super = (o->KindFlags & object_kind::kSuperSpeed) != 0;
-    const double ballLimit = values.SpeedDifficulty > 0 ? values.SpeedDifficulty : o->DGCMaxSpeed();
-    double limit = 0;
-    if (o->IDClass == roles::kPlayerPaddle) {
-        const TOrder* order = o->CurrentOrder();
-        if (order != nullptr && order->Source == kInputMouse && values.MouseControl && axis == 0) {
-            return;
-        }
-        limit = values.PaddleSpeedLimit;
-        if (super) {
-            limit = o->DGCMaxSpeed() * factor;
-        } else if ((o->KindFlags & paddle_kind::kSlow) != 0) {
-            limit = o->DGCMaxSpeed() / 1.5;
-        } else if ((o->KindFlags & paddle_kind::kFast) != 0) {
-            limit = o->DGCMaxSpeed() * 2;
-        }
-    } else if (roles::IsMonster(o->IDClass) || roles::IsBarrelShot(o->IDClass) ||
-               roles::IsPrize(o->IDClass)) {
-        limit = super ? ballLimit * factor : std::min(ballLimit, 5.0);
-    } else if (roles::IsBall(o->IDClass)) {
-        limit = super ? ballLimit * factor : ballLimit;
-    } else {
-        limit = super ? o->DGCMaxSpeed() * factor : o->DGCMaxSpeed();
-    }
-    if (std::abs(value) > limit) {
-        value = value * limit / std::abs(value);
-    }
+    TSpeedLimits limits;
+    limits.Ball = values.SpeedDifficulty;
+    limits.Paddle = values.PaddleSpeedLimit;
+    limits.SuperFactor = SuperFactor(settings);
+    limits.MouseControl = values.MouseControl;
+    zorbrix::CapVelocity(value, *o, axis, limits);
 }
 
 void TPlaySession::DamageOnShakeEnd(TGPStructure& sender) {
-    TGPObject* o = ObjectOf(&sender);
-    if (o == nullptr || o->Dead) {
-        return;
+    if (TGPObject* o = ObjectOf(&sender)) {
+        zorbrix::DamageOnShakeEnd(kernel_, *o, ObjectSettingsOf(&kernel_).Values(), Hooks.ChoosePrize);
     }
-    TObjectSettings& settings = ObjectSettingsOf(&kernel_);
-    const TGameValues& values = settings.Values();
-    TGPObject* hitter = ObjectOf(o->Shake.VibrationTarget);
-    const std::int32_t hitterClass = hitter != nullptr ? hitter->IDClass : -1;
-    std::int32_t a = 1;
-    if (hitter != nullptr && hitter->ClassDef != nullptr) {
-        a = std::max<std::int32_t>(1, hitter->ClassDef->MaxDamage);
-    }
-    const bool brick = roles::IsBrick(o->IDClass);
-    const bool indestructible = o->HitPoints == roles::kIndestructible;
-    TGPRandom& random = kernel_.KernelRandom();
-    if (hitterClass != kNoPrizeHitter && brick && !indestructible && !values.ReversedField &&
-        Hooks.ChoosePrize) {
-        if (random.Next(TGameValues::kDrawRange) <= values.PrizeChance) {
-            const std::int32_t c = Hooks.ChoosePrize(*o, random.Next(TGameValues::kDrawRange));
-            o->DropPrizes({2}, {c});
-        }
-    }
-    if (hitter != nullptr && roles::IsBall(hitterClass)) {
-        a *= hitter->Column + 1;
-    }
-    const bool blast = hitterClass == roles::kBlastBall || hitterClass == roles::kPassBall;
-    if (brick) {
-        if (!indestructible) {
-            if (blast) {
-                o->SetColumn(0);
-            }
-            if (o->HitPoints - a <= 0) {
-                o->Die(true);
-                return;
-            }
-            o->HitPoints -= a;
-            if (o->ClassDef == nullptr || (o->ClassDef->AddParamInt3 & 1) == 0) {
-                std::int32_t column = o->Column - a;
-                if (column < 0) {
-                    const TOneSlide* slide = o->UnitSlide();
-                    column = slide != nullptr ? slide->LinesWidth - 1 : 0;
-                }
-                o->SetColumn(column);
-            }
-        }
-        if (hitterClass == kBrickBreakerShot) {
-            o->Die(true);
-        }
-        return;
-    }
-    if (o->IDClass == 3) {
-        if (o->CurrentState() != kMonsterAttack) {
-            o->LoadOneSlide(kMonsterAttack);
-        }
-        return;
-    }
-    if (roles::IsMonster(o->IDClass)) {
-        if (blast) {
-            o->HitPoints = 0;
-        }
-        if (o->HitPoints - a <= 0) {
-            o->Die(true);
-        } else {
-            o->HitPoints -= a;
-        }
-    }
-}
-
-void TPlaySession::RideHost(TGPStructure& sender) {
-    TGPObject* b = ObjectOf(&sender);
-    if (b == nullptr || b->CurrentState() == 1 || (b->KindFlags & kRidingFlags) == 0) {
-        return;
-    }
-    TGPObject* p = dynamic_cast<TGPObject*>(b->Owner());
-    if (p == nullptr) {
-        return;
-    }
-    const TGPRect& box = p->Box;
-    if ((p->KindFlags & object_kind::kCatches) != 0) {
-        b->SetX(static_cast<std::int32_t>(RoundHalfEven(p->X() + box.Left + b->OrbitRadiusX)));
-    } else if (p->DGCVelocityX() == 0) {
-        b->SetX(static_cast<std::int32_t>(RoundHalfEven(p->X() + b->OrbitRadiusX)));
-    } else {
-        const double s = (box.Right - box.Left) / 35.0;
-        if (p->DGCVelocityX() < 0) {
-            if (box.Left >= b->OrbitRadiusX - s) {
-                b->OrbitRadiusX = box.Left;
-            } else {
-                b->OrbitRadiusX -= s;
-            }
-        } else if (box.Right > b->OrbitRadiusX + s + b->Width) {
-            b->OrbitRadiusX += s;
-        } else {
-            b->OrbitRadiusX = box.Right - b->Width;
-        }
-        b->SetX(static_cast<std::int32_t>(RoundHalfEven(p->X() + b->OrbitRadiusX)));
-    }
-    b->SetY(static_cast<std::int32_t>(RoundHalfEven(p->Y() + b->OrbitRadiusY)));
 }
 
 void TPlaySession::Released(TGPStructure& sprite) {

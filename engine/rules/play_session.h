@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/rules/level_rules.h"
 #include "engine/rules/player_input.h"
 #include "platform/video/input_component.h"
 #include "platform/video/input_journal.h"
@@ -82,10 +83,8 @@ private:
     void GameTick();
     void CapVelocity(double& value, TGPStructure& sender, std::int32_t axis);
     void DamageOnShakeEnd(TGPStructure& sender);
-    void RideHost(TGPStructure& sender);
     void Released(TGPStructure& sprite);
     void LevelDone();
-    void SpawnMonster();
 
     TGPKernel& kernel_;
     platform::InputState& kernelInput_;
@@ -96,10 +95,7 @@ private:
     TLevelSummary summary_;
     std::uint64_t startTick_ = 0;
     std::uint32_t inputTick_ = 0;
-    std::int32_t launchClock_ = 0;
-    std::int32_t checkClock_ = 0;
-    std::int32_t monsterClock_ = 0;
-    std::int32_t barrierClock_ = 0;
+    TLevelClocks clocks_;
     bool levelDoneQueued_ = false;
     bool begun_ = false;
     std::vector<std::shared_ptr<TPlaySession*>> slots_;

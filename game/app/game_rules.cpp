@@ -12,6 +12,9 @@
 #include "engine/object/gp_object.h"
 #include "engine/object/object_settings.h"
 #include "engine/rules/kernel_rules.h"
+#include "engine/rules/level_rules.h"
+#include "engine/rules/player_input.h"
+#include "engine/rules/rule_support.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_effects.h"
 #include "engine/sprite/one_slide.h"
@@ -23,27 +26,21 @@ namespace fs = std::filesystem;
 using namespace object_kind;
 using namespace roles;
 
+using rule_support::ObjectOf;
+
 namespace {
 
-constexpr std::int32_t kLevelCheckInterval = 50;
-constexpr std::int32_t kMonsterInterval = 100;
-constexpr std::int32_t kLaunchBase = 520;
-constexpr std::int32_t kLaunchStep = 50;
 constexpr std::int32_t kEndLifeDelay = 80;
 constexpr std::int32_t kMaxRepeatedShakes = 10;
 constexpr std::int32_t kExplosionPhantom = 12;
 constexpr std::int32_t kSplitFlashPhantom = 3;
 constexpr std::int32_t kBarrierPhantom = 16;
 constexpr std::int32_t kBarrierLineY = 450;
-constexpr std::int32_t kStateMonsterHit = 3;
 constexpr std::int32_t kStateActive = 1;
-constexpr std::int32_t kHeldBallClass = 57;
-constexpr std::int32_t kKillerShot = 10;
 constexpr std::int32_t kParamVisible = 6;
 constexpr std::int32_t kParamLife = 7;
 constexpr std::int32_t kParamX = 2;
 constexpr std::int32_t kParamY = 3;
-constexpr std::int32_t kParamStopShake = 111;
 constexpr std::int32_t kPaddleDown = 64;
 
 std::int32_t FieldInt(TGPField* field, std::int32_t absent) {
@@ -63,13 +60,6 @@ bool Exactly(const platform::InputStates& set, int state) {
 
 std::uint32_t LowBits(const platform::InputStates& set) {
     return static_cast<std::uint32_t>((set & platform::InputStates(0xFFFFFFFFull)).to_ullong());
-}
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    if (s == nullptr || s->GameObject() == nullptr) {
-        return nullptr;
-    }
-    return s->GameObject()->AsObject();
 }
 
 TGPPhantom* PhantomOf(TGPStructure* s) {
@@ -128,11 +118,9 @@ void GameRules::BindKernel() {
 }
 
 void GameRules::ResetForLevel() {
-    MonsterClock = 0;
-    LevelCheckClock = 0;
-    LaunchClock = 0;
+    clocks_ = TLevelClocks{};
     values_.BarrierClock = 0;
-    ChargeReady = true;
+    charge_.Ready = true;
     SetValue(GameFields().fd_Count_1, 0);
 }
 
@@ -144,45 +132,12 @@ std::int32_t GameRules::Difficulty() const {
     return std::clamp(FieldInt(GameFields().fd_Difficulty, 1), 1, 3);
 }
 
-void GameRules::ReadInput(platform::InputStates& states, std::int32_t& dx, std::int32_t& sx, std::int32_t& dy,
-                          std::int32_t& sy) {
+platform::InputStates GameRules::ReadInput() {
     if (kernel_.Input() != nullptr) {
         input_.Update(*kernel_.Input());
     }
-    states = input_.States();
-    dx = sx = dy = sy = 0;
-    const bool mouse = values_.MouseControl;
-    const bool left = states.test(input_state::kLeft);
-    const bool right = states.test(input_state::kRight);
-    if (left) {
-        dx = -1;
-        sx = kSourceKeys;
-    } else if (!right && mouse) {
-        dx = input_.MouseDeltaX();
-        sx = kSourceMouse;
-    }
-    if (right) {
-        dx = 1;
-        sx = kSourceKeys;
-    } else if (!left && mouse) {
-        dx = input_.MouseDeltaX();
-        sx = kSourceMouse;
-    }
-    TGPObject* paddle = Paddle();
-    if (paddle != nullptr && (paddle->KindFlags & kFlies) != 0) {
-        if (states.test(input_state::kUp)) {
-            dy = -1;
-            sy = kSourceKeys;
-        } else if (mouse) {
-            dy = input_.MouseDeltaY();
-            sy = kSourceMouse;
-        }
-        if (states.test(input_state::kDown)) {
-            dy = 1;
-            sy = kSourceKeys;
-        }
-    }
-    if (mouse && kernel_.Input() != nullptr) {
+    platform::InputStates states = input_.States();
+    if (values_.MouseControl && kernel_.Input() != nullptr) {
         if (kernel_.Input()->MouseButtonHeld(platform::MouseButton::Left)) {
             states.set(input_state::kFire);
         }
@@ -190,83 +145,15 @@ void GameRules::ReadInput(platform::InputStates& states, std::int32_t& dx, std::
             states.set(input_state::kSecondFire);
         }
     }
-}
-
-void GameRules::ChargeRule(TGPObject& paddle, bool secondHeld) {
-    TGPField* charge = GameFields().fd_Count_1;
-    const std::int32_t c = FieldInt(charge, 0);
-    if (!secondHeld) {
-        if (c > 0) {
-            ChargeReady = false;
-            SetValue(charge, c - 1);
-        } else {
-            ChargeReady = true;
-        }
-        return;
-    }
-    TGPGeneralObject* definition = paddle.ClassDef;
-    if (definition == nullptr) {
-        return;
-    }
-    std::int32_t last = -1;
-    for (std::int32_t w : definition->WeaponList) {
-        if (w > 0) {
-            last = w;
-        }
-    }
-    if (last != kWeaponChargedShot) {
-        return;
-    }
-    if (!ChargeReady) {
-        if (c > 0) {
-            SetValue(charge, c - 1);
-        } else {
-            ChargeReady = true;
-        }
-        return;
-    }
-    if (c < ChargeMax) {
-        SetValue(charge, c + 1);
-        return;
-    }
-    SetValue(charge, 0);
-    TGPStructure* kept = paddle.Weapon;
-    TGPStructure* shot = kernel_.NewSprite(sk_Weapon, &paddle, kWeaponChargedShot, true);
-    if (shot != nullptr) {
-        paddle.Weapon = shot;
-        if (paddle.Settings().FireWeapon) {
-            paddle.Settings().FireWeapon(*shot, paddle);
-        }
-        kernel_.ReleaseSprite(sk_Weapon, *shot);
-    }
-    paddle.Weapon = kept;
-    ++ChargedShots;
+    return states;
 }
 
 void GameRules::GameKeyHandler(std::uint32_t& keys) {
     kernel_.PollCursor();
-    platform::InputStates s;
-    std::int32_t dx = 0, sx = 0, dy = 0, sy = 0;
-    ReadInput(s, dx, sx, dy, sy);
-
-    const bool playing = kernel_.Condition == ck_Play || GameRunning;
-    TGPObject* paddle = Paddle();
-    if (playing && paddle != nullptr) {
-        if (paddle->CurrentState() == kPaddleMoving) {
-            if (!s.test(input_state::kSecondFire) && (dx != 0 || dy != 0)) {
-                const std::int32_t a = static_cast<std::int32_t>((static_cast<std::uint32_t>(dx) & 0xFFFFu) |
-                                                                 (static_cast<std::uint32_t>(sx) << 16));
-                const std::int32_t b = static_cast<std::int32_t>((static_cast<std::uint32_t>(dy) & 0xFFFFu) |
-                                                                 (static_cast<std::uint32_t>(sy) << 16));
-                paddle->SetOrder(paddle->Ord_Default(), sx, a, b, 128);
-            }
-            ChargeRule(*paddle, s.test(input_state::kSecondFire));
-        }
-        if (s.test(input_state::kFire)) {
-            paddle->Fire(true);
-        } else if (s.test(input_state::kSecondFire)) {
-            paddle->Fire(false);
-        }
+    const platform::InputStates s = ReadInput();
+    if ((kernel_.Condition == ck_Play || GameRunning) && Paddle() != nullptr) {
+        const TPlayerInput in{s, input_.MouseDeltaX(), input_.MouseDeltaY()};
+        SteerPlayer(kernel_, in, values_.MouseControl, &charge_);
     }
 
     if (s.any()) {
@@ -327,76 +214,22 @@ void GameRules::DeliverKeys(const platform::InputStates& q, std::uint32_t& keys)
     }
 }
 
-void GameRules::SpawnMonster() {
-    TGPNation* group = MonsterGroup;
-    if (group == nullptr || values_.ReversedField || !ChooseMonster) {
-        return;
-    }
-    if (group->ObjectLimit() != -1 && group->ObjectLimit() <= group->Objects().Count()) {
-        return;
-    }
-    if (MonsterClock < kMonsterInterval) {
-        ++MonsterClock;
-        return;
-    }
-    MonsterClock = 0;
-    if (Draw(kernel_, TGameValues::kDrawRange) >= values_.MonsterChance) {
-        return;
-    }
-    const std::int32_t c = ChooseMonster(Draw(kernel_, TGameValues::kDrawRange));
-    if (c < 0) {
-        return;
-    }
-    TGPObject* monster = ObjectOf(kernel_.NewSprite(sk_Object, group, c, true));
-    if (monster == nullptr) {
-        return;
-    }
-    const std::int32_t viewWidth = kernel_.Map() != nullptr ? kernel_.Map()->ViewWidth : 0;
-    // A range that comes out negative is empty: the monster appears at its smallest position.
-    monster->SetX(Draw(kernel_, viewWidth - monster->Width - 1) + 2);
-    monster->SetY(Draw(kernel_, PaddleLine - monster->Height - 140 - 1) + 2);
-    monster->RunEvent(TCodeEvent::ONBIRTH);
-    monster->LoadOneSlide(kStateActive);
-    if (monster->Shake.VibrationMode != 0) {
-        monster->SetParam(kParamStopShake, 0);
-    }
-    monster->PutOnMap();
-}
-
 void GameRules::GameTick() {
-    SpawnMonster();
-    // Barrier clock: while the barrier is up it counts to its duration, then the barrier falls.
-    TGPMap* map = kernel_.Map();
-    if (map != nullptr && (map->KindFlags & kBarrierUp) != 0) {
-        if (values_.BarrierClock >= BarrierDuration) {
-            values_.BarrierClock = 0;
-            map->SetKind(-static_cast<std::int32_t>(kBarrierUp));
-        } else {
-            ++values_.BarrierClock;
+    TLevelTick tick;
+    tick.MonsterGroup = MonsterGroup;
+    tick.ChooseMonster = ChooseMonster;
+    tick.Difficulty = Difficulty();
+    tick.FloorLine = PaddleLine;
+    tick.BarrierTicks = BarrierDuration;
+    tick.LevelDone = [this] { LevelDone(); };
+    tick.LivesOut = [this] {
+        if (FieldInt(GameFields().fd_Life, 1) > 0) {
+            return false;
         }
-    }
-    if (LevelCheckClock >= kLevelCheckInterval) {
-        LevelCheckClock = 0;
-        if (!AnyBreakableBrickLeft(nullptr)) {
-            LevelDone();
-        }
-    } else {
-        ++LevelCheckClock;
-    }
-    if (FieldInt(GameFields().fd_Life, 1) <= 0) {
         LoseLife();
-        return;
-    }
-    TGPObject* paddle = Paddle();
-    if (paddle != nullptr && (paddle->KindFlags & kCarries) != 0 && (paddle->KindFlags & kCatches) == 0) {
-        const std::int32_t limit = kLaunchBase - kLaunchStep * Difficulty() + kLaunchStep;
-        if (LaunchClock >= limit) {
-            LaunchClock = 0;
-            paddle->Fire(true);
-        } else {
-            ++LaunchClock;
-        }
-    }
+        return true;
+    };
+    LevelTick(kernel_, values_, clocks_, tick);
 }
 
 void GameRules::CapVelocity(double& value, TGPStructure& structure, std::int32_t axis) {
@@ -404,35 +237,12 @@ void GameRules::CapVelocity(double& value, TGPStructure& structure, std::int32_t
     if (object == nullptr) {
         return;
     }
-    const std::int32_t c = object->IDClass;
-    const std::uint32_t flags = object->KindFlags;
-    TObjectSettings& settings = object->Settings();
-    const double factor = settings.SuperSpeedup[static_cast<std::size_t>(Difficulty() - 1)];
-    const bool super = (flags & kSuperSpeed) != 0;
-    double limit = 0;
-    if (c == kPlayerPaddle) {
-        const TOrder* order = object->CurrentOrder();
-        if (order != nullptr && order->Source == kSourceMouse && values_.MouseControl && axis == 0) {
-            return;
-        }
-        limit = PaddleSpeedLimit;
-        if (super) {
-            limit = object->DGCMaxSpeed() * factor;
-        } else if ((flags & kSlow) != 0) {
-            limit = object->DGCMaxSpeed() / 1.5;
-        } else if ((flags & 0x400) != 0) {
-            limit = object->DGCMaxSpeed() * 2;
-        }
-    } else if (IsMonster(c) || IsBarrelShot(c) || IsPrize(c)) {
-        limit = super ? BallSpeedLimit * factor : std::min(BallSpeedLimit, 5.0);
-    } else if (IsBall(c)) {
-        limit = super ? BallSpeedLimit * factor : BallSpeedLimit;
-    } else {
-        limit = super ? object->DGCMaxSpeed() * factor : object->DGCMaxSpeed();
-    }
-    if (std::abs(value) > limit) {
-        value = value * limit / std::abs(value);
-    }
+    TSpeedLimits limits;
+    limits.Ball = BallSpeedLimit;
+    limits.Paddle = PaddleSpeedLimit;
+    limits.SuperFactor = object->Settings().SuperSpeedup[static_cast<std::size_t>(Difficulty() - 1)];
+    limits.MouseControl = values_.MouseControl;
+    zorbrix::CapVelocity(value, *object, axis, limits);
 }
 
 void GameRules::LoseLife() {
@@ -461,7 +271,7 @@ void GameRules::LoseLife() {
         kernel_.SetCondition(ck_EndLife);
         kernel_.EndLifeDelay = kEndLifeDelay;
     }
-    ChargeReady = true;
+    charge_.Ready = true;
     SetValue(GameFields().fd_Count_1, 0);
     if (lives <= 0) {
         kernel_.SetCondition(ck_EndGames);
@@ -521,16 +331,7 @@ void GameRules::BrickReleased(TGPStructure& sprite) {
 }
 
 bool GameRules::AnyBreakableBrickLeft(const TGPStructure* except) const {
-    TGPNation& bricks = kernel_.NationByKey(kNationBricks);
-    for (TGPStructure* s : bricks.Objects()) {
-        if (s == except || !IsBrick(s->IDClass)) {
-            continue;
-        }
-        if (const TGPObject* o = ObjectOf(s); o != nullptr && o->HitPoints < kIndestructible && !o->Dead) {
-            return true;
-        }
-    }
-    return false;
+    return zorbrix::AnyBreakableBrickLeft(kernel_, except);
 }
 
 bool GameRules::OnlyIndestructibleLeft() const {
@@ -581,67 +382,15 @@ void GameRules::DamageOnShakeEnd(TGPStructure& structure) {
     if (o == nullptr) {
         return;
     }
-    TGPObject* hitter = ObjectOf(o->Shake.VibrationTarget);
-    std::int32_t a = 1;
-    if (hitter != nullptr && hitter->ClassDef != nullptr) {
-        a = std::max(1, hitter->ClassDef->MaxDamage);
-    }
-    const std::int32_t h = hitter != nullptr ? hitter->IDClass : -1;
-    const bool indestructible = o->HitPoints >= kIndestructible;
-    if (h != kHeldBallClass && IsBrick(o->IDClass) && !indestructible && !values_.ReversedField &&
-        ChoosePrize && Draw(kernel_, TGameValues::kDrawRange) <= values_.PrizeChance) {
-        const std::int32_t prize = ChoosePrize(*o, Draw(kernel_, TGameValues::kDrawRange));
-        if (prize >= 0) {
-            o->DropPrizes({2}, {prize});
-        }
-    }
-    if (hitter != nullptr && IsBall(h)) {
-        a *= hitter->Column + 1;
-    }
-    if (IsBrick(o->IDClass)) {
-        if (!indestructible) {
-            if (h == kBlastBall || h == kPassBall) {
-                o->SetColumn(0);
-            }
-            if (o->HitPoints - a <= 0) {
-                o->Die(true);
-                return;
-            }
-            o->HitPoints -= a;
-            if (o->ClassDef == nullptr || (o->ClassDef->AddParamInt3 & 1) == 0) {
-                std::int32_t column = o->Column - a;
-                if (column < 0) {
-                    const TOneSlide* slide = o->CurrentSlide();
-                    column = slide != nullptr ? std::max(0, slide->LinesWidth - 1) : 0;
-                }
-                o->SetColumn(column);
-            }
-        }
-        if (h == kKillerShot) {
-            o->Die(true);
-        }
-        return;
-    }
-    if (o->IDClass == 3) {
-        if (o->CurrentState() != kStateMonsterHit) {
-            o->LoadOneSlide(kStateMonsterHit);
-        }
-        return;
-    }
-    if (IsMonster(o->IDClass)) {
-        if (h == kBlastBall || h == kPassBall) {
-            o->HitPoints = 0;
-        }
-        if (o->HitPoints - a <= 0) {
-            if (hitter != nullptr && IsBall(h)) {
-                ++KillsByBalls;
-            } else {
-                ++OtherKills;
-            }
-            o->Die(true);
-        } else {
-            o->HitPoints -= a;
-        }
+    switch (zorbrix::DamageOnShakeEnd(kernel_, *o, values_, ChoosePrize)) {
+        case TShakeDamage::MonsterKilledByBall:
+            ++KillsByBalls;
+            break;
+        case TShakeDamage::MonsterKilledOther:
+            ++OtherKills;
+            break;
+        case TShakeDamage::None:
+            break;
     }
 }
 
@@ -702,32 +451,9 @@ void GameRules::SplitBall(TGPStructure& ballStructure, TGPStructure* destination
 }
 
 void GameRules::RideHost(TGPStructure& ballStructure) {
-    TGPObject* ball = ObjectOf(&ballStructure);
-    if (ball == nullptr || ball->CurrentState() == 1 ||
-        (ball->KindFlags & (kRidesOnTop | kRidesAnywhere)) == 0) {
-        return;
+    if (TGPObject* ball = ObjectOf(&ballStructure)) {
+        zorbrix::RideHost(*ball);
     }
-    TGPObject* host = ObjectOf(ball->Owner());
-    if (host == nullptr) {
-        return;
-    }
-    const double left = host->Box.Left;
-    const double right = host->Box.Right;
-    double& offset = ball->OrbitRadiusX;
-    if ((host->KindFlags & kCatches) != 0) {
-        ball->SetX(static_cast<std::int32_t>(std::nearbyint(host->X() + left + offset)));
-    } else if (host->DGCVelocityX() == 0) {
-        ball->SetX(static_cast<std::int32_t>(std::nearbyint(host->X() + offset)));
-    } else {
-        const double s = (right - left) / 35;
-        if (host->DGCVelocityX() < 0) {
-            offset = left >= offset - s ? left : offset - s;
-        } else {
-            offset = right > offset + s + ball->Width ? offset + s : right - ball->Width;
-        }
-        ball->SetX(static_cast<std::int32_t>(std::nearbyint(host->X() + offset)));
-    }
-    ball->SetY(static_cast<std::int32_t>(std::nearbyint(host->Y() + ball->OrbitRadiusY)));
 }
 
 void GameRules::RaiseBarrier(TGPStructure& map, std::int32_t change) {

@@ -10,6 +10,8 @@
 #include "engine/kernel/gp_structure.h"
 #include "engine/rules/ball_behaviour.h"
 #include "engine/rules/game_values.h"
+#include "engine/rules/level_rules.h"
+#include "engine/rules/player_input.h"
 #include "platform/video/input_component.h"
 
 namespace zorbrix {
@@ -45,12 +47,6 @@ platform::KeyAssignment GameKeyAssignment();
 
 // Kind flags of the play field and the objects that the in-game rules use.
 inline constexpr std::uint32_t kShieldedBall = 0x4000;
-// Input sources of an order: keys, the mouse.
-inline constexpr std::int32_t kSourceKeys = 1;
-inline constexpr std::int32_t kSourceMouse = 2;
-// The paddle's state in which it is steered.
-inline constexpr std::int32_t kPaddleMoving = 4;
-inline constexpr std::int32_t kWeaponChargedShot = 8;
 
 // "Arc<trunc(time of day x 100000)>.bmp" in the folder; when that name is taken, "_2", "_3" ...
 // is added before the extension, so a screenshot never replaces another.
@@ -117,37 +113,30 @@ public:
     // The game values of a level.
     std::int32_t PaddleLine = TGameValues::kDefaultFloorLine;
     std::int32_t BarrierDuration = 300;
-    std::int32_t ChargeMax = 600;
     double BallSpeedLimit = 8;
     double PaddleSpeedLimit = 30;
-    bool ChargeReady = true;
     bool GameRunning = false;
     bool ScreenshotsAllowed = true;
     bool LevelClean = false;
     std::filesystem::path ScreenshotFolder;
     // Counters for scoring.
-    std::int32_t ChargedShots = 0;
+    std::int32_t ChargedShots() const { return charge_.Shots; }
     std::int32_t KillsByBalls = 0;
     std::int32_t OtherKills = 0;
     std::int32_t LevelsWithoutLostLife = 0;
 
-    // Clocks.
-    std::int32_t MonsterClock = 0;
-    std::int32_t BarrierClock = 0;
-    std::int32_t LevelCheckClock = 0;
-    std::int32_t LaunchClock = 0;
     // The input held in earlier ticks, delivered once nothing is held.
     platform::InputStates PendingKeys;
 
 private:
-    void ReadInput(platform::InputStates& states, std::int32_t& dx, std::int32_t& sx, std::int32_t& dy,
-                   std::int32_t& sy);
-    void ChargeRule(TGPObject& paddle, bool secondHeld);
-    void SpawnMonster();
+    // The input component's states, with the mouse buttons as the fire states under mouse control.
+    platform::InputStates ReadInput();
     void DeliverKeys(const platform::InputStates& released, std::uint32_t& keys);
     TGPObject* Paddle() const;
     std::int32_t Difficulty() const;
 
+    TLevelClocks clocks_;
+    TChargeState charge_;
     bool swallow_ = false;
     TGPKernel& kernel_;
     TGameValues& values_;

@@ -10,9 +10,12 @@
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/gp_nation.h"
 #include "engine/kernel/placement.h"
+#include "engine/level/level_assembly.h"
 #include "engine/object/gp_object.h"
 #include "engine/object/object_pools.h"
 #include "engine/object/object_settings.h"
+#include "engine/rules/ball_behaviour.h"
+#include "engine/rules/rule_support.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/level_records.h"
 #include "engine/stream/level_stream.h"
@@ -28,21 +31,12 @@ namespace zorbrix {
 using namespace roles;
 using namespace object_kind;
 
+using rule_support::ObjectOf;
+
 namespace {
 
-constexpr std::int32_t kTileSize = 64;
-constexpr std::int32_t kMainBallDirection = 209;
-constexpr std::int32_t kStateActive = 1;
 constexpr std::int32_t kMessageFirstLevel = 3;
 constexpr std::int32_t kMessageLevel = 4;
-constexpr std::uint32_t kLevelHeldFlags = 0x400000 | 0x800000;
-
-TGPObject* ObjectOf(TGPStructure* s) {
-    if (s == nullptr || s->GameObject() == nullptr) {
-        return nullptr;
-    }
-    return s->GameObject()->AsObject();
-}
 
 std::string Upper(std::string text) {
     for (char& c : text) {
@@ -69,7 +63,6 @@ void GameSetup::BindKernel() {
 }
 
 void GameSetup::CreateGames(const std::string& fileName) {
-    header_ = TStreamHeader::Make(2);
     packFile_ = fileName;
     const std::string shortName = std::filesystem::path(fileName).filename().string();
     if (Upper(std::filesystem::path(fileName).extension().string()) != ".IG") {
@@ -91,33 +84,28 @@ void GameSetup::CreateGames(const std::string& fileName) {
         }
         return;
     }
-    if (auto tables = archive->ItemReader("Strings", "PixSetGP")) {
-        if (ReadPixSet(*tables, kPixSetMaskLevelPack, names_) == kPixSetOk) {
-            kernel_.SetClassNames(ClassNameTablesOf(names_));
+    std::vector<std::string> music;
+    archive->ReadStringList("Strings", "MIDI_List", music);
+    auto assembly = std::make_unique<TLevelAssembly>(kernel_, values_);
+    try {
+        assembly->OpenPack(std::move(archive), fileName);
+    } catch (const ELevelPackError& e) {
+        if (hooks_.Report) {
+            hooks_.Report("Level pack", e.what());
         }
-    }
-    musicList_.clear();
-    archive->ReadStringList("Strings", "MIDI_List", musicList_);
-    // The level stream reads from the archive's position.
-    archive->SeekItem("Subjects", "Subject");
-    auto stream = std::make_unique<TLevelStream>(fileName, 0, header_, archive.get());
-    if (stream->ErrorCode() != 0 || stream->GameRecord() == nullptr) {
         if (hooks_.FatalError) {
             hooks_.FatalError(3, shortName);
         }
         return;
     }
-    packTitle_ = header_.Title();
-    const TRecordInterfaceGame game = *stream->GameRecord();
-    ReadConstants(*archive);
-    kernel_.SetLevelArchive(std::move(archive));
-    kernel_.SetLevelStream(std::move(stream));
-
+    BindLevelHooks(*assembly);
+    // The kernel now reads the new pack's class names: the last pack's assembly can go.
+    assembly_ = std::move(assembly);
+    musicList_ = std::move(music);
+    packTitle_ = kernel_.LevelStream()->Header().Title();
+    const TRecordInterfaceGame game = *assembly_->GameRecord();
+    ReadConstants(*kernel_.LevelArchive());
     if (TGPMap* map = kernel_.Map()) {
-        const std::int32_t columns = game.FieldWidth / kTileSize;
-        const std::int32_t rows = game.FieldHeight / kTileSize;
-        map->SetGeometry(0, game.FieldLeft, game.FieldTop, columns, rows, columns, rows, kTileSize);
-        MakeShakeBlock(0, 0, 30, map->Shake, 3, 0, 0.3, 0.3, 35);
         map->OnGPSetKind = [this](TGPStructure& sender, std::int32_t change) {
             rules_.RaiseBarrier(sender, change);
         };
@@ -309,207 +297,79 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
     if (hooks_.ReturnToGame) {
         hooks_.ReturnToGame(ck_Interface);
     }
-    TLevelStream* stream = kernel_.LevelStream();
-    if (stream == nullptr) {
+    if (!assembly_) {
         return;
     }
     if (TGPMap* map = kernel_.Map()) {
-        map->ClearChildren();
         map->KindFlags &= ~kBarrierUp;
     }
-    if (TGPObject* paddle = ObjectOf(kernel_.Player)) {
-        paddle->KindFlags &= ~kLevelHeldFlags;
-        kernel_.NationByKey(kNationBalls).ClearChildren();
-    }
-    if (TListStructure* phantoms = kernel_.Children()) {
-        phantoms->ReleaseAll();
-    }
-    kernel_.Nations().ClearAll();
-    kernel_.Player = nullptr;
     rules_.MonsterGroup = nullptr;
     rules_.ResetForLevel();
-    values_.ResetForLevel();
-
     // The frame outside the field and the panels is not drawn again: the menu's picture goes.
     if (platform::Surface16* surface = kernel_.Surface()) {
         surface->Fill(0);
     }
-    if (index < 0 || index >= stream->LevelCount()) {
-        index = 0;
-    }
-    level_.reset();
-    level_ = stream->LoadLevel(index);
-    levelIndex_ = index;
-    const std::int32_t d = std::clamp(difficulty_, 1, 3);
-    TObjectSettings& settings = ObjectSettingsOf(&kernel_);
-    settings.Difficulty = d;
-    settings.LevelSpeedFactor = level_->SpeedFactors[static_cast<std::size_t>(d - 1)];
-    rules_.PaddleLine = level_->PaddleLine != 0 ? level_->PaddleLine : TGameValues::kDefaultFloorLine;
+    assembly_->SetDifficulty(difficulty_);
+    const TLevelStarted started = assembly_->StartLevel(index);
+    const TStructureOfLevel_1& level = *assembly_->Level();
+    levelIndex_ = started.Index;
+    rules_.PaddleLine = level.PaddleLine != 0 ? level.PaddleLine : TGameValues::kDefaultFloorLine;
     values_.FloorLine = rules_.PaddleLine;
-    rules_.BarrierDuration = level_->BarrierTicks;
-    values_.BarrierTicks = level_->BarrierTicks;
-    values_.HoldLimit = level_->HoldTicks;
-    rules_.ChargeMax = level_->ChargeMax;
-    values_.ChargeMax = level_->ChargeMax;
+    rules_.BarrierDuration = level.BarrierTicks;
     SetValue(GameFields().fd_Count_1, 0);
-    SetValue(GameFields().fd_Level, index);
-
-    PlaceGroups(*level_);
+    SetValue(GameFields().fd_Level, levelIndex_);
     if (chargeBar_ != nullptr) {
-        chargeBar_->SetMaxValue(level_->ChargeMax);
-    }
-
-    if (TGPMap* map = kernel_.Map(); map != nullptr && level_->Elements && !level_->Elements->empty()) {
-        if (TGPMapElement* first = map->Element(0)) {
-            first->SetIDClass(level_->GetElement(0).IDClass);
-        }
+        chargeBar_->SetMaxValue(level.ChargeMax);
     }
     if (!musicList_.empty()) {
         const auto pick = static_cast<std::size_t>(
             kernel_.KernelRandom().Next(static_cast<std::int32_t>(musicList_.size())));
         kernel_.PlayMusicFile(musicList_[pick], false, 0);
     }
-    stream->ReleaseFile();
-    kernel_.SetCondition(ck_Play);
     kernel_.OnPUSH = [this](TGPStructure& sprite) { rules_.BrickReleased(sprite); };
     rules_.GameRunning = true;
     if (!quiet && hooks_.LevelMessage) {
-        if (index == 0) {
-            hooks_.LevelMessage(kMessageFirstLevel, {packTitle_, level_->LevelName});
+        if (levelIndex_ == 0) {
+            hooks_.LevelMessage(kMessageFirstLevel, {packTitle_, level.LevelName});
         } else {
-            hooks_.LevelMessage(kMessageLevel, {level_->LevelName});
+            hooks_.LevelMessage(kMessageLevel, {level.LevelName});
         }
     }
 }
 
-void GameSetup::PlaceGroups(TStructureOfLevel_1& level) {
-    const std::int32_t d = std::clamp(difficulty_, 1, 3);
-    std::int32_t prizeWeights = 0;
-    std::int32_t monsterWeights = 0;
-    for (std::size_t g = 0; g < level.Groups.Count(); ++g) {
-        const TStructurNation_1& group = level.Groups.Group(g);
-        for (const auto& p : group.Placements) {
-            if (group.Key == kNationPrizes) {
-                prizeWeights += p->Weight;
-            } else if (group.Key == kNationMonsters) {
-                monsterWeights += p->Weight;
-            }
-        }
-    }
-    if (prizeWeights == 0) {
-        prizeWeights = 1;
-    }
-    std::int32_t prizeStart = 0;
-    std::int32_t monsterStart = 0;
-    values_.PrizeChance = static_cast<std::int32_t>(std::lround(1000.0 * level.PrizePercent / 100));
-    values_.MonsterChance = static_cast<std::int32_t>(std::lround(1000.0 * level.MonsterPercent / 100));
-    values_.MonsterLimit = level.MonsterLimit * d;
-    values_.BallLimit = level.BallLimit;
+const TStructureOfLevel_1* GameSetup::Level() const {
+    return assembly_ ? assembly_->Level() : nullptr;
+}
 
-    for (std::size_t g = 0; g < level.Groups.Count(); ++g) {
-        TStructurNation_1& group = level.Groups.Group(g);
-        TGPNation& nation = kernel_.NationByKey(static_cast<std::uint32_t>(group.Key));
-        bool paddleTaken = false;
-        if (group.Key == kNationMonsters) {
-            nation.SetObjectLimit(-1);
-            rules_.MonsterGroup = &nation;
+void GameSetup::BindLevelHooks(TLevelAssembly& assembly) {
+    auto bind = [this](TGPStructure& object) {
+        if (OnLevelObject) {
+            OnLevelObject(object);
         }
-        for (const std::shared_ptr<TGPGObj_1>& placement : group.Placements) {
-            TGPStructure* made = nation.NewObject(placement->X, placement->Y, placement->IDClass, false);
-            TGPObject* object = ObjectOf(made);
-            if (made == nullptr) {
-                continue;
-            }
-            SendObject(*placement, *made);
-            AttachObject(placement, *made);
-            if (OnLevelObject) {
-                OnLevelObject(*made);
-            }
-            switch (group.Key) {
-                case kNationPaddle:
-                    if (!placement->Keep) {
-                        kernel_.ReleaseSprite(sk_Object, *made);
-                    } else if (!paddleTaken && placement->IDClass == kPlayerPaddle && object != nullptr) {
-                        paddleTaken = true;
-                        kernel_.Player = made;
-                        object->LoadOneSlide(kStateActive);
-                        object->Shake = TShakeBlock{};
-                    }
-                    break;
-                case kNationBalls:
-                    if (object != nullptr && placement->IDClass == kStartingBall) {
-                        TGPMap* map = kernel_.Map();
-                        const std::int32_t mapHeight = map != nullptr ? map->ViewHeight : 0;
-                        if (object->Y() > mapHeight - 100 && kernel_.Player != nullptr) {
-                            object->SetOwner(kernel_.Player);
-                            object->SetKind(static_cast<std::int32_t>(kRidesAnywhere));
-                            object->LoadOneSlide(kStateActive);
-                        } else {
-                            object->SetDGCDirection(kMainBallDirection);
-                            object->LoadOneSlide(kStateActive);
-                            object->PutOnMap();
-                        }
-                    } else {
-                        kernel_.ReleaseSprite(sk_Object, *made);
-                    }
-                    break;
-                case kNationPrizes: {
-                    const std::int32_t w = placement->Weight;
-                    TPrizeTableEntry entry;
-                    entry.Kind = kPrizeEntryKind;
-                    entry.Class = placement->IDClass;
-                    entry.EffectCode = placement->OrderParam;
-                    entry.Low = prizeStart;
-                    entry.High = prizeStart + w * 100 / prizeWeights * 1000 / 100;
-                    prizeStart = entry.High;
-                    values_.PrizeTable.push_back(entry);
-                    kernel_.ReleaseSprite(sk_Object, *made);
-                    break;
-                }
-                case kNationMonsters: {
-                    if (object != nullptr) {
-                        object->HitPoints += 2 * d - 2;
-                    }
-                    TPrizeTableEntry entry;
-                    entry.Kind = kMonsterEntryKind;
-                    entry.Class = placement->IDClass;
-                    entry.EffectCode = placement->OrderParam;
-                    entry.Low = monsterStart;
-                    entry.High = monsterStart + 1000 * placement->Weight / 100;
-                    monsterStart = entry.High;
-                    values_.MonsterTable.push_back(entry);
-                    kernel_.ReleaseSprite(sk_Object, *made);
-                    break;
-                }
-                case kNationBarrelShots:
-                    kernel_.ReleaseSprite(sk_Object, *made);
-                    break;
-                default:
-                    break;
-            }
-        }
+    };
+    assembly.Hooks.Ball = [bind](TGPStructure& ball, bool) { bind(ball); };
+    assembly.Hooks.Brick = bind;
+    assembly.Hooks.Monster = bind;
+    assembly.Hooks.Group = [this](TGPNation& nation, std::int64_t key) {
         // Objects the level makes later (drops, random monsters, new balls) take their group's
         // placement settings.
         nation.OnNewObject = [this](TGPNation& sender, TGPStructure& object) {
             ApplyLevelPlacement(sender, object);
         };
-        if (group.Key == kNationBalls) {
-            nation.SetObjectLimit(std::max(2, level.BallLimit + 2 - 2 * d));
-        } else if (group.Key == kNationMonsters) {
-            nation.SetObjectLimit(level.MonsterLimit * d);
-        } else if (group.Key == kNationBarrelShots) {
-            nation.SetObjectLimit(level.Group5Limit);
+        if (key == kNationMonsters) {
+            rules_.MonsterGroup = &nation;
         }
-    }
+    };
 }
 
 void GameSetup::ApplyLevelPlacement(TGPNation& nation, TGPStructure& object) {
-    if (!level_) {
+    const TStructureOfLevel_1* level = Level();
+    if (level == nullptr) {
         return;
     }
     const std::int32_t c = object.IDClass;
-    for (std::size_t g = 0; g < level_->Groups.Count(); ++g) {
-        const TStructurNation_1& group = level_->Groups.Group(g);
+    for (std::size_t g = 0; g < level->Groups.Count(); ++g) {
+        const TStructurNation_1& group = level->Groups.Group(g);
         if (static_cast<std::uint32_t>(group.Key) != nation.SortKey) {
             continue;
         }

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "engine/rules/game_values.h"
-#include "engine/stream/pixset_names.h"
-#include "engine/stream/stream_header.h"
 
 namespace zorbrix {
 
@@ -17,6 +15,7 @@ class TGPKernel;
 class TGPNation;
 class TGPStructure;
 class TGPResource;
+class TLevelAssembly;
 struct TStructureOfLevel_1;
 struct TRecordInterfaceGame;
 class TGPInterface;
@@ -88,7 +87,7 @@ public:
     const std::string& PackFile() const { return packFile_; }
     const std::string& PackTitle() const { return packTitle_; }
     const std::vector<std::string>& MusicList() const { return musicList_; }
-    const TStructureOfLevel_1* Level() const { return level_.get(); }
+    const TStructureOfLevel_1* Level() const;
     std::int32_t LevelIndex() const { return levelIndex_; }
     bool GameCreated() const { return created_; }
 
@@ -99,19 +98,19 @@ private:
     void ReadConstants(TGPResource& archive);
     // The built-in status display for each panel of the game record.
     void BuildStatusDisplay(const TRecordInterfaceGame& game);
-    void PlaceGroups(TStructureOfLevel_1& level);
+    // Binds the game's handlers to what the pack's levels place.
+    void BindLevelHooks(TLevelAssembly& assembly);
 
     TGPKernel& kernel_;
     TGameValues& values_;
     GameRules& rules_;
     GameSetupHooks hooks_;
     TGameConstants constants_;
-    TStreamHeader header_ = TStreamHeader::Make(2);
-    PixSetNames names_;
     std::string packFile_;
     std::string packTitle_;
     std::vector<std::string> musicList_;
-    std::unique_ptr<TStructureOfLevel_1> level_;
+    // The pack's levels; it outlives the kernel's use of the pack (class names).
+    std::unique_ptr<TLevelAssembly> assembly_;
     std::int32_t levelIndex_ = 0;
     std::int32_t difficulty_ = 1;
     bool created_ = false;

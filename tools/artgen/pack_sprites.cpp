@@ -6,6 +6,7 @@
 
 #include "tools/artgen/canvas.h"
 #include "tools/artgen/menu_art.h"
+#include "tools/artgen/sprites.h"
 
 namespace zorbrix::artgen {
 
@@ -487,31 +488,14 @@ platform::Image spaceField(int width, int height, unsigned seed, float hueShift,
                }
                return mix(out, lineTint, line);
            });
-    for (int i = 0; i < width * height / 260; ++i) {
-        int x = static_cast<int>(n.Uniform() * width);
-        int y = static_cast<int>(n.Uniform() * height);
-        float b = 0.35f + 0.65f * n.Uniform() * n.Uniform();
-        Colour star = mix(Colour{0.8f, 0.85f, 1.0f}, Colour{1.0f, 0.95f, 0.8f}, n.Uniform());
-        c.BlendPixel(x, y, scale(star, b), 0.9f);
-        if (b > 0.8f) {
-            for (int d : {-1, 1}) {
-                c.BlendPixel(x + d, y, scale(star, b), 0.45f);
-                c.BlendPixel(x, y + d, scale(star, b), 0.45f);
-            }
-        }
-    }
+    scatterStars(c, n);
     if (look == 0) {
         float px = width * (0.2f + 0.6f * n.Uniform()), py = height * (0.65f + 0.2f * n.Uniform());
         float pr = width * (0.05f + 0.05f * n.Uniform());
         c.FillIn(
             px - pr - 2, py - pr - 2, px + pr + 2, py + pr + 2,
             [=](float x, float y) { return circle(x, y, px, py, pr); },
-            [=](float x, float y) {
-                float lx = (x - px) / pr, ly = (y - py) / pr;
-                float shade = std::clamp(0.55f - 0.6f * lx - 0.5f * ly, 0.05f, 1.0f);
-                float stripes = 0.08f * std::sin((y - py) * 0.35f + 0.8f * std::sin(x * 0.05f));
-                return scale(hsv(25 + hueShift, 0.55f, 0.7f), shade + stripes);
-            });
+            [=](float x, float y) { return planetShade(x, y, px, py, pr, hueShift, 0.7f); });
     }
     return c.ToOpaque();
 }

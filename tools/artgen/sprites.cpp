@@ -382,6 +382,31 @@ platform::Image pointer() {
     return c.ToSprite();
 }
 
+void scatterStars(Canvas& c, Noise& n) {
+    const int width = c.Width();
+    const int height = c.Height();
+    for (int i = 0; i < width * height / 260; ++i) {
+        int x = static_cast<int>(n.Uniform() * width);
+        int y = static_cast<int>(n.Uniform() * height);
+        float b = 0.35f + 0.65f * n.Uniform() * n.Uniform();
+        Colour star = mix(Colour{0.8f, 0.85f, 1.0f}, Colour{1.0f, 0.95f, 0.8f}, n.Uniform());
+        c.BlendPixel(x, y, scale(star, b), 0.9f);
+        if (b > 0.8f) {
+            for (int d : {-1, 1}) {
+                c.BlendPixel(x + d, y, scale(star, b), 0.45f);
+                c.BlendPixel(x, y + d, scale(star, b), 0.45f);
+            }
+        }
+    }
+}
+
+Colour planetShade(float x, float y, float px, float py, float pr, float hueShift, float value) {
+    float lx = (x - px) / pr, ly = (y - py) / pr;
+    float shade = std::clamp(0.55f - 0.6f * lx - 0.5f * ly, 0.05f, 1.0f);
+    float stripes = 0.08f * std::sin((y - py) * 0.35f + 0.8f * std::sin(x * 0.05f));
+    return scale(hsv(25 + hueShift, 0.55f, value), shade + stripes);
+}
+
 platform::Image deepSpace(int width, int height, unsigned seed, float hueShift) {
     Canvas c(width, height);
     Noise n(seed);
@@ -401,29 +426,11 @@ platform::Image deepSpace(int width, int height, unsigned seed, float hueShift) 
                out = mix(out, nebulaB, band2);
                return out;
            });
-    // stars: many faint, a few bright with a small cross
-    for (int i = 0; i < width * height / 260; ++i) {
-        int x = static_cast<int>(n.Uniform() * width);
-        int y = static_cast<int>(n.Uniform() * height);
-        float b = 0.35f + 0.65f * n.Uniform() * n.Uniform();
-        Colour star = mix(Colour{0.8f, 0.85f, 1.0f}, Colour{1.0f, 0.95f, 0.8f}, n.Uniform());
-        c.BlendPixel(x, y, scale(star, b), 0.9f);
-        if (b > 0.8f) {
-            for (int d : {-1, 1}) {
-                c.BlendPixel(x + d, y, scale(star, b), 0.45f);
-                c.BlendPixel(x, y + d, scale(star, b), 0.45f);
-            }
-        }
-    }
+    scatterStars(c, n);
     // a distant planet low on the right
     float px = width * 0.78f, py = height * 0.8f, pr = width * 0.09f;
     c.Fill([=](float x, float y) { return circle(x, y, px, py, pr); },
-           [=](float x, float y) {
-               float lx = (x - px) / pr, ly = (y - py) / pr;
-               float shade = std::clamp(0.55f - 0.6f * lx - 0.5f * ly, 0.05f, 1.0f);
-               float stripes = 0.08f * std::sin((y - py) * 0.35f + 0.8f * std::sin(x * 0.05f));
-               return scale(hsv(25 + hueShift, 0.55f, 0.75f), shade + stripes);
-           });
+           [=](float x, float y) { return planetShade(x, y, px, py, pr, hueShift, 0.75f); });
     return c.ToOpaque();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/graphics/image.h"
+#include "tools/artgen/canvas.h"
 
 namespace zorbrix::artgen {
 
@@ -24,6 +25,12 @@ platform::Image prizeCapsule(float hue, int icon, int rows);
 platform::Image friendlyBlob(float hue, int rows, int size);
 // The mouse pointer: a cyan-rimmed arrow, hot spot at the top left.
 platform::Image pointer();
+// Stars over a space background, one for every 260 pixels: many faint, a few bright with a
+// small cross.
+void scatterStars(Canvas& c, Noise& n);
+// The colour at (x, y) of a banded planet lit from the upper left, centred at (px, py) with
+// radius pr; Value is its brightness.
+Colour planetShade(float x, float y, float px, float py, float pr, float hueShift, float value);
 // Deep-space background with nebulae and stars (opaque).
 platform::Image deepSpace(int width, int height, unsigned seed, float hueShift);
 

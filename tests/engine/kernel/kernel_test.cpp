@@ -6,6 +6,7 @@
 
 #include "engine/kernel/gp_kernel.h"
 #include "engine/stream/framework_errors.h"
+#include "music_fixture.h"
 #include "platform/video/back_to_back_driver.h"
 #include "platform/video/input_state.h"
 #include "world_fixture.h"
@@ -13,6 +14,7 @@
 namespace zorbrix {
 namespace {
 
+using testing::FixtureMusic;
 using testing::FixtureObject;
 using testing::FixtureWorld;
 
@@ -66,24 +68,6 @@ public:
     std::string text;
     bool editing = true;
     std::vector<std::int32_t> keys;
-};
-
-class FixtureMusic : public IMusicPlayer {
-public:
-    explicit FixtureMusic(std::vector<std::string>* log, bool accept) : log_(log), accept_(accept) {}
-    bool DevicePresent() const override { return true; }
-    bool QueueFile(const std::string& path, bool, std::int32_t) override {
-        log_->push_back("queue " + path);
-        return accept_;
-    }
-    void Continue() override { log_->push_back("continue"); }
-    void SetAutoPlay(bool) override {}
-    void SetRepeat(bool) override {}
-    void Stop() override {}
-
-private:
-    std::vector<std::string>* log_;
-    bool accept_;
 };
 
 // ---- Start and nations

@@ -8,6 +8,7 @@
 
 #include "engine/kernel/gp_kernel.h"
 #include "engine/rules/kernel_rules.h"
+#include "tests/engine/kernel/music_fixture.h"
 #include "tests/engine/kernel/world_fixture.h"
 
 // The kernel's tick, forms and level release with the real command line and executor.
@@ -15,6 +16,7 @@
 namespace zorbrix {
 namespace {
 
+using testing::FixtureMusic;
 using testing::FixtureObject;
 
 class FixtureForm : public TGPStructure, public IFormWidget {
@@ -38,24 +40,6 @@ public:
 
 private:
     std::vector<std::string>* log_;
-};
-
-class FixtureMusic : public IMusicPlayer {
-public:
-    explicit FixtureMusic(std::vector<std::string>* log, bool accept) : log_(log), accept_(accept) {}
-    bool DevicePresent() const override { return true; }
-    bool QueueFile(const std::string& path, bool, std::int32_t) override {
-        log_->push_back("queue " + path);
-        return accept_;
-    }
-    void Continue() override { log_->push_back("continue"); }
-    void SetAutoPlay(bool) override {}
-    void SetRepeat(bool) override {}
-    void Stop() override {}
-
-private:
-    std::vector<std::string>* log_;
-    bool accept_;
 };
 
 // The fixture world with the rules library's command line in place of the test's.

@@ -14,6 +14,7 @@
 #include "game/app/game_flow.h"
 #include "game/app/game_program.h"
 #include "game/app/main_window.h"
+#include "platform/video/virtual_keys.h"
 
 namespace zorbrix::test {
 
@@ -33,6 +34,9 @@ inline std::string ShownForm(const TGPKernel& kernel) {
     const TGPStructure* form = kernel.ActiveForm;
     return form != nullptr && form->Visible ? form->Name : std::string();
 }
+
+// The intro takes a key only after this many ticks.
+inline constexpr std::uint32_t kIntroKeyTick = 20;
 
 // Presses keys the way a player does: down in one tick, up two ticks later, then a pause.
 class KeyPresser {
@@ -65,6 +69,19 @@ private:
     std::vector<Release> releases_;
     int cooldown_ = 0;
 };
+
+// Skips the intro and the title with a key each; true once the main menu shows.
+inline bool PastTheIntro(TDlg_Zorbrix& w, KeyPresser& keys) {
+    const std::string form = ShownForm(*w.Kernel());
+    if (keys.Busy()) {
+        return false;
+    }
+    if ((form == "Zorbrix_Logo" && w.TicksRun() > kIntroKeyTick) || form == "Zorbrix2_Logo_") {
+        keys.Press(w.Journal(), platform::vk::Space);
+        return false;
+    }
+    return form == "MainPanel";
+}
 
 class GameHarness {
 public:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/kernel/class_roles.h"
 #include "engine/stream/archive_builder.h"
 #include "engine/stream/interface_stream.h"
@@ -27,25 +29,32 @@ namespace fs = std::filesystem;
 namespace vk = platform::vk;
 using test::GameHarness;
 using test::KeyPresser;
+using test::PastTheIntro;
 using test::ShownForm;
 
 constexpr std::uint32_t kLimit = 3000;
 
-// Skips the intro and the title with a key each.
-bool PastTheIntro(TDlg_Zorbrix& w, KeyPresser& keys) {
-    const std::string form = ShownForm(*w.Kernel());
-    if (keys.Busy()) {
-        return false;
-    }
-    if ((form == "Zorbrix_Logo" && w.TicksRun() > 20) || form == "Zorbrix2_Logo_") {
-        keys.Press(w.Journal(), vk::Space);
-        return false;
-    }
-    return form == "MainPanel";
-}
+// A run of the game for a test, in folders of its own, for kLimit ticks unless the test says
+// otherwise; Play calls the test's step in each tick in which no key is in progress.
+class Menus : public ::testing::Test {
+protected:
+    using Step = std::function<void(TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys, TGPKernel& k)>;
 
-TEST(Menus, TwelvePacksShowTenRowsAndNothingStartsWithoutANameOrPack) {
+    Menus() { args.ticks = kLimit; }
+    void Play(const Step& step) {
+        game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
+            if (!keys.Busy()) {
+                step(w, flow, keys, *w.Kernel());
+            }
+        });
+    }
+
     GameHarness game;
+    GameArguments args;
+    int stage = 0;
+};
+
+TEST_F(Menus, TwelvePacksShowTenRowsAndNothingStartsWithoutANameOrPack) {
     // A first run seeds the game folder; then twelve packs lie in it.
     GameArguments once;
     once.ticks = 2;
@@ -58,9 +67,6 @@ TEST(Menus, TwelvePacksShowTenRowsAndNothingStartsWithoutANameOrPack) {
     // Not a pack: the list skips it.
     std::ofstream(game.GameResource() / "Broken.ig") << "not an archive";
 
-    GameArguments args;
-    args.ticks = kLimit;
-    int stage = 0;
     std::int32_t rows = -1;
     std::size_t subjects = 0;
     bool startedWithoutName = false;
@@ -112,18 +118,10 @@ TEST(Menus, TwelvePacksShowTenRowsAndNothingStartsWithoutANameOrPack) {
     EXPECT_FALSE(startedWithoutPack);
 }
 
-TEST(Menus, EscapeOnAMessageBoxReturnsToItsMenuOrToThePlay) {
-    GameHarness game;
-    GameArguments args;
-    args.ticks = kLimit;
-    int stage = 0;
+TEST_F(Menus, EscapeOnAMessageBoxReturnsToItsMenuOrToThePlay) {
     std::vector<std::string> seen;
-    game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
-        TGPKernel& k = *w.Kernel();
+    Play([&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys, TGPKernel& k) {
         const std::string form = ShownForm(k);
-        if (keys.Busy()) {
-            return;
-        }
         switch (stage) {
             case 0:
                 if (PastTheIntro(w, keys)) {
@@ -186,21 +184,13 @@ TEST(Menus, EscapeOnAMessageBoxReturnsToItsMenuOrToThePlay) {
     EXPECT_EQ(seen, (std::vector<std::string>{"menu again", "play", "quit question", "play again"}));
 }
 
-TEST(Menus, PPausesOnlyInPlay) {
-    GameHarness game;
-    GameArguments args;
-    args.ticks = kLimit;
-    int stage = 0;
+TEST_F(Menus, PPausesOnlyInPlay) {
     bool pausedInMenu = false;
     bool pausedInPlay = false;
     bool resumed = false;
     std::uint64_t pausedAt = 0;
-    game.Run(args, [&](TDlg_Zorbrix& w, GameFlow&, KeyPresser& keys) {
-        TGPKernel& k = *w.Kernel();
+    Play([&](TDlg_Zorbrix& w, GameFlow&, KeyPresser& keys, TGPKernel& k) {
         const std::string form = ShownForm(k);
-        if (keys.Busy()) {
-            return;
-        }
         switch (stage) {
             case 0:
                 if (PastTheIntro(w, keys)) {
@@ -260,8 +250,7 @@ TEST(Menus, PPausesOnlyInPlay) {
     EXPECT_TRUE(resumed);
 }
 
-TEST(Menus, WithoutTheIntroTheMainMenuComesFirstWithTheCursorOnIt) {
-    GameHarness game;
+TEST_F(Menus, WithoutTheIntroTheMainMenuComesFirstWithTheCursorOnIt) {
     // The game's own forms without the intro, in an archive of their own.
     std::optional<InterfaceStream> forms;
     {
@@ -276,7 +265,6 @@ TEST(Menus, WithoutTheIntroTheMainMenuComesFirstWithTheCursorOnIt) {
     b.AddItem("Forms", "GPInterface", WriteInterfaceStream(*forms));
     b.WriteFile((program / "Resource/Demo2.bif").string());
 
-    GameArguments args;
     args.ticks = 5;
     std::string first;
     std::int32_t mouseX = -1;
@@ -296,21 +284,13 @@ TEST(Menus, WithoutTheIntroTheMainMenuComesFirstWithTheCursorOnIt) {
     EXPECT_EQ(mouseY, 300);
 }
 
-TEST(Menus, EnterInTheNameEditEndsEditingAndTheLabelsSpeakTheChosenLanguage) {
-    GameHarness game;
-    GameArguments args;
-    args.ticks = kLimit;
+TEST_F(Menus, EnterInTheNameEditEndsEditingAndTheLabelsSpeakTheChosenLanguage) {
     args.language = "407";
-    int stage = 0;
     std::string label;
     bool stayed = false;
     bool editingEnded = false;
     std::uint8_t charset = 0;
-    game.Run(args, [&](TDlg_Zorbrix& w, GameFlow&, KeyPresser& keys) {
-        TGPKernel& k = *w.Kernel();
-        if (keys.Busy()) {
-            return;
-        }
+    Play([&](TDlg_Zorbrix& w, GameFlow&, KeyPresser& keys, TGPKernel& k) {
         TGPStructure* form = k.FindWidget("NewGames");
         auto* edit = form != nullptr ? dynamic_cast<TGPEdit*>(form->FindWidget("Ed_User_Name")) : nullptr;
         switch (stage) {
@@ -347,19 +327,11 @@ TEST(Menus, EnterInTheNameEditEndsEditingAndTheLabelsSpeakTheChosenLanguage) {
     EXPECT_TRUE(editingEnded);
 }
 
-TEST(Menus, DifficultyThreeLimitsTheBallsAndScreenshotsNeverReplaceEachOther) {
-    GameHarness game;
-    GameArguments args;
-    args.ticks = kLimit;
-    int stage = 0;
+TEST_F(Menus, DifficultyThreeLimitsTheBallsAndScreenshotsNeverReplaceEachOther) {
     std::int32_t limitAtOne = -1;
     std::int32_t limitAtThree = -1;
     std::int32_t levelBallLimit = -1;
-    game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
-        TGPKernel& k = *w.Kernel();
-        if (keys.Busy()) {
-            return;
-        }
+    Play([&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys, TGPKernel& k) {
         switch (stage) {
             case 0:
                 if (PastTheIntro(w, keys)) {
