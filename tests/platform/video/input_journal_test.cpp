@@ -174,5 +174,44 @@ TEST(InputComponent, StatesFromKeysJoystickAndMouseMovement) {
     EXPECT_TRUE(input.states().none());
 }
 
+TEST(InputComponent, AssignedMouseButtonsAndJoystickControls) {
+    InputComponent input;
+    input.keyAssignment()[2] = {vk::Left, JoystickAxisCode(0, false), 0};
+    input.keyAssignment()[4] = {vk::Space, JoystickButtonCode(2), 0};
+    input.keyAssignment()[5] = {0, MouseButtonCode(MouseButton::Middle), 0};
+    input.keyAssignment()[1] = {0, JoystickAxisCode(5, true), 0};  // a trigger moves down
+    input.joystickEnabled = true;
+    InputState s;
+    s.apply(InputEvent::joyPlug(0, true));
+    s.apply(InputEvent::joyButton(0, 2, true));
+    s.apply(InputEvent::joyAxis(0, 5, 20000));
+    s.apply(InputEvent::mouseButton(true, MouseButton::Middle));
+    input.update(s);
+    // Button 2 fires and no longer gives state 6; the trigger and the middle button act too.
+    EXPECT_EQ(input.states(), InputStates().set(1).set(4).set(5));
+
+    // The stick's left is assigned to left; its right still steers right without an entry.
+    s.apply(InputEvent::joyButton(0, 2, false));
+    s.apply(InputEvent::joyAxis(0, 5, 0));
+    s.apply(InputEvent::joyAxis(0, 0, -20000));
+    input.update(s);
+    EXPECT_EQ(input.states(), InputStates().set(2).set(5));
+    s.apply(InputEvent::joyAxis(0, 0, 20000));
+    input.update(s);
+    EXPECT_EQ(input.states(), InputStates().set(3).set(5));
+
+    // A resting stick does not clear what the keyboard holds; switched-off devices give nothing.
+    s.apply(InputEvent::joyAxis(0, 0, 0));
+    s.apply(InputEvent::keyDown(vk::Left));
+    input.mouseEnabled = false;
+    input.update(s);
+    EXPECT_EQ(input.states(), InputStates().set(2));
+    input.joystickEnabled = false;
+    input.keyboardEnabled = false;
+    s.apply(InputEvent::joyButton(0, 2, true));
+    input.update(s);
+    EXPECT_TRUE(input.states().none());
+}
+
 }  // namespace
 }  // namespace zorbrix::platform
