@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/object/gp_object.h"
+#include "engine/rules/kernel_rules.h"
 #include "engine/stream/config_records.h"
 #include "engine/stream/resource.h"
 #include "game/app/game_harness.h"
@@ -46,13 +47,6 @@ public:
         steps_.push_back({std::move(when), std::move(act), pause});
     }
     void Tick(TDlg_Zorbrix& w) {
-        if (std::getenv("OPT_DEBUG") != nullptr) {
-            const std::string f = ShownForm(*w.Kernel());
-            if (f != last_) {
-                std::fprintf(stderr, "tick %llu form %s steps left %zu\n", (unsigned long long)w.TicksRun(), f.c_str(), steps_.size());
-                last_ = f;
-            }
-        }
         if (wait_ > 0) {
             --wait_;
             return;
@@ -74,7 +68,6 @@ private:
     };
     std::deque<Step> steps_;
     int wait_ = 0;
-    std::string last_;
 };
 
 TGPStructure* Widget(TDlg_Zorbrix& w, std::string_view form, std::string_view name) {
@@ -371,7 +364,7 @@ TEST(OptionsPanel, KeyConflictsAndAJoystickAssignment) {
         {"Page Up", "Left", true, false},         {"F5 for left", "F5", false, true},
         {"F5 for up", "Up", true, false},         {"Escape keeps Up", "Up", false, true},
         {"Backspace and Enter", "", false, true}, {"button 4 for fire", "Button 4", false, true},
-        {"button 4 again", "", true, false},       {"stick right", "Axis 1+", false, true},
+        {"button 4 again", "", true, false},      {"stick right", "Axis 1+", false, true},
     };
     ASSERT_EQ(seen.size(), std::size(expected));
     for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -387,6 +380,92 @@ TEST(OptionsPanel, KeyConflictsAndAJoystickAssignment) {
     ASSERT_EQ(fireCodes.size(), 3u);
     EXPECT_EQ(fireCodes[0], vk::Space);
     EXPECT_EQ(fireCodes[kControlSlot], platform::JoystickButtonCode(3));
+}
+
+// The steering boxes exclude each other, the sound box filters the effects, the defaults button
+// gives the keys back; what the form closed with is what the archive holds.
+TEST(OptionsPanel, SteeringBoxesExcludeEachOtherAndDefaultsGiveTheKeysBack) {
+    GameHarness game;
+    GameArguments args;
+    args.ticks = kLimit;
+    Script s;
+    ToTheOptions(s);
+    GameFlow* flow = nullptr;
+    struct Seen {
+        bool mouseBox, joystickBox, mouseControl, mouseOn, joystickOn;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        s.Then([](TDlg_Zorbrix&) { return true; },
+               [&](TDlg_Zorbrix& w) {
+                   auto box = [&](const char* name) {
+                       auto* b = dynamic_cast<TGPCheckBox*>(Widget(w, "OptionPanel", name));
+                       return b != nullptr && b->Checked;
+                   };
+                   seen.push_back({box("CB_cMouse"), box("CB_cJoystick"), flow->Values().MouseControl,
+                                   flow->Input().mouseEnabled, flow->Input().joystickEnabled});
+               },
+               1);
+    };
+    look();
+    Click(s, "CB_cJoystick");
+    look();
+    Click(s, "CB_cMouse");
+    look();
+    Click(s, "CB_cWav");
+    bool filtered = false;
+    bool wavBarEnabled = true;
+    std::string fireAfterKey;
+    std::string fireAfterReset;
+    s.Then([](TDlg_Zorbrix&) { return true; },
+           [&](TDlg_Zorbrix& w) {
+               filtered = (RulesOf(*w.Kernel()).CommandLine().Filters() & (cf_AllSounds | cf_Sound)) ==
+                          (cf_AllSounds | cf_Sound);
+               wavBarEnabled = dynamic_cast<TGPTrackBar*>(Widget(w, "OptionPanel", "TB_WavValue"))->Enabled;
+           },
+           1);
+    Click(s, "CG_KeyAssigns", 4);
+    Press(s, 'F');
+    s.Then([](TDlg_Zorbrix&) { return true; },
+           [&](TDlg_Zorbrix& w) { fireAfterKey = Cell(w, "CG_KeyAssigns", 4); }, 1);
+    Click(s, "BT_Reset");
+    s.Then([](TDlg_Zorbrix&) { return true; },
+           [&](TDlg_Zorbrix& w) {
+               fireAfterReset = Cell(w, "CG_KeyAssigns", 4);
+               Key(w, vk::Return, true);
+           },
+           2);
+    s.Then([](TDlg_Zorbrix&) { return true; }, [](TDlg_Zorbrix& w) { Key(w, vk::Return, false); });
+    s.Then([](TDlg_Zorbrix& w) { return Shows(w, "MainPanel"); }, [](TDlg_Zorbrix& w) { w.Close(); });
+    game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& f, KeyPresser&) {
+        flow = &f;
+        s.Tick(w);
+    });
+    ASSERT_TRUE(s.Done()) << game.errors.str();
+
+    ASSERT_EQ(seen.size(), 3u);
+    // As loaded: mouse steering on, the joystick off.
+    EXPECT_TRUE(seen[0].mouseBox && seen[0].mouseControl && seen[0].mouseOn);
+    EXPECT_FALSE(seen[0].joystickBox || seen[0].joystickOn);
+    // The joystick box takes the steering from the mouse, the mouse box takes it back.
+    EXPECT_TRUE(seen[1].joystickBox && seen[1].joystickOn);
+    EXPECT_FALSE(seen[1].mouseBox || seen[1].mouseControl || seen[1].mouseOn);
+    EXPECT_TRUE(seen[2].mouseBox && seen[2].mouseControl && seen[2].mouseOn);
+    EXPECT_FALSE(seen[2].joystickBox || seen[2].joystickOn);
+    EXPECT_TRUE(filtered);
+    EXPECT_FALSE(wavBarEnabled);
+    EXPECT_EQ(fireAfterKey, "F");
+    EXPECT_EQ(fireAfterReset, "Space");
+
+    TGPResource archive((game.gameResource() / "Demo2.bif").string(), FileMode::fmShareDenyNone);
+    TConfigurationStore store;
+    const TConfigurationStore::LoadResult stored = store.LoadConfiguration(archive, nullptr);
+    ASSERT_TRUE(stored.Present);
+    EXPECT_TRUE(stored.Defaulted.empty());
+    EXPECT_FALSE(stored.Config.Options.SoundOn);
+    EXPECT_TRUE(stored.Config.Options.MouseControl);
+    EXPECT_FALSE(stored.Config.Options.JoystickEnabled);
+    EXPECT_EQ(stored.Config.Keys, TKeyAssignTable::Defaults());
 }
 
 // A damaged options record: the game starts on the defaults, says so once in the program log,
