@@ -7,6 +7,7 @@
 #include "engine/rules/game_values.h"
 #include "engine/rules/kernel_rules.h"
 #include "engine/stream/resource.h"
+#include "game/app/game_menus.h"
 #include "game/options/device_controls.h"
 #include "game/options/key_names.h"
 #include "game/options/volume_sliders.h"
@@ -395,7 +396,8 @@ void OptionsMenu::KeyDown_SetKey(TGPStructure& sender, std::int16_t& key, std::u
         for (std::size_t i = 0; i < kAssignableStates; ++i) {
             table.Codes[i][0] = KeyCode(grid->Cells(0, static_cast<std::int32_t>(i)));
         }
-        const std::int32_t row = grid->CurrentRow();
+        // The row being edited, not the one the pointer is over: the key goes into that row.
+        const std::int32_t row = grid->EditRow;
         if (row >= 0 && static_cast<std::size_t>(row) < kAssignableStates &&
             AssignKey(table, static_cast<std::size_t>(row), k) == TKeyAssignResult::Assigned) {
             edit.Text = KeyName(k);
@@ -463,8 +465,7 @@ void OptionsMenu::OptionPanel_Ok(TGPStructure& sender) {
 }
 
 void OptionsMenu::Option_DXKey_Ok(TGPStructure& sender, std::uint32_t& keys) {
-    constexpr std::uint32_t kEnterState = 1u << 16;
-    if (keys != kEnterState) {
+    if (keys != kKeysEnter) {
         return;
     }
     keys = 0;
