@@ -266,6 +266,8 @@ TEST(OptionsPanel, KeyConflictsAndAJoystickAssignment) {
     GameHarness game;
     GameArguments args;
     args.ticks = kLimit;
+    const fs::path recording = game.dir() / "options.rec";
+    args.record = recording.string();
     Script s;
     ToTheOptions(s);
     struct Seen {
@@ -380,6 +382,19 @@ TEST(OptionsPanel, KeyConflictsAndAJoystickAssignment) {
     ASSERT_EQ(fireCodes.size(), 3u);
     EXPECT_EQ(fireCodes[0], vk::Space);
     EXPECT_EQ(fireCodes[kControlSlot], platform::JoystickButtonCode(3));
+
+    // The run's input, joystick included, is a script: replayed headless on fresh folders it
+    // assigns the same controls.
+    GameHarness replayed;
+    GameArguments replay;
+    replay.inputScript = recording.string();
+    platform::KeyAssignment keys{};
+    replayed.Run(replay,
+                 [&](TDlg_Zorbrix&, GameFlow& flow, KeyPresser&) { keys = flow.Input().keyAssignment(); });
+    EXPECT_EQ(keys[input_state::kFire][kControlSlot], platform::JoystickButtonCode(3));
+    EXPECT_EQ(keys[input_state::kSecondFire][kControlSlot], platform::JoystickAxisCode(0, true));
+    EXPECT_EQ(keys[input_state::kLeft][0], 116);
+    EXPECT_NE(test::ReadText(recording).find("joy-down 0 3"), std::string::npos);
 }
 
 // The steering boxes exclude each other, the sound box filters the effects, the defaults button
