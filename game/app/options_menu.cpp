@@ -430,6 +430,9 @@ void OptionsMenu::DeviceInput(const platform::InputEvent& e) {
         return;
     }
     using Kind = platform::InputEvent::Kind;
+    if (hooks_.SwallowKeys) {
+        hooks_.SwallowKeys();
+    }
     if (e.kind == Kind::MouseDown) {
         // The click that names the button is not also a click on the grid.
         grid->LastClickTime = kernel_.Timer().environment().now();

@@ -28,6 +28,9 @@ struct OptionsMenuHooks {
     // The difficulty the new-game form opens with.
     std::function<void(std::int32_t difficulty)> SetDifficulty;
     std::function<std::int32_t()> Difficulty;
+    // A button or stick movement went to the controls grid: the input states it also set are
+    // not delivered as released keys (a joystick button may be the options key of the game).
+    std::function<void()> SwallowKeys;
 };
 
 // The options form "OptionPanel" and the configuration records behind it: loaded when the
