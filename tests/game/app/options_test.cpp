@@ -240,6 +240,21 @@ TEST(OptionsPanel, MusicVolumeKeyAndDifficultyHoldAcrossARestartAndTheNewKeyStee
                 [&](TDlg_Zorbrix& w) {
                     keyX = PaddleX(w);
                     Key(w, kVkA, false);
+                });
+    // F8 opens the options over the game and Enter goes back to the play.
+    Press(second, 119);
+    bool optionsOverGame = false;
+    second.Then([](TDlg_Zorbrix& w) { return Shows(w, "OptionPanel"); },
+                [&](TDlg_Zorbrix& w) {
+                    optionsOverGame = w.Kernel()->Condition != ck_Play;
+                    Key(w, vk::Return, true);
+                },
+                2);
+    second.Then([](TDlg_Zorbrix&) { return true; }, [](TDlg_Zorbrix& w) { Key(w, vk::Return, false); });
+    bool backInPlay = false;
+    second.Then([](TDlg_Zorbrix& w) { return w.Kernel()->Condition == ck_Play; },
+                [&](TDlg_Zorbrix& w) {
+                    backInPlay = true;
                     w.Close();
                 });
     game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser&) {
@@ -257,6 +272,8 @@ TEST(OptionsPanel, MusicVolumeKeyAndDifficultyHoldAcrossARestartAndTheNewKeyStee
     EXPECT_EQ(leftKey, kVkA);
     EXPECT_EQ(arrowX, startX);
     EXPECT_LT(keyX, startX);
+    EXPECT_TRUE(optionsOverGame);
+    EXPECT_TRUE(backInPlay);
 }
 
 // Keys two actions would share are refused and leave the edit open; Page Up is left to the form;
