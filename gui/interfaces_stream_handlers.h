@@ -45,6 +45,7 @@ inline constexpr auto kPublishedHandlerNames = std::to_array<std::string_view>({
     "On_Link_OnClick_Tema",
     "On_Link_OptionGrid_Click",
     "On_Link_OptionGrid_Exit",
+    "On_Link_OptionPanel_Difficulty",
     "On_Link_OptionPanel_Hide",
     "On_Link_OptionPanel_MIDI_Value",
     "On_Link_OptionPanel_Ok",

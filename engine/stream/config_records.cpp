@@ -25,6 +25,7 @@ constexpr std::size_t kSoundOnAt = 3;
 constexpr std::size_t kSoundVolumeAt = 4;
 constexpr std::size_t kMusicOnAt = 8;
 constexpr std::size_t kMusicVolumeAt = 12;
+constexpr std::size_t kDifficultyAt = 16;
 
 std::int32_t int32At(std::span<const std::uint8_t> b, std::size_t at) {
     ByteReader in(b.subspan(at, 4));
@@ -51,6 +52,7 @@ std::optional<TGameOptions> TGameOptions::Read(std::span<const std::uint8_t> bod
     o.SoundVolume = int32At(body, kSoundVolumeAt);
     o.MusicOn = body[kMusicOnAt] != 0;
     o.MusicVolume = int32At(body, kMusicVolumeAt);
+    o.Difficulty = body[kDifficultyAt];
     return o;
 }
 
@@ -63,6 +65,7 @@ std::array<std::uint8_t, TGameOptions::kSize> TGameOptions::Write() const {
     putInt32(b, kSoundVolumeAt, SoundVolume);
     b[kMusicOnAt] = MusicOn ? 1 : 0;
     putInt32(b, kMusicVolumeAt, MusicVolume);
+    b[kDifficultyAt] = Difficulty;
     return b;
 }
 

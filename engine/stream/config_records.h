@@ -38,6 +38,9 @@ struct TGameOptions {
     bool MusicOn = true;
     // 0 to 65535 (65534 at the slider's maximum).
     std::int32_t MusicVolume = 26106;
+    // The difficulty a new game starts at, 1 to 3; 0 (as in a record of a build without it) or
+    // any other value means 1. Kept in the first of the reserved bytes.
+    std::uint8_t Difficulty = 0;
 
     // nullopt unless Body is exactly 40 bytes.
     static std::optional<TGameOptions> Read(std::span<const std::uint8_t> body);

@@ -205,6 +205,7 @@ inline constexpr std::string_view kPublishedHandlers[] = {
     "On_Link_OptionPanel_MIDI_Value",
     "On_Link_OptionPanel_Ok",
     "On_Link_OptionPanel_Reset",
+    "On_Link_OptionPanel_Difficulty",
     "On_Link_Message_DXKey_Ok",
     "On_Link_LoadSave_Show",
     "On_Link_Save_Games",

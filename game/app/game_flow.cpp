@@ -5,11 +5,13 @@
 #include <fstream>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/object/gp_mouse.h"
 #include "engine/rules/prize_rules.h"
 #include "game/app/game_menus.h"
 #include "game/app/game_rules.h"
 #include "game/app/game_setup.h"
 #include "game/app/main_window.h"
+#include "game/app/options_menu.h"
 #include "platform/graphics/bmp.h"
 #include "platform/graphics/image.h"
 #include "platform/system/shell_open.h"
@@ -42,6 +44,10 @@ GameFlow::~GameFlow() {
     window_.OnKernelCreated = nullptr;
     window_.OnWindowKey = nullptr;
     window_.OnKeyToControl = nullptr;
+    window_.OnMouseButton = nullptr;
+    window_.OnJoystickInput = nullptr;
+    window_.OnEngineBuilt = nullptr;
+    window_.OnShutdown = nullptr;
     window_.EventTarget = nullptr;
 }
 
@@ -157,6 +163,34 @@ void GameFlow::Bind() {
     menus_ = std::make_unique<GameMenus>(kernel, window_.Texts(), std::move(menuHooks));
     menus_->KeyTable = [this] { return input_.Keys(); };
     menus_->Publish(handlers_);
+
+    OptionsMenuHooks optionHooks;
+    optionHooks.CloseForm = [this](TGPStructure& sender) { menus_->OnClick_Concel(sender); };
+    optionHooks.SetDifficulty = [this](std::int32_t d) { menus_->SetDifficulty(d); };
+    optionHooks.Difficulty = [this] { return menus_->Difficulty(); };
+    optionHooks.SwallowKeys = [this] { rules_->SwallowPendingKeys(); };
+    options_ = std::make_unique<OptionsMenu>(kernel, input_, values_, std::move(optionHooks));
+    options_->Log = &window_.Log();
+    options_->Publish(handlers_);
+    window_.OnEngineBuilt = [this](TDlg_Zorbrix& w) {
+        if (w.Archive() != nullptr) {
+            options_->LoadConfiguration(*w.Archive(), w.ArchivePath(), &w.Log());
+        }
+    };
+    window_.OnShutdown = [this](TDlg_Zorbrix&) { options_->SaveConfiguration(); };
+    // The kernel's mouse is pressed while a button is held; a button also names a control.
+    window_.OnMouseButton = [this, &kernel](bool down, platform::MouseButton button) {
+        if (auto* mouse = dynamic_cast<TGPMouse*>(kernel.Mouse())) {
+            mouse->SetButtonDown(down);
+            if (down) {
+                mouse->PressedButton = static_cast<std::uint8_t>(button);
+            }
+        }
+        if (down) {
+            options_->DeviceInput(platform::InputEvent::MouseButton(true, button));
+        }
+    };
+    window_.OnJoystickInput = [this](const platform::InputEvent& e) { options_->DeviceInput(e); };
 
     rules_->BindKernel();
     setup_->BindKernel();

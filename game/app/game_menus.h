@@ -112,6 +112,8 @@ public:
     const std::vector<TSubjectRecord>& Subjects() const { return subjects_; }
     const std::string& PlayerName() const { return playerName_; }
     std::int32_t Difficulty() const { return difficulty_; }
+    // The difficulty the new-game form opens with (the options' choice).
+    void SetDifficulty(std::int32_t difficulty) { difficulty_ = difficulty; }
     const TSubjectRecord* ChosenPack() const { return chosen_ ? &chosenPack_ : nullptr; }
     bool MainPanelShown() const { return mainPanelShown_; }
     std::int32_t LogoFrames() const { return logoFrames_; }

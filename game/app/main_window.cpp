@@ -329,6 +329,9 @@ void TDlg_Zorbrix::CreateGameKernel() {
                 kernel_->SetMusicAutoPlay(true);
                 kernel_->SetMusicRepeat(true);
             }
+            if (OnEngineBuilt) {
+                OnEngineBuilt(*this);
+            }
             kernel_->SetCondition(ck_MainInterface);
             auto mouse = std::make_unique<TGPMouse>(*kernel_, 1);
             mouse->KindFlags |= kMouseCursorKind;
@@ -384,6 +387,12 @@ void TDlg_Zorbrix::HandleTypedInput(const std::vector<platform::InputEvent>& eve
             if (OnMouseButton) {
                 OnMouseButton(e.kind == platform::InputEvent::Kind::MouseDown,
                               static_cast<platform::MouseButton>(e.code));
+            }
+        } else if (e.kind == platform::InputEvent::Kind::JoyButtonDown ||
+                   e.kind == platform::InputEvent::Kind::JoyButtonUp ||
+                   e.kind == platform::InputEvent::Kind::JoyAxis) {
+            if (OnJoystickInput) {
+                OnJoystickInput(e);
             }
         }
     }
@@ -521,6 +530,9 @@ void TDlg_Zorbrix::FormDestroy() {
     }
     destroyed_ = true;
     try {
+        if (kernel_ && OnShutdown) {
+            OnShutdown(*this);
+        }
         if (registry_ && options_.Loaded) {
             SaveOptionsProject(*registry_, version_, options_, language_.LangCode, log_);
         }

@@ -92,6 +92,8 @@ public:
     ErrorReporter& Errors() { return *errors_; }
     TGPKernel* Kernel() const { return kernel_.get(); }
     TGPResource* Archive() const { return archive_.get(); }
+    // The content archive's file, where the configuration records are written back.
+    const std::string& ArchivePath() const { return archivePath_; }
     const GameTexts& Texts() const { return texts_; }
     const LanguageChoice& Language() const { return language_; }
     const platform::ProgramFolders& Folders() const { return dirs_; }
@@ -118,6 +120,12 @@ public:
     std::function<void(int vk)> OnKeyToControl;
     // A mouse button pressed or released on the window.
     std::function<void(bool down, platform::MouseButton button)> OnMouseButton;
+    // A joystick event of the tick's input.
+    std::function<void(const platform::InputEvent& event)> OnJoystickInput;
+    // The engine is built (forms, sound, music): the configuration records are loaded.
+    std::function<void(TDlg_Zorbrix&)> OnEngineBuilt;
+    // The orderly shutdown, while the kernel still exists: the configuration is written back.
+    std::function<void(TDlg_Zorbrix&)> OnShutdown;
 
 private:
     bool CheckTheSystem();

@@ -6,16 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/rules/player_input.h"
 #include "engine/stream/config_records.h"
 
 namespace zorbrix {
 
-// Input states with a key of their own in the options form.
-inline constexpr std::size_t kStateUp = 0;
-inline constexpr std::size_t kStateDown = 1;
-inline constexpr std::size_t kStateLeft = 2;
-inline constexpr std::size_t kStateRight = 3;
-inline constexpr std::size_t kStateFire = 4;
+// Input states with a key of their own in the options form: the paddle's states and these.
 inline constexpr std::size_t kStateChargedShot = 5;
 // The options key: a loaded table whose first key here is not F8 is replaced by the defaults.
 inline constexpr std::size_t kStateOptions = 7;

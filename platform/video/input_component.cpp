@@ -2,36 +2,87 @@
 
 namespace zorbrix::platform {
 
-void InputComponent::Update(const InputState& input) {
-    states_.reset();
-    if (keyboardEnabled) {
-        for (int state = 0; state < kInputStateCount; ++state) {
-            for (std::int32_t code : keys_[static_cast<std::size_t>(state)]) {
-                if (input.KeyHeld(code)) {
-                    states_.set(static_cast<std::size_t>(state));
-                }
+namespace {
+
+// The first connected joystick, or none.
+const InputState::Joystick* firstJoystick(const InputState& input) {
+    for (int device = 0; device < kMaxJoysticks; ++device) {
+        if (input.JoystickAt(device).connected) {
+            return &input.JoystickAt(device);
+        }
+    }
+    return nullptr;
+}
+
+bool axisDeflected(const InputState::Joystick& j, int axis, bool positive, int deadZone) {
+    const int v = j.axes[static_cast<std::size_t>(axis)];
+    return positive ? v > deadZone : v < -deadZone;
+}
+
+}  // namespace
+
+bool InputComponent::controlHeld(const InputState& input, const InputState::Joystick* stick,
+                                 std::int32_t code) const {
+    if (input.KeyHeld(code)) {
+        return keyboardEnabled;
+    }
+    if (IsMouseButtonCode(code)) {
+        return mouseEnabled && input.MouseButtonHeld(static_cast<MouseButton>(code - kMouseButtonCode));
+    }
+    if (stick == nullptr || !joystickEnabled) {
+        return false;
+    }
+    if (IsJoystickButtonCode(code)) {
+        return stick->buttons.test(static_cast<std::size_t>(code - kJoystickButtonCode));
+    }
+    if (IsJoystickAxisCode(code)) {
+        const int n = code - kJoystickAxisCode;
+        return axisDeflected(*stick, n / 2, n % 2 == 1, joystickDeadZone);
+    }
+    return false;
+}
+
+bool InputComponent::assigned(std::int32_t code) const {
+    for (const auto& codes : keys_) {
+        for (std::int32_t c : codes) {
+            if (c == code) {
+                return true;
             }
         }
     }
-    if (joystickEnabled) {
-        // The first connected stick steers: axes 0 and 1, or its hat or D-pad while the stick rests.
-        for (int device = 0; device < kMaxJoysticks; ++device) {
-            const InputState::Joystick& j = input.JoystickAt(device);
-            if (!j.connected) {
-                continue;
+    return false;
+}
+
+void InputComponent::Update(const InputState& input) {
+    states_.reset();
+    const InputState::Joystick* stick = firstJoystick(input);
+    for (int state = 0; state < kInputStateCount; ++state) {
+        for (std::int32_t code : keys_[static_cast<std::size_t>(state)]) {
+            if (controlHeld(input, stick, code)) {
+                states_.set(static_cast<std::size_t>(state));
             }
-            const int x = j.axes[0] != 0 ? j.axes[0] : j.axes[kHatAxisX];
-            const int y = j.axes[1] != 0 ? j.axes[1] : j.axes[kHatAxisY];
-            states_.set(0, y < -joystickDeadZone);
-            states_.set(1, y > joystickDeadZone);
-            states_.set(2, x < -joystickDeadZone);
-            states_.set(3, x > joystickDeadZone);
-            for (int b = 0; b < kMaxJoystickButtons; ++b) {
-                if (j.buttons.test(static_cast<std::size_t>(b))) {
-                    states_.set(static_cast<std::size_t>(4 + b));
-                }
+        }
+    }
+    if (joystickEnabled && stick != nullptr) {
+        // Without a table entry the stick steers with axes 0 and 1, or its hat or D-pad while the
+        // stick rests, and its buttons are states 4 on.
+        const InputState::Joystick& j = *stick;
+        const bool useHatX = j.axes[0] == 0;
+        const bool useHatY = j.axes[1] == 0;
+        auto direction = [&](int state, int axis, int hat, bool useHat, bool positive) {
+            const int a = useHat ? hat : axis;
+            if (!assigned(JoystickAxisCode(a, positive)) && axisDeflected(j, a, positive, joystickDeadZone)) {
+                states_.set(static_cast<std::size_t>(state));
             }
-            break;
+        };
+        direction(0, 1, kHatAxisY, useHatY, false);
+        direction(1, 1, kHatAxisY, useHatY, true);
+        direction(2, 0, kHatAxisX, useHatX, false);
+        direction(3, 0, kHatAxisX, useHatX, true);
+        for (int b = 0; b < kMaxJoystickButtons && 4 + b < kInputStateCount; ++b) {
+            if (j.buttons.test(static_cast<std::size_t>(b)) && !assigned(JoystickButtonCode(b))) {
+                states_.set(static_cast<std::size_t>(4 + b));
+            }
         }
     }
     mouseDeltaX_ = 0;

@@ -1,6 +1,7 @@
-# Options: the six steering and fire keys on the left (click a row, press a key), steering
-# device, sound and music on the right, each shown by a sign so the form reads in every
-# language. It holds an edit, so it lies at (0, 0).
+# Options: the six steering and fire keys on the left (click a row, press a key) with a mouse
+# button or joystick control beside each (click a row, press the button or move the stick),
+# steering device, sound, music and the difficulty of new games on the right, each shown by a
+# sign so the form reads in every language. It holds edits, so it lies at (0, 0).
 form OptionPanel {
     Paint "Menu_Options"
     PatternWidth 800
@@ -16,9 +17,9 @@ form OptionPanel {
         Transparent True
         FontColorBackground $00281408
         Enabled True
-        Left 70
+        Left 50
         Top 160
-        PatternWidth 280
+        PatternWidth 105
         PatternHeight 34
         ColCount 1
         RowCount 6
@@ -34,14 +35,61 @@ form OptionPanel {
         OnGPExit On_Link_OptionGrid_Exit
     }
     TGPEdit Ed_KeyAssign {
-        Left 70
+        Left 155
         Top 160
-        PatternWidth 280
+        PatternWidth 105
         PatternHeight 34
         Visible False
         Enabled False
         FontName "Arial"
         FontSize 16
+        FontColorFront $0040C0FF
+    }
+    # the mouse button or joystick control of the same six actions
+    TGPImage Im_Sign_Mouse_Controls {
+        Paint "Sign_Mouse"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 268
+        Top 130
+    }
+    TGPImage Im_Sign_Joystick_Controls {
+        Paint "Sign_Joystick"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 298
+        Top 130
+    }
+    TGPCustomGrid CG_ControlAssigns {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
+        Left 268
+        Top 160
+        PatternWidth 105
+        PatternHeight 34
+        ColCount 1
+        RowCount 6
+        NameEdit "Ed_ControlAssign"
+        FontName "Arial"
+        FontSize 14
+        FontColorFront $00FFE8C0
+        Cursor 1
+        OnGPKeyDown On_Link_KeyDown_SetKey
+        OnGPClick On_Link_OptionGrid_Click
+        OnGPExit On_Link_OptionGrid_Exit
+    }
+    TGPEdit Ed_ControlAssign {
+        Left 268
+        Top 160
+        PatternWidth 105
+        PatternHeight 34
+        Visible False
+        Enabled False
+        FontName "Arial"
+        FontSize 14
         FontColorFront $0040C0FF
     }
     TGPImage Im_Sign_Mouse {
@@ -151,6 +199,64 @@ form OptionPanel {
         Value 40
         Cursor 1
         OnGPClick On_Link_OptionPanel_MIDI_Value
+    }
+    # the difficulty new games start at: one, two or three stars
+    TGPCheckBox CB_OptDifficulty_1 {
+        Enabled True
+        Paint "CheckBox"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 440
+        Top 440
+        Cursor 1
+        OnGPClick On_Link_OptionPanel_Difficulty
+    }
+    TGPImage Im_OptDifficulty_1 {
+        Paint "Stars_1"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 468
+        Top 440
+    }
+    TGPCheckBox CB_OptDifficulty_2 {
+        Enabled True
+        Paint "CheckBox"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 545
+        Top 440
+        Cursor 1
+        OnGPClick On_Link_OptionPanel_Difficulty
+    }
+    TGPImage Im_OptDifficulty_2 {
+        Paint "Stars_2"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 573
+        Top 440
+    }
+    TGPCheckBox CB_OptDifficulty_3 {
+        Enabled True
+        Paint "CheckBox"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 650
+        Top 440
+        Cursor 1
+        OnGPClick On_Link_OptionPanel_Difficulty
+    }
+    TGPImage Im_OptDifficulty_3 {
+        Paint "Stars_3"
+        PatternWidth 72
+        PatternHeight 24
+        Transparent True
+        Left 678
+        Top 440
     }
     TGPButton TB_Option_Option {
         Enabled True

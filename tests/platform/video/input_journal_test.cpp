@@ -174,5 +174,44 @@ TEST(InputComponent, StatesFromKeysJoystickAndMouseMovement) {
     EXPECT_TRUE(input.States().none());
 }
 
+TEST(InputComponent, AssignedMouseButtonsAndJoystickControls) {
+    InputComponent input;
+    input.Keys()[2] = {vk::Left, JoystickAxisCode(0, false), 0};
+    input.Keys()[4] = {vk::Space, JoystickButtonCode(2), 0};
+    input.Keys()[5] = {0, MouseButtonCode(MouseButton::Middle), 0};
+    input.Keys()[1] = {0, JoystickAxisCode(5, true), 0};  // a trigger moves down
+    input.joystickEnabled = true;
+    InputState s;
+    s.Apply(InputEvent::JoyPlug(0, true));
+    s.Apply(InputEvent::JoyButton(0, 2, true));
+    s.Apply(InputEvent::JoyAxis(0, 5, 20000));
+    s.Apply(InputEvent::MouseButton(true, MouseButton::Middle));
+    input.Update(s);
+    // Button 2 fires and no longer gives state 6; the trigger and the middle button act too.
+    EXPECT_EQ(input.States(), InputStates().set(1).set(4).set(5));
+
+    // The stick's left is assigned to left; its right still steers right without an entry.
+    s.Apply(InputEvent::JoyButton(0, 2, false));
+    s.Apply(InputEvent::JoyAxis(0, 5, 0));
+    s.Apply(InputEvent::JoyAxis(0, 0, -20000));
+    input.Update(s);
+    EXPECT_EQ(input.States(), InputStates().set(2).set(5));
+    s.Apply(InputEvent::JoyAxis(0, 0, 20000));
+    input.Update(s);
+    EXPECT_EQ(input.States(), InputStates().set(3).set(5));
+
+    // A resting stick does not clear what the keyboard holds; switched-off devices give nothing.
+    s.Apply(InputEvent::JoyAxis(0, 0, 0));
+    s.Apply(InputEvent::KeyDown(vk::Left));
+    input.mouseEnabled = false;
+    input.Update(s);
+    EXPECT_EQ(input.States(), InputStates().set(2));
+    input.joystickEnabled = false;
+    input.keyboardEnabled = false;
+    s.Apply(InputEvent::JoyButton(0, 2, true));
+    input.Update(s);
+    EXPECT_TRUE(input.States().none());
+}
+
 }  // namespace
 }  // namespace zorbrix::platform

@@ -20,7 +20,12 @@ TEST(ConfigRecords, OptionDefaultsAndLayout) {
     o.SoundVolume = -2000;
     o.MusicOn = false;
     o.MusicVolume = 65534;
+    o.Difficulty = 3;
     EXPECT_EQ(TGameOptions::Read(o.Write()), o);
+    // The difficulty of new games is the first reserved byte; the others stay zero.
+    const auto written = o.Write();
+    EXPECT_EQ(written[16], 3);
+    EXPECT_TRUE(std::all_of(written.begin() + 17, written.end(), [](std::uint8_t x) { return x == 0; }));
     // Any non-zero byte is true; reserved bytes are not looked at.
     auto raw = o.Write();
     raw[1] = 7;
