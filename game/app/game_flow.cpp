@@ -117,8 +117,16 @@ netquill::IInternetGame* GameFlow::Library() {
     }
     if (!library_) {
         std::string error;
-        if (platform::CreateInstance(netquill::CLSID_InternetGame, netquill::IID_IInternetGame,
-                                     library_.out(), &error) != platform::S_OK) {
+        // Found through the window's registry store: a run with a store of its own (a test, a
+        // second user) never reaches another store's library or top list.
+        const platform::Registry* registry = window_.UserRegistry();
+        const platform::HRESULT created =
+            registry != nullptr
+                ? platform::CreateInstance(*registry, netquill::CLSID_InternetGame,
+                                           netquill::IID_IInternetGame, library_.out(), &error)
+                : platform::CreateInstance(netquill::CLSID_InternetGame, netquill::IID_IInternetGame,
+                                           library_.out(), &error);
+        if (created != platform::S_OK) {
             libraryOff_ = true;
             window_.Log().WriteLog("InternetGame", error);
             return nullptr;

@@ -15,6 +15,7 @@
 #include "game/app/save_load_menu.h"
 #include "game/app/scoring_flow.h"
 #include "gui/gp_images.h"
+#include "gui/gp_interface.h"
 #include "gui/gp_label.h"
 #include "platform/video/virtual_keys.h"
 
@@ -69,6 +70,19 @@ std::string LabelText(TGPKernel& kernel, std::string_view form, std::string_view
     TGPStructure* f = kernel.FindWidget(form);
     auto* l = f != nullptr ? dynamic_cast<TGPLabel*>(f->FindWidget(label)) : nullptr;
     return l != nullptr ? l->Text : std::string("<no label>");
+}
+
+// The pointer over a slot image after the form data's enter handler ran.
+std::int32_t CursorOnEntering(GameFlow& flow, TGPKernel& kernel, std::string_view form,
+                              std::string_view image) {
+    auto* widget = dynamic_cast<TGPInterface*>(kernel.FindWidget(form)->FindWidget(image));
+    const THandler* enter = flow.PublishedHandlers().Find(form == kSaveForm ? "On_Link_Enter_ImageSave"
+                                                                            : "On_Link_Enter_ImageLoad");
+    if (widget == nullptr || enter == nullptr) {
+        return -1;
+    }
+    std::get<TNotifyEvent> (*enter)(*widget);
+    return widget->Cursor();
 }
 
 struct LevelStart {
@@ -270,6 +284,7 @@ TEST(SaveLoad, EmptyDamagedAndOtherPackSlotsLoadNothing) {
     int phase = 0;
     std::vector<std::string> seen;
     std::vector<std::string> labels;
+    std::vector<std::int32_t> cursors;
     game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
         TGPKernel& k = *w.Kernel();
         const std::string form = ShownForm(k);
@@ -298,6 +313,7 @@ TEST(SaveLoad, EmptyDamagedAndOtherPackSlotsLoadNothing) {
             if (labels.empty()) {
                 for (int n = 1; n <= 5; ++n) {
                     labels.push_back(LabelText(k, kLoadForm, "Lb_Load_" + std::to_string(n)));
+                    cursors.push_back(CursorOnEntering(flow, k, kLoadForm, "Im_Load_" + std::to_string(n)));
                 }
             }
             if (next == cases.size()) {
@@ -319,6 +335,8 @@ TEST(SaveLoad, EmptyDamagedAndOtherPackSlotsLoadNothing) {
     }
     // Empty and damaged slots are listed as empty; the others name their player.
     EXPECT_EQ(labels, (std::vector<std::string>{"", "", "", "ZOE", "ZOE"}));
+    EXPECT_EQ(cursors, (std::vector<std::int32_t>{kCursorSlotIdle, kCursorSlotIdle, kCursorSlotIdle,
+                                                  kCursorSlotActive, kCursorSlotActive}));
     const std::string log = test::ReadText(game.dir() / "data/zorbrix/Exception.Log");
     EXPECT_NE(log.find("Save_BMP/Save_2"), std::string::npos) << log;
 }
@@ -357,6 +375,8 @@ TEST(SaveLoad, ASavedGameIsReplacedOnlyWhenThePlayerSaysSoAndALevelStartSavesOnc
                 break;
             case 1:
                 if (form == std::string(kSaveForm)) {
+                    // Save 0 holds the level start: the pointer says a click saves.
+                    EXPECT_EQ(CursorOnEntering(flow, k, kSaveForm, "Im_Save_1"), kCursorSlotActive);
                     Click(k, kSaveForm, "Im_Save_1");  // an empty slot: saved at once
                     trail.push_back("slot 1: " + std::to_string(saves->ReadSlot(1).Record.Score));
                     step = 2;
@@ -373,6 +393,7 @@ TEST(SaveLoad, ASavedGameIsReplacedOnlyWhenThePlayerSaysSoAndALevelStartSavesOnc
                 break;
             case 3:
                 if (form == std::string(kSaveForm)) {
+                    EXPECT_EQ(CursorOnEntering(flow, k, kSaveForm, "Im_Save_2"), kCursorSlotIdle);
                     Click(k, kSaveForm, "Im_Save_2");
                     trail.push_back(saves->ReadSlot(2).Status == TSlotStatus::Empty ? "slot 2 empty"
                                                                                     : "slot 2 saved");
