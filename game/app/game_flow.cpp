@@ -118,7 +118,7 @@ netquill::IInternetGame* GameFlow::Library() {
     if (!library_) {
         std::string error;
         // Found through the window's registry store: a run with a store of its own (a test, a
-        // second user) never reaches another store's library or top list.
+        // second user) never loads a library registered in another store.
         const platform::Registry* registry = window_.UserRegistry();
         const platform::HRESULT created =
             registry != nullptr

@@ -257,6 +257,11 @@ TEST(SaveLoad, EmptyDamagedAndOtherPackSlotsLoadNothing) {
     SaveInto(saves, 4, record);
     record.PackFileName = "../Starter.ig";
     SaveInto(saves, 5, record);
+    // A rank out of its range is restored as stored, and logged.
+    record.PackFileName = "Starter.ig";
+    record.Rank = 25;
+    record.Score = 4321;
+    SaveInto(saves, 6, record);
     // Slot 2's picture no longer decodes.
     std::size_t offset = 0;
     {
@@ -285,6 +290,9 @@ TEST(SaveLoad, EmptyDamagedAndOtherPackSlotsLoadNothing) {
     std::vector<std::string> seen;
     std::vector<std::string> labels;
     std::vector<std::int32_t> cursors;
+    int loadedSlot = 0;
+    std::int32_t loadedRank = 0;
+    std::int32_t loadedScore = 0;
     game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
         TGPKernel& k = *w.Kernel();
         const std::string form = ShownForm(k);
@@ -317,6 +325,10 @@ TEST(SaveLoad, EmptyDamagedAndOtherPackSlotsLoadNothing) {
                 }
             }
             if (next == cases.size()) {
+                Click(k, kLoadForm, "Im_Load_6");
+                loadedSlot = flow.SaveLoad()->LoadedSlot();
+                loadedRank = FieldInt(GameFields().fd_Rank);
+                loadedScore = FieldInt(GameFields().fd_Count);
                 w.Close();
                 return;
             }
@@ -335,10 +347,16 @@ TEST(SaveLoad, EmptyDamagedAndOtherPackSlotsLoadNothing) {
     }
     // Empty and damaged slots are listed as empty; the others name their player.
     EXPECT_EQ(labels, (std::vector<std::string>{"", "", "", "ZOE", "ZOE"}));
+    ASSERT_EQ(cursors.size(), 5u);
     EXPECT_EQ(cursors, (std::vector<std::int32_t>{kCursorSlotIdle, kCursorSlotIdle, kCursorSlotIdle,
                                                   kCursorSlotActive, kCursorSlotActive}));
     const std::string log = test::ReadText(game.dir() / "data/zorbrix/Exception.Log");
     EXPECT_NE(log.find("Save_BMP/Save_2"), std::string::npos) << log;
+    EXPECT_EQ(loadedSlot, 6);
+    EXPECT_EQ(loadedRank, 25);
+    EXPECT_EQ(loadedScore, 4321);
+    EXPECT_NE(log.find("SetUserInfo"), std::string::npos) << log;
+    EXPECT_NE(log.find("Rank=25"), std::string::npos) << log;
 }
 
 TEST(SaveLoad, ASavedGameIsReplacedOnlyWhenThePlayerSaysSoAndALevelStartSavesOnce) {
