@@ -225,6 +225,10 @@ TEST(SaveLoad, AGameSavedInItsSecondLevelLoadsAtThatLevelStartInTheNextRun) {
     EXPECT_EQ(loaded.Lives, saved.record.Lives);
     EXPECT_EQ(loaded.Difficulty, saved.record.Difficulty);
     EXPECT_EQ(loaded.Rank, saved.record.Rank);
+    const std::vector<std::uint8_t> letters = saved.record.Letters();
+    const std::vector<std::uint8_t> medals = saved.record.Medals();
+    EXPECT_EQ(loaded.Letters, std::set<std::uint8_t>(letters.begin(), letters.end()));
+    EXPECT_EQ(loaded.Medals, std::set<std::uint8_t>(medals.begin(), medals.end()));
     std::cout << "saved at level 2 with score " << saved.record.Score << ", lives " << saved.record.Lives
               << ", digest " << std::hex << saved.digest << std::dec << "\n";
 }
