@@ -835,8 +835,17 @@ std::uint64_t TGPKernel::StateDigest() const {
     h.Add(Condition);
     // The generator's own state stays out: a world that ignores its seed must digest the same
     // for every seed.
-    h.Add(static_cast<std::uint64_t>(nations_.Count()));
+    // A group without objects is no state: it stays behind from a level that used it, so a game
+    // loaded at a level start digests the same as the game that played up to it.
+    std::uint64_t groups = 0;
     for (const auto& nation : nations_) {
+        groups += nation->Objects().Empty() ? 0 : 1;
+    }
+    h.Add(groups);
+    for (const auto& nation : nations_) {
+        if (nation->Objects().Empty()) {
+            continue;
+        }
         h.Add(nation->SortKey);
         h.Add(static_cast<std::uint64_t>(nation->Objects().Count()));
         for (TGPStructure* object : nation->Objects()) {

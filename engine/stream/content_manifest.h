@@ -224,8 +224,8 @@ struct MessageText {
     int stringArgs;
 };
 inline constexpr MessageText kMessages[] = {
-    {2, 0},  {3, 2},  {4, 1},  {7, 1},  {8, 1},  {9, 0},  {10, 0}, {14, 0}, {15, 0},
-    {18, 0}, {19, 1}, {20, 0}, {21, 0}, {25, 0}, {26, 1}, {27, 0}, {35, 0}, {37, 0},
+    {2, 0},  {3, 2},  {4, 1},  {7, 1},  {8, 1},  {9, 0},  {10, 0}, {14, 0}, {15, 0}, {18, 0},
+    {19, 1}, {20, 0}, {21, 0}, {25, 0}, {26, 1}, {27, 0}, {28, 0}, {35, 0}, {37, 0},
 };
 // Texts with one %D the code formats in; every other key holds no argument.
 inline constexpr std::string_view kIntegerTexts[] = {"Count", "Level"};

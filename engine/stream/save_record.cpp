@@ -22,7 +22,13 @@ constexpr std::size_t kSpeedAt = 80;
 constexpr std::size_t kRankAt = 88;
 constexpr std::size_t kMedalsAt = 92;
 constexpr std::size_t kLettersAt = 113;
-static_assert(kLettersAt + TSaveRecord::kListField + 10 == TSaveRecord::kSize);
+constexpr std::size_t kReservedAt = 134;
+static_assert(kLettersAt + TSaveRecord::kListField == kReservedAt);
+static_assert(kReservedAt + 10 == TSaveRecord::kSize);
+// The generator state in the reserved bytes: a marker byte, then the state.
+constexpr std::size_t kRandomMarkerAt = kReservedAt;
+constexpr std::size_t kRandomAt = kReservedAt + 1;
+constexpr std::uint8_t kRandomMarker = 'R';
 static_assert(TSaveRecord::kSize == kSaveRecordSize);
 
 std::string textAt(std::span<const std::uint8_t> b, std::size_t at) {
@@ -95,6 +101,9 @@ TSaveRecord TSaveRecord::Read(std::span<const std::uint8_t, kSize> bytes) {
     r.Rank = i32At(b, kRankAt);
     std::copy_n(b.begin() + kMedalsAt, kListField, r.MedalList.begin());
     std::copy_n(b.begin() + kLettersAt, kListField, r.LetterList.begin());
+    if (b[kRandomMarkerAt] == kRandomMarker) {
+        r.LevelRandom = u32At(b, kRandomAt);
+    }
     return r;
 }
 
@@ -116,6 +125,10 @@ std::array<std::uint8_t, TSaveRecord::kSize> TSaveRecord::Write() const {
     putU32(b, kRankAt, static_cast<std::uint32_t>(Rank));
     std::copy(MedalList.begin(), MedalList.end(), b.begin() + kMedalsAt);
     std::copy(LetterList.begin(), LetterList.end(), b.begin() + kLettersAt);
+    if (LevelRandom) {
+        b[kRandomMarkerAt] = kRandomMarker;
+        putU32(b, kRandomAt, *LevelRandom);
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,10 +34,16 @@ struct TSaveRecord {
     std::int32_t Rank = 0;  // kept as stored, also outside 1 .. 19
     std::array<std::uint8_t, kListField> MedalList = Filler();
     std::array<std::uint8_t, kListField> LetterList = Filler();
+    // The random generator's state when the level started, so a loaded game draws what the
+    // saved one would have drawn; kept in the reserved bytes behind a marker, and absent in a
+    // record that has none there.
+    std::optional<std::uint32_t> LevelRandom;
 
-    // Texts are read up to the first zero byte, at most 20 characters; the reserved bytes are not read.
+    // Texts are read up to the first zero byte, at most 20 characters; of the reserved bytes only
+    // the generator state behind its marker is read.
     static TSaveRecord Read(std::span<const std::uint8_t, kSize> bytes);
-    // Texts longer than 20 characters are cut to 20; the reserved bytes are zero.
+    // Texts longer than 20 characters are cut to 20; the reserved bytes are zero but for the
+    // generator state.
     std::array<std::uint8_t, kSize> Write() const;
 
     // Medals 1..10 and letters 0..6 among the first 11 list entries, in list order; the filler and

@@ -7,13 +7,18 @@
 #include "engine/kernel/gp_kernel.h"
 #include "engine/object/gp_mouse.h"
 #include "engine/rules/prize_rules.h"
+#include "engine/stream/gp_bitmap.h"
+#include "engine/stream/resource.h"
 #include "game/app/game_menus.h"
 #include "game/app/game_rules.h"
 #include "game/app/game_setup.h"
 #include "game/app/main_window.h"
 #include "game/app/options_menu.h"
+#include "game/app/save_load_menu.h"
+#include "game/app/scoring_flow.h"
 #include "platform/graphics/bmp.h"
 #include "platform/graphics/image.h"
+#include "platform/system/component_server.h"
 #include "platform/system/shell_open.h"
 
 namespace zorbrix {
@@ -22,6 +27,8 @@ namespace {
 
 constexpr int kVkPause = 19;
 constexpr int kVkP = 80;
+constexpr int kVkF2 = 113;
+constexpr int kVkF3 = 114;
 // The maker's games page (a setting of this edition).
 constexpr const char* kMakerPage = "https://zorbrix.example/games";
 
@@ -73,11 +80,11 @@ void GameFlow::TogglePause() {
     }
 }
 
-void GameFlow::SaveScreenshot(const std::filesystem::path& file) const {
+platform::Image GameFlow::CaptureFrame() const {
     TGPKernel* kernel = window_.Kernel();
     platform::Surface16* surface = kernel != nullptr ? kernel->Surface() : nullptr;
     if (surface == nullptr) {
-        throw std::runtime_error("no drawing surface");
+        return {};
     }
     platform::Image image = platform::makeImage(surface->Width(), surface->Height());
     for (int y = 0; y < surface->Height(); ++y) {
@@ -88,6 +95,14 @@ void GameFlow::SaveScreenshot(const std::filesystem::path& file) const {
                                                      (static_cast<std::uint32_t>(platform::green8(p)) << 8) |
                                                      platform::blue8(p);
         }
+    }
+    return image;
+}
+
+void GameFlow::SaveScreenshot(const std::filesystem::path& file) const {
+    const platform::Image image = CaptureFrame();
+    if (image.empty()) {
+        throw std::runtime_error("no drawing surface");
     }
     const std::vector<std::uint8_t> bytes = platform::encodeBmp(image);
     // An exclusive create: a name another writer took meanwhile is never overwritten.
@@ -102,6 +117,65 @@ void GameFlow::SaveScreenshot(const std::filesystem::path& file) const {
     }
 }
 
+netquill::IInternetGame* GameFlow::Library() {
+    if (libraryOff_) {
+        return nullptr;
+    }
+    if (!library_) {
+        std::string error;
+        // Found through the window's registry store: a run with a store of its own (a test, a
+        // second user) never loads a library registered in another store.
+        const platform::Registry* registry = window_.UserRegistry();
+        const platform::HRESULT created =
+            registry != nullptr
+                ? platform::CreateInstance(*registry, netquill::CLSID_InternetGame,
+                                           netquill::IID_IInternetGame, library_.Out(), &error)
+                : platform::CreateInstance(netquill::CLSID_InternetGame, netquill::IID_IInternetGame,
+                                           library_.Out(), &error);
+        if (created != platform::S_OK) {
+            libraryOff_ = true;
+            window_.Log().WriteLog("InternetGame", error);
+            return nullptr;
+        }
+    }
+    return library_.get();
+}
+
+platform::Image GameFlow::LevelPreview() const {
+    TGPResource* pack = window_.Kernel() != nullptr ? window_.Kernel()->LevelArchive() : nullptr;
+    if (pack == nullptr || !setup_) {
+        return {};
+    }
+    const std::string item = "LevelPreView_" + std::to_string(setup_->LevelIndex() + 1);
+    std::unique_ptr<TGPBitmap> bitmap;
+    if (pack->FindItem("PreView_Level", item) == nullptr ||
+        pack->ReadBitmap("PreView_Level", item, bitmap) == ImageKind::Unknown || !bitmap) {
+        return {};
+    }
+    return std::move(bitmap->Image);
+}
+
+bool GameFlow::SaveLoadKey(int vk) {
+    TGPKernel& kernel = *window_.Kernel();
+    if (vk == kVkF2 && kernel.Condition == ck_Play) {
+        if (saveLoad_->OpenSaveForm(CaptureFrame())) {
+            menus_->SetReturnToGame(ck_Play);
+            menus_->ToggleMenuForm(std::string(kSaveForm));
+        }
+        return true;
+    }
+    if (vk == kVkF3) {
+        if (kernel.Condition == ck_Play) {
+            menus_->SetReturnToGame(ck_Play);
+            menus_->ToggleMenuForm(std::string(kLoadForm));
+        } else {
+            saveLoad_->OpenLoadForm();
+        }
+        return true;
+    }
+    return false;
+}
+
 void GameFlow::Bind() {
     TGPKernel& kernel = *window_.Kernel();
     GameRuleHooks ruleHooks;
@@ -112,12 +186,9 @@ void GameFlow::Bind() {
     ruleHooks.AskQuitGame = [this] {
         menus_->ShowMessage(
             9, 9, {}, [this](TGPStructure& s) { menus_->OnClick_Concel(s); },
-            [this](TGPStructure&) { menus_->ReturnToMain(); });
+            [this](TGPStructure&) { scoring_->ReturnToMain(); });
     };
-    ruleHooks.GameOver = [this] {
-        auto back = [this](TGPStructure&) { menus_->ReturnToMain(); };
-        menus_->ShowMessage(2, 10, {}, back, back);
-    };
+    ruleHooks.GameOver = [this] { scoring_->GameOver(); };
     ruleHooks.CloseWindow = [this] { window_.Close(); };
     ruleHooks.SaveScreenshot = [this](const std::filesystem::path& file) { SaveScreenshot(file); };
     ruleHooks.TimeOfDay = LocalTimeOfDay;
@@ -140,6 +211,12 @@ void GameFlow::Bind() {
     setupHooks.PlayerName = [this] { return menus_->PlayerName(); };
     setupHooks.Report = [this](std::string_view tag, std::string_view message) {
         window_.Log().WriteLog(tag, message);
+    };
+    setupHooks.LevelFinished = [this](std::int32_t index) { return scoring_->LevelFinished(index); };
+    setupHooks.LevelStarting = [this] { saveLoad_->LevelStarting(); };
+    setupHooks.LevelStarted = [this] {
+        saveLoad_->LevelStarted(LevelPreview());
+        scoring_->LevelStarted();
     };
     setup_ = std::make_unique<GameSetup>(kernel, values_, *rules_, std::move(setupHooks));
 
@@ -191,6 +268,57 @@ void GameFlow::Bind() {
         }
     };
     window_.OnJoystickInput = [this](const platform::InputEvent& e) { options_->DeviceInput(e); };
+    ScoringHooks scoringHooks;
+    scoringHooks.ShowMessage = [this](std::int32_t n, std::int32_t picture, TNotifyEvent cancel,
+                                      TNotifyEvent ok) {
+        menus_->ShowMessage(n, picture, {}, std::move(cancel), std::move(ok));
+    };
+    scoringHooks.CloseForm = [this](TGPStructure& s) { menus_->OnClick_Concel(s); };
+    scoringHooks.ShowMainPanel = [this] { menus_->ReturnToMain(); };
+    scoringHooks.Texts = [this](std::string_view item) -> std::string {
+        TGPResource* archive = window_.Archive();
+        try {
+            if (archive != nullptr && archive->FindItem("Strings", item) != nullptr) {
+                return archive->ReadString("Strings", item);
+            }
+        } catch (const std::exception&) {
+            // A text that cannot be read is a missing one.
+        }
+        return {};
+    };
+    scoringHooks.PlayerName = [this] { return menus_->PlayerName(); };
+    scoringHooks.Library = [this] { return Library(); };
+    scoringHooks.LibraryFailed = [this] { libraryOff_ = true; };
+    scoringHooks.WriteLog = [this](std::string_view tag, std::string_view text) {
+        window_.Log().WriteLog(tag, text);
+    };
+    scoring_ = std::make_unique<ScoringFlow>(kernel, window_.Texts(), *rules_, *setup_, values_,
+                                             std::move(scoringHooks));
+
+    SaveLoadHooks saveHooks;
+    saveHooks.Snapshot = [this] { return scoring_->Snapshot(); };
+    saveHooks.ShowMessage = [this](std::int32_t n, std::int32_t picture,
+                                   const std::vector<std::string>& arguments, TNotifyEvent cancel,
+                                   TNotifyEvent ok) {
+        menus_->ShowMessage(n, picture, arguments, std::move(cancel), std::move(ok));
+    };
+    saveHooks.CloseForm = [this](TGPStructure& s) { menus_->OnClick_Concel(s); };
+    saveHooks.LoadGame = [this, &kernel](const TSaveRecord& record, const std::filesystem::path& pack) {
+        menus_->SetPlayerName(record.PlayerName);
+        setup_->StartNewGame(record.Difficulty, pack.string(), record.Level - 1, [this, &kernel, record] {
+            scoring_->Restore(record);
+            if (record.LevelRandom) {
+                kernel.KernelRandom().Seed(*record.LevelRandom);
+            }
+        });
+    };
+    saveHooks.Report = [this](std::string_view tag, std::string_view text) {
+        window_.Log().WriteLog(tag, text);
+    };
+    saveLoad_ = std::make_unique<SaveLoadMenu>(kernel, window_.Texts(), window_.Folders().ResourceDir,
+                                               window_.Folders().ResourceDir + kSaveArchiveName,
+                                               std::move(saveHooks));
+    saveLoad_->Publish(handlers_);
 
     rules_->BindKernel();
     setup_->BindKernel();
@@ -210,6 +338,9 @@ void GameFlow::Bind() {
             }
         });
     window_.OnWindowKey = [this, &kernel](int vk) {
+        if (SaveLoadKey(vk)) {
+            return;
+        }
         if ((vk == kVkPause || vk == kVkP) && (kernel.Condition == ck_Play || pausePermitted_)) {
             TogglePause();
         }

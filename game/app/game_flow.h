@@ -5,6 +5,9 @@
 
 #include "engine/rules/game_values.h"
 #include "gui/handler_table.h"
+#include "netquill/internet_game_interface.h"
+#include "platform/graphics/image.h"
+#include "platform/system/com_abi.h"
 #include "platform/video/input_component.h"
 
 namespace zorbrix {
@@ -14,6 +17,8 @@ class GameRules;
 class GameSetup;
 class GameMenus;
 class OptionsMenu;
+class SaveLoadMenu;
+class ScoringFlow;
 struct InterfaceStream;
 
 // The game's own flow on the main window's kernel: when the kernel is created it binds the
@@ -36,6 +41,8 @@ public:
     GameSetup* Setup() const { return setup_.get(); }
     GameMenus* Menus() const { return menus_.get(); }
     OptionsMenu* Options() const { return options_.get(); }
+    SaveLoadMenu* SaveLoad() const { return saveLoad_.get(); }
+    ScoringFlow* Scoring() const { return scoring_.get(); }
     TGameValues& Values() { return values_; }
     platform::InputComponent& Input() { return input_; }
 
@@ -43,9 +50,17 @@ public:
     void TogglePause();
     // A screenshot of the back surface as a bitmap file.
     void SaveScreenshot(const std::filesystem::path& file) const;
+    // The back surface as it was last drawn.
+    platform::Image CaptureFrame() const;
+    // The internet library's component, created on first use; nullptr once it could not be
+    // created or a call of it failed.
+    netquill::IInternetGame* Library();
 
 private:
     void Bind();
+    // The window keys of saving (F2, during play) and loading (F3, on the main panel or during play).
+    bool SaveLoadKey(int vk);
+    platform::Image LevelPreview() const;
 
     TDlg_Zorbrix& window_;
     TGameValues values_;
@@ -55,6 +70,10 @@ private:
     std::unique_ptr<GameSetup> setup_;
     std::unique_ptr<GameMenus> menus_;
     std::unique_ptr<OptionsMenu> options_;
+    std::unique_ptr<SaveLoadMenu> saveLoad_;
+    std::unique_ptr<ScoringFlow> scoring_;
+    platform::ComPtr<netquill::IInternetGame> library_;
+    bool libraryOff_ = false;
     bool pausePermitted_ = false;
 };
 

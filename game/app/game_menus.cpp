@@ -11,6 +11,7 @@
 #include "engine/stream/level_stream.h"
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
+#include "game/app/form_widgets.h"
 #include "game/app/game_setup.h"
 #include "game/app/game_texts.h"
 #include "game/startup/system_messages.h"
@@ -25,6 +26,7 @@
 namespace zorbrix {
 
 namespace fs = std::filesystem;
+using namespace form_widgets;
 
 namespace {
 
@@ -35,51 +37,6 @@ constexpr std::int32_t kPellorStand = 5000;
 constexpr std::int32_t kMessageExit = 10;
 constexpr std::int32_t kMessageAbout = 15;
 constexpr std::int32_t kPictureAbout = 10;
-
-// A widget by name anywhere below `parent` (forms hold their widgets one or two levels deep).
-TGPStructure* FindBelow(const TGPStructure* parent, std::string_view name) {
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    if (TGPStructure* direct = parent->FindWidget(name)) {
-        return direct;
-    }
-    for (std::int32_t i = 0; i < parent->WidgetCount(); ++i) {
-        if (TGPStructure* found = FindBelow(parent->WidgetAt(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-template <class W>
-W* Find(const TGPStructure* parent, std::string_view name) {
-    return dynamic_cast<W*>(FindBelow(parent, name));
-}
-
-// The form a widget belongs to: itself when it is a form, else the nearest form above it.
-TGPStructure* FormOf(TGPStructure& sender) {
-    TGPInterface* w = dynamic_cast<TGPInterface*>(&sender);
-    while (w != nullptr) {
-        if (w->ClassName() == "TGPForm") {
-            return w;
-        }
-        w = w->ParentWidget();
-    }
-    return nullptr;
-}
-
-void SetLabel(const TGPStructure* form, std::string_view name, std::string_view text) {
-    if (auto* label = Find<TGPLabel>(form, name)) {
-        label->Text = std::string(text);
-    }
-}
-
-void SetEnabled(const TGPStructure* form, std::string_view name, bool enabled) {
-    if (auto* button = Find<TGPButton>(form, name)) {
-        button->Enabled = enabled;
-    }
-}
 
 std::string Cut(std::string_view text, std::size_t length) {
     return std::string(text.substr(0, length));

@@ -111,6 +111,10 @@ public:
 
     const std::vector<TSubjectRecord>& Subjects() const { return subjects_; }
     const std::string& PlayerName() const { return playerName_; }
+    // A loaded game brings its player's name.
+    void SetPlayerName(std::string_view name) {
+        playerName_ = std::string(name.substr(0, kPlayerNameLength));
+    }
     std::int32_t Difficulty() const { return difficulty_; }
     // The difficulty the new-game form opens with (the options' choice).
     void SetDifficulty(std::int32_t difficulty) { difficulty_ = difficulty; }

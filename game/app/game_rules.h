@@ -121,6 +121,8 @@ public:
     std::filesystem::path ScreenshotFolder;
     // Counters for scoring.
     std::int32_t ChargedShots() const { return charge_.Shots; }
+    // The scoring reads the level's count and starts the next level's from here.
+    void SetChargedShots(std::int32_t shots) { charge_.Shots = shots; }
     std::int32_t KillsByBalls = 0;
     std::int32_t OtherKills = 0;
     std::int32_t LevelsWithoutLostLife = 0;

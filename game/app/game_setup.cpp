@@ -267,7 +267,8 @@ void GameSetup::ReadConstants(TGPResource& archive) {
     }
 }
 
-void GameSetup::StartNewGame(std::int32_t difficulty, const std::string& packFile, std::int32_t startLevel) {
+void GameSetup::StartNewGame(std::int32_t difficulty, const std::string& packFile, std::int32_t startLevel,
+                             const std::function<void()>& beforeFirstLevel) {
     difficulty_ = difficulty;
     TGPFieldVariables& f = GameFields();
     if (f.fd_Difficulty == nullptr) {
@@ -290,10 +291,16 @@ void GameSetup::StartNewGame(std::int32_t difficulty, const std::string& packFil
     values_.SpeedDifficulty = rules_.BallSpeedLimit;
     values_.PaddleSpeedLimit = rules_.PaddleSpeedLimit;
     ObjectSettingsOf(&kernel_).SuperSpeedup = constants_.SuperSpeedup;
+    if (beforeFirstLevel) {
+        beforeFirstLevel();
+    }
     StartLevel(startLevel, false);
 }
 
 void GameSetup::StartLevel(std::int32_t index, bool quiet) {
+    if (hooks_.LevelStarting) {
+        hooks_.LevelStarting();
+    }
     if (hooks_.ReturnToGame) {
         hooks_.ReturnToGame(ck_Interface);
     }
@@ -328,6 +335,9 @@ void GameSetup::StartLevel(std::int32_t index, bool quiet) {
     }
     kernel_.OnPUSH = [this](TGPStructure& sprite) { rules_.BrickReleased(sprite); };
     rules_.GameRunning = true;
+    if (hooks_.LevelStarted) {
+        hooks_.LevelStarted();
+    }
     if (!quiet && hooks_.LevelMessage) {
         if (levelIndex_ == 0) {
             hooks_.LevelMessage(kMessageFirstLevel, {packTitle_, level.LevelName});
@@ -389,7 +399,8 @@ void GameSetup::NextLevel() {
     if (TGPObject* paddle = ObjectOf(kernel_.Player)) {
         paddle->KindFlags &= ~0x800000u;
     }
-    StartLevel(levelIndex_ + 1, false);
+    const bool bonusShown = hooks_.LevelFinished && hooks_.LevelFinished(levelIndex_);
+    StartLevel(levelIndex_ + 1, bonusShown);
 }
 
 void GameSetup::LastLevel() {

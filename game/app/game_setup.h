@@ -57,6 +57,12 @@ struct GameSetupHooks {
     std::function<std::string()> PlayerName;
     // A swallowed error: tag, message (the program log).
     std::function<void(std::string_view, std::string_view)> Report;
+    // The level with that index is finished: its bonus is evaluated; true when that shows a
+    // message, so the next level starts quietly.
+    std::function<bool(std::int32_t index)> LevelFinished;
+    // A level is about to be built, and has been built and runs (the level-start save).
+    std::function<void()> LevelStarting;
+    std::function<void()> LevelStarted;
 };
 
 // Turns a level pack into a running game: the kernel's OnGPCreateGames opens the pack and resets
@@ -73,8 +79,10 @@ public:
     // The game creation handler (the pack's full file name).
     void CreateGames(const std::string& fileName);
     // Starting a new game from the new-game form: difficulty 1..3 (others use the limits 5 and
-    // 20), the pack's full file name.
-    void StartNewGame(std::int32_t difficulty, const std::string& packFile, std::int32_t startLevel = 0);
+    // 20), the pack's full file name. BeforeFirstLevel runs once the game exists and before its
+    // first level starts (a loaded game restores its fields there).
+    void StartNewGame(std::int32_t difficulty, const std::string& packFile, std::int32_t startLevel = 0,
+                      const std::function<void()>& beforeFirstLevel = {});
     void StartLevel(std::int32_t index, bool quiet);
     void NextLevel();
     void LastLevel();

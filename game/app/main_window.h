@@ -101,6 +101,8 @@ public:
     const TVSFillFileInfo& Version() const { return version_; }
     const std::string& Caption() const { return caption_; }
     const ProjectOptions& Options() const { return options_; }
+    // The user's registry store once start-up has opened it (components are found there).
+    const platform::Registry* UserRegistry() const { return registry_ ? &*registry_ : nullptr; }
     platform::VideoBackend* Video() const { return video_.get(); }
     platform::InputJournal& Journal() { return journal_; }
     const GameArguments& Arguments() const { return arguments_; }

@@ -297,7 +297,7 @@ TSaveOutcome TSaveGames::SaveLevelStart(const TSaveRecord& record, const platfor
     });
 }
 
-TSaveOutcome TSaveGames::SaveToSlot(int slot) {
+TSaveOutcome TSaveGames::SaveToSlot(int slot, const platform::Image& picture) {
     if (slot < kFirstPlayerSlot || slot > kLastPlayerSlot) {
         return {TSaveOutcome::Kind::Failed, "no player slot " + std::to_string(slot)};
     }
@@ -316,7 +316,7 @@ TSaveOutcome TSaveGames::SaveToSlot(int slot) {
             out.Error = "slot " + std::to_string(slot) + " has no room for its record";
             return out;
         }
-        if (!writePicture(archive, slot, MakeThumbnail(level.Thumbnail))) {
+        if (!writePicture(archive, slot, MakeThumbnail(picture.empty() ? level.Thumbnail : picture))) {
             out.Error = "the picture of slot " + std::to_string(slot) + " cannot be written in place";
             return out;
         }

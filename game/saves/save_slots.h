@@ -97,8 +97,9 @@ public:
     // The level-start save: Record into save 0 and, when Picture is not empty, its thumbnail.
     TSaveOutcome SaveLevelStart(const TSaveRecord& record, const platform::Image& picture);
     // Saves save 0 into player slot Slot (1 .. 6) and empties save 0, both in one replacement of
-    // the archive, so the same level start cannot be saved twice.
-    TSaveOutcome SaveToSlot(int slot);
+    // the archive, so the same level start cannot be saved twice. The slot's thumbnail is made
+    // from Picture (the frame on show when the player saves), or is save 0's when it is empty.
+    TSaveOutcome SaveToSlot(int slot, const platform::Image& picture = {});
 
     // Whether slot Slot can be loaded: Record is filled for Ready and PackMissing.
     TLoadCheck CheckLoad(int slot, const std::filesystem::path& resourceFolder, TSaveRecord& record,

@@ -183,9 +183,9 @@ TEST_F(Viewer, EveryStarterLevelKeepsItsDigest) {
         const char* line;
     };
     const Golden goldens[] = {
-        {1, "tick 300 digest e5703666d128ff61 objects 50"},
-        {2, "tick 300 digest fd28aabe46a6f7f9 objects 42"},
-        {3, "tick 300 digest 59efc09301d8db45 objects 57"},
+        {1, "tick 300 digest 1bcd9b30317f62c0 objects 50"},
+        {2, "tick 300 digest 111d727c8338aa18 objects 42"},
+        {3, "tick 300 digest 63c0aca141551dd8 objects 57"},
     };
     for (const Golden& g : goldens) {
         const std::string arguments =

@@ -72,6 +72,24 @@ TEST(SaveRecord, TextsStayInsideTheirFieldsAndListsSkipOtherValues) {
     EXPECT_EQ(r.Letters(), (std::vector<std::uint8_t>{0, 6, 3}));
 }
 
+TEST(SaveRecord, TheLevelStartGeneratorStateRidesInTheReservedBytes) {
+    TSaveRecord r = sample();
+    r.LevelRandom = 0x89ABCDEFu;
+    const auto b = r.Write();
+    EXPECT_EQ(b[134], 'R');
+    EXPECT_EQ(b[135], 0xEF);
+    EXPECT_EQ(b[138], 0x89);
+    EXPECT_TRUE(std::all_of(b.begin() + 139, b.end(), [](std::uint8_t x) { return x == 0; }));
+    EXPECT_EQ(TSaveRecord::Read(b), r);
+    // A state of 0 is a state too; without the marker the bytes are not a state.
+    r.LevelRandom = 0;
+    EXPECT_EQ(TSaveRecord::Read(r.Write()).LevelRandom, std::optional<std::uint32_t>(0));
+    auto unmarked = r.Write();
+    unmarked[134] = 0;
+    unmarked[135] = 7;
+    EXPECT_EQ(TSaveRecord::Read(unmarked).LevelRandom, std::nullopt);
+}
+
 TEST(SaveRecord, LongTextsAreCutToTwentyCharacters) {
     TSaveRecord r = sample();
     r.PackTitle = std::string(30, 'T');
