@@ -157,6 +157,7 @@ void GameFlow::Bind() {
     menus_ = std::make_unique<GameMenus>(kernel, window_.Texts(), std::move(menuHooks));
     menus_->KeyTable = [this] { return input_.keyAssignment(); };
     menus_->Publish(handlers_);
+    handlers_.Publish("Close1Click", TNotifyEvent([this](TGPStructure&) { window_.Close1Click(); }));
 
     rules_->BindKernel();
     setup_->BindKernel();

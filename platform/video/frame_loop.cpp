@@ -42,6 +42,9 @@ void FrameLoop::run() {
         for (const InputEvent& event : events.input) {
             journal_.submit(event);
         }
+        if (OnEachPass && !quit_) {
+            OnEachPass();
+        }
         if (!quit_) {
             timer_.handover().runPending();
         }

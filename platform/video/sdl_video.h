@@ -50,6 +50,7 @@ public:
 
     void warpMouse(int x, int y) override;
     void setSystemCursorVisible(bool visible) override;
+    void RaiseWindow() override;
 
     // The letterbox for the window's current size.
     Letterbox letterbox() const;
