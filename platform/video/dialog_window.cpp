@@ -51,6 +51,9 @@ DialogWindow::DialogWindow(const std::string& title, int width, int height) : wi
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw VideoError(std::string("SDL video: ") + SDL_GetError());
     }
+    // The picture goes straight into the window's own surface: through an accelerated one SDL
+    // would make the window again for OpenGL, and the new window has neither shape nor place.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A shaped window where the desktop has them; SDL makes it hidden and borderless.
     window_ = SDL_CreateShapedWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      static_cast<unsigned>(width_), static_cast<unsigned>(height_),
