@@ -46,7 +46,8 @@ public:
     void Hide();
 
     // Waits up to the timeout and appends what reached the dialog: the pointer in window pixels,
-    // buttons and keys as input, and Quit when the window was asked to close.
+    // the left button and keys as input, Quit when the window was asked to close, and Activated
+    // when it was uncovered or got the focus (its picture is to be presented again).
     void WaitEvents(PlatformEvents& out, std::chrono::milliseconds timeout);
     // The program was asked to end while the dialog was shown.
     bool QuitRequested() const { return quitRequested_; }
