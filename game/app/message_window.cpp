@@ -144,6 +144,11 @@ void TDlg_GPMessage::LoadPictures(TGPResource& archive, int picture) {
         image_ = ReadPicture(archive, "MessageImage_" + std::to_string(picture));
         if (!image_.empty()) {
             MessageImage.Visible = true;
+            // Emptied by an earlier box without a picture: it takes this picture's size again.
+            if (MessageImage.Place.empty()) {
+                MessageImage.Place.right = MessageImage.Place.left + image_.width;
+                MessageImage.Place.bottom = MessageImage.Place.top + image_.height;
+            }
         }
     }
 }
@@ -180,10 +185,12 @@ int TDlg_GPMessage::WinMessageBox(std::string_view title, std::string_view text,
             }
             SetBackground(std::move(picture0));
         }
-        LoadPictures(*archive, picture);
-        std::array<std::uint8_t, kMessageLayoutSize> layout{};
-        if (archive->ReadBuffer("Cfg", "MsgPos", layout)) {
-            ApplyLayout(layout);
+        if (archive != nullptr) {
+            LoadPictures(*archive, picture);
+            std::array<std::uint8_t, kMessageLayoutSize> layout{};
+            if (archive->ReadBuffer("Cfg", "MsgPos", layout)) {
+                ApplyLayout(layout);
+            }
         }
         if (hooks_.SuspendGameCursor) {
             hooks_.SuspendGameCursor(true);
@@ -344,6 +351,7 @@ int TDlg_GPMessage::RunWindow() {
         window_ = std::make_unique<platform::DialogWindow>(Title, frame_.width(), frame_.height());
         shaped_ = window_->SetShape(Region());
     }
+    window_->SetTitle(Title);
     std::vector<platform::Rect> active;
     for (const TDialogControl* control : {&DB_Ok, &DB_Cancel, &OrvaneUrlLabel}) {
         if (control->Visible) {

@@ -78,6 +78,10 @@ DialogWindow::~DialogWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void DialogWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
 bool DialogWindow::IsActiveArea(int x, int y) const {
     return std::any_of(active_.begin(), active_.end(), [&](const Rect& r) { return r.contains(x, y); });
 }

@@ -29,6 +29,7 @@ public:
     DialogWindow(const DialogWindow&) = delete;
     DialogWindow& operator=(const DialogWindow&) = delete;
 
+    void SetTitle(const std::string& title);
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The window is cut to the union of the rectangles (window pixels); false when the desktop

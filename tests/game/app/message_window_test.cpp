@@ -214,6 +214,13 @@ TEST(MessageWindow, TitleTextPictureAndShape) {
     EXPECT_TRUE(about.box->TextCentred);
     EXPECT_TRUE(about.box->OrvaneUrlLabel.Visible);
     EXPECT_EQ(about.box->MessageImage.Place.width(), 0);  // no picture: the image is emptied
+    // The next box with a picture shows it at its size again; with no archive at hand the box
+    // still answers from the picture it has.
+    about.script.push_back(Key(vk::Return));
+    about.box->WinMessageBox("", "", archive.get(), kButtonsOk, 7, 9);
+    EXPECT_EQ(about.box->MessageImage.Place.width(), 64);
+    about.script.push_back(Key(vk::Return));
+    EXPECT_EQ(about.box->WinMessageBox("", "", nullptr, kButtonsOk, 7, 9), kModalOk);
 }
 
 }  // namespace
