@@ -12,6 +12,8 @@ namespace zorbrix::platform {
 
 namespace {
 
+// How long a wait for events sleeps between looks.
+constexpr Uint32 kNapMs = 5;
 // The shape's own mask: opaque where the window is kept.
 constexpr Uint8 kKeptAlpha = 255;
 
@@ -149,13 +151,20 @@ void DialogWindow::Hide() {
 }
 
 void DialogWindow::WaitEvents(PlatformEvents& out, std::chrono::milliseconds timeout) {
+    // Polled in short naps rather than waited for: SDL's waiting wakes itself through a window,
+    // and a dialog's window comes and goes while the game's own loop may still wake that way.
+    const auto until = std::chrono::steady_clock::now() + timeout;
     SDL_Event event;
-    const int ms = static_cast<int>(std::clamp<long long>(timeout.count(), 0, 1 << 30));
-    if (SDL_WaitEventTimeout(&event, ms) != 0) {
-        Translate(event, out);
-    }
-    while (SDL_PollEvent(&event) != 0) {
-        Translate(event, out);
+    for (;;) {
+        bool any = false;
+        while (SDL_PollEvent(&event) != 0) {
+            Translate(event, out);
+            any = true;
+        }
+        if (any || std::chrono::steady_clock::now() >= until) {
+            return;
+        }
+        SDL_Delay(kNapMs);
     }
 }
 

@@ -43,14 +43,16 @@ TEST(MessageWindowOnTheDesktop, AShapedBoxAnswersAClickOnOK) {
     const int clickX = left + (ok.left + ok.right) / 2;
     const int clickY = top + (ok.top + ok.bottom) / 2;
 
-    // A player who waits for the box, looks at it, and clicks OK.
+    // A player who waits for the box, looks at it, and clicks OK (and, should the click go
+    // astray, presses Escape later, so that the box ends with Cancel instead of waiting on).
     const fs::path shape = dir.path() / "shape.txt";
     const fs::path shot = dir.path() / "box.png";
     const std::string player =
         "DISPLAY=" + x.Name() + " sh -c \"xdotool search --sync --onlyvisible --name '" + kTitle +
         "' > /dev/null; sleep 0.5; xwininfo -shape -name '" + kTitle + "' > '" + shape.string() +
         "'; import -window root '" + shot.string() + "' 2>/dev/null; xdotool mousemove " +
-        std::to_string(clickX) + " " + std::to_string(clickY) + " click 1\" > /dev/null 2>&1 &";
+        std::to_string(clickX) + " " + std::to_string(clickY) +
+        " sleep 0.2 click 1; sleep 10; xdotool key Escape\" > /dev/null 2>&1 &";
     ASSERT_EQ(std::system(player.c_str()), 0);
 
     MessageWindowHooks hooks;
