@@ -292,6 +292,9 @@ void TGPKernel::Draw() {
     if (display_ != nullptr && !display_->ApplicationActive()) {
         return;
     }
+    if (auto* mouse = dynamic_cast<IKernelMouse*>(mouse_.get()); mouse != nullptr) {
+        mouse->EraseFromSurface();
+    }
     const bool mainInterface = Condition == ck_MainInterface;
     const bool interface = Condition == ck_Interface;
     if (!mainInterface && map_) {

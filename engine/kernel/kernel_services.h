@@ -115,6 +115,9 @@ public:
     virtual void SetButtonDown(bool /*down*/) {}
     // The level's sprites are about to be freed: a hot object or phantom is let go.
     virtual void ForgetSprites() {}
+    // Puts back what the pointer covered when it was last drawn; the kernel calls it before it
+    // draws a frame.
+    virtual void EraseFromSurface() {}
 };
 
 // A control that takes typed keys (the kernel's FocusControl).

@@ -1,5 +1,7 @@
 #include "engine/object/gp_mouse.h"
 
+#include <algorithm>
+
 #include "engine/kernel/gp_kernel.h"
 #include "engine/object/gp_object.h"
 #include "engine/object/object_pools.h"
@@ -74,8 +76,48 @@ void TGPMouse::Draw() {
     const std::int32_t y = kernel->MouseY - cursor->OffsetY;
     const std::int32_t index = StripWalk(FrameIndex, LifeCounter);
     if (platform::Surface16* surface = kernel->Surface(); surface != nullptr) {
+        const platform::Rect area =
+            platform::Rect{x, y, x + picture->PatternWidth(), y + picture->PatternHeight()}.Intersect(
+                surface->Clip());
+        saved_.clear();
+        drawn_.clear();
+        savedArea_ = area;
+        auto keep = [&](std::vector<platform::Pixel16>& into) {
+            for (int row = area.top; row < area.bottom; ++row) {
+                const auto line = surface->Row(row).subspan(static_cast<std::size_t>(area.left),
+                                                            static_cast<std::size_t>(area.Width()));
+                into.insert(into.end(), line.begin(), line.end());
+            }
+        };
+        keep(saved_);
         platform::drawPattern(*surface, *picture, index, x, y);
+        keep(drawn_);
     }
+}
+
+void TGPMouse::EraseFromSurface() {
+    TGPKernel* kernel = Kernel();
+    platform::Surface16* surface = kernel != nullptr ? kernel->Surface() : nullptr;
+    if (surface != nullptr && !savedArea_.empty() &&
+        saved_.size() ==
+            static_cast<std::size_t>(savedArea_.Width()) * static_cast<std::size_t>(savedArea_.Height()) &&
+        drawn_.size() == saved_.size() && savedArea_.Intersect(surface->Bounds()) == savedArea_) {
+        // Only pixels that still show the pointer go back: whatever was painted over it since (a
+        // level start clears the screen) stays.
+        std::size_t i = 0;
+        for (int row = savedArea_.top; row < savedArea_.bottom; ++row) {
+            const auto line = surface->Row(row);
+            for (int column = savedArea_.left; column < savedArea_.right; ++column, ++i) {
+                platform::Pixel16& pixel = line[static_cast<std::size_t>(column)];
+                if (pixel == drawn_[i]) {
+                    pixel = saved_[i];
+                }
+            }
+        }
+    }
+    savedArea_ = {};
+    saved_.clear();
+    drawn_.clear();
 }
 
 void TGPMouse::Show(TGPStructure*) {

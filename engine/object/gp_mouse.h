@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/kernel/kernel_services.h"
 #include "engine/object/gp_sprite.h"
@@ -40,6 +41,7 @@ public:
     bool ButtonDown() const override { return buttonDown_; }
     void SetButtonDown(bool down) override { buttonDown_ = down; }
     void ForgetSprites() override;
+    void EraseFromSurface() override;
 
     // An object or phantom under the pointer made itself hot.
     void SetHotSprite(TGPStructure* sprite);
@@ -59,6 +61,12 @@ private:
     bool hotFromPool_ = false;
     bool buttonDown_ = false;
     bool hoverSuspended_ = false;
+    // The pixels under the pointer's last picture. A frame does not paint everything again (the
+    // margins around the field, a label drawn once), so the pointer is taken off before each
+    // frame instead of leaving its picture behind where it went.
+    platform::Rect savedArea_;
+    std::vector<platform::Pixel16> saved_;
+    std::vector<platform::Pixel16> drawn_;  // the same pixels with the pointer on them
 };
 
 // Makes the kernel's mouse with cursor IDClass, hidden until a form shows it. Call it after the

@@ -240,6 +240,7 @@ void GameFlow::Bind() {
     menus_ = std::make_unique<GameMenus>(kernel, window_.Texts(), std::move(menuHooks));
     menus_->KeyTable = [this] { return input_.Keys(); };
     menus_->Publish(handlers_);
+    handlers_.Publish("Close1Click", TNotifyEvent([this](TGPStructure&) { window_.Close1Click(); }));
 
     OptionsMenuHooks optionHooks;
     optionHooks.CloseForm = [this](TGPStructure& sender) { menus_->OnClick_Concel(sender); };

@@ -18,8 +18,10 @@
 #include "engine/stream/mission_stream.h"
 #include "engine/stream/resource.h"
 #include "engine/stream/save_archive.h"
+#include "game/app/message_window.h"
 #include "game/startup/project_dir.h"
 #include "gui/interfaces_stream.h"
+#include "platform/system/shell_open.h"
 #include "platform/video/message_box.h"
 #include "platform/video/timer_environment.h"
 #include "platform/video/virtual_keys.h"
@@ -32,6 +34,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kInstanceName = "zorbrix";
+// The maker's page, behind the link of the windowed about text (a setting of this edition).
+constexpr const char* kMakerPage = "https://zorbrix.example/games";
+constexpr int kMessageExit = 10;
+constexpr int kPictureExit = 10;
 constexpr std::uint32_t kHeadlessDefaultTicks = 100;
 constexpr std::uint32_t kHeadlessDefaultSeed = 1;
 // The mouse cursor sprite is drawn over everything.
@@ -234,6 +240,12 @@ bool TDlg_Zorbrix::CheckTheSystem() {
     const std::vector<std::string> languageArgs = arguments_.LanguageArguments();
     SystemCheckResult result = CheckSystem(hooks, *errors_, options_.Language, languageArgs);
     language_ = result.language;
+    systemInfo_ = result.info;
+    // The machine the run is on, for reading a player's log; a check that stopped before the
+    // information was collected (a screen too small) has nothing to tell.
+    if (result.info.TotalPhysicalMemory != 0) {
+        log_.WriteLog("CollectSystemInfo", platform::DescribeSystemInfo(result.info));
+    }
     if (display_) {
         display_->SetFontCharset(language_.FontCharset);
     }
@@ -403,16 +415,6 @@ void TDlg_Zorbrix::RunTick() {
         return;
     }
     ++tick_;
-    if (instance_) {
-        // Another start of the game asks this one to come forward or to end.
-        for (const platform::InstanceMessage m : instance_->Poll()) {
-            if (m == platform::InstanceMessage::Terminate) {
-                Close();
-                return;
-            }
-            minimised_ = false;
-        }
-    }
     const std::vector<platform::InputEvent>& events = journal_.BeginTick(tick_);
     input_ = journal_.State();
     HandleTypedInput(events);
@@ -422,6 +424,115 @@ void TDlg_Zorbrix::RunTick() {
         AfterTick(*this);
     }
     if (arguments_.ticks && ticksRun_ >= *arguments_.ticks) {
+        Close();
+    }
+}
+
+void TDlg_Zorbrix::PollInstance() {
+    if (!instance_) {
+        return;
+    }
+    // Another start of the game asks this one to come forward or to end.
+    for (const platform::InstanceMessage m : instance_->Poll()) {
+        if (m == platform::InstanceMessage::Terminate) {
+            log_.WriteLog("zorbrix_Terminate", "");
+            Close();
+            return;
+        }
+        minimised_ = false;
+        if (video_) {
+            video_->RaiseWindow();
+        }
+        log_.WriteLog("zorbrix_Restore", "");
+    }
+}
+
+int TDlg_Zorbrix::WinMessageBox(std::string_view title, std::string_view text, TGPResource* archive,
+                                int buttonMode, int picture, int number) {
+    if (!messageWindow_) {
+        MessageWindowHooks hooks;
+        hooks.Headless = arguments_.display == DisplayMode::Headless;
+        hooks.NextScriptedInput = [this](std::vector<platform::InputEvent>& events) {
+            if (!journal_.Replaying() || journal_.ReplayFinished()) {
+                return false;
+            }
+            events = journal_.BeginTick(++tick_);
+            return true;
+        };
+        hooks.SetSystemCursorVisible = [this](bool visible) { SetSystemCursorVisible(visible); };
+        hooks.SuspendGameCursor = [this](bool suspend) {
+            TGPStructure* mouse = kernel_ ? kernel_->Mouse() : nullptr;
+            auto* pointer = dynamic_cast<IKernelMouse*>(mouse);
+            if (mouse == nullptr || pointer == nullptr) {
+                return;
+            }
+            // The pointer comes back only where it was shown: over the game it stays away.
+            if (suspend) {
+                gameCursorWasHidden_ = (mouse->KindFlags & kMouseCursorKind) != 0;
+                mouse->Hide();
+            } else if (!gameCursorWasHidden_) {
+                mouse->Show(nullptr);
+            } else {
+                pointer->SetButtonDown(false);
+            }
+        };
+        hooks.CheckInternet = [this] { return CheckInternet && CheckInternet(); };
+        hooks.LinkText = kMakerPage;
+        hooks.OpenLink = [] { platform::ShellOpen(kMakerPage); };
+        hooks.QuitRequested = [this] { Close(); };
+        messageWindow_ = std::make_unique<TDlg_GPMessage>(std::move(hooks));
+    }
+    // The typefaces and the language may have come since the box was made.
+    MessageWindowHooks& hooks = messageWindow_->Hooks();
+    hooks.Fonts = display_ ? display_->TextFonts() : nullptr;
+    hooks.FontCharset = language_.FontCharset;
+    const bool timerWasOn = kernel_ && kernel_->Timer().Enabled();
+    if (kernel_) {
+        kernel_->Timer().SetEnabled(false);
+    }
+    // The game stands still behind the box; its timer starts afresh afterwards.
+    auto after = [&] {
+        if (kernel_ && timerWasOn) {
+            kernel_->Timer().SetEnabled(true);
+            kernel_->Timer().Restart();
+        }
+        if (number == kWindowMessageEndsProgram) {
+            Close();
+        }
+    };
+    int result = kModalNone;
+    try {
+        result = messageWindow_->WinMessageBox(title, text, archive, buttonMode, picture, number);
+    } catch (...) {
+        after();
+        throw;
+    }
+    after();
+    return result;
+}
+
+int TDlg_Zorbrix::GPWinMessage(int number, int picture, int buttonMode,
+                               const std::vector<std::string>& arguments) {
+    try {
+        const std::string title = texts_.Text("Title_Message_" + std::to_string(number));
+        std::string text;
+        if (number == kWindowMessageAbout) {
+            text = version_.ProductName + "\n\nVersion " + version_.ProductVersion + "\n\n" +
+                   version_.FileVersionText + "\n\n";
+        } else {
+            const std::string format = texts_.Text("Message_" + std::to_string(number));
+            // A text that does not take the arguments is shown as it is.
+            text = FormatTexts(format, arguments).value_or(format);
+        }
+        return WinMessageBox(title, text, archive_.get(), buttonMode, picture, number);
+    } catch (const std::exception& e) {
+        log_.WriteLog("GPWinMessage", FormatStepFailure(e));
+        return kModalNone;
+    }
+}
+
+void TDlg_Zorbrix::Close1Click() {
+    if (GPWinMessage(kMessageExit, kPictureExit, kButtonsOkCancel) == kModalOk) {
         Close();
     }
 }
@@ -484,12 +595,15 @@ int TDlg_Zorbrix::Run() {
             if (!handover.RunPending()) {
                 handover.WaitPending(std::chrono::milliseconds(1));
             }
+            PollInstance();
             if (!arguments_.ticks && journal_.ReplayFinished()) {
                 Close();
             }
         }
     } else {
         loop_ = std::make_unique<platform::FrameLoop>(*video_, journal_, kernel_->Timer());
+        // Heard while the window is inactive too, when the frame timer does not tick.
+        loop_->OnEachPass = [this] { PollInstance(); };
         loop_->onWindowEvent = [this](platform::WindowEvent event) {
             if (event == platform::WindowEvent::Activated) {
                 display_->SetActive(true);
@@ -541,6 +655,7 @@ void TDlg_Zorbrix::FormDestroy() {
         }
         // The loop is tied to the kernel's timer: it goes first.
         loop_.reset();
+        messageWindow_.reset();
         kernel_.reset();
         archive_.reset();
     } catch (const std::exception& e) {

@@ -31,6 +31,7 @@ namespace zorbrix {
 
 class TGPKernel;
 class TGPResource;
+class TDlg_GPMessage;
 class IEventTarget;
 class TScriptReports;
 namespace platform {
@@ -78,6 +79,21 @@ public:
     // The orderly shutdown; runs whatever exists, once.
     void FormDestroy();
 
+    // The windowed message box: title "Title_Message_<n>" and text "Message_<n>" (formatted with
+    // the arguments; a text that does not take them is shown as it is) in a modal window of its
+    // own, with the picture "MessageImage_<picture>"; buttons by mode: -1 none usable, 0 OK,
+    // odd OK and Cancel. Returns 1 OK, 2 Cancel, 0 when the box could not be shown (callers take
+    // it as Cancel). Usable from start-up on, once the content archive is open; headless, the
+    // input script answers it.
+    int GPWinMessage(int number, int picture, int buttonMode, const std::vector<std::string>& arguments = {});
+    int WinMessageBox(std::string_view title, std::string_view text, TGPResource* archive, int buttonMode,
+                      int picture, int number);
+    // The exit question in a window: OK closes the main window.
+    void Close1Click();
+    // The connection test of the windowed box's message 37 (the internet library's).
+    std::function<bool()> CheckInternet;
+    TDlg_GPMessage* MessageWindow() const { return messageWindow_.get(); }
+
     // A power notification: a suspend minimises the window.
     void PowerBroadcast(int notification);
     // Asks the run to end after the current tick (the main window closes).
@@ -96,6 +112,8 @@ public:
     const std::string& ArchivePath() const { return archivePath_; }
     const GameTexts& Texts() const { return texts_; }
     const LanguageChoice& Language() const { return language_; }
+    // What the start-up check learned of the machine (kept from the check).
+    const platform::TSystemInfoRecord& SystemInfo() const { return systemInfo_; }
     const platform::ProgramFolders& Folders() const { return dirs_; }
     const GameFolders& Locations() const { return locations_; }
     const TVSFillFileInfo& Version() const { return version_; }
@@ -134,6 +152,8 @@ private:
     void CreateVideo(bool fullScreen);
     void CreateGameKernel();
     void RunTick();
+    // Takes the messages of a later start of the game: come to the front, or end.
+    void PollInstance();
     void HandleTypedInput(const std::vector<platform::InputEvent>& events);
     void Message(std::string_view title, std::string_view text);
     void SetSystemCursorVisible(bool visible);
@@ -150,6 +170,7 @@ private:
     std::optional<platform::Registry> registry_;
     ProjectOptions options_;
     LanguageChoice language_;
+    platform::TSystemInfoRecord systemInfo_;
     GameTexts texts_;
     std::string currentVersion_;
     std::string archiveName_;
@@ -167,6 +188,8 @@ private:
     std::shared_ptr<TScriptReports> scriptReports_;
     std::unique_ptr<TGPKernel> kernel_;
     std::unique_ptr<platform::FrameLoop> loop_;
+    std::unique_ptr<TDlg_GPMessage> messageWindow_;
+    bool gameCursorWasHidden_ = false;
     bool kernelCreated_ = false;
     bool created_ = false;
     bool destroyed_ = false;

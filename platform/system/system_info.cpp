@@ -81,6 +81,19 @@ std::string LanguageCodeFromEnvironment(const std::function<const char*(const ch
     return "409";
 }
 
+std::string DescribeSystemInfo(const TSystemInfoRecord& info) {
+    constexpr int kMiBShift = 20;
+    std::string text = "processor " + std::to_string(info.ProcessorType);
+    if (!info.ProcessorName.empty()) {
+        text += " (" + info.ProcessorName + ")";
+    }
+    const std::uint64_t bytes =
+        info.TotalPhysicalMemory64 != 0 ? info.TotalPhysicalMemory64 : info.TotalPhysicalMemory;
+    text += ", memory " + std::to_string(bytes >> kMiBShift) + " MiB, language " +
+            (info.LanguageCode.empty() ? std::string("none") : info.LanguageCode);
+    return text;
+}
+
 void CollectSystemInfo(TSystemInfoRecord& info) {
     utsname uts{};
     info.ProcessorType = ::uname(&uts) == 0 ? ProcessorTypeForMachine(uts.machine) : 586;

@@ -27,6 +27,10 @@ struct TSystemInfoRecord {
 // the locale variables).
 void CollectSystemInfo(TSystemInfoRecord& info);
 
+// One line for the program log: "processor 8664 (NAME), memory N MiB, language 409"; the name
+// part is left out when unknown, and the memory is the machine's whole, not the saturated field.
+std::string DescribeSystemInfo(const TSystemInfoRecord& info);
+
 std::uint16_t ProcessorTypeForMachine(std::string_view machine);  // uname's machine field
 std::string ProcessorNameFromCpuInfo(std::string_view cpuinfo);   // text of /proc/cpuinfo
 std::uint32_t SaturatedMemory(std::uint64_t bytes);

@@ -42,6 +42,9 @@ void FrameLoop::Run() {
         for (const InputEvent& event : events.input) {
             journal_.Submit(event);
         }
+        if (OnEachPass && !quit_) {
+            OnEachPass();
+        }
         if (!quit_) {
             timer_.Handover().RunPending();
         }

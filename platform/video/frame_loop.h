@@ -29,6 +29,9 @@ public:
 
     // Called for every window event, after the loop's own handling.
     std::function<void(WindowEvent)> onWindowEvent;
+    // Called once per pass of the loop, at least every 100 ms, also while the timer does not
+    // tick (an inactive window): for what must be heard even then.
+    std::function<void()> OnEachPass;
 
 private:
     VideoBackend& video_;

@@ -32,6 +32,9 @@ public:
     void WarpMouse(int x, int y) override;
     void SetSystemCursorVisible(bool visible) override { cursorVisible_ = visible; }
     bool SystemCursorVisible() const { return cursorVisible_; }
+    // Nothing to raise: the requests are counted for the tests.
+    void RaiseWindow() override { ++raised_; }
+    std::uint64_t TimesRaised() const { return raised_; }
 
     // Callable from any thread.
     void InjectInput(const InputEvent& event);
@@ -46,6 +49,7 @@ private:
     const Surface16* shown_ = nullptr;
     Surface16 none_;
     std::uint64_t frames_ = 0;
+    std::uint64_t raised_ = 0;
 
     std::mutex mutex_;
     std::condition_variable wake_;

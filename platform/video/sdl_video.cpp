@@ -416,6 +416,15 @@ void SdlVideo::SetSystemCursorVisible(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void SdlVideo::RaiseWindow() {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+        SDL_RestoreWindow(window_);
+    }
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    needFull_ = true;
+}
+
 void SdlVideo::AddMouseMove(int windowX, int windowY, PlatformEvents& out) {
     int x = 0;
     int y = 0;

@@ -50,6 +50,7 @@ public:
 
     void WarpMouse(int x, int y) override;
     void SetSystemCursorVisible(bool visible) override;
+    void RaiseWindow() override;
 
     // The letterbox for the window's current size.
     Letterbox CurrentLetterbox() const;

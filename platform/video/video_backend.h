@@ -88,6 +88,9 @@ public:
     // Moves the pointer to a back-surface pixel; the move arrives as input like any other.
     virtual void WarpMouse(int x, int y) = 0;
     virtual void SetSystemCursorVisible(bool visible) = 0;
+
+    // Brings the window to the front and gives it the focus, restoring it when minimised.
+    virtual void RaiseWindow() = 0;
 };
 
 // The variable that overrides an automatic choice of the presentation path.

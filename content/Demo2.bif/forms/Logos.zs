@@ -1,5 +1,7 @@
 # The intro: the studio's logo fades in, the publisher's joins it, both fade out; then the game's
 # title stands for a few seconds. Any key skips ahead. The pointer stays hidden.
+# Stand counts frames (22 ms each): the two logos stand together for about two seconds, since
+# Orvane's Stand becomes Pellor's once both stand; with the fades the intro takes about six.
 form Zorbrix_Logo {
     Paint "Logo_Back"
     PatternWidth 800
@@ -22,7 +24,7 @@ form Zorbrix_Logo {
         Top 130
         StepUp 6
         StepDown 6
-        Stand 2000
+        Stand 90
         Cursor -1
         OnBeginStand On_Link_Pellor_BeginStand
         OnGPHide On_Link_Pellor_HideStand
@@ -37,7 +39,7 @@ form Zorbrix_Logo {
         Top 320
         StepUp 6
         StepDown 6
-        Stand 2000
+        Stand 90
         Cursor -1
         OnBeginStand On_Link_Orvane_BeginStand
     }

@@ -7,6 +7,7 @@
 #include "game/app/game_arguments.h"
 #include "game/app/game_program.h"
 #include "game/startup/system_messages.h"
+#include "platform/graphics/png.h"
 
 namespace zorbrix {
 namespace {
@@ -61,7 +62,8 @@ TEST(GameProgram, HeadlessRunSeedsTheGameFolderAndLogsTheSession) {
     EXPECT_TRUE(fs::exists(game.GameDir() / "Resource/Demo2.bif"));
     EXPECT_TRUE(fs::exists(game.GameDir() / "Resource/SaveGames.sav"));
     const std::string log = ReadText(game.Log());
-    for (const char* line : {"BEGIN SESSION", "SystemTestInfo: ", "CreateSaveRes: ", "TGPResource.Create: ",
+    for (const char* line : {"BEGIN SESSION", "Class CollectSystemInfo with message 'processor ",
+                             " MiB, language ", "SystemTestInfo: ", "CreateSaveRes: ", "TGPResource.Create: ",
                              "RegisterHotKey: ", "Class CreateGameKernel with message ''", "END SESSION"}) {
         EXPECT_TRUE(Contains(log, line)) << line << "\n" << log;
     }
@@ -155,6 +157,45 @@ TEST(GameProgram, InstalledGameRunsFromItsPrefixAndNeverWritesThere) {
     EXPECT_TRUE(Contains(ReadText(game.Log()), "END SESSION"));
 }
 
+// A level started from the menus with the pointer left at the top left: the pointer shows over
+// the menus and the level's message, then goes; nothing of it may stay in the margin beside the
+// field, which no frame of play paints again. The same run with the pointer moved away from the
+// margin before the level is the reference.
+TEST(GameProgram, ThePointerLeavesNothingBehindInPlay) {
+    GameProgram game;
+    // Past the logos and the title, Enter on the main menu, the new game and the level message.
+    const std::string menus =
+        "30 key-down 32 0 32\n32 key-up 32\n60 key-down 32 0 32\n62 key-up 32\n"
+        "100 key-down 13 0 13\n102 key-up 13\n";
+    const std::string level = "150 key-down 13 0 13\n152 key-up 13\n200 key-down 13 0 13\n202 key-up 13\n";
+    auto margin = [&](const std::string& name, const std::string& script) {
+        const fs::path file = game.Dir() / (name + ".txt");
+        std::ofstream(file) << script;
+        const fs::path snapshot = game.Dir() / (name + ".png");
+        const ProgramRun r = game.Run(game.BuiltProgram(), "--headless --input-script '" + file.string() +
+                                                               "' --ticks 300 --digest --snapshot '" +
+                                                               snapshot.string() + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_TRUE(Contains(r.out, "condition 0")) << r.out;  // playing at the end
+        const std::string png = ReadText(snapshot);
+        const platform::Image frame =
+            platform::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+        constexpr int kMarginWidth = 30;
+        constexpr int kMarginHeight = 40;
+        std::vector<std::uint32_t> block;
+        for (int y = 0; y < kMarginHeight && y < frame.height; ++y) {
+            for (int x = 0; x < kMarginWidth && x < frame.width; ++x) {
+                block.push_back(frame.At(x, y));
+            }
+        }
+        return block;
+    };
+    const std::vector<std::uint32_t> left = margin("left", menus + level);
+    const std::vector<std::uint32_t> away = margin("away", menus + "140 mouse-move 400 300\n" + level);
+    ASSERT_FALSE(left.empty());
+    EXPECT_TRUE(left == away);
+}
+
 TEST(GameProgram, ASecondCopyOnlyLogsItsSession) {
     GameProgram game;
     // The first copy holds the instance lock while a replay keeps it running.
@@ -174,12 +215,20 @@ TEST(GameProgram, ASecondCopyOnlyLogsItsSession) {
     ASSERT_TRUE(Contains(ReadText(game.Log()), "CreateGameKernel"));
     const std::size_t before = ReadText(game.Log()).size();
     const ProgramRun second = game.Run(program, "--headless --ticks 5");
-    std::system(("kill $(cat '" + (game.Dir() / "pid").string() + "') 2>/dev/null; sleep 0.1").c_str());
     EXPECT_EQ(second.exitCode, 0) << second.out;
+    // The first one heard the second and came to the front.
+    const std::string restored = "Class zorbrix_Restore with message ''";
+    for (int i = 0; i < 200 && !Contains(ReadText(game.Log()).substr(before), restored); ++i) {
+        std::system("sleep 0.02");
+    }
+    std::system(("kill $(cat '" + (game.Dir() / "pid").string() + "') 2>/dev/null; sleep 0.1").c_str());
     const std::string added = ReadText(game.Log()).substr(before);
     EXPECT_TRUE(Contains(added, "BEGIN SESSION"));
     EXPECT_TRUE(Contains(added, "END SESSION"));
     EXPECT_FALSE(Contains(added, "TGPResource.Create"));
+    EXPECT_TRUE(Contains(added, restored)) << added;
+    // The second one ended before any system check: it made no window and wrote only its session.
+    EXPECT_FALSE(Contains(added.substr(0, added.find(restored)), "SystemTestInfo"));
 }
 
 }  // namespace

@@ -22,6 +22,22 @@ TEST(SystemInfo, CollectedRecordIsPlausible) {
     EXPECT_NE(std::find(std::begin(codes), std::end(codes), info.LanguageCode), std::end(codes));
 }
 
+TEST(SystemInfo, TheLogLineTellsProcessorMemoryAndLanguage) {
+    TSystemInfoRecord info;
+    info.ProcessorType = 8664;
+    info.ProcessorName = "Test CPU";
+    info.TotalPhysicalMemory64 = std::uint64_t{6} << 30;
+    info.TotalPhysicalMemory = SaturatedMemory(info.TotalPhysicalMemory64);
+    info.LanguageCode = "419";
+    // The whole memory, not the field held at 4 GiB.
+    EXPECT_EQ(DescribeSystemInfo(info), "processor 8664 (Test CPU), memory 6144 MiB, language 419");
+    info.ProcessorName.clear();
+    info.TotalPhysicalMemory64 = 0;
+    info.TotalPhysicalMemory = 512u << 20;
+    info.LanguageCode.clear();
+    EXPECT_EQ(DescribeSystemInfo(info), "processor 8664, memory 512 MiB, language none");
+}
+
 TEST(SystemInfo, ProcessorTypeByMachine) {
     EXPECT_EQ(ProcessorTypeForMachine("x86_64"), 8664);
     EXPECT_EQ(ProcessorTypeForMachine("i386"), 386);

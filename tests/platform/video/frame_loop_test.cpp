@@ -43,6 +43,23 @@ struct LoopRig {
     std::function<void(std::uint32_t)> onTick;
 };
 
+// A window that lost the focus gets no ticks, yet the loop still looks after what must be heard
+// (another start of the game asking it to come forward).
+TEST(FrameLoop, EachPassRunsAlsoWhileTheInactiveWindowGetsNoTicks) {
+    LoopRig rig;
+    rig.video.InjectWindowEvent(WindowEvent::Deactivated);
+    int passes = 0;
+    rig.loop.OnEachPass = [&] {
+        if (++passes == 3) {
+            rig.loop.Quit();
+        }
+    };
+    rig.loop.Run();
+    EXPECT_EQ(passes, 3);
+    // At most a tick handed over before the loop heard of the deactivation.
+    EXPECT_LE(rig.ticks, 1u);
+}
+
 TEST(FrameLoop, RunsTicksInTheMainThreadUntilQuit) {
     LoopRig rig;
     rig.onTick = [&](std::uint32_t tick) {
