@@ -10,6 +10,7 @@
 #include "server/score_store.h"
 #include "server/top_list_page.h"
 #include "server/update_catalog.h"
+#include "platform/signature/file_signature.h"
 
 namespace zorbrix::server {
 
@@ -67,6 +68,9 @@ GameServer::GameServer(ServerSettings settings, std::function<void(const std::st
     for (const auto& p : problems) {
         log_("update catalog: " + p);
     }
+    if (!settings_.signKeyFile.empty()) {
+        signCatalog();
+    }
     installRoutes();
 }
 
@@ -103,6 +107,24 @@ void GameServer::stop() {
     if (http_) {
         http_->server.stop();
     }
+}
+
+void GameServer::signCatalog() {
+    std::ifstream in(settings_.signKeyFile);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        throw std::runtime_error("cannot read the signing key " + settings_.signKeyFile.string());
+    }
+    const std::optional<platform::SecretKey> key = platform::ParseSecretKey(text);
+    if (!key) {
+        throw std::runtime_error("the signing key " + settings_.signKeyFile.string() +
+                                 " is not a secret key (128 hexadecimal digits)");
+    }
+    for (const OfferedUpdate& offer : catalog_->offers()) {
+        const platform::Signature signature = platform::SignFile(catalog_->filesDir() / offer.fileName, *key);
+        signatures_[offer.fileName] = std::string(signature.begin(), signature.end());
+    }
+    log_("update catalog: " + std::to_string(signatures_.size()) + " files signed");
 }
 
 void GameServer::installRoutes() {
@@ -207,6 +229,14 @@ void GameServer::installRoutes() {
 
     s.Get(R"(/updates/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
+        constexpr std::string_view kSignatureSuffix = ".sig";
+        if (name.size() > kSignatureSuffix.size() && name.ends_with(kSignatureSuffix)) {
+            auto signature = signatures_.find(name.substr(0, name.size() - kSignatureSuffix.size()));
+            if (signature != signatures_.end()) {
+                res.set_content(signature->second, "application/octet-stream");
+                return;
+            }
+        }
         std::filesystem::path path = catalog_->filesDir() / name;
         std::error_code ec;
         // Only a regular file that really lies in the folder: a symbolic link is never followed,

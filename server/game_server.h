@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct ServerSettings {
     int worldListSize = 100;        // entries of the world list
     std::string publicHost;         // host[:port] written into update locations; empty: bind address and port
     std::string defaultHall = "rus";  // the hall the game posts to
+    // A secret key file (hexadecimal text, see zorbrix-server --gen-key): each offered file is
+    // signed with it at start and its signature served as "<file>.sig"; empty: nothing signed.
+    std::filesystem::path signKeyFile;
 };
 
 class ScoreStore;
@@ -28,6 +32,7 @@ class UpdateCatalog;
 //   /cgi-bin/get_top.pl?hall        the world list as an HTML page
 //   /cgi-bin/get_updt.pl?lng&pr&vr  the update list lines for that product, version and language
 //   /updates/<file>                 the update files
+//   /updates/<file>.sig             the file's detached signature (when started with a key)
 class GameServer {
 public:
     explicit GameServer(ServerSettings settings, std::function<void(const std::string&)> log = {});
@@ -47,11 +52,14 @@ public:
 private:
     struct Http;
     void installRoutes();
+    void signCatalog();
 
     ServerSettings settings_;
     std::function<void(const std::string&)> log_;
     std::unique_ptr<ScoreStore> store_;
     std::unique_ptr<UpdateCatalog> catalog_;
+    // Offered file name -> its 64 signature bytes, made once at start.
+    std::map<std::string, std::string> signatures_;
     std::unique_ptr<Http> http_;
     int port_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "game/app/game_menus.h"
 #include "game/app/game_rules.h"
 #include "game/app/game_setup.h"
+#include "game/app/internet_in_game.h"
 #include "game/app/main_window.h"
 #include "platform/graphics/bmp.h"
 #include "platform/graphics/image.h"
@@ -42,6 +43,8 @@ GameFlow::~GameFlow() {
     window_.OnKernelCreated = nullptr;
     window_.OnWindowKey = nullptr;
     window_.OnKeyToControl = nullptr;
+    window_.OnGameTick = nullptr;
+    window_.OnDestroyed = nullptr;
     window_.EventTarget = nullptr;
 }
 
@@ -109,7 +112,10 @@ void GameFlow::Bind() {
             [this](TGPStructure&) { menus_->ReturnToMain(); });
     };
     ruleHooks.GameOver = [this] {
-        auto back = [this](TGPStructure&) { menus_->ReturnToMain(); };
+        TNotifyEvent back = [this](TGPStructure&) { menus_->ReturnToMain(); };
+        if (internet_) {
+            back = internet_->PostGameResult(back);
+        }
         menus_->ShowMessage(2, 10, {}, back, back);
     };
     ruleHooks.CloseWindow = [this] { window_.Close(); };
@@ -143,7 +149,7 @@ void GameFlow::Bind() {
         setup_->StartNewGame(difficulty, pack);
     };
     menuHooks.DestroyGames = [&kernel] { kernel.DestroyGames(); };
-    menuHooks.LibraryAvailable = [] { return false; };
+    menuHooks.LibraryAvailable = [this] { return internet_ && internet_->LibraryAvailable(); };
     menuHooks.WriteLog = [this](std::string_view text, std::string_view message) {
         window_.Log().WriteLog(text, message);
     };
@@ -157,6 +163,11 @@ void GameFlow::Bind() {
     menus_ = std::make_unique<GameMenus>(kernel, window_.Texts(), std::move(menuHooks));
     menus_->KeyTable = [this] { return input_.keyAssignment(); };
     menus_->Publish(handlers_);
+    internet_ = std::make_unique<InternetInGame>(window_, kernel, *menus_);
+    internet_->Publish(handlers_);
+    internet_->Start();
+    window_.OnGameTick = [this](TDlg_Zorbrix&) { internet_->Tick(); };
+    window_.OnDestroyed = [this](TDlg_Zorbrix&) { internet_->Destroy(); };
 
     rules_->BindKernel();
     setup_->BindKernel();

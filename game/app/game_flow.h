@@ -13,6 +13,7 @@ class TDlg_Zorbrix;
 class GameRules;
 class GameSetup;
 class GameMenus;
+class InternetInGame;
 struct InterfaceStream;
 
 // The game's own flow on the main window's kernel: when the kernel is created it binds the
@@ -34,6 +35,7 @@ public:
     GameRules* Rules() const { return rules_.get(); }
     GameSetup* Setup() const { return setup_.get(); }
     GameMenus* Menus() const { return menus_.get(); }
+    InternetInGame* Internet() const { return internet_.get(); }
     TGameValues& Values() { return values_; }
     platform::InputComponent& Input() { return input_; }
 
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<GameRules> rules_;
     std::unique_ptr<GameSetup> setup_;
     std::unique_ptr<GameMenus> menus_;
+    std::unique_ptr<InternetInGame> internet_;
     bool pausePermitted_ = false;
 };
 
