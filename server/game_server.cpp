@@ -6,11 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "platform/signature/file_signature.h"
 #include "server/request_checks.h"
 #include "server/score_store.h"
 #include "server/top_list_page.h"
 #include "server/update_catalog.h"
-#include "platform/signature/file_signature.h"
 
 namespace zorbrix::server {
 

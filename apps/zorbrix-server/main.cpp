@@ -3,8 +3,8 @@
 #include <pthread.h>
 #include <unistd.h>
 #include <csignal>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>

@@ -127,8 +127,9 @@ void InternetFeatures::TakeFailureSteps(const std::string& detail) {
     game_.reset();
     // There is no system registration tool here: the library is registered from the program's
     // own folder by its absolute path, never found through a search path, for the next start.
-    for (const fs::path& candidate : {environment_.ExecutableDir / kLibraryFileName,
-                                      environment_.ExecutableDir / ".." / "lib" / "zorbrix" / kLibraryFileName}) {
+    for (const fs::path& candidate :
+         {environment_.ExecutableDir / kLibraryFileName,
+          environment_.ExecutableDir / ".." / "lib" / "zorbrix" / kLibraryFileName}) {
         std::error_code ec;
         if (environment_.ExecutableDir.empty() || !fs::is_regular_file(candidate, ec)) {
             continue;
@@ -188,7 +189,8 @@ bool InternetFeatures::CreateInternetComponent() {
         }
         Replace(setup.Language, LibraryLanguage(environment_.LangCode));
         Replace(setup.Project, kProjectName);
-        Replace(setup.RegistryKey, "\\SOFTWARE\\" + environment_.CompanyName + "\\" + environment_.ProductName + "\\");
+        Replace(setup.RegistryKey,
+                "\\SOFTWARE\\" + environment_.CompanyName + "\\" + environment_.ProductName + "\\");
         Replace(setup.DownloadDir, DownloadDir().string());
         Replace(setup.Version, environment_.CurrentVersion);
         Replace(setup.Host, host);

@@ -6,6 +6,7 @@
 #include "engine/object/gp_mouse.h"
 #include "engine/rules/game_values.h"
 #include "engine/stream/data_fields.h"
+#include "engine/stream/resource.h"
 #include "game/app/game_menus.h"
 #include "game/app/main_window.h"
 #include "gui/gp_controls.h"
@@ -24,6 +25,8 @@ constexpr const char* kLoadUpdateTitle = "Load Update";
 constexpr std::int32_t kPercent = 100;
 // While a download blocks, the screen follows at about 25 frames a second.
 constexpr std::chrono::milliseconds kIdleFrame{40};
+constexpr std::int32_t kTopRank = 19;
+constexpr int kMedalCount = 10;
 
 TGPStructure* FindBelow(const TGPStructure* parent, std::string_view name) {
     if (parent == nullptr) {
@@ -72,10 +75,7 @@ std::string ProgressLine(const TGlg_UpDate& d) {
 }  // namespace
 
 InternetInGame::InternetInGame(TDlg_Zorbrix& window, TGPKernel& kernel, GameMenus& menus)
-    : window_(window),
-      kernel_(kernel),
-      menus_(menus),
-      features_(window.EditOptions(), [&window, &kernel] {
+    : window_(window), kernel_(kernel), menus_(menus), features_(window.EditOptions(), [&window, &kernel] {
           InternetEnvironment e;
           e.Registry = window.RegistryStore();
           e.Log = &window.Log();
@@ -114,6 +114,10 @@ void InternetInGame::Start() {
 }
 
 void InternetInGame::Tick() {
+    if (kernel_.Condition == ck_Play) {
+        posted_ = false;
+        tellPlace_ = nullptr;
+    }
     // The start-up check waits for the main menu, where its messages can be answered.
     if (startupCheckPending_ && kernel_.Condition == ck_MainInterface && kernel_.ActiveForm != nullptr &&
         kernel_.ActiveForm->Name == "MainPanel") {
@@ -137,8 +141,8 @@ UpdatePrompts InternetInGame::MakePrompts() {
             });
         };
         dialogShown_ = false;
-        menus_.ShowMessage(number, kMessagePicture, arguments, reply(mode == kModeOkCancel ? kResultCancel : kResultOk),
-                           reply(kResultOk));
+        menus_.ShowMessage(number, kMessagePicture, arguments,
+                           reply(mode == kModeOkCancel ? kResultCancel : kResultOk), reply(kResultOk));
     };
     p.CloseMessage = [this] {
         if (TGPStructure* form = kernel_.FindWidget(kMessageBoxForm); form != nullptr && form->Visible) {
@@ -190,9 +194,9 @@ void InternetInGame::ShowDialog(const TGlg_UpDate& dialog) {
 }
 
 void InternetInGame::IdleWhileDownloading() {
-    const auto now = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    const auto now = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now().time_since_epoch())
+                                                    .count());
     if (now - lastIdleDraw_ < static_cast<std::uint64_t>(kIdleFrame.count())) {
         return;
     }
@@ -219,19 +223,37 @@ TNotifyEvent InternetInGame::PostGameResult(TNotifyEvent back) {
     if (!features_.LibraryAvailable() || !o.InternetEnabled || !o.InsertTopList) {
         return back;
     }
-    const GameTexts& texts = window_.Texts();
+    // One result per game, however often its end is reported; the place is told each time.
+    if (posted_) {
+        return tellPlace_ ? tellPlace_ : back;
+    }
+    posted_ = true;
+    // The names sent are the archive's plain names, the same in every language.
+    TGPResource* archive = window_.Archive();
+    auto name = [archive](const std::string& item) {
+        return archive != nullptr ? archive->ReadString("Strings", item) : std::string();
+    };
     InternetFeatures::WorldResult result;
     result.Name = menus_.PlayerName();
     result.Difficulty =
-        texts.Text("Name_Difficulty_" + std::to_string(FieldInteger(GameFields().fd_Difficulty, 1)));
+        name("Name_Difficulty_" + std::to_string(FieldInteger(GameFields().fd_Difficulty, 1)));
     result.Score = std::to_string(FieldInteger(GameFields().fd_Count, 0));
-    constexpr std::int32_t kTopRank = 19;
     std::int32_t rank = FieldInteger(GameFields().fd_Rank, 1);
     if (rank < 1 || rank > kTopRank) {
         window_.Log().WriteLog("InsertToList", "Rank=" + std::to_string(rank));
         rank = kTopRank;
     }
-    result.Rank = texts.Text("Name_Rank_" + std::to_string(rank));
+    result.Rank = name("Name_Rank_" + std::to_string(rank));
+    if (TGPField* medals = GameFields().fd_Medals) {
+        std::array<std::uint8_t, 32> set{};
+        GetValueSet(medals, set);
+        for (int medal = 1; medal <= kMedalCount; ++medal) {
+            if (InValueSet(set, medal)) {
+                result.Medals +=
+                    (result.Medals.empty() ? "" : ",") + name("Name_Medals_" + std::to_string(medal));
+            }
+        }
+    }
     if (const TSubjectRecord* pack = menus_.ChosenPack()) {
         result.Subject = pack->Title;
     }
@@ -241,7 +263,7 @@ TNotifyEvent InternetInGame::PostGameResult(TNotifyEvent back) {
     if (lastPlace_ > 0) {
         arguments.push_back(std::to_string(lastPlace_));
     }
-    return [this, number, arguments, back](TGPStructure& sender) {
+    tellPlace_ = [this, number, arguments, back](TGPStructure& sender) {
         // The place is told over the game-over box; both of its buttons then go back.
         TNotifyEvent after = [this, back](TGPStructure& s) {
             menus_.OnClick_Concel(s);
@@ -252,6 +274,7 @@ TNotifyEvent InternetInGame::PostGameResult(TNotifyEvent back) {
         (void)sender;
         menus_.ShowMessage(number, kMessagePicture, arguments, after, after);
     };
+    return tellPlace_;
 }
 
 void InternetInGame::Destroy() {

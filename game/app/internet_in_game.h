@@ -53,6 +53,8 @@ private:
     std::unique_ptr<UpdateFlow> updates_;
     bool startupCheckPending_ = false;
     bool dialogShown_ = false;
+    bool posted_ = false;
+    TNotifyEvent tellPlace_;
     std::int32_t lastPlace_ = -1;
     std::uint64_t lastIdleDraw_ = 0;
 };

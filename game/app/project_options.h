@@ -11,7 +11,8 @@ namespace zorbrix {
 
 inline constexpr const char* kDefaultGameServer = "127.0.0.1:8080";
 // The public half of the maker's release key; its secret half never leaves the maker's server.
-inline constexpr const char* kDefaultUpdatePublicKey = "79885a5f9428c636ea31906a120b6fe6f92b0c72a4e72f86113ca8ca32ba5bcb";
+inline constexpr const char* kDefaultUpdatePublicKey =
+    "79885a5f9428c636ea31906a120b6fe6f92b0c72a4e72f86113ca8ca32ba5bcb";
 inline constexpr std::int32_t kMaxServerTimeOut = 120000;
 
 // The project options kept in the product's registry section.

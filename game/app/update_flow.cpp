@@ -39,7 +39,8 @@ bool InstallPack(const fs::path& source, const fs::path& folder, std::string& er
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::random_device rd;
-    const fs::path partial = folder / ("." + source.filename().string() + "." + std::to_string(rd()) + ".part");
+    const fs::path partial =
+        folder / ("." + source.filename().string() + "." + std::to_string(rd()) + ".part");
     if (!fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec)) {
         error = "cannot copy into " + folder.string() + ": " + ec.message();
         fs::remove(partial, ec);
@@ -97,7 +98,10 @@ UpdateFlow::UpdateFlow(InternetFeatures& internet, UpdatePrompts prompts, fs::pa
             netquill::FreeRecord(status);
         }
         ShowProgress();
-        if (prompts_.Idle) {
+        if (OnProgress) {
+            OnProgress(*dialog_);
+        }
+        if (dialog_ && prompts_.Idle) {
             prompts_.Idle();
         }
     };
@@ -145,8 +149,8 @@ void UpdateFlow::RunUpdateCheck() {
 void UpdateFlow::Tick() {
     if (stage_ == Stage::ConnectionTest) {
         netquill::WordBool answers = 0;
-        const bool called =
-            internet_.Call("CheckInternet", [&](IInternetGame& game) { return game.CheckInternet(&answers); });
+        const bool called = internet_.Call("CheckInternet",
+                                           [&](IInternetGame& game) { return game.CheckInternet(&answers); });
         prompts_.CloseMessage();
         if (!called || answers == 0) {
             Stop();
@@ -174,8 +178,9 @@ void UpdateFlow::Offer() {
     platform::UniqueBstr list;
     std::int32_t listed = 0;
     const netquill::TUpdateFilter filter{-1, 0, -1, -1, -1};
-    if (!internet_.Call("GetUpdateList",
-                        [&](IInternetGame& game) { return game.GetUpdateList(filter, list.out(), &listed); })) {
+    if (!internet_.Call("GetUpdateList", [&](IInternetGame& game) {
+            return game.GetUpdateList(filter, list.out(), &listed);
+        })) {
         Stop();
         return;
     }
@@ -229,8 +234,8 @@ void UpdateFlow::StartDownload() {
     dialog_->ProgressPosition = 0;
     const std::size_t before = refused_.size();
     const std::vector<std::string> accepted = CheckSignatures(doneFiles);
-    const bool complete = fileCount != 0 && fileCount == doneCount &&
-                          accepted.size() == static_cast<std::size_t>(doneCount);
+    const bool complete =
+        fileCount != 0 && fileCount == doneCount && accepted.size() == static_cast<std::size_t>(doneCount);
     if (complete) {
         dialog_->MessageText = dialog_->DoneText;
         dialog_->OkEnabled = true;
@@ -239,8 +244,8 @@ void UpdateFlow::StartDownload() {
     } else {
         dialog_->MessageText = dialog_->FailText;
         if (refused_.size() > before) {
-            const std::vector<std::string> theseRefused(refused_.begin() + static_cast<std::ptrdiff_t>(before),
-                                                        refused_.end());
+            const std::vector<std::string> theseRefused(
+                refused_.begin() + static_cast<std::ptrdiff_t>(before), refused_.end());
             std::string refusedText = prompts_.MessageText(kMessageDownloadRefused);
             const std::string list = JoinLines(theseRefused);
             const std::size_t slot = refusedText.find("%S");
@@ -258,7 +263,8 @@ void UpdateFlow::StartDownload() {
 std::vector<std::string> UpdateFlow::CheckSignatures(const std::vector<std::string>& files) {
     std::vector<std::string> accepted;
     const fs::path dir = internet_.DownloadDir();
-    const std::optional<platform::PublicKey> key = platform::ParsePublicKey(internet_.Options().UpdatePublicKey);
+    const std::optional<platform::PublicKey> key =
+        platform::ParsePublicKey(internet_.Options().UpdatePublicKey);
     for (const std::string& name : files) {
         std::string reason;
         if (!IsPlainFileName(name)) {
@@ -266,7 +272,8 @@ std::vector<std::string> UpdateFlow::CheckSignatures(const std::vector<std::stri
         } else if (!key) {
             reason = "the \"UpdatePublicKey\" setting is no public key";
         } else {
-            const platform::FileCheck check = platform::VerifyFile(dir / name, dir / (name + kSignatureSuffix), *key);
+            const platform::FileCheck check =
+                platform::VerifyFile(dir / name, dir / (name + kSignatureSuffix), *key);
             if (check.accepted) {
                 accepted.push_back(name);
                 continue;
@@ -317,7 +324,8 @@ std::vector<std::string> UpdateFlow::RunUpdateTask(const std::function<bool(cons
         return problems;
     }
     task_.Kind = 0;
-    const std::optional<platform::PublicKey> key = platform::ParsePublicKey(internet_.Options().UpdatePublicKey);
+    const std::optional<platform::PublicKey> key =
+        platform::ParsePublicKey(internet_.Options().UpdatePublicKey);
     for (const std::string& name : task_.Files) {
         std::string problem;
         const fs::path file = task_.Dir / name;

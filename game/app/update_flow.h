@@ -83,6 +83,9 @@ public:
     bool Running() const { return stage_ != Stage::Idle; }
     const TGlg_UpDate* Dialog() const { return dialog_ ? &*dialog_ : nullptr; }
 
+    // Told of every progress step of a download (the dialog's timer), after the dialog shows it.
+    std::function<void(const TGlg_UpDate&)> OnProgress;
+
     // The update dialog's buttons.
     void DialogOk();
     void DialogCancel();
