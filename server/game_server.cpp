@@ -111,8 +111,11 @@ void GameServer::stop() {
 
 void GameServer::signCatalog() {
     std::ifstream in(settings_.signKeyFile);
+    if (!in) {
+        throw std::runtime_error("cannot open the signing key " + settings_.signKeyFile.string());
+    }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    if (in.bad()) {
         throw std::runtime_error("cannot read the signing key " + settings_.signKeyFile.string());
     }
     const std::optional<platform::SecretKey> key = platform::ParseSecretKey(text);
