@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/startup/project_dir.h"
+#include "platform/system/class_registration.h"
 #include "platform/system/component_server.h"
 
 namespace zorbrix {
@@ -125,8 +126,9 @@ void InternetFeatures::TakeFailureSteps(const std::string& detail) {
     }
     options_.LibraryAvailable = false;
     game_.reset();
-    // There is no system registration tool here: the library is registered from the program's
-    // own folder by its absolute path, never found through a search path, for the next start.
+    // There is no system registration tool here: the library's class is entered into the game's
+    // own registry store with the library's absolute path in the program's folder, never found
+    // through a search path or the current folder; it takes effect at the next start.
     for (const fs::path& candidate :
          {environment_.ExecutableDir / kLibraryFileName,
           environment_.ExecutableDir / ".." / "lib" / "zorbrix" / kLibraryFileName}) {
@@ -134,9 +136,11 @@ void InternetFeatures::TakeFailureSteps(const std::string& detail) {
         if (environment_.ExecutableDir.empty() || !fs::is_regular_file(candidate, ec)) {
             continue;
         }
+        const fs::path library = fs::weakly_canonical(fs::absolute(candidate, ec), ec);
+        platform::ClassRegistration entry{netquill::CLSID_InternetGame, netquill::kInternetGameProgId,
+                                          netquill::kInternetGameDescription, library};
         std::string error;
-        const fs::path library = fs::weakly_canonical(candidate, ec);
-        if (platform::RegisterServer(library, &error) == S_OK) {
+        if (platform::RegisterComponentClass(*environment_.Registry, entry, &error)) {
             log.WriteLog("RegisterServer", library.string());
         } else {
             log.WriteLog("RegisterServer", error);
