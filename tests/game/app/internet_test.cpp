@@ -617,6 +617,37 @@ TEST_F(InternetGame, CancelDuringADownloadSchedulesNothing) {
     EXPECT_FALSE(fs::exists(GameResource() / "big.ig"));
 }
 
+// With both switches on the check runs by itself at the first start of a day, and not again
+// that day after the shutdown stored the date.
+TEST_F(InternetGame, TheAutomaticCheckRunsOnceADay) {
+    Register();
+    const fs::path data = ServerData();
+    WriteFile(data / "updates" / "catalog.txt", "");
+    RunningServer server(SignedServer(data));
+    UseServer(server.port(), false);
+    SetOption("AutoUpDate", 1);
+    SetOption("DateLastUpData", "not a date");
+    auto start = [&] {
+        bool checked = false;
+        std::uint64_t menuTicks = 0;
+        const Run r = ToMainMenu([&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
+            const std::string name = ShownName(*w.Kernel());
+            if (name == "MessageBox") {
+                checked = true;  // "No updates are available"
+                keys.Press(w.Journal(), vk::Return);
+                return false;
+            }
+            return name == "MainPanel" && ++menuTicks > 200 && !flow.Internet()->Updates().Running();
+        });
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        return checked;
+    };
+    EXPECT_TRUE(start());
+    EXPECT_FALSE(start());
+    SetOption("AutoUpDate", 0);
+    EXPECT_FALSE(start());
+}
+
 // A server that accepts and never answers costs the library's time-out once; the game goes on
 // and tells the player.
 TEST_F(InternetGame, AServerThatNeverAnswersCostsTheTimeOutAndTheGameGoesOn) {
