@@ -24,12 +24,21 @@ struct Setup {
     std::filesystem::path file, signature;
     Setup() {
         key = *ParsePublicKey(kPublicKey);
-        std::string dir = (std::filesystem::temp_directory_path() / "zorbrix-fuzz-sig-XXXXXX").string();
+        // Memory-backed when the system has it: two small files are written per input.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
+        std::string dir = (base / "zorbrix-fuzz-sig-XXXXXX").string();
         if (::mkdtemp(dir.data()) == nullptr) {
             std::abort();
         }
         file = std::filesystem::path(dir) / "pack.ig";
         signature = std::filesystem::path(dir) / "pack.ig.sig";
+    }
+    ~Setup() {
+        std::error_code ec;
+        std::filesystem::remove_all(file.parent_path(), ec);
     }
 };
 
