@@ -184,7 +184,34 @@ bool TUpdateSession::DownloadFile(const std::string& fileName) {
         fs::remove(partial, ec);
         return false;
     }
+    FetchSignature(url, dir, fileName);
     return true;
+}
+
+void TUpdateSession::FetchSignature(const std::string& fileUrl, const std::string& dir,
+                                    const std::string& fileName) {
+    namespace fs = std::filesystem;
+    // The detached signature lies beside the file on the server. The game decides what an
+    // unsigned file is worth; here a missing one only leaves no stale signature behind.
+    const std::int64_t received = FileReceived;
+    std::random_device rd;
+    fs::path partial = dir + "." + fileName + ".sig." + std::to_string(rd()) + ".part";
+    fs::path target = dir + fileName + kSignatureSuffix;
+    std::error_code ec;
+    fs::remove(target, ec);
+    PrepareRequest();
+    Http->SetFileMode(true, partial);
+    auto reply = Http->get(fileUrl + kSignatureSuffix);
+    Http->SetFileMode(false);
+    FileReceived = received;
+    if (!reply.completed || reply.status < 200 || reply.status > 299) {
+        fs::remove(partial, ec);
+        return;
+    }
+    fs::rename(partial, target, ec);
+    if (ec) {
+        fs::remove(partial, ec);
+    }
 }
 
 void TUpdateSession::InstallProgress(bool countPackets) {

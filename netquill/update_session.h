@@ -69,8 +69,12 @@ public:
     // A private, per-user download folder (created with mode 0700 when missing).
     static std::string DefaultDownloadDir();
 
+    // Downloaded files come with their detached signature "<file>.sig" when the server has one.
+    static constexpr const char* kSignatureSuffix = ".sig";
+
 private:
     void InstallProgress(bool countPackets);
+    void FetchSignature(const std::string& fileUrl, const std::string& dir, const std::string& fileName);
 };
 
 // True for a name that may become a file in the download folder: not empty, not "." or "..",

@@ -1,8 +1,11 @@
 #include "server/game_server.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
+#include "platform/signature/file_signature.h"
 #include "server/request_checks.h"
 #include "server/score_store.h"
 #include "server/top_list_page.h"
@@ -63,6 +66,9 @@ GameServer::GameServer(ServerSettings settings, std::function<void(const std::st
     for (const auto& p : problems) {
         log_("update catalog: " + p);
     }
+    if (!settings_.signKeyFile.empty()) {
+        SignCatalog();
+    }
     InstallRoutes();
 }
 
@@ -101,6 +107,27 @@ bool GameServer::StorageAnswers() const {
         log_(std::string("storage does not answer: ") + e.what());
         return false;
     }
+}
+
+void GameServer::SignCatalog() {
+    std::ifstream in(settings_.signKeyFile);
+    if (!in) {
+        throw std::runtime_error("cannot open the signing key " + settings_.signKeyFile.string());
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        throw std::runtime_error("cannot read the signing key " + settings_.signKeyFile.string());
+    }
+    const std::optional<platform::SecretKey> key = platform::ParseSecretKey(text);
+    if (!key) {
+        throw std::runtime_error("the signing key " + settings_.signKeyFile.string() +
+                                 " is not a secret key (128 hexadecimal digits)");
+    }
+    for (const OfferedUpdate& offer : catalog_->Offers()) {
+        const platform::Signature signature = platform::SignFile(catalog_->FilesDir() / offer.fileName, *key);
+        signatures_[offer.fileName] = std::string(signature.begin(), signature.end());
+    }
+    log_("update catalog: " + std::to_string(signatures_.size()) + " files signed");
 }
 
 void GameServer::InstallRoutes() {
@@ -209,6 +236,14 @@ void GameServer::InstallRoutes() {
 
     s.GetPrefix("/updates/", [this](const HttpRequest& req, HttpResponse& res) {
         const std::string& name = req.rest;
+        constexpr std::string_view kSignatureSuffix = ".sig";
+        if (name.size() > kSignatureSuffix.size() && name.ends_with(kSignatureSuffix)) {
+            auto signature = signatures_.find(name.substr(0, name.size() - kSignatureSuffix.size()));
+            if (signature != signatures_.end()) {
+                res.SetContent(signature->second, "application/octet-stream");
+                return;
+            }
+        }
         std::filesystem::path path = catalog_->FilesDir() / name;
         std::error_code ec;
         // Only a regular file that really lies in the folder: a symbolic link is never followed,

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct ServerSettings {
     // Time-outs, caps and connection limits of the HTTP side; its address and port are the ones
     // above.
     HttpFrontSettings http;
+    // A secret key file (hexadecimal text, see zorbrix-server --gen-key): each offered file is
+    // signed with it at start and its signature served as "<file>.sig"; empty: nothing signed.
+    std::filesystem::path signKeyFile;
 };
 
 class ScoreStore;
@@ -34,6 +38,7 @@ class UpdateCatalog;
 //   /cgi-bin/get_updt.pl?lng&pr&vr  the update list lines for that product, version and language
 //   /updates/<file>                 the update files
 //   /health                         200 while the storage answers, 503 when it does not
+//   /updates/<file>.sig             the file's detached signature (when started with a key)
 class GameServer {
 public:
     explicit GameServer(ServerSettings settings, std::function<void(const std::string&)> log = {});
@@ -56,12 +61,15 @@ public:
 private:
     void InstallRoutes();
     bool StorageAnswers() const;
+    void SignCatalog();
 
     ServerSettings settings_;
     std::function<void(const std::string&)> log_;
     std::unique_ptr<ScoreStore> store_;
     std::unique_ptr<UpdateCatalog> catalog_;
     std::unique_ptr<HttpFront> http_;
+    // Offered file name -> its 64 signature bytes, made once at start.
+    std::map<std::string, std::string> signatures_;
     int port_ = 0;
 };
 

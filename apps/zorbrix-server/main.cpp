@@ -1,15 +1,19 @@
 // zorbrix-server: the game server for the world top list and updates.
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/signature/file_signature.h"
 #include "server/game_server.h"
 
 namespace {
@@ -22,13 +26,18 @@ constexpr int kMaxWorkers = 256;
 
 void usage(std::ostream& out) {
     out << "usage: zorbrix-server --data DIR [--port N] [--bind ADDRESS] [--list-size N]\n"
-           "                      [--public-host HOST[:PORT]] [--hall NAME] [LIMITS]\n"
+           "                      [--public-host HOST[:PORT]] [--hall NAME] [--sign-key FILE] [LIMITS]\n"
+           "       zorbrix-server --gen-key PUBLIC_FILE SECRET_FILE\n"
            "  --data DIR          folder of the top list database and the update files (required)\n"
            "  --port N            port to listen on, 0 to 65535 (0 picks a free port and prints it)\n"
            "  --bind ADDRESS      address to listen on\n"
            "  --list-size N       entries of the world list page, 1 to 100000\n"
            "  --public-host HOST  host (and port) the update list names for downloads\n"
            "  --hall NAME         hall of fame a request without one goes to\n"
+           "  --sign-key FILE     secret key that signs every offered file; each is served with\n"
+           "                      its signature as NAME.sig\n"
+           "  --gen-key PUB SEC   writes a new key pair: the public key for the game's\n"
+           "                      \"UpdatePublicKey\" setting and the secret key (mode 0600)\n"
            "Limits (defaults in brackets):\n"
            "  --head-timeout S      seconds for a whole request head, from its first byte or the "
            "connection's start [10]\n"
@@ -67,6 +76,28 @@ bool parseInt(std::string_view text, int low, int high, int& out) {
     }
     out = v;
     return true;
+}
+
+// Writes a new key pair; the secret file is created private and never overwritten.
+int writeKeyPair(const std::string& publicFile, const std::string& secretFile) {
+    const zorbrix::platform::SigningKeyPair pair = zorbrix::platform::GenerateSigningKeyPair();
+    const int fd = ::open(secretFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::cerr << "zorbrix-server: cannot create " << secretFile << " (it must not exist yet)\n";
+        return 1;
+    }
+    const std::string secret = zorbrix::platform::KeyToHex(pair.secretKey) + "\n";
+    const bool written = ::write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size());
+    const bool closed = ::close(fd) == 0;
+    std::ofstream pub(publicFile, std::ios::trunc);
+    pub << zorbrix::platform::KeyToHex(pair.publicKey) << "\n";
+    pub.close();
+    if (!written || !closed || !pub) {
+        std::cerr << "zorbrix-server: cannot write the key pair\n";
+        return 1;
+    }
+    std::cout << "public key " << zorbrix::platform::KeyToHex(pair.publicKey) << "\n";
+    return 0;
 }
 
 }  // namespace
@@ -133,6 +164,12 @@ int main(int argc, char** argv) {
             count(0, kMaxBytes, settings.http.limits.body);
         } else if (arg == "--workers") {
             count(1, kMaxWorkers, settings.http.workers);
+        } else if (arg == "--sign-key") {
+            settings.signKeyFile = std::string(value());
+        } else if (arg == "--gen-key") {
+            const std::string publicFile(value());
+            const std::string secretFile(value());
+            return writeKeyPair(publicFile, secretFile);
         } else {
             fail("unknown argument '" + std::string(arg) + "'");
         }

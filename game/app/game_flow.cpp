@@ -12,6 +12,7 @@
 #include "game/app/game_menus.h"
 #include "game/app/game_rules.h"
 #include "game/app/game_setup.h"
+#include "game/app/internet_in_game.h"
 #include "game/app/main_window.h"
 #include "game/app/options_menu.h"
 #include "game/app/save_load_menu.h"
@@ -55,6 +56,8 @@ GameFlow::~GameFlow() {
     window_.OnJoystickInput = nullptr;
     window_.OnEngineBuilt = nullptr;
     window_.OnShutdown = nullptr;
+    window_.OnGameTick = nullptr;
+    window_.OnDestroyed = nullptr;
     window_.EventTarget = nullptr;
 }
 
@@ -226,7 +229,7 @@ void GameFlow::Bind() {
         setup_->StartNewGame(difficulty, pack);
     };
     menuHooks.DestroyGames = [&kernel] { kernel.DestroyGames(); };
-    menuHooks.LibraryAvailable = [] { return false; };
+    menuHooks.LibraryAvailable = [this] { return internet_ && internet_->LibraryAvailable(); };
     menuHooks.WriteLog = [this](std::string_view text, std::string_view message) {
         window_.Log().WriteLog(text, message);
     };
@@ -288,7 +291,15 @@ void GameFlow::Bind() {
         return {};
     };
     scoringHooks.PlayerName = [this] { return menus_->PlayerName(); };
-    scoringHooks.Library = [this] { return Library(); };
+    // One component for the game: the internet features' when they made one.
+    scoringHooks.Library = [this] {
+        netquill::IInternetGame* shared = internet_ ? internet_->InternetGame() : nullptr;
+        return shared != nullptr ? shared : Library();
+    };
+    // A finished game is posted to the world top list before the way back to the main panel.
+    scoringHooks.WrapGameOverReturn = [this](TNotifyEvent back) {
+        return internet_ ? internet_->PostGameResult(std::move(back)) : back;
+    };
     scoringHooks.LibraryFailed = [this] { libraryOff_ = true; };
     scoringHooks.WriteLog = [this](std::string_view tag, std::string_view text) {
         window_.Log().WriteLog(tag, text);
@@ -320,6 +331,12 @@ void GameFlow::Bind() {
                                                window_.Folders().ResourceDir + kSaveArchiveName,
                                                std::move(saveHooks));
     saveLoad_->Publish(handlers_);
+
+    internet_ = std::make_unique<InternetInGame>(window_, kernel, *menus_);
+    internet_->Publish(handlers_);
+    internet_->Start();
+    window_.OnGameTick = [this](TDlg_Zorbrix&) { internet_->Tick(); };
+    window_.OnDestroyed = [this](TDlg_Zorbrix&) { internet_->Destroy(); };
 
     rules_->BindKernel();
     setup_->BindKernel();

@@ -19,6 +19,7 @@ class GameMenus;
 class OptionsMenu;
 class SaveLoadMenu;
 class ScoringFlow;
+class InternetInGame;
 struct InterfaceStream;
 
 // The game's own flow on the main window's kernel: when the kernel is created it binds the
@@ -43,6 +44,7 @@ public:
     OptionsMenu* Options() const { return options_.get(); }
     SaveLoadMenu* SaveLoad() const { return saveLoad_.get(); }
     ScoringFlow* Scoring() const { return scoring_.get(); }
+    InternetInGame* Internet() const { return internet_.get(); }
     TGameValues& Values() { return values_; }
     platform::InputComponent& Input() { return input_; }
 
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<ScoringFlow> scoring_;
     platform::ComPtr<netquill::IInternetGame> library_;
     bool libraryOff_ = false;
+    std::unique_ptr<InternetInGame> internet_;
     bool pausePermitted_ = false;
 };
 

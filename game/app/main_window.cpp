@@ -420,6 +420,9 @@ void TDlg_Zorbrix::RunTick() {
     HandleTypedInput(events);
     kernel_->Tick();
     ++ticksRun_;
+    if (OnGameTick) {
+        OnGameTick(*this);
+    }
     if (AfterTick) {
         AfterTick(*this);
     }
@@ -658,6 +661,13 @@ void TDlg_Zorbrix::FormDestroy() {
         messageWindow_.reset();
         kernel_.reset();
         archive_.reset();
+    } catch (const std::exception& e) {
+        log_.LogException(e);
+    }
+    try {
+        if (OnDestroyed) {
+            OnDestroyed(*this);
+        }
     } catch (const std::exception& e) {
         log_.LogException(e);
     }

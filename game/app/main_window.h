@@ -121,6 +121,10 @@ public:
     const ProjectOptions& Options() const { return options_; }
     // The user's registry store once start-up has opened it (components are found there).
     const platform::Registry* UserRegistry() const { return registry_ ? &*registry_ : nullptr; }
+    ProjectOptions& EditOptions() { return options_; }
+    platform::Registry* RegistryStore() { return registry_ ? &*registry_ : nullptr; }
+    const std::string& CurrentVersion() const { return currentVersion_; }
+    const std::filesystem::path& ExecutableDir() const { return environment_.programDir; }
     platform::VideoBackend* Video() const { return video_.get(); }
     platform::InputJournal& Journal() { return journal_; }
     const GameArguments& Arguments() const { return arguments_; }
@@ -128,6 +132,10 @@ public:
 
     // Called after every tick of the run (tests, the end-to-end script's checks).
     std::function<void(TDlg_Zorbrix&)> AfterTick;
+    // Called after every tick of the game, before AfterTick (the internet features' steps).
+    std::function<void(TDlg_Zorbrix&)> OnGameTick;
+    // Called in the shutdown once the kernel and the archive are gone (downloaded updates).
+    std::function<void(TDlg_Zorbrix&)> OnDestroyed;
     // Called once the kernel exists and before it starts: the game's flow binds its handlers.
     std::function<void(TDlg_Zorbrix&)> OnKernelCreated;
     // The target the forms bind their events to (the game's flow).

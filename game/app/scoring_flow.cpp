@@ -252,8 +252,11 @@ void ScoringFlow::GameOver() {
     if (!hooks_.ShowMessage) {
         return;
     }
-    auto back = [this](TGPStructure&) { ReturnToMain(); };
+    TNotifyEvent back = [this](TGPStructure&) { ReturnToMain(); };
     try {
+        if (hooks_.WrapGameOverReturn) {
+            back = hooks_.WrapGameOverReturn(back);
+        }
         hooks_.ShowMessage(kMessageGameOver, kPictureGameOver, back, back);
     } catch (const std::exception& e) {
         Log("GameOver", e.what());

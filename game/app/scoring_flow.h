@@ -44,6 +44,9 @@ struct ScoringHooks {
     std::function<netquill::IInternetGame*()> Library;
     // A library call failed: the game treats the library as unavailable from now on.
     std::function<void()> LibraryFailed;
+    // Given the way back to the main panel after a game over, returns the one to take (one that
+    // first posts the result elsewhere, say); unset: that way itself.
+    std::function<TNotifyEvent(TNotifyEvent)> WrapGameOverReturn;
     std::function<void(std::string_view tag, std::string_view text)> WriteLog;
 };
 

@@ -50,13 +50,28 @@ TLocalTopListInsert::Result TLocalTopListInsert::InsertToList(netquill::IInterne
                                                               std::int32_t minCountForTopList,
                                                               const TTextLookup& texts) {
     Result out;
+    // A failed call is named in the log, so a player's report says which step broke.
+    auto failed = [&out, &library](const char* call, platform::HRESULT status) {
+        if (!platform::Failed(status)) {
+            return false;
+        }
+        std::string why;
+        platform::ComPtr<netquill::IErrorInfo> info;
+        if (library.QueryInterface(netquill::IID_IErrorInfo, info.Out()) == platform::S_OK && info) {
+            platform::UniqueBstr text;
+            info->GetDescription(text.Out());
+            why = ": " + text.Utf8();
+        }
+        out.Log.emplace_back("InsertToList", std::string(call) + " failed" + why);
+        return true;
+    };
     if (result.Score < minCountForTopList) {
         out.What = Outcome::BelowMinimum;
         return out;
     }
     const TPlayerRecord player(MakeTopListEntry(result, texts, out.Log));
     netquill::WordBool enters = 0;
-    if (platform::Failed(library.IsLocalTopListScore(result.Score, &enters))) {
+    if (failed("IsLocalTopListScore", library.IsLocalTopListScore(result.Score, &enters))) {
         out.What = Outcome::Failed;
         return out;
     }
@@ -64,13 +79,13 @@ TLocalTopListInsert::Result TLocalTopListInsert::InsertToList(netquill::IInterne
         out.What = Outcome::NotEntered;
         return out;
     }
-    if (platform::Failed(library.AddLocalPlayer(player.get()))) {
+    if (failed("AddLocalPlayer", library.AddLocalPlayer(player.get()))) {
         out.What = Outcome::Failed;
         return out;
     }
     out.What = Outcome::Added;
     if (!pageShown_) {
-        if (platform::Failed(library.ShowLocalTopList())) {
+        if (failed("ShowLocalTopList", library.ShowLocalTopList())) {
             out.What = Outcome::Failed;
             return out;
         }

@@ -250,7 +250,8 @@ protected:
     }
 
     GameHarness game;
-    fs::path html = game.Dir() / "html";
+    // The game points the library's page at the TopList folder of the game folder.
+    fs::path html = game.GameResource().parent_path() / "TopList";
     fs::path opened = game.Dir() / "opened.txt";
     platform::ComPtr<netquill::IInternetGame> library;
 };
