@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "server/catalog_watch.h"
 #include "server/request_checks.h"
-#include "server/score_store.h"
+#include "server/storage.h"
 #include "server/top_list_page.h"
-#include "server/update_catalog.h"
 
 namespace zorbrix::server {
 
@@ -52,6 +52,14 @@ void refuse(httplib::Response& res, const std::string& why) {
     res.set_content(resultLine(2, "refused", why), kText);
 }
 
+// A request the store could not serve: nothing was stored, and the player may try again.
+void storeFailed(httplib::Response& res, const StoreError& e, const std::function<void(const std::string&)>& log) {
+    log(std::string("storage: ") + e.what());
+    res.status = 503;
+    res.set_header("Retry-After", "1");
+    res.set_content(resultLine(2, "unavailable", "not stored, try again later"), kText);
+}
+
 }  // namespace
 
 GameServer::GameServer(ServerSettings settings, std::function<void(const std::string&)> log)
@@ -61,12 +69,8 @@ GameServer::GameServer(ServerSettings settings, std::function<void(const std::st
     }
     std::filesystem::create_directories(settings_.dataDir);
     std::filesystem::create_directories(settings_.dataDir / "updates" / "files");
-    store_ = std::make_unique<ScoreStore>(settings_.dataDir / "results.sqlite3");
-    std::vector<std::string> problems;
-    catalog_ = std::make_unique<UpdateCatalog>(settings_.dataDir / "updates", &problems);
-    for (const auto& p : problems) {
-        log_("update catalog: " + p);
-    }
+    store_ = OpenStorage({settings_.dataDir, settings_.databaseUrl, settings_.poolSize});
+    catalog_ = std::make_unique<CatalogWatch>(settings_.dataDir / "updates", log_);
     installRoutes();
 }
 
@@ -121,7 +125,11 @@ void GameServer::installRoutes() {
         if (!hall) {
             return;
         }
-        res.set_content(std::to_string(store_->lowestEntering(*hall, settings_.worldListSize)), kText);
+        try {
+            res.set_content(std::to_string(store_->LowestEntering(*hall, settings_.worldListSize)), kText);
+        } catch (const StoreError& e) {
+            storeFailed(res, e, log_);
+        }
     });
 
     s.Get("/cgi-bin/set_new.pl", [this](const httplib::Request& req, httplib::Response& res) {
@@ -168,12 +176,10 @@ void GameServer::installRoutes() {
         entry.subject = tm.value_or("");
         entry.hall = hallName;
         try {
-            std::int64_t place = store_->add(entry);
+            std::int64_t place = store_->Add(entry);
             res.set_content(resultLine(0, std::to_string(place), "result stored"), kText);
         } catch (const StoreError& e) {
-            log_(std::string("cannot store a result: ") + e.what());
-            res.status = 500;
-            res.set_content(resultLine(3, "failed", "not stored"), kText);
+            storeFailed(res, e, log_);
         }
     });
 
@@ -182,8 +188,12 @@ void GameServer::installRoutes() {
         if (!hall) {
             return;
         }
-        res.set_content(renderTopListPage(*hall, store_->top(*hall, settings_.worldListSize)),
-                        "text/html; charset=utf-8");
+        try {
+            res.set_content(renderTopListPage(*hall, store_->Top(*hall, settings_.worldListSize)),
+                            "text/html; charset=utf-8");
+        } catch (const StoreError& e) {
+            storeFailed(res, e, log_);
+        }
     });
 
     s.Get("/cgi-bin/get_updt.pl", [this](const httplib::Request& req, httplib::Response& res) {
@@ -199,7 +209,7 @@ void GameServer::installRoutes() {
             return;
         }
         std::string body;
-        for (const auto& line : catalog_->linesFor(pr, vr, lng, settings_.publicHost)) {
+        for (const auto& line : catalog_->Current()->linesFor(pr, vr, lng, settings_.publicHost)) {
             body += line + "\r\n";
         }
         res.set_content(body, kText);
@@ -207,12 +217,12 @@ void GameServer::installRoutes() {
 
     s.Get(R"(/updates/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
-        std::filesystem::path path = catalog_->filesDir() / name;
+        std::filesystem::path path = catalog_->FilesDir() / name;
         std::error_code ec;
         // Only a regular file that really lies in the folder: a symbolic link is never followed,
         // whatever it points at.
         const auto status = std::filesystem::symlink_status(path, ec);
-        const auto folder = std::filesystem::weakly_canonical(catalog_->filesDir(), ec);
+        const auto folder = std::filesystem::weakly_canonical(catalog_->FilesDir(), ec);
         const auto resolved = std::filesystem::weakly_canonical(path, ec);
         if (!isServableFileName(name) || ec || !std::filesystem::is_regular_file(status) ||
             resolved.parent_path() != folder) {

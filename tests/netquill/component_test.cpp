@@ -230,8 +230,8 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     ASSERT_EQ(game->GetLastWorldScore(&score), S_OK);
     EXPECT_EQ(score, 1200);
     {
-        server::ScoreStore store(data.path() / "results.sqlite3");
-        auto top = store.top("rus", 3);
+        server::SqliteScoreStore store(data.path() / "results.sqlite3");
+        auto top = store.Top("rus", 3);
         ASSERT_EQ(top.size(), 3u);
         EXPECT_EQ(top[0].email, "ann@example.org");  // the e-mail from the registry, never the name
         EXPECT_EQ(top[0].medals, "Gold, Silver");    // trimmed and squeezed
