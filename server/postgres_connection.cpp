@@ -20,7 +20,8 @@ constexpr const char* kSessionSettings =
     "SET default_transaction_isolation = 'read committed';"
     "SET synchronous_commit = on;"
     "SET statement_timeout = 3000;"
-    "SET client_encoding = 'UTF8'";
+    "SET client_encoding = 'UTF8';"
+    "SET client_min_messages = warning";
 
 // SQLSTATE classes after which the same request may succeed later: connection trouble, too many
 // connections or no memory, an administrator's shutdown or restart, a cancelled (timed-out)

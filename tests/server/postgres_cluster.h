@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zorbrix::server::testing {
+
+// A throwaway PostgreSQL cluster of the test program's own: a fresh data folder under the
+// temporary folder, reachable only through a unix socket in a private folder, run as an
+// unprivileged user when the tests run as root (PostgreSQL refuses to run as root). It is made
+// once per test program and removed at its end.
+class PostgresCluster {
+public:
+    static PostgresCluster& Shared();
+    ~PostgresCluster();
+    PostgresCluster(const PostgresCluster&) = delete;
+    PostgresCluster& operator=(const PostgresCluster&) = delete;
+
+    // A new empty database; its URL.
+    std::string NewDatabase();
+    // Fast shutdown (connections are cut) and a start again.
+    void Stop();
+    void Start();
+
+    // One statement on a database of the cluster, its rows as text, columns apart.
+    std::vector<std::vector<std::string>> Query(const std::string& url, const std::string& sql);
+
+private:
+    PostgresCluster();
+    std::vector<std::string> AsOwner(std::vector<std::string> argv) const;
+    std::string UrlOf(const std::string& database) const;
+
+    std::filesystem::path root_;
+    std::filesystem::path log_;
+    int databases_ = 0;
+};
+
+// The folder of the installed PostgreSQL server programs (initdb, pg_ctl).
+std::filesystem::path PostgresBinDir();
+
+}  // namespace zorbrix::server::testing
