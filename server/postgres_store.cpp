@@ -35,22 +35,24 @@ constexpr Migration kMigrations[] = {
      " difficulty text NOT NULL, rank text NOT NULL, medals text NOT NULL, subject text NOT NULL,"
      " posted_at timestamptz NOT NULL DEFAULT now());"
      "CREATE INDEX results_by_place ON results (hall, score DESC, id);"
-     // One writer per hall holds the hall's lock from before its insert to its commit, and
-     // under read committed each statement here sees every result committed before the lock was
-     // taken: the new row's id is then above every earlier one of its hall, and its place counts
-     // exactly the results stored before it. A post that is tried again finds its own row.
-     "CREATE FUNCTION zorbrix_post_result(p_key text, p_hall text, p_email text, p_score bigint,"
-     " p_difficulty text, p_rank text, p_medals text, p_subject text) RETURNS bigint"
-     " LANGUAGE plpgsql VOLATILE AS $$"
-     " DECLARE new_id bigint; new_score bigint;"
+     // A writer holds its hall's lock from before its insert to its commit, so ids of one hall
+     // follow the order of commits and every result with a lower id was committed before. The
+     // count then runs after the commit, outside the lock, in parallel with other writers: under
+     // read committed it sees every earlier result, and counting by id leaves out later ones. A
+     // post that is tried again finds its own row and gets the same place.
+     "CREATE PROCEDURE zorbrix_post_result(p_key text, p_hall text, p_email text, p_score bigint,"
+     " p_difficulty text, p_rank text, p_medals text, p_subject text, INOUT place bigint)"
+     " LANGUAGE plpgsql AS $$"
+     " DECLARE new_id bigint;"
      " BEGIN"
      "  PERFORM pg_advisory_xact_lock(1515870810, hashtext(p_hall));"
      "  INSERT INTO results (post_key, hall, email, score, difficulty, rank, medals, subject)"
      "   VALUES (p_key, p_hall, p_email, p_score, p_difficulty, p_rank, p_medals, p_subject)"
      "   ON CONFLICT (post_key) DO NOTHING;"
-     "  SELECT id, score INTO new_id, new_score FROM results WHERE post_key = p_key;"
-     "  RETURN 1 + (SELECT count(*) FROM results"
-     "   WHERE hall = p_hall AND score >= new_score AND id < new_id);"
+     "  COMMIT;"
+     "  SELECT id INTO new_id FROM results WHERE post_key = p_key;"
+     "  place := 1 + (SELECT count(*) FROM results"
+     "   WHERE hall = p_hall AND score >= p_score AND id < new_id);"
      " END $$"},
 };
 
@@ -60,7 +62,7 @@ struct Statement {
     int values;
 };
 constexpr Statement kPost = {"post_result",
-                             "SELECT zorbrix_post_result($1, $2, $3, $4::bigint, $5, $6, $7, $8)", 8};
+                             "CALL zorbrix_post_result($1, $2, $3, $4::bigint, $5, $6, $7, $8, NULL)", 8};
 constexpr Statement kTop = {"top",
                             "SELECT id, email, score, difficulty, rank, medals, subject, hall,"
                             " to_char(posted_at AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')"
