@@ -37,19 +37,25 @@ constexpr Migration kMigrations[] = {
      "CREATE INDEX results_by_place ON results (hall, score DESC, id);"
      // A writer holds its hall's lock from before its insert to its commit, so ids of one hall
      // follow the order of commits and every result with a lower id was committed before. The
-     // count then runs after the commit, outside the lock, in parallel with other writers: under
-     // read committed it sees every earlier result, and counting by id leaves out later ones. A
-     // post that is tried again finds its own row and gets the same place.
+     // insert's commit does not wait for the disk, so the lock is held only briefly; the
+     // transaction after it writes a message to the log and waits for the disk at its commit,
+     // which makes the insert (logged before it) durable before the place is answered. The count
+     // runs outside the lock, in parallel with other writers: under read committed it sees every
+     // earlier result, and counting by id leaves out later ones. A post that is tried again finds
+     // its own row and gets the same place.
      "CREATE PROCEDURE zorbrix_post_result(p_key text, p_hall text, p_email text, p_score bigint,"
      " p_difficulty text, p_rank text, p_medals text, p_subject text, INOUT place bigint)"
      " LANGUAGE plpgsql AS $$"
      " DECLARE new_id bigint;"
      " BEGIN"
      "  PERFORM pg_advisory_xact_lock(1515870810, hashtext(p_hall));"
+     "  PERFORM set_config('synchronous_commit', 'off', true);"
      "  INSERT INTO results (post_key, hall, email, score, difficulty, rank, medals, subject)"
      "   VALUES (p_key, p_hall, p_email, p_score, p_difficulty, p_rank, p_medals, p_subject)"
      "   ON CONFLICT (post_key) DO NOTHING;"
      "  COMMIT;"
+     "  PERFORM set_config('synchronous_commit', 'on', true);"
+     "  PERFORM pg_logical_emit_message(true, 'zorbrix', 'stored');"
      "  SELECT id INTO new_id FROM results WHERE post_key = p_key;"
      "  place := 1 + (SELECT count(*) FROM results"
      "   WHERE hall = p_hall AND score >= p_score AND id < new_id);"
