@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -106,7 +107,8 @@ protected:
                 std::vector<std::unique_ptr<httplib::Client>> links;
                 for (const auto& s : servers) {
                     links.push_back(std::make_unique<httplib::Client>("127.0.0.1", s->Port()));
-                    links.back()->set_keep_alive(true);
+                    // One connection per request, as the game's library makes them.
+                    links.back()->set_keep_alive(false);
                     links.back()->set_connection_timeout(kLibraryTimeOutSeconds, 0);
                     links.back()->set_read_timeout(kLibraryTimeOutSeconds, 0);
                 }
@@ -182,6 +184,18 @@ protected:
         EXPECT_EQ(misplaced, 0) << "places that do not match the stored order";
     }
 
+    std::string ServerLogs() const {
+        std::string all;
+        for (const auto& d : dirs) {
+            std::ifstream in(d->path() / "server.log");
+            std::string line;
+            for (int n = 0; n < 20 && std::getline(in, line); ++n) {
+                all += line + "\n";
+            }
+        }
+        return all;
+    }
+
     static int Count(const std::vector<Post>& posts, Outcome outcome, bool onlyAfterFault = false) {
         int n = 0;
         for (const auto& p : posts) {
@@ -199,7 +213,10 @@ protected:
 
 TEST_F(Fleet, TenThousandPostsFromManyPlayersThroughThreeProcesses) {
     auto posts = Burst(10000, 32);
-    EXPECT_EQ(Count(posts, Outcome::kStored), 10000);
+    EXPECT_EQ(Count(posts, Outcome::kStored), 10000)
+        << Count(posts, Outcome::kRefused) << " refused, " << Count(posts, Outcome::kNoReply)
+        << " without an answer; the servers said:\n"
+        << ServerLogs();
     ExpectStoredOnceInOrder(posts);
 }
 
