@@ -1,6 +1,7 @@
 #include "postgres_cluster.h"
 
 #include <libpq-fe.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -126,6 +127,32 @@ void PostgresCluster::Stop() {
                   root_, log_)) {
         throw std::runtime_error("the test database did not stop:\n" + ReadAll(log_));
     }
+}
+
+// The postmaster (first line of its pid file) and the processes it started.
+void PostgresCluster::SignalAll(int signal) const {
+    std::ifstream pidFile(root_ / "data" / "postmaster.pid");
+    pid_t postmaster = 0;
+    if (!(pidFile >> postmaster) || postmaster <= 0) {
+        throw std::runtime_error("the test database is not running");
+    }
+    std::ifstream children("/proc/" + std::to_string(postmaster) + "/task/" + std::to_string(postmaster) +
+                           "/children");
+    std::vector<pid_t> pids{postmaster};
+    for (pid_t child = 0; children >> child;) {
+        pids.push_back(child);
+    }
+    for (pid_t pid : pids) {
+        ::kill(pid, signal);
+    }
+}
+
+void PostgresCluster::Freeze() {
+    SignalAll(SIGSTOP);
+}
+
+void PostgresCluster::Thaw() {
+    SignalAll(SIGCONT);
 }
 
 std::string PostgresCluster::UrlOf(const std::string& database) const {

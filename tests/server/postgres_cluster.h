@@ -22,6 +22,10 @@ public:
     // Fast shutdown (connections are cut) and a start again.
     void Stop();
     void Start();
+    // Stops every process of the cluster where it stands (SIGSTOP), as a hung database would;
+    // Thaw lets them go on.
+    void Freeze();
+    void Thaw();
 
     // One statement on a database of the cluster, its rows as text, columns apart.
     std::vector<std::vector<std::string>> Query(const std::string& url, const std::string& sql);
@@ -30,6 +34,7 @@ private:
     PostgresCluster();
     std::vector<std::string> AsOwner(std::vector<std::string> argv) const;
     std::string UrlOf(const std::string& database) const;
+    void SignalAll(int signal) const;
 
     std::filesystem::path root_;
     std::filesystem::path log_;

@@ -262,6 +262,35 @@ TEST(Storage, AnUnreachableDatabaseIsAnsweredAtOnceAndTheServerCarriesOn) {
     EXPECT_EQ(get(server, "/cgi-bin/get_top.pl", &status).find("200"), std::string::npos);
 }
 
+// A database that hangs without closing anything: the answer still comes before the game's
+// library gives up (five seconds), and the server serves again once the database goes on.
+TEST(Storage, AHungDatabaseIsAnsweredWithinTheLibrarysTimeOut) {
+    TempDir dir;
+    ServerSettings s = settingsFor(dir, 10);
+    s.databaseUrl = PostgresCluster::Shared().NewDatabase();
+    RunningServer server(s);
+    EXPECT_EQ(post(server, "100"), "result code 0 1 result stored\r\n");
+    PostgresCluster::Shared().Freeze();
+    std::vector<std::thread> players;
+    std::vector<std::string> answers(4);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        players.emplace_back([&, i] { answers[i] = post(server, "200"); });  // the client waits 5 s at most
+    }
+    for (auto& p : players) {
+        p.join();
+    }
+    PostgresCluster::Shared().Thaw();
+    for (const auto& a : answers) {
+        EXPECT_EQ(a, "result code 2 unavailable not stored, try again later\r\n");
+    }
+    std::string answer;
+    for (int i = 0; i < 50 && answer.find("result code 0") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answer = post(server, "300");
+    }
+    EXPECT_EQ(answer, "result code 0 1 result stored\r\n");
+}
+
 class UpdateOffer : public ::testing::Test {
 protected:
     void SetUp() override {
