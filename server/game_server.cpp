@@ -52,8 +52,10 @@ void refuse(httplib::Response& res, const std::string& why) {
     res.set_content(resultLine(2, "refused", why), kText);
 }
 
-// A request the store could not serve: nothing was stored, and the player may try again.
-void storeFailed(httplib::Response& res, const StoreError& e, const std::function<void(const std::string&)>& log) {
+// A request the store could not serve; the player may try again later. A result answered so is
+// not confirmed (it is stored only if its commit went through just before the connection was lost).
+void storeFailed(httplib::Response& res, const StoreError& e,
+                 const std::function<void(const std::string&)>& log) {
     log(std::string("storage: ") + e.what());
     res.status = 503;
     res.set_header("Retry-After", "1");

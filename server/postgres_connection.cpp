@@ -177,7 +177,8 @@ PgResult PgConnection::Finish(Clock::time_point deadline) {
     throw StoreError(message);
 }
 
-PgResult PgConnection::Exec(const char* sql, std::span<const std::string> values, Clock::time_point deadline) {
+PgResult PgConnection::Exec(const char* sql, std::span<const std::string> values,
+                            Clock::time_point deadline) {
     if (values.empty()) {
         if (!PQsendQuery(conn_, sql)) {
             Lost("cannot send to the database");

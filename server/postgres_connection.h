@@ -42,8 +42,7 @@ public:
     // database could not be reached or answered too late, StoreError for an SQL error.
     PgResult Exec(const char* sql, std::span<const std::string> values, Clock::time_point deadline);
     void Prepare(const char* name, const char* sql, int valueCount, Clock::time_point deadline);
-    PgResult ExecPrepared(const char* name, std::span<const std::string> values,
-                          Clock::time_point deadline);
+    PgResult ExecPrepared(const char* name, std::span<const std::string> values, Clock::time_point deadline);
 
     bool Broken() const { return broken_; }
     bool prepared = false;  // the store's statements are prepared on this connection

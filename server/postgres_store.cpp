@@ -3,8 +3,8 @@
 #include <sys/random.h>
 
 #include <array>
-#include <thread>
 #include <string_view>
+#include <thread>
 
 namespace zorbrix::server {
 namespace {
@@ -125,7 +125,8 @@ void PostgresScoreStore::Migrate() {
             try {
                 conn->Exec("BEGIN", {}, deadline);
                 conn->Exec(kMigrationLock, {}, deadline);
-                conn->Exec("CREATE TABLE IF NOT EXISTS zorbrix_schema (version integer NOT NULL)", {}, deadline);
+                conn->Exec("CREATE TABLE IF NOT EXISTS zorbrix_schema (version integer NOT NULL)", {},
+                           deadline);
                 auto rows = conn->Exec("SELECT version FROM zorbrix_schema", {}, deadline);
                 int version = rows.Rows() > 0 ? static_cast<int>(rows.Int(0, 0)) : 0;
                 if (rows.Rows() == 0) {
@@ -178,8 +179,8 @@ auto PostgresScoreStore::Run(Work&& work) {
 }
 
 std::int64_t PostgresScoreStore::Add(const ScoreEntry& entry) {
-    const std::string values[] = {NewPostKey(),     entry.hall,         entry.email,  std::to_string(entry.score),
-                                  entry.difficulty, entry.rank,         entry.medals, entry.subject};
+    const std::string values[] = {NewPostKey(),     entry.hall, entry.email,  std::to_string(entry.score),
+                                  entry.difficulty, entry.rank, entry.medals, entry.subject};
     return Run([&](PgConnection& conn, Clock::time_point deadline) {
         auto rows = conn.ExecPrepared(kPost.name, values, deadline);
         if (rows.Rows() != 1) {

@@ -142,8 +142,7 @@ std::int64_t SqliteScoreStore::Add(const ScoreEntry& entry) {
         }
         std::int64_t id = sqlite3_last_insert_rowid(db_);
 
-        Statement place =
-            prepare("SELECT COUNT(*) FROM results WHERE hall = ?1 AND score >= ?2 AND id < ?3");
+        Statement place = prepare("SELECT COUNT(*) FROM results WHERE hall = ?1 AND score >= ?2 AND id < ?3");
         BindText(place.get(), 1, entry.hall);
         sqlite3_bind_int64(place.get(), 2, entry.score);
         sqlite3_bind_int64(place.get(), 3, id);
@@ -198,9 +197,9 @@ std::int64_t SqliteScoreStore::LowestEntering(const std::string& hall, int listS
     }
     std::lock_guard lock(mutex_);
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT score FROM results WHERE hall = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2",
-                           -1, &raw, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db_, "SELECT score FROM results WHERE hall = ?1 ORDER BY score DESC, id LIMIT 1 OFFSET ?2", -1,
+            &raw, nullptr) != SQLITE_OK) {
         Fail("cannot prepare a statement");
     }
     Statement select(raw);

@@ -22,7 +22,8 @@ struct ScoreEntry {
     std::string postedAt;  // UTC, "YYYY-MM-DD HH:MM:SS"
 };
 
-// The store failed; nothing was stored by the call that threw.
+// The store failed. A result whose Add threw is not confirmed: it is stored only when the
+// database committed it just before the connection to it was lost for good.
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

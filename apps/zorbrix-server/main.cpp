@@ -95,8 +95,10 @@ int main(int argc, char** argv) {
             }
             // Any user can read a command line; the environment and the password file are private.
             if (zorbrix::server::UrlHasPassword(settings.databaseUrl)) {
-                fail("--database must not carry a password; put it into ~/.pgpass (or PGPASSFILE), or pass the "
-                     "URL in ZORBRIX_DATABASE");
+                fail(
+                    "--database must not carry a password; put it into ~/.pgpass (or PGPASSFILE), or pass "
+                    "the "
+                    "URL in ZORBRIX_DATABASE");
             }
         } else if (arg == "--pool") {
             number(zorbrix::server::kMinPoolSize, zorbrix::server::kMaxPoolSize, settings.poolSize);

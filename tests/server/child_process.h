@@ -32,10 +32,12 @@ public:
             }
             posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
         } else if (!outputFile.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                             0644);
         }
         if (!outputFile.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 2, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            posix_spawn_file_actions_addopen(&actions, 2, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                             0644);
         }
         std::vector<char*> args;
         for (const auto& a : argv) {

@@ -169,7 +169,8 @@ std::string PostgresCluster::NewDatabase() {
 std::vector<std::vector<std::string>> PostgresCluster::Query(const std::string& url, const std::string& sql) {
     std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(url.c_str()), &PQfinish);
     if (PQstatus(conn.get()) != CONNECTION_OK) {
-        throw std::runtime_error(std::string("cannot reach the test database: ") + PQerrorMessage(conn.get()));
+        throw std::runtime_error(std::string("cannot reach the test database: ") +
+                                 PQerrorMessage(conn.get()));
     }
     std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn.get(), sql.c_str()), &PQclear);
     auto status = PQresultStatus(result.get());

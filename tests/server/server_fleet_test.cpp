@@ -36,9 +36,12 @@ constexpr int kLibraryTimeOutSeconds = 5;
 class ServerProcess {
 public:
     ServerProcess(const std::filesystem::path& dataDir, const std::string& url)
-        : child_({std::filesystem::absolute(std::filesystem::path(std::getenv("ZORBRIX_BIN_DIR")) / "zorbrix-server").string(), "--data",
-                  dataDir.string(), "--port", "0", "--database", url, "--pool", std::to_string(kPool)},
-                 dataDir, dataDir / "server.log", true) {
+        : child_(
+              {std::filesystem::absolute(std::filesystem::path(std::getenv("ZORBRIX_BIN_DIR")) /
+                                         "zorbrix-server")
+                   .string(),
+               "--data", dataDir.string(), "--port", "0", "--database", url, "--pool", std::to_string(kPool)},
+              dataDir, dataDir / "server.log", true) {
         const std::string line = child_.ReadLine();
         const auto colon = line.rfind(':');
         port_ = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
@@ -84,7 +87,8 @@ protected:
 
     // Sends `count` posts from `clients` threads, each post to the next live server in turn.
     // `fault` runs on its own thread once `faultAfter` results were stored.
-    std::vector<Post> Burst(int count, int clients, int faultAfter = -1, const std::function<void()>& fault = {}) {
+    std::vector<Post> Burst(int count, int clients, int faultAfter = -1,
+                            const std::function<void()>& fault = {}) {
         std::vector<Post> posts(static_cast<std::size_t>(count));
         std::mt19937 random(20251218);
         for (auto& p : posts) {

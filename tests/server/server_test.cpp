@@ -67,7 +67,8 @@ protected:
     // Sets the schema version the stored data claims.
     void claimSchemaVersion(int version) {
         if (GetParam() == Backend::kPostgres) {
-            PostgresCluster::Shared().Query(url, "UPDATE zorbrix_schema SET version = " + std::to_string(version));
+            PostgresCluster::Shared().Query(url,
+                                            "UPDATE zorbrix_schema SET version = " + std::to_string(version));
             return;
         }
         sqlite3* db = nullptr;
@@ -322,7 +323,8 @@ TEST_F(UpdateOffer, ReadsTheCatalogueAgainWhenItChanges) {
     RunningServer server(settingsFor(dir));
     std::string host = "127.0.0.1:" + std::to_string(server.port());
     const std::string query = "/cgi-bin/get_updt.pl?lng=eng&pr=Zorbrix_2&vr=1.00";
-    ASSERT_EQ(get(server, query), "ice.ig||Ice  Levels||IcePack||1.0||free||0.00||" + host + "/updates/||3000||\r\n");
+    ASSERT_EQ(get(server, query),
+              "ice.ig||Ice  Levels||IcePack||1.0||free||0.00||" + host + "/updates/||3000||\r\n");
     {
         std::ofstream(dir.path() / "updates" / "files" / "snow.ig.new", std::ios::binary) << "snow!";
         std::filesystem::rename(dir.path() / "updates" / "files" / "snow.ig.new",
@@ -330,7 +332,8 @@ TEST_F(UpdateOffer, ReadsTheCatalogueAgainWhenItChanges) {
         std::ofstream(dir.path() / "updates" / "catalog.txt")
             << "Zorbrix 2||*||eng||snow.ig||Snow Levels||SnowPack||2.0||free||0.00||\n";
     }
-    const std::string expected = "snow.ig||Snow Levels||SnowPack||2.0||free||0.00||" + host + "/updates/||5||\r\n";
+    const std::string expected =
+        "snow.ig||Snow Levels||SnowPack||2.0||free||0.00||" + host + "/updates/||5||\r\n";
     std::string answer;
     for (int i = 0; i < 40 && answer != expected; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
