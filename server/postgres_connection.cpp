@@ -142,12 +142,11 @@ PgResult PgConnection::Finish(Clock::time_point deadline) {
     }
     // Every reply of the statement is read, so the connection is ready for the next one; the last
     // reply is the one that counts.
-    pg_result* last = nullptr;
+    std::unique_ptr<pg_result, decltype(&PQclear)> last(nullptr, &PQclear);
     for (;;) {
         while (PQisBusy(conn_)) {
             Wait(false, deadline);
             if (!PQconsumeInput(conn_)) {
-                PQclear(last);
                 Lost("the database connection was lost");
             }
         }
@@ -155,23 +154,23 @@ PgResult PgConnection::Finish(Clock::time_point deadline) {
         if (!next) {
             break;
         }
-        PQclear(last);
-        last = next;
+        last.reset(next);
     }
-    PgResult result(last);
     if (!last) {
         Lost("the database sent no reply");
     }
-    ExecStatusType status = PQresultStatus(last);
+    PgResult result(last.release());
+    pg_result* reply = result.Raw();
+    ExecStatusType status = PQresultStatus(reply);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
         return result;
     }
-    std::string message = Trimmed(PQresultErrorMessage(last));
+    std::string message = Trimmed(PQresultErrorMessage(reply));
     if (PQstatus(conn_) == CONNECTION_BAD) {
         broken_ = true;
         throw StoreUnavailable("the database connection was lost: " + message);
     }
-    if (IsTransient(PQresultErrorField(last, PG_DIAG_SQLSTATE))) {
+    if (IsTransient(PQresultErrorField(reply, PG_DIAG_SQLSTATE))) {
         throw StoreUnavailable(message);
     }
     throw StoreError(message);

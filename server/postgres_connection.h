@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@ public:
     int Rows() const;
     std::string Text(int row, int column) const;
     std::int64_t Int(int row, int column) const;
+    pg_result* Raw() const { return result_.get(); }
 
 private:
     struct Clear {
