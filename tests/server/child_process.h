@@ -20,11 +20,15 @@ namespace zorbrix::server::testing {
 class ChildProcess {
 public:
     ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
-                 const std::filesystem::path& outputFile = {}, bool pipeOutput = false) {
+                 const std::filesystem::path& outputFile = {}, bool pipeOutput = false, int input = -1) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (input >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, input, 0);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        }
         int pipeFds[2] = {-1, -1};
         if (pipeOutput) {
             if (::pipe2(pipeFds, O_CLOEXEC) != 0) {

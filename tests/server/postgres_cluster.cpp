@@ -1,5 +1,6 @@
 #include "postgres_cluster.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <signal.h>
 #include <unistd.h>
@@ -98,18 +99,32 @@ PostgresCluster::PostgresCluster() {
         << "listen_addresses = ''\nunix_socket_directories = '" << (root_ / "socket").string() << "'\n"
         << "port = " << kPort << "\nfsync = off\nfull_page_writes = off\nmax_connections = 200\n"
         << "shared_buffers = 32MB\n";
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make the watchdog's pipe");
+    }
+    // A cluster the program froze would ignore the stop until it goes on.
+    std::vector<std::string> watchdog = {
+        "/bin/sh", "-c",
+        "read _; pm=$(head -n 1 \"$0/data/postmaster.pid\" 2>/dev/null) &&"
+        " kill -CONT \"$pm\" $(cat /proc/\"$pm\"/task/\"$pm\"/children) 2>/dev/null;"
+        " \"$@\" >/dev/null 2>&1; rm -rf -- \"$0\"",
+        root_.string()};
+    for (auto& a : AsOwner(
+             {(bin / "pg_ctl").string(), "-D", (root_ / "data").string(), "-m", "immediate", "-w", "stop"})) {
+        watchdog.push_back(a);
+    }
+    watchdog_ = std::make_unique<ChildProcess>(watchdog, "/", std::filesystem::path(), false, ends[0]);
+    ::close(ends[0]);
+    watchdogPipe_ = ends[1];
     Start();
 }
 
 PostgresCluster::~PostgresCluster() {
-    try {
-        RunToEnd(AsOwner({(PostgresBinDir() / "pg_ctl").string(), "-D", (root_ / "data").string(), "-m",
-                          "immediate", "-w", "stop"}),
-                 root_, log_);
-    } catch (...) {
+    if (watchdogPipe_ >= 0) {
+        ::close(watchdogPipe_);
+        watchdog_->Wait();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
 }
 
 void PostgresCluster::Start() {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zorbrix::server::testing {
+
+class ChildProcess;
 
 // A throwaway PostgreSQL cluster of the test program's own: a fresh data folder under the
 // temporary folder, reachable only through a unix socket in a private folder, run as an
@@ -37,6 +40,10 @@ private:
     void SignalAll(int signal) const;
 
     std::filesystem::path root_;
+    // Stops the cluster and removes its folder once this program ends, even when it crashed:
+    // it waits for the end of a pipe that only this program holds open.
+    std::unique_ptr<ChildProcess> watchdog_;
+    int watchdogPipe_ = -1;
     std::filesystem::path log_;
     int databases_ = 0;
 };
