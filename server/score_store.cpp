@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace zorbrix::server {
 namespace {
@@ -10,6 +12,7 @@ namespace {
 // How long a writer waits for another process's write transaction on the same file. Well below
 // the game library's five-second time-out, so a busy file is answered, not waited out.
 constexpr int kBusyWaitMs = 2000;
+constexpr auto kOpenRetryPause = std::chrono::milliseconds(10);
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -45,9 +48,22 @@ SqliteScoreStore::SqliteScoreStore(const std::filesystem::path& databaseFile) {
     }
     sqlite3_busy_timeout(db_, kBusyWaitMs);
     try {
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=FULL");
-        Migrate();
+        // Another process switching the same new file to WAL or migrating it makes these fail at
+        // once with "database is locked", without waiting for the busy time-out: try again.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+        for (;;) {
+            try {
+                Exec("PRAGMA journal_mode=WAL");
+                Exec("PRAGMA synchronous=FULL");
+                Migrate();
+                break;
+            } catch (const StoreUnavailable&) {
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    throw;
+                }
+                std::this_thread::sleep_for(kOpenRetryPause);
+            }
+        }
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;

@@ -227,6 +227,26 @@ TEST_P(StoredTopList, ServersStartedAtOnceShareOneSchema) {
     EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), kServers);
 }
 
+// A file written before the schema had a version is taken as version 1, results and all.
+TEST(Storage, AnSqliteFileWithoutASchemaVersionKeepsItsResults) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "results.sqlite3").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE results (id INTEGER PRIMARY KEY AUTOINCREMENT, hall TEXT NOT NULL,"
+                           " email TEXT NOT NULL, score INTEGER NOT NULL, difficulty TEXT NOT NULL,"
+                           " rank TEXT NOT NULL, medals TEXT NOT NULL, subject TEXT NOT NULL,"
+                           " posted_at TEXT NOT NULL DEFAULT (datetime('now')));"
+                           "INSERT INTO results (hall, email, score, difficulty, rank, medals, subject)"
+                           " VALUES ('rus', '', 4200, '2', 'Captain', '', 'Starter')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    RunningServer server(settingsFor(dir, 1));
+    EXPECT_EQ(get(server, "/cgi-bin/get_last.pl"), "4200");
+    EXPECT_EQ(post(server, "4200"), "result code 0 2 result stored\r\n");
+}
+
 TEST(Storage, RefusesADatabaseOfAnotherKindAndABadPoolSize) {
     TempDir dir;
     EXPECT_THROW(OpenStorage({dir.path(), "mysql://localhost/results", 8}), std::invalid_argument);
