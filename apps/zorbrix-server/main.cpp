@@ -60,6 +60,7 @@ bool parseInt(std::string_view text, int low, int high, int& out) {
 
 int main(int argc, char** argv) {
     zorbrix::server::ServerSettings settings;
+    bool poolGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> std::string_view {
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--pool") {
             number(zorbrix::server::kMinPoolSize, zorbrix::server::kMaxPoolSize, settings.poolSize);
+            poolGiven = true;
         } else if (arg == "--hall") {
             settings.defaultHall = std::string(value());
         } else {
@@ -118,6 +120,9 @@ int main(int argc, char** argv) {
                 fail("ZORBRIX_DATABASE must be a postgresql:// or postgres:// URL");
             }
         }
+    }
+    if (poolGiven && settings.databaseUrl.empty()) {
+        fail("--pool sizes the PostgreSQL connections; it needs --database or ZORBRIX_DATABASE");
     }
 
     // Signals are taken by one waiting thread, which stops the listener outside any handler.
