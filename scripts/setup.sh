@@ -11,7 +11,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 xvfb x11-utils libx11-dev imagemagick xdotool clang-format
 clang libclang-rt-14-dev
 libfluidsynth-dev timgm6mb-soundfont
-libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev
+libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev libpq-dev postgresql
 chromium wrk curl
 "
 

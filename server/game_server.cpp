@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "platform/signature/file_signature.h"
+#include "server/catalog_watch.h"
 #include "server/request_checks.h"
-#include "server/score_store.h"
+#include "server/storage.h"
 #include "server/top_list_page.h"
-#include "server/update_catalog.h"
 
 namespace zorbrix::server {
 
@@ -47,6 +47,15 @@ void refuse(HttpResponse& res, const std::string& why) {
     res.SetContent(resultLine(2, "refused", why), kText);
 }
 
+// A request the store could not serve; the player may try again later. A result answered so is
+// not confirmed (it is stored only if its commit went through just before the connection was lost).
+void storeFailed(HttpResponse& res, const StoreError& e, const std::function<void(const std::string&)>& log) {
+    log(std::string("storage: ") + e.what());
+    res.status = 503;
+    res.SetHeader("Retry-After", "1");
+    res.SetContent(resultLine(2, "unavailable", "not stored, try again later"), kText);
+}
+
 }  // namespace
 
 GameServer::GameServer(ServerSettings settings, std::function<void(const std::string&)> log)
@@ -60,12 +69,8 @@ GameServer::GameServer(ServerSettings settings, std::function<void(const std::st
     http_ = std::make_unique<HttpFront>(http, log_);
     std::filesystem::create_directories(settings_.dataDir);
     std::filesystem::create_directories(settings_.dataDir / "updates" / "files");
-    store_ = std::make_unique<ScoreStore>(settings_.dataDir / "results.sqlite3");
-    std::vector<std::string> problems;
-    catalog_ = std::make_unique<UpdateCatalog>(settings_.dataDir / "updates", &problems);
-    for (const auto& p : problems) {
-        log_("update catalog: " + p);
-    }
+    store_ = OpenStorage({settings_.dataDir, settings_.databaseUrl, settings_.poolSize});
+    catalog_ = std::make_unique<CatalogWatch>(settings_.dataDir / "updates", log_);
     if (!settings_.signKeyFile.empty()) {
         SignCatalog();
     }
@@ -123,7 +128,8 @@ void GameServer::SignCatalog() {
         throw std::runtime_error("the signing key " + settings_.signKeyFile.string() +
                                  " is not a secret key (128 hexadecimal digits)");
     }
-    for (const OfferedUpdate& offer : catalog_->Offers()) {
+    // The files offered at start are signed; a catalogue changed later offers them unsigned.
+    for (const OfferedUpdate& offer : catalog_->Current()->Offers()) {
         const platform::Signature signature = platform::SignFile(catalog_->FilesDir() / offer.fileName, *key);
         signatures_[offer.fileName] = std::string(signature.begin(), signature.end());
     }
@@ -150,7 +156,11 @@ void GameServer::InstallRoutes() {
         if (!hall) {
             return;
         }
-        res.SetContent(std::to_string(store_->LowestEntering(*hall, settings_.worldListSize)), kText);
+        try {
+            res.SetContent(std::to_string(store_->LowestEntering(*hall, settings_.worldListSize)), kText);
+        } catch (const StoreError& e) {
+            storeFailed(res, e, log_);
+        }
     });
 
     s.Get("/cgi-bin/set_new.pl", [this](const HttpRequest& req, HttpResponse& res) {
@@ -200,9 +210,7 @@ void GameServer::InstallRoutes() {
             std::int64_t place = store_->Add(entry);
             res.SetContent(resultLine(0, std::to_string(place), "result stored"), kText);
         } catch (const StoreError& e) {
-            log_(std::string("cannot store a result: ") + e.what());
-            res.status = 500;
-            res.SetContent(resultLine(3, "failed", "not stored"), kText);
+            storeFailed(res, e, log_);
         }
     });
 
@@ -211,8 +219,12 @@ void GameServer::InstallRoutes() {
         if (!hall) {
             return;
         }
-        res.SetContent(renderTopListPage(*hall, store_->Top(*hall, settings_.worldListSize)),
-                       "text/html; charset=utf-8");
+        try {
+            res.SetContent(renderTopListPage(*hall, store_->Top(*hall, settings_.worldListSize)),
+                           "text/html; charset=utf-8");
+        } catch (const StoreError& e) {
+            storeFailed(res, e, log_);
+        }
     });
 
     s.Get("/cgi-bin/get_updt.pl", [this](const HttpRequest& req, HttpResponse& res) {
@@ -228,7 +240,7 @@ void GameServer::InstallRoutes() {
             return;
         }
         std::string body;
-        for (const auto& line : catalog_->LinesFor(pr, vr, lng, settings_.publicHost)) {
+        for (const auto& line : catalog_->Current()->LinesFor(pr, vr, lng, settings_.publicHost)) {
             body += line + "\r\n";
         }
         res.SetContent(body, kText);

@@ -19,6 +19,8 @@ struct ServerSettings {
     int worldListSize = 100;        // entries of the world list
     std::string publicHost;         // host[:port] written into update locations; empty: bind address and port
     std::string defaultHall = "rus";  // the hall the game posts to
+    std::string databaseUrl;          // "postgresql://..."; empty: SQLite in dataDir
+    int poolSize = 8;                 // database connections of this process
     // Time-outs, caps and connection limits of the HTTP side; its address and port are the ones
     // above.
     HttpFrontSettings http;
@@ -27,8 +29,8 @@ struct ServerSettings {
     std::filesystem::path signKeyFile;
 };
 
-class ScoreStore;
-class UpdateCatalog;
+class ScoreStorage;
+class CatalogWatch;
 
 // The game server: the scripts the game's internet library talks to, on one HTTP listener.
 //   /cgi-bin/check_internet.pl      reachability, answers a result line
@@ -65,8 +67,8 @@ private:
 
     ServerSettings settings_;
     std::function<void(const std::string&)> log_;
-    std::unique_ptr<ScoreStore> store_;
-    std::unique_ptr<UpdateCatalog> catalog_;
+    std::unique_ptr<ScoreStorage> store_;
+    std::unique_ptr<CatalogWatch> catalog_;
     std::unique_ptr<HttpFront> http_;
     // Offered file name -> its 64 signature bytes, made once at start.
     std::map<std::string, std::string> signatures_;

@@ -15,6 +15,7 @@
 
 #include "platform/signature/file_signature.h"
 #include "server/game_server.h"
+#include "server/storage.h"
 
 namespace {
 
@@ -26,9 +27,15 @@ constexpr int kMaxWorkers = 256;
 
 void usage(std::ostream& out) {
     out << "usage: zorbrix-server --data DIR [--port N] [--bind ADDRESS] [--list-size N]\n"
-           "                      [--public-host HOST[:PORT]] [--hall NAME] [--sign-key FILE] [LIMITS]\n"
+           "                      [--public-host HOST[:PORT]] [--hall NAME] [--sign-key FILE]\n"
+           "                      [--database postgresql://...] [--pool N] [LIMITS]\n"
            "       zorbrix-server --gen-key PUBLIC_FILE SECRET_FILE\n"
-           "  --data DIR          folder of the top list database and the update files (required)\n"
+           "  --data DIR          folder of the update files, and of the top list database when\n"
+           "                      no PostgreSQL database is named (required)\n"
+           "  --database URL      keep the top list in this PostgreSQL database (postgresql://...,\n"
+           "                      without a password: use ~/.pgpass, PGPASSFILE or ZORBRIX_DATABASE);\n"
+           "                      default: the environment's ZORBRIX_DATABASE, else SQLite in DIR\n"
+           "  --pool N            PostgreSQL connections of this process, 1 to 256 (default 8)\n"
            "  --port N            port to listen on, 0 to 65535 (0 picks a free port and prints it)\n"
            "  --bind ADDRESS      address to listen on\n"
            "  --list-size N       entries of the world list page, 1 to 100000\n"
@@ -104,6 +111,7 @@ int writeKeyPair(const std::string& publicFile, const std::string& secretFile) {
 
 int main(int argc, char** argv) {
     zorbrix::server::ServerSettings settings;
+    bool poolGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> std::string_view {
@@ -142,6 +150,20 @@ int main(int argc, char** argv) {
             number(1, 100000, settings.worldListSize);
         } else if (arg == "--public-host") {
             settings.publicHost = std::string(value());
+        } else if (arg == "--database") {
+            settings.databaseUrl = std::string(value());
+            if (!zorbrix::server::IsPostgresUrl(settings.databaseUrl)) {
+                fail("--database must be a postgresql:// or postgres:// URL");
+            }
+            // Any user can read a command line; the environment and the password file are private.
+            if (zorbrix::server::UrlHasPassword(settings.databaseUrl)) {
+                fail(
+                    "--database must not carry a password; put it into ~/.pgpass (or PGPASSFILE), or pass "
+                    "the URL in ZORBRIX_DATABASE");
+            }
+        } else if (arg == "--pool") {
+            number(zorbrix::server::kMinPoolSize, zorbrix::server::kMaxPoolSize, settings.poolSize);
+            poolGiven = true;
         } else if (arg == "--hall") {
             settings.defaultHall = std::string(value());
         } else if (arg == "--head-timeout") {
@@ -176,6 +198,17 @@ int main(int argc, char** argv) {
     }
     if (settings.dataDir.empty()) {
         fail("--data DIR is required");
+    }
+    if (settings.databaseUrl.empty()) {
+        if (const char* env = std::getenv("ZORBRIX_DATABASE"); env && *env) {
+            settings.databaseUrl = env;
+            if (!zorbrix::server::IsPostgresUrl(settings.databaseUrl)) {
+                fail("ZORBRIX_DATABASE must be a postgresql:// or postgres:// URL");
+            }
+        }
+    }
+    if (poolGiven && settings.databaseUrl.empty()) {
+        fail("--pool sizes the PostgreSQL connections; it needs --database or ZORBRIX_DATABASE");
     }
 
     // Every connection is a descriptor: take all the process may have.

@@ -230,7 +230,7 @@ TEST_F(NetquillComponent, TheWholeFlowOnLoopback) {
     ASSERT_EQ(game->GetLastWorldScore(&score), S_OK);
     EXPECT_EQ(score, 1200);
     {
-        server::ScoreStore store(data.Path() / "results.sqlite3");
+        server::SqliteScoreStore store(data.Path() / "results.sqlite3");
         auto top = store.Top("rus", 3);
         ASSERT_EQ(top.size(), 3u);
         EXPECT_EQ(top[0].email, "ann@example.org");  // the e-mail from the registry, never the name
