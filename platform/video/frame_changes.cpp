@@ -23,6 +23,16 @@ void FrameChanges::setFull(const Surface16& frame) {
     }
 }
 
+void FrameChanges::setRects(std::span<const Rect> rects, const Rect& frame) {
+    rects_.clear();
+    for (const Rect& r : rects) {
+        const Rect inside = r.intersect(frame);
+        if (!inside.empty()) {
+            rects_.push_back(inside);
+        }
+    }
+}
+
 void FrameChanges::find(const Surface16& before, const Surface16& after) {
     if (before.width() != after.width() || before.height() != after.height()) {
         setFull(after);

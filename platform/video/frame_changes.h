@@ -21,6 +21,8 @@ public:
     // Both surfaces must have the same size; a size change is a full frame.
     void find(const Surface16& before, const Surface16& after);
     void setFull(const Surface16& frame);
+    // Changes the caller already knows, clipped to the frame.
+    void setRects(std::span<const Rect> rects, const Rect& frame);
 
     std::span<const Rect> rects() const { return rects_; }
     bool empty() const { return rects_.empty(); }

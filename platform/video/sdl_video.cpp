@@ -212,6 +212,19 @@ void SdlVideo::present(const Surface16& surface) {
     } else {
         changes_.find(frame_, surface);
     }
+    show(surface);
+}
+
+void SdlVideo::presentChanged(const Surface16& surface, std::span<const Rect> changed) {
+    if (frames_ == 0 || surface.width() != width_ || surface.height() != height_) {
+        present(surface);
+        return;
+    }
+    changes_.setRects(changed, surface.bounds());
+    show(surface);
+}
+
+void SdlVideo::show(const Surface16& surface) {
     for (const Rect& r : changes_.rects()) {
         for (int y = r.top; y < r.bottom; ++y) {
             std::copy_n(surface.row(y).begin() + r.left, r.width(), frame_.row(y).begin() + r.left);

@@ -37,6 +37,7 @@ public:
     std::string_view name() const override { return "sdl"; }
     std::string_view presentPath() const override { return software_ ? "software" : "renderer"; }
     void present(const Surface16& surface) override;
+    void presentChanged(const Surface16& surface, std::span<const Rect> changed) override;
     const Surface16& lastFrame() const override { return frame_; }
     std::uint64_t framesPresented() const override { return frames_; }
 
@@ -71,6 +72,7 @@ private:
     };
 
     void release();
+    void show(const Surface16& surface);
     bool probeSoftwareOpenGl();
     void presentSoftware(const Surface16& surface);
     void presentRenderer(const Surface16& surface);
