@@ -125,40 +125,44 @@ void TStaticLayer::DrawStanding(platform::Surface16& surface) const {
 }
 
 void TStaticLayer::MarkChangedItems() {
-    // Kept objects are found in the same order in both lists; an object that went or came
-    // shifts the rest by one. Whatever does not pair up marks where it was and where it is.
-    std::size_t i = 0;
-    std::size_t j = 0;
     auto mark = [this](const TItem& item) {
         if (item.Drawn) {
             layerChanged_.Add(item.Area);
         }
     };
-    while (i < items_.size() && j < next_.size()) {
-        const TItem& before = items_[i];
-        const TItem& now = next_[j];
-        if (before.Object == now.Object) {
-            if (!before.SameAs(now)) {
-                mark(before);
-                mark(now);
-            }
-            ++i;
-            ++j;
-        } else if (i + 1 < items_.size() && items_[i + 1].Object == now.Object) {
-            mark(before);  // gone
-            ++i;
-        } else if (j + 1 < next_.size() && before.Object == next_[j + 1].Object) {
-            mark(now);  // new
-            ++j;
-        } else {
-            mark(before);
-            mark(now);
-            ++i;
-            ++j;
+    // Most frames keep the same objects in the same order: walk both lists while they agree.
+    std::size_t start = 0;
+    while (start < items_.size() && start < next_.size() && items_[start].Object == next_[start].Object) {
+        if (!items_[start].SameAs(next_[start])) {
+            mark(items_[start]);
+            mark(next_[start]);
         }
+        ++start;
     }
-    for (; i < items_.size(); ++i) {
-        mark(items_[i]);
+    if (start == items_.size() && start == next_.size()) {
+        return;
+    }
+    // From the first difference on, kept objects are paired in order; whatever does not pair up
+    // (it went, came or changed places) marks where it was and where it is.
+    positions_.clear();
+    for (std::size_t j = start; j < next_.size(); ++j) {
+        positions_.emplace(next_[j].Object, j);
+    }
+    std::size_t j = start;
+    for (std::size_t i = start; i < items_.size(); ++i) {
+        const auto found = positions_.find(items_[i].Object);
+        if (found == positions_.end() || found->second < j) {
+            mark(items_[i]);
+            continue;
+        }
+        for (; j < found->second; ++j) {
+            mark(next_[j]);
+        }
+        if (!items_[i].SameAs(next_[j])) {
+            mark(items_[i]);
+            mark(next_[j]);
+        }
+        ++j;
     }
     for (; j < next_.size(); ++j) {
         mark(next_[j]);
@@ -182,6 +186,61 @@ void TStaticLayer::Compose(const platform::Rect& area) {
         if (item.Drawn && !item.Area.intersect(clip).empty()) {
             platform::drawPattern(layer_, *item.Pattern.Picture, item.Pattern.Index, item.Pattern.X,
                                   item.Pattern.Y);
+        }
+    }
+    layer_.resetClip();
+}
+
+void TStaticLayer::ComposeClipped(const TPatternDraw& pattern, const platform::Rect& clip) {
+    layer_.setClip(clip);
+    platform::drawPattern(layer_, *pattern.Picture, pattern.Index, pattern.X, pattern.Y);
+}
+
+void TStaticLayer::ComposeChanged() {
+    // Each marked tile run of each tile row is composed as the whole frame draws it: the
+    // background, then every brick over it in order, each clipped to the run.
+    const platform::DamageTiles& tiles = layerChanged_;
+    auto forRuns = [&](int row, int firstColumn, int lastColumn, auto&& visit) {
+        int column = firstColumn;
+        while (column <= lastColumn) {
+            if (!tiles.Marked(column, row)) {
+                ++column;
+                continue;
+            }
+            const int runStart = column;
+            while (column <= lastColumn && tiles.Marked(column, row)) {
+                ++column;
+            }
+            const platform::Rect left = tiles.TileRect(runStart, row);
+            const platform::Rect right = tiles.TileRect(column - 1, row);
+            const platform::Rect run =
+                platform::Rect{left.left, left.top, right.right, right.bottom}.intersect(area_);
+            if (!run.empty()) {
+                visit(run);
+            }
+        }
+    };
+    for (int row = 0; row < tiles.Rows(); ++row) {
+        forRuns(row, 0, tiles.Columns() - 1, [&](const platform::Rect& run) {
+            if (background_.Fill) {
+                layer_.fill(run, 0);
+            }
+            if (background_.Drawn) {
+                ComposeClipped(background_.Pattern, run);
+            }
+        });
+    }
+    for (const TItem& item : items_) {
+        if (!item.Drawn || item.Area.empty()) {
+            continue;
+        }
+        const int firstColumn = item.Area.left / platform::DamageTiles::kTileWidth;
+        const int lastColumn = (item.Area.right - 1) / platform::DamageTiles::kTileWidth;
+        const int firstRow = item.Area.top / platform::DamageTiles::kTileHeight;
+        const int lastRow = (item.Area.bottom - 1) / platform::DamageTiles::kTileHeight;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            forRuns(row, firstColumn, lastColumn,
+                    [&](const platform::Rect& run) { ComposeClipped(item.Pattern, run.intersect(item.Area)); });
         }
     }
     layer_.resetClip();
@@ -235,14 +294,11 @@ TStaticLayer::TResult TStaticLayer::Draw(TGPKernel& kernel, platform::Surface16&
     background_ = nextBackground_;
     area_ = background_.Fill ? surface.bounds() : AreaOf(background_.Pattern).intersect(surface.bounds());
     items_.swap(next_);
-    // Past about half of the tiles, one pass over everything is cheaper than one per part.
-    if (whole || layerChanged_.All() || layerChanged_.Rects().size() >= platform::DamageTiles::kMaxRects) {
+    if (whole || layerChanged_.All()) {
         layerChanged_.AddAll();
         Compose(layer_.bounds());
-    } else {
-        for (const platform::Rect& r : layerChanged_.Rects()) {
-            Compose(r);
-        }
+    } else if (!layerChanged_.Empty()) {
+        ComposeChanged();
     }
     valid_ = true;
 

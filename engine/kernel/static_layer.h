@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/kernel/game_object.h"
@@ -70,6 +71,8 @@ private:
     bool Holds(const platform::Surface16& surface) const;
     void MarkChangedItems();
     void Compose(const platform::Rect& area);
+    void ComposeChanged();
+    void ComposeClipped(const TPatternDraw& pattern, const platform::Rect& clip);
     void DrawStanding(platform::Surface16& surface) const;
 
     platform::Surface16 layer_;
@@ -81,6 +84,7 @@ private:
     platform::Rect area_{};
     std::vector<TItem> items_;
     std::vector<TItem> next_;
+    std::unordered_map<const TGPStructure*, std::size_t> positions_;
     platform::DamageTiles layerChanged_;
     platform::DamageTiles restore_;
     platform::DamageTiles written_;

@@ -42,6 +42,11 @@ void DamageTiles::Add(const Rect& area) {
     }
 }
 
+Rect DamageTiles::TileRect(int column, int row) const {
+    return Rect{column * kTileWidth, row * kTileHeight, std::min((column + 1) * kTileWidth, width_),
+                std::min((row + 1) * kTileHeight, height_)};
+}
+
 void DamageTiles::AddAll() {
     std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{1});
     marked_ = tiles_.size();

@@ -30,6 +30,12 @@ public:
     bool All() const { return marked_ == tiles_.size() && !tiles_.empty(); }
     void MarkTile(int column, int row);
 
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    bool Marked(int column, int row) const { return tiles_[static_cast<std::size_t>(row) * columns_ + column] != 0; }
+    // The tile's area, cut at the frame's edges.
+    Rect TileRect(int column, int row) const;
+
     int Width() const { return width_; }
     int Height() const { return height_; }
 

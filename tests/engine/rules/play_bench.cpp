@@ -28,7 +28,8 @@ constexpr std::int32_t kWanderType = 7;
 ObjectWorldBuilder BusyWorld() {
     ObjectWorldBuilder b = PlayWorld();
     UnitClass brick = MakeUnit("Small", 32, 16, {0, 0, 32, 16});
-    brick.definition.Toughness = 1000;
+    // Breakable, or the level would be over at once, but too hard to break while measured.
+    brick.definition.Toughness = roles::kIndestructible - 1;
     b.Unit(kBusyBrick, brick);
     UnitClass monster = MakeUnit("Blob", 24, 24, {0, 0, 24, 24});
     monster.definition.DefaultSlide = 4;
@@ -57,7 +58,7 @@ constexpr BusyMix kCrowded{2600, 200, 100, 100};
 constexpr std::int32_t kBricksPerLayer = 18 * 30;
 
 // The busy level, with every rule of a played level installed (the bricks are too hard to
-// break, so the field stays full).
+// break while measured, so the field stays full).
 struct BusyLevel {
     explicit BusyLevel(const BusyMix& mix, bool staticLayer) : field(BusyWorld(), 5, &keys) {
         TGPKernel& kernel = *field.world.kernel;
@@ -103,6 +104,8 @@ const BusyMix& MixOf(std::int64_t arg) {
 
 void ReportLayer(benchmark::State& state, TGPKernel& kernel, const BusyMix& mix) {
     state.counters["objects"] = mix.Objects();
+    state.counters["bricks"] = static_cast<double>(kernel.NationByKey(roles::kNationBricks).Objects().Count());
+    state.counters["balls"] = static_cast<double>(kernel.NationByKey(roles::kNationBalls).Objects().Count());
     if (const TStaticLayer* layer = kernel.StaticLayer()) {
         const double frames = static_cast<double>(layer->LayeredFrames() + layer->WholeFrames());
         state.counters["layered_share"] =
