@@ -175,6 +175,7 @@ void TStaticLayer::Compose(const platform::Rect& area) {
         return;
     }
     layer_.setClip(clip);
+    composedPixels_ += static_cast<std::uint64_t>(clip.width()) * static_cast<std::uint64_t>(clip.height());
     if (background_.Fill) {
         layer_.fill(clip, 0);
     }
@@ -222,6 +223,8 @@ void TStaticLayer::ComposeChanged() {
     };
     for (int row = 0; row < tiles.Rows(); ++row) {
         forRuns(row, 0, tiles.Columns() - 1, [&](const platform::Rect& run) {
+            composedPixels_ +=
+                static_cast<std::uint64_t>(run.width()) * static_cast<std::uint64_t>(run.height());
             if (background_.Fill) {
                 layer_.fill(run, 0);
             }
@@ -239,8 +242,9 @@ void TStaticLayer::ComposeChanged() {
         const int firstRow = item.Area.top / platform::DamageTiles::kTileHeight;
         const int lastRow = (item.Area.bottom - 1) / platform::DamageTiles::kTileHeight;
         for (int row = firstRow; row <= lastRow; ++row) {
-            forRuns(row, firstColumn, lastColumn,
-                    [&](const platform::Rect& run) { ComposeClipped(item.Pattern, run.intersect(item.Area)); });
+            forRuns(row, firstColumn, lastColumn, [&](const platform::Rect& run) {
+                ComposeClipped(item.Pattern, run.intersect(item.Area));
+            });
         }
     }
     layer_.resetClip();
@@ -310,6 +314,8 @@ TStaticLayer::TResult TStaticLayer::Draw(TGPKernel& kernel, platform::Surface16&
     for (const platform::Rect& r : restore_.Rects()) {
         const platform::Rect inside = r.intersect(area_);
         if (!inside.empty()) {
+            restoredPixels_ +=
+                static_cast<std::uint64_t>(inside.width()) * static_cast<std::uint64_t>(inside.height());
             platform::blit(surface, layer_, inside, inside.left, inside.top);
         }
     }

@@ -48,6 +48,9 @@ public:
     // Frames drawn from the layer and drawn whole, for the figures.
     std::uint64_t LayeredFrames() const { return layeredFrames_; }
     std::uint64_t WholeFrames() const { return wholeFrames_; }
+    // Pixels copied back from the layer, and pixels of the layer composed again, in all.
+    std::uint64_t RestoredPixels() const { return restoredPixels_; }
+    std::uint64_t ComposedPixels() const { return composedPixels_; }
 
 private:
     struct TBackground {
@@ -95,6 +98,8 @@ private:
     std::uint64_t writesSeen_ = 0;
     std::uint64_t layeredFrames_ = 0;
     std::uint64_t wholeFrames_ = 0;
+    std::uint64_t restoredPixels_ = 0;
+    std::uint64_t composedPixels_ = 0;
 };
 
 }  // namespace zorbrix

@@ -32,7 +32,9 @@ public:
 
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
-    bool Marked(int column, int row) const { return tiles_[static_cast<std::size_t>(row) * columns_ + column] != 0; }
+    bool Marked(int column, int row) const {
+        return tiles_[static_cast<std::size_t>(row) * columns_ + column] != 0;
+    }
     // The tile's area, cut at the frame's edges.
     Rect TileRect(int column, int row) const;
 

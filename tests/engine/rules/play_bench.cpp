@@ -104,12 +104,17 @@ const BusyMix& MixOf(std::int64_t arg) {
 
 void ReportLayer(benchmark::State& state, TGPKernel& kernel, const BusyMix& mix) {
     state.counters["objects"] = mix.Objects();
-    state.counters["bricks"] = static_cast<double>(kernel.NationByKey(roles::kNationBricks).Objects().Count());
+    state.counters["bricks"] =
+        static_cast<double>(kernel.NationByKey(roles::kNationBricks).Objects().Count());
     state.counters["balls"] = static_cast<double>(kernel.NationByKey(roles::kNationBalls).Objects().Count());
     if (const TStaticLayer* layer = kernel.StaticLayer()) {
         const double frames = static_cast<double>(layer->LayeredFrames() + layer->WholeFrames());
         state.counters["layered_share"] =
             frames > 0 ? static_cast<double>(layer->LayeredFrames()) / frames : 0;
+        if (frames > 0) {
+            state.counters["restored_px"] = static_cast<double>(layer->RestoredPixels()) / frames;
+            state.counters["composed_px"] = static_cast<double>(layer->ComposedPixels()) / frames;
+        }
     }
 }
 
