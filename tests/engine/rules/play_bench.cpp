@@ -174,6 +174,7 @@ void CrowdedWindowTick(benchmark::State& state) {
     platform::PlatformEvents events;
     const platform::Surface16& surface = level.field.world.display.surface;
     double slowest = 0;
+    double total = 0;
     std::int64_t late = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -188,11 +189,13 @@ void CrowdedWindowTick(benchmark::State& state) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         slowest = std::max(slowest, ms);
+        total += ms;
         late += ms > 22.0 ? 1 : 0;
     }
     ReportLayer(state, kernel, mix);
+    // Back to back on the wall clock: what the game's 45 per second leave to spare.
     state.counters["ticks_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        total > 0 ? static_cast<double>(state.iterations()) * 1000 / total : 0;
     state.counters["slowest_ms"] = slowest;
     state.counters["over_22ms"] = static_cast<double>(late);
 }
