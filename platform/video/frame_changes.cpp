@@ -23,14 +23,37 @@ void FrameChanges::setFull(const Surface16& frame) {
     }
 }
 
-void FrameChanges::setRects(std::span<const Rect> rects, const Rect& frame) {
-    rects_.clear();
-    for (const Rect& r : rects) {
-        const Rect inside = r.intersect(frame);
-        if (!inside.empty()) {
-            rects_.push_back(inside);
+void FrameChanges::findWithin(const Surface16& before, const Surface16& after, std::span<const Rect> drawn) {
+    if (before.width() != after.width() || before.height() != after.height()) {
+        setFull(after);
+        return;
+    }
+    if (drawn_.Width() != after.width() || drawn_.Height() != after.height()) {
+        drawn_.Reset(after.width(), after.height());
+        changed_.Reset(after.width(), after.height());
+    }
+    drawn_.Clear();
+    changed_.Clear();
+    for (const Rect& r : drawn) {
+        drawn_.Add(r);
+    }
+    static_assert(DamageTiles::kTileWidth == kTileWidth && DamageTiles::kTileHeight == kTileHeight);
+    for (int row = 0; row < drawn_.Rows(); ++row) {
+        for (int column = 0; column < drawn_.Columns(); ++column) {
+            if (!drawn_.Marked(column, row)) {
+                continue;
+            }
+            const Rect tile = drawn_.TileRect(column, row);
+            for (int y = tile.top; y < tile.bottom; ++y) {
+                if (rowsDiffer(before, after, y, tile.left, tile.right)) {
+                    changed_.MarkTile(column, row);
+                    break;
+                }
+            }
         }
     }
+    const std::span<const Rect> found = changed_.Rects();
+    rects_.assign(found.begin(), found.end());
 }
 
 void FrameChanges::find(const Surface16& before, const Surface16& after) {

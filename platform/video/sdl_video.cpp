@@ -220,7 +220,7 @@ void SdlVideo::presentChanged(const Surface16& surface, std::span<const Rect> ch
         present(surface);
         return;
     }
-    changes_.setRects(changed, surface.bounds());
+    changes_.findWithin(frame_, surface, changed);
     show(surface);
 }
 

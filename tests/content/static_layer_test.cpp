@@ -4,8 +4,10 @@
 // layered frames report hold every pixel that differs from the frame before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <span>
 #include <vector>
@@ -90,6 +92,7 @@ struct LevelFrames {
     std::vector<std::uint64_t> hashes;
     std::uint64_t digest = 0;
     std::uint64_t layered = 0;
+    std::uint64_t restored = 0;
     std::uint64_t changedFlips = 0;
     std::uint64_t missedPixels = 0;
 };
@@ -130,7 +133,10 @@ LevelFrames PlayLevel(const fs::path& pack, std::int32_t index, std::uint64_t ti
         }
     }
     run.digest = kernel->StateDigest();
-    run.layered = kernel->StaticLayer() != nullptr ? kernel->StaticLayer()->LayeredFrames() : 0;
+    if (const TStaticLayer* staticLayer = kernel->StaticLayer()) {
+        run.layered = staticLayer->LayeredFrames();
+        run.restored = staticLayer->RestoredPixels();
+    }
     kernel.reset();
     run.hashes = std::move(display.hashes);
     run.changedFlips = display.changedFlips;
@@ -161,6 +167,9 @@ TEST_P(StaticLayer, LayeredFramesEqualWholeFramesAtEveryTick) {
         ASSERT_EQ(layered.hashes[i], whole.hashes[i]) << "frame " << i + 1 << " differs";
     }
     EXPECT_EQ(whole.changedFlips, 0u);
+    std::cout << c.pack << " level " << c.index << ": " << layered.layered << " of " << layered.hashes.size()
+              << " frames from the layer, " << layered.restored / std::max<std::uint64_t>(layered.layered, 1)
+              << " pixels copied back per frame\n";
     // Most frames came from the layer (the first, and those where something is attached to a
     // brick or the field, are drawn whole), and its changed parts never missed a pixel.
     EXPECT_GT(layered.layered, layered.hashes.size() * 3 / 4);

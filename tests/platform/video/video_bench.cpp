@@ -135,6 +135,28 @@ void FrameChangesFind(benchmark::State& state) {
 }
 BENCHMARK(FrameChangesFind);
 
+// The same two frames when the parts drawn are known (the static layer's frames): only the
+// drawn tiles are compared.
+void FrameChangesFindWithin(benchmark::State& state) {
+    FontLibrary fonts;
+    demo::DemoScene scene(&fonts);
+    Surface16 a(800, 600);
+    Surface16 b(800, 600);
+    demo::DemoInput input;
+    scene.draw(a, 10, input);
+    scene.draw(b, 11, input);
+    FrameChanges found;
+    found.find(a, b);
+    const std::vector<Rect> drawn(found.rects().begin(), found.rects().end());
+    FrameChanges changes;
+    for (auto _ : state) {
+        changes.findWithin(a, b, drawn);
+        benchmark::DoNotOptimize(changes.rects().data());
+    }
+    state.counters["area_px"] = static_cast<double>(changes.area());
+}
+BENCHMARK(FrameChangesFindWithin);
+
 // One tick handed from the timer's thread to this one and back, on virtual time.
 void TimerHandover(benchmark::State& state) {
     BackToBackDriver driver;
