@@ -131,7 +131,8 @@ for round in $(seq "$rounds"); do
     measure viewer '^zorbrix-view$' stdbuf -oL "$viewer" "$pack" --autoplay --level 1 --ticks 1000000 --digest-every-tick
     sleep 0.5
     measure game '^Zorbrix' stdbuf -oL "$game" --window --autoplay "$(basename "$pack")" --digest-every-tick
-    grep -m1 "^Video: " "$work/data/zorbrix/Exception.Log" "$work/data/zorbrix/"*.log 2>/dev/null | head -1 >"$work/path" || true
+    # The game's log names its presentation path.
+    cat "$work/data/zorbrix/"*.[Ll]og 2>/dev/null | grep -m1 "Video" | sed "s/.*message '\([a-z]*\)'.*/\1/" >"$work/path" || true
     sleep 0.5
     measure peer 'LBreakout2' "$peer"
     sleep 0.5
@@ -168,7 +169,7 @@ table() {
     row "$who" "ticks per second" 6
 }
 echo
-echo "The game: $game --window --autoplay $(basename "$pack") ($(sed 's/.*Video: *//' "$work/path" 2>/dev/null))"
+echo "The game: $game --window --autoplay $(basename "$pack") (presenting through $(cat "$work/path" 2>/dev/null))"
 table game
 echo
 echo "The level viewer: $viewer $pack --autoplay --level 1"
