@@ -1,13 +1,15 @@
 #!/bin/bash
-# Runs Zorbrix (the level viewer on the starter pack, its world ticking with nobody at the
-# controls) and a peer brick-breaker
-# (lbreakout2 at its menu) side by side on a private Xvfb, in interleaved rounds, and prints one
-# table: CPU %, the X server's CPU %, resident memory, threads, time until the window is mapped
-# and ticks per second, each with the Zorbrix / peer ratio (min and median over the rounds).
+# Runs Zorbrix playing (the game itself and the level viewer, each on the starter pack's first
+# level with the autopilot at the paddle) and a peer brick-breaker (lbreakout2 at its menu) side by
+# side on a private Xvfb, in interleaved rounds, and prints one table for each: CPU %, the X
+# server's CPU %, resident memory, threads, time until the window is mapped and ticks per
+# second, each with the Zorbrix / peer ratio (min and median over the rounds).
 #
 #   scripts/compare.sh [--rounds N] [--seconds S] [--present software|renderer] [--viewer FILE]
+#                      [--game FILE]
 #
-# --viewer runs another build of zorbrix-view (an older one, to see what a change bought).
+# --viewer and --game run other builds of zorbrix-view and zorbrix (older ones, to see what a
+# change bought). The game runs with its own empty folders for data, options and its lock.
 #
 # The peer is installed from Debian when it is missing. Both run without sound
 # (SDL_AUDIODRIVER=dummy) so that the figures compare drawing, not mixers.
@@ -18,14 +20,16 @@ rounds=3
 seconds=6
 present=""
 viewer=build/bin/zorbrix-view
+game=build/bin/zorbrix
 while [ $# -gt 0 ]; do
     case "$1" in
         --rounds) rounds="${2:?--rounds needs a number}"; shift 2 ;;
         --seconds) seconds="${2:?--seconds needs a number}"; shift 2 ;;
         --present) present="${2:?--present needs software or renderer}"; shift 2 ;;
         --viewer) viewer="${2:?--viewer needs a file}"; shift 2 ;;
-        --help | -h) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) echo "compare.sh: unknown argument $1 (allowed: --rounds N, --seconds S, --present software|renderer, --viewer FILE)" >&2; exit 2 ;;
+        --game) game="${2:?--game needs a file}"; shift 2 ;;
+        --help | -h) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "compare.sh: unknown argument $1 (allowed: --rounds N, --seconds S, --present software|renderer, --viewer FILE, --game FILE)" >&2; exit 2 ;;
     esac
 done
 case "$rounds$seconds" in *[!0-9]*) echo "compare.sh: --rounds and --seconds take whole numbers" >&2; exit 2 ;; esac
@@ -34,6 +38,7 @@ case "$present" in "" | software | renderer) ;; *) echo "compare.sh: --present t
 
 pack=build/bin/Resource/Starter.ig
 [ -x "$viewer" ] || { echo "compare.sh: build first ($viewer is missing)" >&2; exit 1; }
+[ -x "$game" ] || { echo "compare.sh: build first ($game is missing)" >&2; exit 1; }
 [ -f "$pack" ] || { echo "compare.sh: $pack is missing (the build makes it)" >&2; exit 1; }
 peer=$(command -v lbreakout2 || true)
 [ -n "$peer" ] || peer=/usr/games/lbreakout2
@@ -63,6 +68,10 @@ export DISPLAY=":$(cat "$work/display")"
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 [ -n "$present" ] && export ZORBRIX_PRESENT="$present"
+# The game keeps its files, options and lock in folders of its own here.
+mkdir -p "$work/data" "$work/config" "$work/run"
+chmod 700 "$work/run"
+export XDG_DATA_HOME="$work/data" ZORBRIX_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/run"
 
 ticks_per_second() { getconf CLK_TCK; }
 hz=$(ticks_per_second)
@@ -89,7 +98,7 @@ measure() {
         sleep 0.005
     done
     [ -n "$mapped" ] || { echo "compare.sh: $name never mapped its window" >&2; cat "$out" >&2; exit 1; }
-    sleep 1  # past the start-up work
+    sleep 2  # past the start-up work (the game also skips its intro and starts the level)
     local c0 x0 t0 c1 x1 t1
     c0=$(cpu_ticks "$pid")
     x0=$(cpu_ticks "$xvfb_pid")
@@ -109,8 +118,8 @@ measure() {
     wait "$pid" 2>/dev/null || true
     local elapsed=$((t1 - t0))
     local tps="-"
-    # The viewer writes one digest line per tick.
-    [ "$name" = zorbrix ] && tps=$(awk -v n=$((l1 - l0)) -v ms="$elapsed" 'BEGIN {printf "%.1f", n * 1000 / ms}')
+    # The viewer and the game write one digest line per tick.
+    [ "$name" != peer ] && tps=$(awk -v n=$((l1 - l0)) -v ms="$elapsed" 'BEGIN {printf "%.1f", n * 1000 / ms}')
     awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v hz="$hz" -v ms="$elapsed" -v rss="$rss" -v th="$threads" \
         -v map="$mapped" -v tps="$tps" \
         'BEGIN {printf "%.1f %.1f %d %d %d %s\n", c * 100000 / hz / ms, x * 100000 / hz / ms, rss, th, map, tps}' \
@@ -119,8 +128,11 @@ measure() {
 
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
-    measure zorbrix '^zorbrix-view$' stdbuf -oL "$viewer" "$pack" --digest-every-tick
-    grep -m1 "presenting through" "$work/zorbrix.out" >"$work/path" || true
+    measure viewer '^zorbrix-view$' stdbuf -oL "$viewer" "$pack" --autoplay --level 1 --ticks 1000000 --digest-every-tick
+    sleep 0.5
+    measure game '^Zorbrix' stdbuf -oL "$game" --window --autoplay "$(basename "$pack")" --digest-every-tick
+    # The game's log names its presentation path.
+    cat "$work/data/zorbrix/"*.[Ll]og 2>/dev/null | grep -m1 "Video" | sed "s/.*message '\([a-z]*\)'.*/\1/" >"$work/path" || true
     sleep 0.5
     measure peer 'LBreakout2' "$peer"
     sleep 0.5
@@ -134,23 +146,31 @@ stat_of() {
         print v[1], m }'
 }
 echo
-echo "Zorbrix: $viewer $pack ($(sed 's/^zorbrix-view: //' "$work/path"))"
 echo "peer:    $peer at its menu; $rounds interleaved rounds of ${seconds} s on Xvfb $DISPLAY"
-printf '%-22s %17s %17s %15s\n' "figure (min / median)" "Zorbrix" "peer" "ratio"
 row() {
-    local label=$1 col=$2 unit=$3
-    read -r zmin zmed <<<"$(stat_of "$work/zorbrix" "$col")"
+    local who=$1 label=$2 col=$3
+    read -r zmin zmed <<<"$(stat_of "$work/$who" "$col")"
     read -r pmin pmed <<<"$(stat_of "$work/peer" "$col")"
     local ratio="-"
     if [ "$pmin" != "-" ] && [ "$zmin" != "-" ]; then
         ratio=$(awk -v a="$zmin" -v b="$zmed" -v c="$pmin" -v d="$pmed" \
             'BEGIN {printf "%s / %s", (c > 0 ? sprintf("%.2f", a / c) : "-"), (d > 0 ? sprintf("%.2f", b / d) : "-")}')
     fi
-    printf '%-22s %17s %17s %15s\n' "$label" "$zmin / $zmed$unit" "$pmin / $pmed$unit" "$ratio"
+    printf '%-22s %17s %17s %15s\n' "$label" "$zmin / $zmed" "$pmin / $pmed" "$ratio"
 }
-row "CPU %" 1 ""
-row "Xvfb CPU %" 2 ""
-row "RSS KiB" 3 ""
-row "threads" 4 ""
-row "window mapped ms" 5 ""
-row "ticks per second" 6 ""
+table() {
+    local who=$1
+    printf '%-22s %17s %17s %15s\n' "figure (min / median)" "Zorbrix" "peer" "ratio"
+    row "$who" "CPU %" 1
+    row "$who" "Xvfb CPU %" 2
+    row "$who" "RSS KiB" 3
+    row "$who" "threads" 4
+    row "$who" "window mapped ms" 5
+    row "$who" "ticks per second" 6
+}
+echo
+echo "The game: $game --window --autoplay $(basename "$pack") (presenting through $(cat "$work/path" 2>/dev/null))"
+table game
+echo
+echo "The level viewer: $viewer $pack --autoplay --level 1"
+table viewer

@@ -7,6 +7,10 @@
 
 namespace zorbrix {
 
+namespace platform {
+class Picture;
+}
+
 class TGPStructure;
 class TGPObject;
 struct TGPGeneralObject;
@@ -30,6 +34,15 @@ struct TObjectDigest {
     std::int32_t VelocityY = 0;  // 16.16
     std::int32_t HitPoints = 0;
     std::int32_t State = 0;
+};
+
+// One pattern of a picture at its own size: what a plain object puts on the frame.
+struct TPatternDraw {
+    const platform::Picture* Picture = nullptr;
+    std::int32_t Index = 0;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    friend bool operator==(const TPatternDraw&, const TPatternDraw&) = default;
 };
 
 // What the kernel, the nations and the map need of a game object. The object class implements
@@ -77,6 +90,17 @@ public:
     // The placement the object was made from (one counted reference), or none.
     virtual const std::shared_ptr<TGPGObj_1>& Placement() const = 0;
     virtual void SetPlacement(std::shared_ptr<TGPGObj_1> placement) = 0;
+
+    // For the kernel's cached layer of standing objects: whether Draw would put at most one
+    // pattern on the frame and do nothing else (no riders, no attached effects, no pointer
+    // test), so that the pattern can be kept in the layer instead of drawn each frame.
+    virtual bool DrawsOnePattern() const { return false; }
+    // Everything Draw does but the drawing (the picture looked up, the animation stepped), for an
+    // object that DrawsOnePattern; the pattern is in Out, or false when nothing is drawn.
+    virtual bool PrepareDraw(TPatternDraw& out) {
+        static_cast<void>(out);
+        return false;
+    }
 
 protected:
     ~IGameObject() = default;

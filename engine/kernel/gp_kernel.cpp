@@ -1,4 +1,5 @@
 #include "engine/kernel/gp_kernel.h"
+#include "engine/kernel/static_layer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +79,7 @@ TGPKernel::TGPKernel(TKernelDevices devices)
     CreateChildren();
     g_currentKernel = this;
     soundState_.SoundPresent = soundDevice_ != nullptr;
+    staticLayer_ = std::make_unique<TStaticLayer>();
 }
 
 TGPKernel::~TGPKernel() {
@@ -164,7 +166,11 @@ void TGPKernel::Tick() {
             if (FrameSkipCounter == FrameSkip) {
                 Draw();
                 if (display_ != nullptr) {
-                    display_->Flip();
+                    if (layeredFrame_) {
+                        display_->FlipChanged(staticLayer_->Changed());
+                    } else {
+                        display_->Flip();
+                    }
                 }
                 FrameSkipCounter = 0;
             } else {
@@ -289,24 +295,58 @@ void TGPKernel::MoveForms() {
 }
 
 void TGPKernel::Draw() {
+    layeredFrame_ = false;
     if (display_ != nullptr && !display_->ApplicationActive()) {
         return;
     }
     if (auto* mouse = dynamic_cast<IKernelMouse*>(mouse_.get()); mouse != nullptr) {
         mouse->EraseFromSurface();
     }
+    if (platform::Surface16* surface = Surface(); staticLayer_ && surface != nullptr) {
+        switch (staticLayer_->Draw(*this, *surface)) {
+            case TStaticLayer::TResult::Layered:
+                layeredFrame_ = true;
+                return;
+            case TStaticLayer::TResult::StandingDrawn:
+                DrawFrame(TFrameStart::AfterStanding);
+                return;
+            case TStaticLayer::TResult::NotTaken:
+                break;
+        }
+    }
+    DrawFrame(TFrameStart::Whole);
+}
+
+void TGPKernel::SetStaticLayer(bool enabled) {
+    if (!enabled) {
+        staticLayer_.reset();
+    } else if (!staticLayer_) {
+        staticLayer_ = std::make_unique<TStaticLayer>();
+    }
+}
+
+void TGPKernel::ForgetStaticLayer() {
+    if (staticLayer_) {
+        staticLayer_->Forget();
+    }
+}
+
+void TGPKernel::DrawFrame(TFrameStart start) {
     const bool mainInterface = Condition == ck_MainInterface;
     const bool interface = Condition == ck_Interface;
+    const bool whole = start == TFrameStart::Whole;
     if (!mainInterface && map_) {
-        map_->Draw();
+        if (whole) {
+            map_->Draw();
+        }
     }
     if (!mainInterface) {
         if (interface) {
-            if (nations_.Count() >= 2) {
+            if (nations_.Count() >= 2 && whole) {
                 nations_.Get(0)->Draw();
             }
         } else {
-            for (std::int32_t i = 0; i < nations_.Count(); ++i) {
+            for (std::int32_t i = whole ? 0 : 1; i < nations_.Count(); ++i) {
                 nations_.Get(i)->Draw();
             }
         }
@@ -376,6 +416,7 @@ void TGPKernel::RunCommands() {
 }
 
 void TGPKernel::ClearChildren() {
+    ForgetStaticLayer();
     dead_.clear();
     extras_.reset();
     nations_.FreeAll();
@@ -655,6 +696,7 @@ std::int32_t TGPKernel::KindOf(const TGPStructure& sprite) const {
 }
 
 void TGPKernel::SetMap(std::unique_ptr<TGPMap> map) {
+    ForgetStaticLayer();
     map_ = std::move(map);
 }
 
@@ -666,6 +708,7 @@ void TGPKernel::SetLevelStream(std::unique_ptr<TLevelStream> stream) {
         (void)stream.release();  // already ours: keep the one owner
         return;
     }
+    ForgetStaticLayer();
     levelStream_ = std::move(stream);
     if (const TRecordInterfaceGame* game = levelStream_->GameRecord(); game != nullptr && game->Fonts) {
         std::vector<std::string> fonts = *game->Fonts;

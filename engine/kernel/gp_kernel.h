@@ -43,6 +43,12 @@ enum TConditionKernel : std::uint8_t {
     ck_EndGames = 5,       // the game is over
 };
 
+// Where a frame's drawing starts: the whole frame, after the map's background and the first
+// nation's objects (already drawn), or after the standing layer (the rest of the world).
+enum class TFrameStart : std::uint8_t { Whole, AfterStanding };
+
+class TStaticLayer;
+
 // The kernel's links to the platform, given at creation.
 struct TKernelDevices {
     IKernelDisplay* Display = nullptr;          // the drawing component; not owned, may be absent in tests
@@ -92,7 +98,19 @@ public:
     void MoveForms();
     void ProcessMoveRequests();
     void Draw() override;
+    // The frame from Start on (the static layer draws the standing part itself).
+    void DrawFrame(TFrameStart start);
     void RunCommands();
+    // With the static layer (the default) a frame keeps the background and the bricks composed
+    // and draws only what moves; without it every frame is drawn whole. Both give the same
+    // frame.
+    void SetStaticLayer(bool enabled);
+    bool StaticLayerEnabled() const { return staticLayer_ != nullptr; }
+    TStaticLayer* StaticLayer() const { return staticLayer_.get(); }
+    // The last frame came from the layer, so the layer's Changed() says what it changed.
+    bool LastFrameLayered() const { return layeredFrame_; }
+    // The layer is composed afresh at the next frame (a level, map or picture set went).
+    void ForgetStaticLayer();
     // Releases the current level (the kernel's ClearChildren).
     void ClearChildren() override;
     void ReleaseLevel() { ClearChildren(); }
@@ -292,6 +310,9 @@ private:
     TMoveData hitsB_;
     bool suppressPush_ = false;
     std::uint64_t ticks_ = 0;
+    std::unique_ptr<TStaticLayer> staticLayer_;
+    // The last frame was drawn from the layer: its changes are known.
+    bool layeredFrame_ = false;
 };
 
 }  // namespace zorbrix

@@ -112,24 +112,27 @@ std::int32_t TGPMapElement::GetAnimationSprite() {
     return width * row_;
 }
 
-void TGPMapElement::Draw() {
+bool TGPMapElement::PrepareDraw(TPatternDraw& out) {
     TGPKernel* kernel = Kernel();
-    if (slide_ == nullptr || kernel == nullptr) {
-        return;
-    }
-    platform::Surface16* surface = kernel->Surface();
-    if (surface == nullptr) {
-        return;
+    if (slide_ == nullptr || kernel == nullptr || kernel->Surface() == nullptr) {
+        return false;
     }
     const DefinitionContext definitions = kernel->Definitions();
     platform::Picture* picture =
         ElementPicture(map_.ElementImages(), kernel->Pictures(definitions), *slide_, true);
     if (picture == nullptr) {
-        return;
+        return false;
     }
     const std::int32_t frame = GetAnimationSprite();
-    platform::drawPattern(*surface, *picture, frame, cellX_ - map_.FieldOffsetX(),
-                          cellY_ - map_.FieldOffsetY());
+    out = TPatternDraw{picture, frame, cellX_ - map_.FieldOffsetX(), cellY_ - map_.FieldOffsetY()};
+    return true;
+}
+
+void TGPMapElement::Draw() {
+    TPatternDraw pattern;
+    if (PrepareDraw(pattern)) {
+        platform::drawPattern(*Kernel()->Surface(), *pattern.Picture, pattern.Index, pattern.X, pattern.Y);
+    }
 }
 
 // ---- TGPMapElementList
@@ -256,6 +259,10 @@ void TGPMap::GetNeighbours(std::vector<TGPStructure*>& list, TGPStructure& objec
 }
 
 void TGPMap::ClearChildren() {
+    // The element pictures go: the kernel's layer must not keep drawing from them.
+    if (TGPKernel* kernel = Kernel()) {
+        kernel->ForgetStaticLayer();
+    }
     for (const auto& element : elements_) {
         element->ClearChildren();
     }

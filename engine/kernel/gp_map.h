@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/kernel/game_object.h"
 #include "engine/kernel/gp_structure.h"
 #include "engine/sprite/dx_register.h"
 
@@ -32,6 +33,9 @@ public:
     void SetIDClass(std::int32_t id) override;
     void ClearChildren() override;
     void Draw() override;
+    // Everything Draw does but the drawing (the picture looked up, the frame counted); the
+    // pattern in Out, or false when nothing is drawn.
+    bool PrepareDraw(TPatternDraw& out);
 
     // The current frame: the counter is bumped twice per call and the row moves on every 51st
     // call, as stored packs expect.

@@ -12,6 +12,7 @@ namespace zorbrix {
 namespace platform {
 class FontLibrary;
 class Surface16;
+struct Rect;
 }  // namespace platform
 
 class TGPKernel;
@@ -23,6 +24,11 @@ public:
     virtual ~IKernelDisplay() = default;
     virtual platform::Surface16& BackSurface() = 0;
     virtual void Flip() = 0;
+    // Flip, when only these rectangles of the back surface can differ from the last frame shown.
+    virtual void FlipChanged(std::span<const platform::Rect> changed) {
+        static_cast<void>(changed);
+        Flip();
+    }
     virtual bool ApplicationActive() const = 0;
     // Screen position of the system cursor.
     virtual void CursorPosition(std::int32_t& x, std::int32_t& y) const = 0;

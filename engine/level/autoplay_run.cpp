@@ -82,6 +82,7 @@ int RunAutoplay(const ViewerOptions& options, std::ostream& out, std::ostream& e
     videoOptions.backend =
         options.headless ? platform::VideoOptions::Backend::Headless : platform::VideoOptions::Backend::Sdl;
     videoOptions.fullScreen = false;
+    videoOptions.present = options.present;
     videoOptions.title = "zorbrix-view";
     std::unique_ptr<platform::VideoBackend> video = platform::createVideoBackend(videoOptions);
     ViewerDisplay display(*video, false);

@@ -70,6 +70,7 @@ std::string ViewerUsage() {
     return "usage: zorbrix-view PACK.ig [--level KEY] [--ticks N] [--snapshot FILE.png] [--headless]\n"
            "                    [--seed N] [--digest-every-tick] [--autoplay [--record FILE]] [--replay "
            "FILE]\n"
+           "                    [--present software|renderer]\n"
            "  --level KEY   the level with this index key (0 to 2147483647); the first level without it\n"
            "  --ticks N     ticks to run, 1 to 4294967295 (headless default 100; a window runs until\n"
            "                closed without it)\n"
@@ -77,7 +78,10 @@ std::string ViewerUsage() {
            "  --autoplay    play the level (every level without --level) by the rules, the autopilot\n"
            "                pressing the keys; --ticks then limits each level (default 30000)\n"
            "  --record FILE with --autoplay: write the input as an input script\n"
-           "  --replay FILE play the levels by the rules from a recorded input script\n";
+           "  --replay FILE play the levels by the rules from a recorded input script\n"
+           "  --present software|renderer\n"
+           "                how the window shows its frames: SDL's window surface or a renderer\n"
+           "                (default: ZORBRIX_PRESENT, else chosen by the display)\n";
 }
 
 bool ParseViewerOptions(std::span<const char* const> arguments, ViewerOptions& options, std::string& error) {
@@ -114,6 +118,14 @@ bool ParseViewerOptions(std::span<const char* const> arguments, ViewerOptions& o
             options.seed = static_cast<std::uint32_t>(*seed);
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--present") {
+            const char* path = value();
+            const auto choice = path != nullptr ? platform::parsePresentChoice(path) : std::nullopt;
+            if (!choice) {
+                error = "--present takes software or renderer";
+                return false;
+            }
+            options.present = *choice;
         } else if (arg == "--record" || arg == "--replay") {
             const char* file = value();
             if (file == nullptr) {
@@ -143,6 +155,10 @@ bool ParseViewerOptions(std::span<const char* const> arguments, ViewerOptions& o
         error = "--record needs --autoplay (a replay is played without it)";
         return false;
     }
+    if (options.present != platform::PresentChoice::Auto && options.headless) {
+        error = "--present chooses how a window shows its frames; --headless has none";
+        return false;
+    }
     if (!options.replay.empty() && options.autoplay) {
         error = "--replay plays a recorded script without --autoplay";
         return false;
@@ -158,6 +174,7 @@ int RunViewer(const ViewerOptions& options, std::ostream& out, std::ostream& err
     videoOptions.backend =
         options.headless ? platform::VideoOptions::Backend::Headless : platform::VideoOptions::Backend::Sdl;
     videoOptions.fullScreen = false;
+    videoOptions.present = options.present;
     videoOptions.title = "zorbrix-view";
     std::unique_ptr<platform::VideoBackend> video = platform::createVideoBackend(videoOptions);
     if (!options.headless) {

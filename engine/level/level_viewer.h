@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/video/video_backend.h"
+
 namespace zorbrix {
 
 // What zorbrix-view is asked to do.
@@ -26,6 +28,8 @@ struct ViewerOptions {
     // The input script to write (with autoplay) or to replay (without it).
     std::string record;
     std::string replay;
+    // How the window presents its frames; Auto leaves it to ZORBRIX_PRESENT and the display.
+    platform::PresentChoice present = platform::PresentChoice::Auto;
 };
 
 // The command line's usage text.

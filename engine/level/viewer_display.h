@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/kernel/kernel_services.h"
 #include "platform/graphics/surface16.h"
@@ -17,6 +18,9 @@ public:
         : video_(video), surface_(800, 600), pointerFollows_(pointerFollows) {}
     platform::Surface16& BackSurface() override { return surface_; }
     void Flip() override { video_.Present(surface_); }
+    void FlipChanged(std::span<const platform::Rect> changed) override {
+        video_.PresentChanged(surface_, changed);
+    }
     bool ApplicationActive() const override { return true; }
     void CursorPosition(std::int32_t& x, std::int32_t& y) const override {
         x = cursorX_;

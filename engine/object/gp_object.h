@@ -180,6 +180,8 @@ public:
     TOneSlide* CurrentSlide() override { return UnitSlide(); }
     const std::shared_ptr<TGPGObj_1>& Placement() const override { return placement_; }
     void SetPlacement(std::shared_ptr<TGPGObj_1> placement) override { placement_ = std::move(placement); }
+    bool DrawsOnePattern() const override;
+    bool PrepareDraw(TPatternDraw& out) override;
 
     // Animation state.
     std::int32_t Row = 0;
@@ -236,6 +238,8 @@ private:
     void TakePhantom(std::int32_t idClass, std::int32_t mode);
     void CycleWeapon();
     void ComputeCells();
+    // PrepareDraw, with the unshaken area the pointer is tested against.
+    bool PrepareDrawAt(TPatternDraw& out, TGPRect& pointerArea);
 
     Fixed x_ = 0;
     Fixed y_ = 0;

@@ -156,15 +156,20 @@ void TGPObject::LoadImages() {
     }
 }
 
-void TGPObject::Draw() {
+bool TGPObject::PrepareDraw(TPatternDraw& out) {
+    TGPRect pointerArea;
+    return PrepareDrawAt(out, pointerArea);
+}
+
+bool TGPObject::PrepareDrawAt(TPatternDraw& out, TGPRect& pointerArea) {
     if ((KindFlags & object_kind::kHidden) != 0 || !Valid) {
-        return;
+        return false;
     }
     TGPKernel* kernel = Kernel();
     TGPNation* nation = Nation();
     TOneSlide* slide = UnitSlide();
     if (kernel == nullptr || nation == nullptr || slide == nullptr) {
-        return;
+        return false;
     }
     if (picture_ == nullptr || Refresh) {
         const DefinitionContext definitions = kernel->Definitions();
@@ -172,7 +177,7 @@ void TGPObject::Draw() {
         Refresh = false;
     }
     if (picture_ == nullptr) {
-        return;
+        return false;
     }
     const TGPMap* map = Map();
     std::int32_t x = X() - (map != nullptr ? map->FieldOffsetX() : 0);
@@ -189,11 +194,29 @@ void TGPObject::Draw() {
         shakeY = Owner()->Shake.ShakeY;
     }
     PictureIndex = AnimationStep();
+    out = TPatternDraw{picture_, PictureIndex, x + shakeX, y + shakeY};
+    pointerArea = TGPRect{x, y, x + Width, y + Height};
+    return true;
+}
+
+bool TGPObject::DrawsOnePattern() const {
+    const TGPKernel* kernel = Kernel();
+    const TListStructure* children = Children();
+    return passengers_.empty() && (children == nullptr || children->Count() == 0) &&
+           (kernel == nullptr || !kernel->PointerTest());
+}
+
+void TGPObject::Draw() {
+    TPatternDraw pattern;
+    TGPRect area;
+    if (!PrepareDrawAt(pattern, area)) {
+        return;
+    }
+    TGPKernel* kernel = Kernel();
     if (platform::Surface16* surface = kernel->Surface(); surface != nullptr) {
-        platform::drawPattern(*surface, *picture_, PictureIndex, x + shakeX, y + shakeY);
+        platform::drawPattern(*surface, *pattern.Picture, pattern.Index, pattern.X, pattern.Y);
     }
     if (kernel->PointerTest()) {
-        const TGPRect area{x, y, x + Width, y + Height};
         if (area.Contains(kernel->MouseX, kernel->MouseY)) {
             kernel->SetCursorClass(2);
             if (Settings().PointerOver) {

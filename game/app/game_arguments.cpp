@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/system/utilities.h"
+
 namespace zorbrix {
 
 namespace {
@@ -81,6 +83,24 @@ GameArguments ParseGameArguments(const std::vector<std::string>& args) {
             g.help = true;
         } else if (a == "--digest") {
             g.digest = true;
+        } else if (a == "--digest-every-tick") {
+            g.digestEveryTick = true;
+        } else if (a == "--present") {
+            const std::string& path = value();
+            const auto choice = platform::parsePresentChoice(path);
+            if (!choice) {
+                throw UsageError("--present needs software or renderer, not '" + path + "'");
+            }
+            g.present = *choice;
+        } else if (a == "--autoplay") {
+            const std::string& pack = value();
+            if (!platform::IsBareFileName(pack)) {
+                throw UsageError(
+                    "--autoplay needs the file name of a level pack in the game's Resource "
+                    "folder (such as Starter.ig), not '" +
+                    pack + "'");
+            }
+            g.autoplayPack = pack;
         } else if (a == "--window") {
             display(DisplayMode::Window);
         } else if (a == "--fullscreen") {
@@ -114,6 +134,12 @@ GameArguments ParseGameArguments(const std::vector<std::string>& args) {
     if (!g.inputScript.empty() && !g.record.empty()) {
         throw UsageError("--input-script and --record cannot be used together");
     }
+    if (g.present != platform::PresentChoice::Auto && g.display == DisplayMode::Headless) {
+        throw UsageError("--present chooses how a window shows its frames; --headless has none");
+    }
+    if (!g.autoplayPack.empty() && !g.inputScript.empty()) {
+        throw UsageError("--autoplay and --input-script cannot be used together (both steer the paddle)");
+    }
     return g;
 }
 
@@ -121,6 +147,7 @@ const char* GameUsage() {
     return "usage: zorbrix [Lang CODE] [--fullscreen | --window | --headless] [--ticks N]\n"
            "               [--input-script FILE | --record FILE] [--snapshot FILE.png] [--seed N] "
            "[--digest]\n"
+           "               [--digest-every-tick] [--present software|renderer] [--autoplay PACK]\n"
            "\n"
            "  Lang CODE           language of the texts: 409 English, 407 German, 40C French,\n"
            "                      419 Russian (default: the \"Language\" option, then the system's)\n"
@@ -133,6 +160,11 @@ const char* GameUsage() {
            "  --snapshot FILE     write the last frame as a PNG file at the end\n"
            "  --seed N            seed of the game's random draws (headless default 1)\n"
            "  --digest            print the state of the world at the end (condition, form, score)\n"
+           "  --digest-every-tick print the world's digest line after every tick\n"
+           "  --present PATH      how the window shows its frames: software (SDL's window surface)\n"
+           "                      or renderer (default: ZORBRIX_PRESENT, else chosen by the display)\n"
+           "  --autoplay PACK     skip the menus and play the first level of PACK (a file of the\n"
+           "                      game's Resource folder, such as Starter.ig) with the autopilot\n"
            "  --help              this text\n"
            "\n"
            "The game keeps its files in $XDG_DATA_HOME/zorbrix (default ~/.local/share/zorbrix),\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/video/video_backend.h"
+
 namespace zorbrix {
 
 // How the game shows itself: full screen (the default), in a window, or with no display at all.
@@ -22,7 +24,13 @@ struct GameArguments {
     std::string snapshot;                // PNG of the last frame, written at the end
     std::optional<std::uint32_t> seed;   // the kernel's random seed
     bool help = false;
-    bool digest = false;  // print the world's digest line at the end
+    bool digest = false;           // print the world's digest line at the end
+    bool digestEveryTick = false;  // print the kernel's digest line after every tick
+    // How a window presents its frames; Auto leaves it to ZORBRIX_PRESENT and the display.
+    platform::PresentChoice present = platform::PresentChoice::Auto;
+    // A pack file of the game's Resource folder played from its first level by the autopilot,
+    // straight after start-up (for measurements); empty for a normal start.
+    std::string autoplayPack;
 
     // The arguments as the language step of the system check reads them ("Lang" and its code).
     std::vector<std::string> LanguageArguments() const;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/kernel/kernel_services.h"
 #include "platform/graphics/surface16.h"
@@ -26,6 +27,9 @@ public:
 
     platform::Surface16& BackSurface() override { return surface_; }
     void Flip() override { video_.Present(surface_); }
+    void FlipChanged(std::span<const platform::Rect> changed) override {
+        video_.PresentChanged(surface_, changed);
+    }
     bool ApplicationActive() const override { return active_; }
     void CursorPosition(std::int32_t& x, std::int32_t& y) const override {
         x = input_.MouseX();

@@ -201,6 +201,7 @@ void TDlg_Zorbrix::CreateVideo(bool fullScreen) {
     options.backend = arguments_.display == DisplayMode::Headless ? platform::VideoOptions::Backend::Headless
                                                                   : platform::VideoOptions::Backend::Sdl;
     options.fullScreen = fullScreen;
+    options.present = arguments_.present;
     options.title = caption_;
     video_ = platform::createVideoBackend(options);
     log_.WriteLog("Video: ", std::string(video_->PresentPath()));
@@ -422,6 +423,9 @@ void TDlg_Zorbrix::RunTick() {
     ++ticksRun_;
     if (OnGameTick) {
         OnGameTick(*this);
+    }
+    if (arguments_.digestEveryTick) {
+        std::cout << kernel_->DigestLine() << '\n';
     }
     if (AfterTick) {
         AfterTick(*this);

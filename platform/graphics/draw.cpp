@@ -86,6 +86,7 @@ void drawAt(Surface16& target, const Source& s, std::int64_t x, std::int64_t y, 
         copyRow(target.Row(dst.top + row).data() + dst.left, s.pixels.Row(sy + row).data() + sx, dst.Width(),
                 s, weight);
     }
+    target.NoteDrawn(dst);
 }
 
 // Draws s.area scaled into `area`, nearest pixel.
@@ -122,6 +123,7 @@ void drawScaled(Surface16& target, const Source& s, const Rect& area, int weight
             }
         }
     }
+    target.NoteDrawn(dst);
 }
 
 Source patternOf(const Picture& picture, int index) {
@@ -176,6 +178,7 @@ void fillBlended(Surface16& target, const Rect& area, Pixel16 colour, int alpha)
             out[x] = static_cast<Pixel16>(r | (r >> 16));
         }
     }
+    target.NoteDrawn(dst);
 }
 
 void drawHorizontalLine(Surface16& target, int x, int y, int length, Pixel16 colour) {

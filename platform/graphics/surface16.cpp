@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/damage_tiles.h"
+
 namespace zorbrix::platform {
 
 Surface16::Surface16(int width, int height, Pixel16 colour) {
@@ -22,6 +24,11 @@ void Surface16::Fill(const Rect& area, Pixel16 colour) {
         auto line = Row(y);
         std::fill(line.begin() + r.left, line.begin() + r.right, colour);
     }
+    NoteDrawn(r);
+}
+
+void Surface16::AddDamage(const Rect& area) {
+    damage_->Add(area);
 }
 
 }  // namespace zorbrix::platform

@@ -45,12 +45,26 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+class DamageTiles;
+
 // A 16-bit RGB565 pixel surface: the 800 x 600 back surface and every picture in memory.
 class Surface16 {
 public:
     Surface16() = default;
     // A width or height <= 0 gives an empty surface.
     Surface16(int width, int height, Pixel16 fill = 0);
+    // A copy has the pixels and the clip, never the original's damage record.
+    Surface16(const Surface16& other)
+        : width_(other.width_), height_(other.height_), pixels_(other.pixels_), clip_(other.clip_) {}
+    Surface16& operator=(const Surface16& other) {
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.pixels_;
+        clip_ = other.clip_;
+        return *this;
+    }
+    Surface16(Surface16&& other) noexcept = default;
+    Surface16& operator=(Surface16&& other) noexcept = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -78,11 +92,28 @@ public:
     void ResetClip() { clip_ = Bounds(); }
     const Rect& Clip() const { return clip_; }
 
+    // While set, every drawing routine of the platform marks there the part it wrote (already
+    // clipped), so that a frame's changes are known without comparing frames. Not owned.
+    void SetDamage(DamageTiles* damage) { damage_ = damage; }
+    DamageTiles* Damage() const { return damage_; }
+    void NoteDrawn(const Rect& area) {
+        ++writes_;
+        if (damage_ != nullptr) {
+            AddDamage(area);
+        }
+    }
+    // How many drawing operations wrote to the surface so far.
+    std::uint64_t Writes() const { return writes_; }
+
 private:
+    void AddDamage(const Rect& area);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<Pixel16> pixels_;
     Rect clip_{};
+    DamageTiles* damage_ = nullptr;
+    std::uint64_t writes_ = 0;
 };
 
 }  // namespace zorbrix::platform

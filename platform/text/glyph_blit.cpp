@@ -42,6 +42,7 @@ void blendGlyph(Surface16& target, int x, int y, const GlyphBitmap& glyph, Pixel
             d = a == 255 ? colour : blend(d, colour, a);
         }
     }
+    target.NoteDrawn(area);
 }
 
 void fillClipped(Surface16& target, const Rect& area, Pixel16 colour, const Rect& clip) {
@@ -50,6 +51,7 @@ void fillClipped(Surface16& target, const Rect& area, Pixel16 colour, const Rect
         auto line = target.Row(y);
         std::fill(line.begin() + r.left, line.begin() + r.right, colour);
     }
+    target.NoteDrawn(r);
 }
 
 void fillQuad(Surface16& target, const PointF (&corners)[4], Pixel16 colour, const Rect& clip) {
@@ -89,6 +91,7 @@ void fillQuad(Surface16& target, const PointF (&corners)[4], Pixel16 colour, con
             }
         }
     }
+    target.NoteDrawn(area);
 }
 
 }  // namespace zorbrix::platform

@@ -23,6 +23,39 @@ void FrameChanges::SetFull(const Surface16& frame) {
     }
 }
 
+void FrameChanges::FindWithin(const Surface16& before, const Surface16& after, std::span<const Rect> drawn) {
+    if (before.Width() != after.Width() || before.Height() != after.Height()) {
+        SetFull(after);
+        return;
+    }
+    if (drawn_.Width() != after.Width() || drawn_.Height() != after.Height()) {
+        drawn_.Reset(after.Width(), after.Height());
+        changed_.Reset(after.Width(), after.Height());
+    }
+    drawn_.Clear();
+    changed_.Clear();
+    for (const Rect& r : drawn) {
+        drawn_.Add(r);
+    }
+    static_assert(DamageTiles::kTileWidth == kTileWidth && DamageTiles::kTileHeight == kTileHeight);
+    for (int row = 0; row < drawn_.Rows(); ++row) {
+        for (int column = 0; column < drawn_.Columns(); ++column) {
+            if (!drawn_.Marked(column, row)) {
+                continue;
+            }
+            const Rect tile = drawn_.TileRect(column, row);
+            for (int y = tile.top; y < tile.bottom; ++y) {
+                if (rowsDiffer(before, after, y, tile.left, tile.right)) {
+                    changed_.MarkTile(column, row);
+                    break;
+                }
+            }
+        }
+    }
+    const std::span<const Rect> found = changed_.Rects();
+    rects_.assign(found.begin(), found.end());
+}
+
 void FrameChanges::Find(const Surface16& before, const Surface16& after) {
     if (before.Width() != after.Width() || before.Height() != after.Height()) {
         SetFull(after);

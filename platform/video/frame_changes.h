@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/graphics/damage_tiles.h"
 #include "platform/graphics/surface16.h"
 
 namespace zorbrix::platform {
@@ -21,6 +22,10 @@ public:
     // Both surfaces must have the same size; a size change is a full frame.
     void Find(const Surface16& before, const Surface16& after);
     void SetFull(const Surface16& frame);
+    // Like find, but only inside the parts the caller knows were drawn (the rest is the same as
+    // before): a frame that drew a small part costs a read of that part only, and a part drawn
+    // again exactly as it was is not sent.
+    void FindWithin(const Surface16& before, const Surface16& after, std::span<const Rect> drawn);
 
     std::span<const Rect> Rects() const { return rects_; }
     bool empty() const { return rects_.empty(); }
@@ -31,6 +36,8 @@ private:
     std::vector<Rect> rects_;
     std::vector<Rect> band_;
     std::vector<Rect> open_;
+    DamageTiles drawn_;
+    DamageTiles changed_;
 };
 
 }  // namespace zorbrix::platform

@@ -212,6 +212,19 @@ void SdlVideo::Present(const Surface16& surface) {
     } else {
         changes_.Find(frame_, surface);
     }
+    Show(surface);
+}
+
+void SdlVideo::PresentChanged(const Surface16& surface, std::span<const Rect> changed) {
+    if (frames_ == 0 || surface.Width() != width_ || surface.Height() != height_) {
+        Present(surface);
+        return;
+    }
+    changes_.FindWithin(frame_, surface, changed);
+    Show(surface);
+}
+
+void SdlVideo::Show(const Surface16& surface) {
     for (const Rect& r : changes_.Rects()) {
         for (int y = r.top; y < r.bottom; ++y) {
             std::copy_n(surface.Row(y).begin() + r.left, r.Width(), frame_.Row(y).begin() + r.left);

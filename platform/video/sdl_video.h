@@ -37,6 +37,7 @@ public:
     std::string_view Name() const override { return "sdl"; }
     std::string_view PresentPath() const override { return software_ ? "software" : "renderer"; }
     void Present(const Surface16& surface) override;
+    void PresentChanged(const Surface16& surface, std::span<const Rect> changed) override;
     const Surface16& LastFrame() const override { return frame_; }
     std::uint64_t FramesPresented() const override { return frames_; }
 
@@ -72,6 +73,7 @@ private:
     };
 
     void Release();
+    void Show(const Surface16& surface);
     bool ProbeSoftwareOpenGl();
     void PresentSoftware(const Surface16& surface);
     void PresentRenderer(const Surface16& surface);

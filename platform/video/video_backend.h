@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,13 @@ public:
     // the caller's surface itself rather than a copy, so that surface must outlive the backend's
     // use of LastFrame() and not be drawn into between the present and a snapshot.
     virtual void Present(const Surface16& surface) = 0;
+    // Like present, when the caller knows where the frame can differ from the last one it
+    // presented: only these rectangles are taken, without comparing the frames. The base
+    // compares anyway.
+    virtual void PresentChanged(const Surface16& surface, std::span<const Rect> changed) {
+        static_cast<void>(changed);
+        Present(surface);
+    }
     virtual const Surface16& LastFrame() const = 0;
     virtual std::uint64_t FramesPresented() const = 0;
 

@@ -152,6 +152,9 @@ TEST_F(Viewer, NumbersOutsideTheirRangeAreErrorsThatSayTheRange) {
         {"--seed 4294967296", "--seed takes a number from 0 to 4294967295"},
         {"--seed 1x", "--seed takes a number from 0 to 4294967295"},
         {"--window", "unknown argument --window"},
+        {"--present", "--present takes software or renderer"},
+        {"--present gl", "--present takes software or renderer"},
+        {"--present software", "--present chooses how a window shows its frames; --headless has none"},
     };
     for (const Case& c : cases) {
         const ViewerRun run = RunViewer("\"" + pack_ + "\" --headless " + c.arguments);

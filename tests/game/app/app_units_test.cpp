@@ -48,6 +48,14 @@ TEST(GameArguments, AcceptedCommandLines) {
     EXPECT_EQ(files.snapshot, "s.png");
     EXPECT_EQ(files.seed.value_or(0), 7u);
     EXPECT_TRUE(ParseGameArguments({"--help"}).help);
+    EXPECT_EQ(ParseGameArguments({}).present, platform::PresentChoice::Auto);
+    EXPECT_EQ(ParseGameArguments({"--window", "--present", "software"}).present,
+              platform::PresentChoice::Software);
+    EXPECT_EQ(ParseGameArguments({"--present", "renderer"}).present, platform::PresentChoice::Renderer);
+    const GameArguments measured =
+        ParseGameArguments({"--window", "--autoplay", "Starter.ig", "--digest-every-tick"});
+    EXPECT_EQ(measured.autoplayPack, "Starter.ig");
+    EXPECT_TRUE(measured.digestEveryTick);
     EXPECT_EQ(ParseGameArguments({"Lang", "409"}).LanguageArguments(),
               (std::vector<std::string>{"Lang", "409"}));
 }
@@ -70,6 +78,13 @@ TEST(GameArguments, RefusedCommandLinesSayWhatIsAllowed) {
         {{"Lang"}, "Lang needs a value"},
         {{"--input-script", "a", "--record", "b"}, "cannot be used together"},
         {{"extra"}, "unknown argument 'extra'"},
+        {{"--present", "opengl"}, "--present needs software or renderer, not 'opengl'"},
+        {{"--present"}, "--present needs a value"},
+        {{"--headless", "--present", "software"}, "--headless has none"},
+        {{"--autoplay"}, "--autoplay needs a value"},
+        {{"--autoplay", "../Starter.ig"}, "a level pack in the game's Resource folder"},
+        {{"--autoplay", "/tmp/x.ig"}, "not '/tmp/x.ig'"},
+        {{"--autoplay", "Starter.ig", "--input-script", "a"}, "--autoplay and --input-script"},
     };
     for (const Case& c : cases) {
         try {

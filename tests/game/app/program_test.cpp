@@ -44,6 +44,7 @@ TEST(GameProgram, HelpAndBadArguments) {
         {"--bogus", "unknown argument '--bogus'"},
         {"--headless --ticks many", "--ticks needs a number"},
         {"Lang 999", "409, 407, 40C and 419"},
+        {"--window --present gl", "--present needs software or renderer, not 'gl'"},
     };
     for (const Case& c : cases) {
         const ProgramRun r = game.Run(game.BuiltProgram(), c.args);
@@ -69,6 +70,22 @@ TEST(GameProgram, HeadlessRunSeedsTheGameFolderAndLogsTheSession) {
     }
     EXPECT_TRUE(Contains(ReadText(game.Dir() / "config/registry.txt"), "CurrentVersion") ||
                 Contains(ReadText(game.Dir() / "config/registry.txt"), "Zorbrix2"));
+}
+
+// The measuring start: straight from the intro into the pack's first level, the autopilot at the
+// paddle, as many ticks as asked for.
+TEST(GameProgram, AutoplayGoesStraightIntoThePacksFirstLevelAndScores) {
+    GameProgram game;
+    const ProgramRun r =
+        game.Run(game.BuiltProgram(), "--headless --autoplay Starter.ig --ticks 1500 --digest");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(Contains(r.out, "ticks 1500 condition 0 form")) << r.out;
+    EXPECT_TRUE(Contains(r.out, " level 0 ")) << r.out;
+    EXPECT_FALSE(Contains(r.out, " score 0 ")) << r.out;
+
+    const ProgramRun missing = game.Run(game.BuiltProgram(), "--headless --autoplay None.ig --ticks 5");
+    EXPECT_EQ(missing.exitCode, 2) << missing.out;
+    EXPECT_TRUE(Contains(missing.out, "there is no level pack 'None.ig'")) << missing.out;
 }
 
 std::string Message(int index, const std::string& parameter) {

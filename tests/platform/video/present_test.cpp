@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/demo/demo_scene.h"
+#include "platform/graphics/damage_tiles.h"
+#include "platform/graphics/draw.h"
 #include "platform/text/font_library.h"
 #include "platform/video/frame_changes.h"
 #include "platform/video/scaled_presenter.h"
@@ -82,6 +84,46 @@ TEST(FrameChanges, FindsTheTilesThatDifferAndNothingElse) {
     changes.Find(before, scattered);
     ASSERT_EQ(changes.Rects().size(), 1u);
     EXPECT_EQ(changes.Rects()[0].top, 96);
+}
+
+// With the drawn parts known, only those are compared: a part drawn again as it was is not sent.
+TEST(FrameChanges, WithinTheDrawnPartsOnlyWhatDiffersIsFound) {
+    const Surface16 before(800, 600, rgb565(10, 20, 30));
+    Surface16 after = before;
+    after.Fill(Rect{40, 20, 100, 50}, 0xFFFF);
+    FrameChanges changes;
+    const Rect drawn[] = {{40, 20, 100, 50}, {300, 300, 400, 340}};  // the second drawn as it was
+    changes.FindWithin(before, after, drawn);
+    ASSERT_EQ(changes.Rects().size(), 1u);
+    EXPECT_EQ(changes.Rects()[0], (Rect{32, 16, 128, 64}));
+    changes.FindWithin(before, after, std::span<const Rect>{});
+    EXPECT_TRUE(changes.empty());
+}
+
+// Every drawing routine marks what it wrote, clipped; a copy of a surface takes no marks along.
+TEST(DamageTiles, TheDrawingRoutinesMarkWhatTheyWrote) {
+    Surface16 surface(800, 600);
+    DamageTiles damage;
+    damage.Reset(800, 600);
+    surface.SetDamage(&damage);
+    Surface16 source(64, 64, 0x1234);
+    blit(surface, source, source.Bounds(), 770, 590);  // clipped at the corner
+    fillBlended(surface, Rect{0, 0, 10, 10}, 0xFFFF, 128);
+    drawHorizontalLine(surface, 100, 300, 40, 0xFFFF);
+    ASSERT_EQ(damage.Rects().size(), 3u);
+    EXPECT_EQ(damage.Rects()[0], (Rect{0, 0, 32, 16}));
+    EXPECT_EQ(damage.Rects()[1], (Rect{96, 288, 160, 304}));
+    EXPECT_EQ(damage.Rects()[2], (Rect{768, 576, 800, 600}));
+    const std::uint64_t writes = surface.Writes();
+    Surface16 copy = surface;
+    copy.Fill(0);
+    EXPECT_EQ(copy.Damage(), nullptr);
+    EXPECT_EQ(surface.Writes(), writes);
+    surface.SetDamage(nullptr);
+    damage.Clear();
+    surface.Fill(0);
+    EXPECT_TRUE(damage.Empty());
+    EXPECT_GT(surface.Writes(), writes);
 }
 
 TEST(ScaledPresenter, ChangedRectanglesGiveTheFullFrameAtEveryTickAndSize) {
@@ -249,6 +291,14 @@ TEST_F(SdlSoftwarePresent, AnUnchangedFrameSendsNothingAndAPixelSendsItsTile) {
     ASSERT_EQ(video_->LastPresentedRects().size(), 1u);
     EXPECT_EQ(video_->LastPresentedRects()[0], (Rect{96, 96, 128, 112}));
     EXPECT_EQ(video_->LastFrame().Pixel(100, 100), 0xFFFF);
+
+    // Told where the frame was drawn, it sends the changed tiles there and nothing else.
+    frame.SetPixel(500, 500, 0xFFFF);
+    const Rect drawn[] = {{0, 0, 800, 200}, {490, 490, 510, 510}};
+    video_->PresentChanged(frame, drawn);
+    ASSERT_EQ(video_->LastPresentedRects().size(), 1u);
+    EXPECT_EQ(video_->LastPresentedRects()[0], (Rect{480, 496, 512, 512}));
+    EXPECT_EQ(video_->LastFrame().Pixel(500, 500), 0xFFFF);
 }
 
 }  // namespace

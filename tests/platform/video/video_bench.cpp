@@ -135,6 +135,28 @@ void FrameChangesFind(benchmark::State& state) {
 }
 BENCHMARK(FrameChangesFind);
 
+// The same two frames when the parts drawn are known (the static layer's frames): only the
+// drawn tiles are compared.
+void FrameChangesFindWithin(benchmark::State& state) {
+    FontLibrary fonts;
+    demo::DemoScene scene(&fonts);
+    Surface16 a(800, 600);
+    Surface16 b(800, 600);
+    demo::DemoInput input;
+    scene.Draw(a, 10, input);
+    scene.Draw(b, 11, input);
+    FrameChanges found;
+    found.Find(a, b);
+    const std::vector<Rect> drawn(found.Rects().begin(), found.Rects().end());
+    FrameChanges changes;
+    for (auto _ : state) {
+        changes.FindWithin(a, b, drawn);
+        benchmark::DoNotOptimize(changes.Rects().data());
+    }
+    state.counters["area_px"] = static_cast<double>(changes.Area());
+}
+BENCHMARK(FrameChangesFindWithin);
+
 // One tick handed from the timer's thread to this one and back, on virtual time.
 void TimerHandover(benchmark::State& state) {
     BackToBackDriver driver;

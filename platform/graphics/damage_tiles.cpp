@@ -1,0 +1,127 @@
+#include "platform/graphics/damage_tiles.h"
+
+#include <algorithm>
+
+namespace zorbrix::platform {
+
+void DamageTiles::Reset(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    columns_ = (width_ + kTileWidth - 1) / kTileWidth;
+    rows_ = (height_ + kTileHeight - 1) / kTileHeight;
+    tiles_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+    marked_ = 0;
+}
+
+void DamageTiles::Clear() {
+    if (marked_ != 0) {
+        std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{0});
+        marked_ = 0;
+    }
+}
+
+void DamageTiles::MarkTile(int column, int row) {
+    std::uint8_t& tile = tiles_[static_cast<std::size_t>(row) * columns_ + column];
+    if (tile == 0) {
+        tile = 1;
+        ++marked_;
+    }
+}
+
+void DamageTiles::Add(const Rect& area) {
+    const Rect r = area.Intersect(Rect{0, 0, width_, height_});
+    if (r.empty()) {
+        return;
+    }
+    const int lastColumn = (r.right - 1) / kTileWidth;
+    const int lastRow = (r.bottom - 1) / kTileHeight;
+    for (int row = r.top / kTileHeight; row <= lastRow; ++row) {
+        for (int column = r.left / kTileWidth; column <= lastColumn; ++column) {
+            MarkTile(column, row);
+        }
+    }
+}
+
+Rect DamageTiles::TileRect(int column, int row) const {
+    return Rect{column * kTileWidth, row * kTileHeight, std::min((column + 1) * kTileWidth, width_),
+                std::min((row + 1) * kTileHeight, height_)};
+}
+
+void DamageTiles::AddAll() {
+    std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{1});
+    marked_ = tiles_.size();
+}
+
+void DamageTiles::Add(const DamageTiles& other) {
+    if (other.tiles_.size() != tiles_.size()) {
+        AddAll();
+        return;
+    }
+    if (other.marked_ == 0) {
+        return;
+    }
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        if (other.tiles_[i] != 0 && tiles_[i] == 0) {
+            tiles_[i] = 1;
+            ++marked_;
+        }
+    }
+}
+
+std::span<const Rect> DamageTiles::Rects() {
+    rects_.clear();
+    if (marked_ == 0) {
+        return rects_;
+    }
+    if (All()) {
+        rects_.push_back(Rect{0, 0, width_, height_});
+        return rects_;
+    }
+    open_.clear();
+    for (int row = 0; row < rows_; ++row) {
+        const int top = row * kTileHeight;
+        const int bottom = std::min(top + kTileHeight, height_);
+        band_.clear();
+        const std::uint8_t* line = tiles_.data() + static_cast<std::size_t>(row) * columns_;
+        for (int column = 0; column < columns_; ++column) {
+            if (line[column] == 0) {
+                continue;
+            }
+            const int left = column * kTileWidth;
+            const int right = std::min(left + kTileWidth, width_);
+            if (!band_.empty() && band_.back().right == left) {
+                band_.back().right = right;
+            } else {
+                band_.push_back(Rect{left, top, right, bottom});
+            }
+        }
+        // A run of the band above with the same columns grows down; the others are closed.
+        stillOpen_.clear();
+        for (const Rect& o : open_) {
+            auto same = std::find_if(band_.begin(), band_.end(),
+                                     [&](const Rect& r) { return r.left == o.left && r.right == o.right; });
+            if (same != band_.end()) {
+                Rect grown = o;
+                grown.bottom = same->bottom;
+                stillOpen_.push_back(grown);
+                band_.erase(same);
+            } else {
+                rects_.push_back(o);
+            }
+        }
+        stillOpen_.insert(stillOpen_.end(), band_.begin(), band_.end());
+        open_.swap(stillOpen_);
+    }
+    rects_.insert(rects_.end(), open_.begin(), open_.end());
+    if (rects_.size() > kMaxRects) {
+        Rect all = rects_.front();
+        for (const Rect& r : rects_) {
+            all = Rect{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                       std::max(all.bottom, r.bottom)};
+        }
+        rects_.assign(1, all);
+    }
+    return rects_;
+}
+
+}  // namespace zorbrix::platform
