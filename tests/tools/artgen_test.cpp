@@ -7,7 +7,6 @@
 #include "platform/graphics/png.h"
 #include "tools/artgen/menu_art.h"
 #include "tools/artgen/midi_tune.h"
-#include "tools/artgen/png_writer.h"
 #include "tools/artgen/sound_synth.h"
 #include "tools/artgen/sprites.h"
 
@@ -86,13 +85,13 @@ TEST(Artgen, SpritesKeepBlackForTheKeyAndDecodeAsPng) {
         EXPECT_GT(keyed, 0u) << s.name << " needs transparent surroundings";
         EXPECT_GT(covered, img.rgb.size() / 5) << s.name << " draws something";
         EXPECT_EQ(img.rgb.front(), 0u) << s.name << ": the corner is transparent";
-        platform::Image back = platform::decodePng(encodePngRgb(img));
+        platform::Image back = platform::decodePng(platform::encodePng(img));
         EXPECT_EQ(back.rgb, img.rgb) << s.name;
     }
 }
 
 TEST(Artgen, OutputIsTheSameOnEveryRun) {
-    EXPECT_EQ(encodePngRgb(gemBrick(355, 2)), encodePngRgb(gemBrick(355, 2)));
+    EXPECT_EQ(platform::encodePng(gemBrick(355, 2)), platform::encodePng(gemBrick(355, 2)));
     EXPECT_EQ(deepSpace(64, 48, 5, 0).rgb, deepSpace(64, 48, 5, 0).rgb);
     EXPECT_NE(deepSpace(64, 48, 5, 0).rgb, deepSpace(64, 48, 6, 0).rgb);
     EXPECT_EQ(encodeWave(synthesize("Brick_Break")), encodeWave(synthesize("Brick_Break")));

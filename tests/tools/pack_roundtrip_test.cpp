@@ -13,8 +13,8 @@
 #include "engine/stream/sound_list.h"
 #include "platform/graphics/bmp.h"
 #include "platform/graphics/jpeg.h"
+#include "platform/graphics/png.h"
 #include "tests/tools/pack_test_tree.h"
-#include "tools/artgen/png_writer.h"
 #include "tools/artgen/sound_synth.h"
 #include "tools/pack/dumper.h"
 
@@ -219,8 +219,8 @@ level 5 "First" {
 class RoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto png = artgen::encodePngRgb(checker(16, 8));
-        auto png2 = artgen::encodePngRgb(checker(32, 8));
+        auto png = platform::encodePng(checker(16, 8));
+        auto png2 = platform::encodePng(checker(32, 8));
         tree_.Binary("D.bif/art/a.png", png).Binary("P.ig/art/a.png", png).Binary("P.ig/art/b.png", png2);
         tree_.Binary("D.bif/art/menu.png", png2);
         auto jpg = platform::encodeJpeg(checker(16, 16), 80);
@@ -463,7 +463,7 @@ TEST(LevelPreview, APatternFarLargerThanItsPictureDrawsThePictureOnce) {
     // The preview loops over the picture, not over a pattern size from the data: two thousand
     // million pixels wide would otherwise keep the build busy for minutes.
     TestTree t;
-    t.Binary("P.ig/art/a.png", artgen::encodePngRgb(checker(16, 8)));
+    t.Binary("P.ig/art/a.png", platform::encodePng(checker(16, 8)));
     t.File("P.ig/all.zs",
            "pack {\n    title \"T\"\n}\n"
            "class 12 Brick {\n    picture \"art/a.png\"\n    slide {\n"

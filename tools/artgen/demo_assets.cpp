@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/graphics/jpeg.h"
+#include "platform/graphics/png.h"
 #include "tools/artgen/form_art.h"
 #include "tools/artgen/menu_art.h"
 #include "tools/artgen/midi_tune.h"
 #include "tools/artgen/pack_sprites.h"
-#include "tools/artgen/png_writer.h"
 #include "tools/artgen/sprites.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +61,7 @@ const PrizeArt kPrizes[] = {
 bool writeDemoAssets(const fs::path& out) {
     bool ok = true;
     auto png = [&](const std::string& name, const platform::Image& img) {
-        ok = writeFile(out / (name + ".png"), encodePngRgb(img)) && ok;
+        ok = writeFile(out / (name + ".png"), platform::encodePng(img)) && ok;
     };
     auto jpg = [&](const std::string& name, const platform::Image& img, int quality) {
         ok = writeFile(out / (name + ".jpg"), platform::encodeJpeg(img, quality)) && ok;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/graphics/jpeg.h"
+#include "platform/graphics/png.h"
 #include "tools/artgen/menu_art.h"
 #include "tools/artgen/midi_tune.h"
-#include "tools/artgen/png_writer.h"
 #include "tools/artgen/sound_synth.h"
 #include "tools/artgen/sprites.h"
 
@@ -35,7 +35,7 @@ bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 bool writeStarterAssets(const fs::path& out) {
     bool ok = true;
     auto png = [&](const char* name, const platform::Image& img) {
-        ok = writeFile(out / "art" / (std::string(name) + ".png"), encodePngRgb(img)) && ok;
+        ok = writeFile(out / "art" / (std::string(name) + ".png"), platform::encodePng(img)) && ok;
     };
     png("paddle", chromePaddle(5, 4, 64, 16, 20));
     png("ball_main", glowingBall(190, 0.35f, 3, 16));
