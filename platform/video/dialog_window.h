@@ -53,7 +53,7 @@ public:
     // The program was asked to end while the dialog was shown.
     bool QuitRequested() const { return quitRequested_; }
 
-    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Window* SdlWindow() const { return window_; }
 
 private:
     void Translate(const SDL_Event& event, PlatformEvents& out);

@@ -21,7 +21,7 @@ bool axisDeflected(const InputState::Joystick& j, int axis, bool positive, int d
 
 }  // namespace
 
-bool InputComponent::controlHeld(const InputState& input, const InputState::Joystick* stick,
+bool InputComponent::ControlHeld(const InputState& input, const InputState::Joystick* stick,
                                  std::int32_t code) const {
     if (input.KeyHeld(code)) {
         return keyboardEnabled;
@@ -42,7 +42,7 @@ bool InputComponent::controlHeld(const InputState& input, const InputState::Joys
     return false;
 }
 
-bool InputComponent::assigned(std::int32_t code) const {
+bool InputComponent::Assigned(std::int32_t code) const {
     for (const auto& codes : keys_) {
         for (std::int32_t c : codes) {
             if (c == code) {
@@ -58,7 +58,7 @@ void InputComponent::Update(const InputState& input) {
     const InputState::Joystick* stick = firstJoystick(input);
     for (int state = 0; state < kInputStateCount; ++state) {
         for (std::int32_t code : keys_[static_cast<std::size_t>(state)]) {
-            if (controlHeld(input, stick, code)) {
+            if (ControlHeld(input, stick, code)) {
                 states_.set(static_cast<std::size_t>(state));
             }
         }
@@ -71,7 +71,7 @@ void InputComponent::Update(const InputState& input) {
         const bool useHatY = j.axes[1] == 0;
         auto direction = [&](int state, int axis, int hat, bool useHat, bool positive) {
             const int a = useHat ? hat : axis;
-            if (!assigned(JoystickAxisCode(a, positive)) && axisDeflected(j, a, positive, joystickDeadZone)) {
+            if (!Assigned(JoystickAxisCode(a, positive)) && axisDeflected(j, a, positive, joystickDeadZone)) {
                 states_.set(static_cast<std::size_t>(state));
             }
         };
@@ -80,7 +80,7 @@ void InputComponent::Update(const InputState& input) {
         direction(2, 0, kHatAxisX, useHatX, false);
         direction(3, 0, kHatAxisX, useHatX, true);
         for (int b = 0; b < kMaxJoystickButtons && 4 + b < kInputStateCount; ++b) {
-            if (j.buttons.test(static_cast<std::size_t>(b)) && !assigned(JoystickButtonCode(b))) {
+            if (j.buttons.test(static_cast<std::size_t>(b)) && !Assigned(JoystickButtonCode(b))) {
                 states_.set(static_cast<std::size_t>(4 + b));
             }
         }

@@ -63,8 +63,8 @@ public:
     int MouseDeltaY() const { return mouseDeltaY_; }
 
 private:
-    bool controlHeld(const InputState& input, const InputState::Joystick* stick, std::int32_t code) const;
-    bool assigned(std::int32_t code) const;
+    bool ControlHeld(const InputState& input, const InputState::Joystick* stick, std::int32_t code) const;
+    bool Assigned(std::int32_t code) const;
 
     KeyAssignment keys_{};
     InputStates states_;
