@@ -7,6 +7,7 @@
 #include "engine/rules/game_values.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/resource.h"
+#include "game/app/form_widgets.h"
 #include "game/app/game_menus.h"
 #include "game/app/main_window.h"
 #include "gui/gp_controls.h"
@@ -28,25 +29,8 @@ constexpr std::chrono::milliseconds kIdleFrame{40};
 constexpr std::int32_t kTopRank = 19;
 constexpr int kMedalCount = 10;
 
-TGPStructure* FindBelow(const TGPStructure* parent, std::string_view name) {
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    if (TGPStructure* direct = parent->FindWidget(name)) {
-        return direct;
-    }
-    for (std::int32_t i = 0; i < parent->WidgetCount(); ++i) {
-        if (TGPStructure* found = FindBelow(parent->WidgetAt(i), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-template <class W>
-W* Find(const TGPStructure* parent, std::string_view name) {
-    return dynamic_cast<W*>(FindBelow(parent, name));
-}
+using form_widgets::Find;
+using form_widgets::FindBelow;
 
 std::int32_t FieldInteger(TGPField* field, std::int32_t fallback) {
     if (field == nullptr) {
