@@ -36,10 +36,10 @@ Result Run(std::string_view bytes, std::size_t step) {
         }
     }
     if (outcome == Outcome::Complete) {
-        if (parser.consumed() == 0 || parser.consumed() > n || parser.request().body.size() > kLimits.body) {
+        if (parser.Consumed() == 0 || parser.Consumed() > n || parser.Request().body.size() > kLimits.body) {
             __builtin_trap();
         }
-        auto& r = parser.request();
+        auto& r = parser.Request();
         if (r.path.empty() || r.path.front() != '/') {
             __builtin_trap();
         }
@@ -51,9 +51,9 @@ Result Run(std::string_view bytes, std::size_t step) {
         if (wire.bytes.size() < r.target.size()) {
             __builtin_trap();
         }
-        return {outcome, 0, parser.consumed()};
+        return {outcome, 0, parser.Consumed()};
     }
-    return {outcome, outcome == Outcome::Failed ? parser.failureStatus() : 0, 0};
+    return {outcome, outcome == Outcome::Failed ? parser.FailureStatus() : 0, 0};
 }
 
 }  // namespace
