@@ -2,6 +2,7 @@
 // one lookup broken fails with the exact name the game asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "tools/artgen/starter_assets.h"
 #include "tools/pack/cli.h"
 #include "tools/pack/content_check.h"
+#include "tools/pack/content_tree.h"
 
 namespace zorbrix::pack::testing {
 namespace {
@@ -59,6 +61,22 @@ protected:
         return checkContent(tree.Out());
     }
 
+    // The built folder's archives read into memory, for the check that takes no folder.
+    static ContentFolder InMemory(const fs::path& dir) {
+        ContentFolder folder;
+        folder.dir = dir;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string file = e.path().filename().string();
+            if (file == "Demo2.bif") {
+                folder.contentArchive = readBinaryFile(e.path());
+            } else if (e.path().extension() == ".ig") {
+                folder.packs.emplace_back(file, readBinaryFile(e.path()));
+            }
+        }
+        std::sort(folder.packs.begin(), folder.packs.end());
+        return folder;
+    }
+
     static fs::path content_;
     static std::unique_ptr<TestTree> assets_;
 };
@@ -90,6 +108,7 @@ TEST_P(BrokenContent, IsReportedWithTheNameTheGameLooksFor) {
     TestTree tree;
     std::vector<std::string> problems = BuildEdited(tree, c.file, c.from, c.to);
     EXPECT_EQ(problems, std::vector<std::string>{c.problem});
+    EXPECT_EQ(checkContent(InMemory(tree.Out())), problems) << "the same folder in memory";
     std::ostringstream out, err;
     EXPECT_EQ(runCommand({"check", tree.Out().string()}, out, err), 1);
     EXPECT_NE(err.str().find(c.problem), std::string::npos) << err.str();

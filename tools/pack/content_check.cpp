@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/gp_weapon_structure.h"
@@ -18,6 +19,7 @@
 #include "engine/stream/sound_list.h"
 #include "platform/graphics/bmp.h"
 #include "tools/pack/archive_view.h"
+#include "tools/pack/content_tree.h"
 #include "tools/pack/diagnostics.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +49,14 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Equal but for letter case, without making lowered copies: the check asks this of every entry for
+// every missing item.
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
 int countOf(const std::string& text, const char* upper, const char* lowerCase) {
     int n = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -69,11 +79,16 @@ std::int32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
 class Checker {
 public:
     explicit Checker(fs::path dir) : dir_(std::move(dir)) {}
+    explicit Checker(const ContentFolder& folder) : dir_(folder.dir), memory_(&folder) {}
 
     std::vector<std::string> Run() {
         CheckContentArchive();
         std::vector<fs::path> packs;
-        if (fs::is_directory(dir_)) {
+        if (memory_ != nullptr) {
+            for (const auto& [file, bytes] : memory_->packs) {
+                packs.push_back(dir_ / file);
+            }
+        } else if (fs::is_directory(dir_)) {
             for (const auto& e : fs::directory_iterator(dir_)) {
                 if (e.is_regular_file() && lower(e.path().extension().string()) == ".ig") {
                     packs.push_back(e.path());
@@ -101,7 +116,7 @@ private:
         }
         std::string note;
         for (const auto& e : v.Entries()) {
-            if (lower(e.section) == lower(section) && lower(e.item) == lower(item)) {
+            if (SameLetters(e.section, section) && SameLetters(e.item, item)) {
                 note = " (stored as " + e.section + "/" + e.item + ", which the lookup misses)";
             }
         }
@@ -109,18 +124,41 @@ private:
         return false;
     }
 
+    bool Exists(const fs::path& path) const {
+        if (memory_ != nullptr) {
+            return memory_->contentArchive.has_value();
+        }
+        return fs::is_regular_file(path);
+    }
+
+    std::vector<std::uint8_t> Load(const fs::path& path) const {
+        if (memory_ == nullptr) {
+            return readBinaryFile(path);
+        }
+        if (path.filename() == kContentArchive) {
+            return *memory_->contentArchive;
+        }
+        for (const auto& [file, bytes] : memory_->packs) {
+            if (path.filename() == file) {
+                return bytes;
+            }
+        }
+        return {};
+    }
+
     // ---- the content archive ----
 
     void CheckContentArchive() {
         const std::string name(kContentArchive);
         fs::path path = dir_ / name;
-        if (!fs::is_regular_file(path)) {
+        if (!Exists(path)) {
             Fail(name, "the content archive is missing");
             return;
         }
         try {
-            ArchiveView v = ArchiveView::Open(path);
-            TGPResource res(path.string(), FileMode::fmOpenRead);
+            std::vector<std::uint8_t> bytes = Load(path);
+            ArchiveView v = ArchiveView::FromBytes(path, bytes);
+            TGPResource res(path.string(), std::move(bytes));
             if (res.ReadStatus() != 0) {
                 Fail(name, "the archive's directory cannot be read");
                 return;
@@ -418,8 +456,9 @@ private:
     void CheckPack(const fs::path& path) {
         const std::string name = path.filename().string();
         try {
-            ArchiveView v = ArchiveView::Open(path);
-            TGPResource res(path.string(), FileMode::fmOpenRead);
+            std::vector<std::uint8_t> bytes = Load(path);
+            ArchiveView v = ArchiveView::FromBytes(path, bytes);
+            TGPResource res(path.string(), std::move(bytes));
             if (res.ReadStatus() != 0) {
                 Fail(name, "the archive's directory cannot be read");
                 return;
@@ -603,6 +642,7 @@ private:
     }
 
     fs::path dir_;
+    const ContentFolder* memory_ = nullptr;  // null: read the folder on disk
     std::vector<std::string> problems_;
     PixSetNames contentNames_;
     bool haveContentNames_ = false;
@@ -615,6 +655,10 @@ private:
 
 std::vector<std::string> checkContent(const fs::path& resourceDir) {
     return Checker(resourceDir).Run();
+}
+
+std::vector<std::string> checkContent(const ContentFolder& folder) {
+    return Checker(folder).Run();
 }
 
 }  // namespace zorbrix::pack

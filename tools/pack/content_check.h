@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorbrix::pack {
@@ -13,5 +16,16 @@ namespace zorbrix::pack {
 // per problem, each naming the archive and the exact section/item or widget the code asks for;
 // empty when the content is complete.
 std::vector<std::string> checkContent(const std::filesystem::path& resourceDir);
+
+// A Resource folder already in memory: the content archive when there is one, and the level packs
+// by file name. Dir names the archives in the problems, as the folder on disk would.
+struct ContentFolder {
+    std::filesystem::path dir;
+    std::optional<std::vector<std::uint8_t>> contentArchive;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> packs;
+};
+
+// The same check over a folder already in memory.
+std::vector<std::string> checkContent(const ContentFolder& folder);
 
 }  // namespace zorbrix::pack
