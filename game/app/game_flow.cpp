@@ -250,6 +250,7 @@ void GameFlow::Bind() {
     optionHooks.SetDifficulty = [this](std::int32_t d) { menus_->SetDifficulty(d); };
     optionHooks.Difficulty = [this] { return menus_->Difficulty(); };
     optionHooks.SwallowKeys = [this] { rules_->SwallowPendingKeys(); };
+    optionHooks.ShowInternetOptions = [this] { window_.ShowOptionsDialog(); };
     options_ = std::make_unique<OptionsMenu>(kernel, input_, values_, std::move(optionHooks));
     options_->Log = &window_.Log();
     options_->Publish(handlers_);

@@ -19,6 +19,7 @@
 #include "engine/stream/resource.h"
 #include "engine/stream/save_archive.h"
 #include "game/app/message_window.h"
+#include "game/app/option_dialog.h"
 #include "game/startup/project_dir.h"
 #include "gui/interfaces_stream.h"
 #include "platform/system/shell_open.h"
@@ -38,6 +39,9 @@ constexpr const char* kInstanceName = "zorbrix";
 constexpr const char* kMakerPage = "https://zorbrix.example/games";
 constexpr int kMessageExit = 10;
 constexpr int kPictureExit = 10;
+// The options dialog was confirmed with another content archive: it takes effect at the next start.
+constexpr int kMessageArchiveChanged = 18;
+constexpr int kPictureInfo = 7;
 constexpr std::uint32_t kHeadlessDefaultTicks = 100;
 constexpr std::uint32_t kHeadlessDefaultSeed = 1;
 // The mouse cursor sprite is drawn over everything.
@@ -454,8 +458,7 @@ void TDlg_Zorbrix::PollInstance() {
     }
 }
 
-int TDlg_Zorbrix::WinMessageBox(std::string_view title, std::string_view text, TGPResource* archive,
-                                int buttonMode, int picture, int number) {
+void TDlg_Zorbrix::EnsureMessageWindow() {
     if (!messageWindow_) {
         MessageWindowHooks hooks;
         hooks.Headless = arguments_.display == DisplayMode::Headless;
@@ -493,6 +496,43 @@ int TDlg_Zorbrix::WinMessageBox(std::string_view title, std::string_view text, T
     MessageWindowHooks& hooks = messageWindow_->Hooks();
     hooks.Fonts = display_ ? display_->TextFonts() : nullptr;
     hooks.FontCharset = language_.FontCharset;
+}
+
+int TDlg_Zorbrix::ShowOptionsDialog() {
+    if (!archive_) {
+        return kModalNone;
+    }
+    EnsureMessageWindow();
+    const OptionDialogTexts texts{texts_.Text("OptionBox_Title"), texts_.Text("CB_AutoCheck"),
+                                  texts_.Text("CB_Top"),          texts_.Text("CB_UpData"),
+                                  texts_.Text("L_Internet"),      texts_.Text("L_ListBif")};
+    const std::filesystem::path resource = std::filesystem::path(archivePath_).parent_path();
+    // The game stands still behind the dialog; its timer starts afresh afterwards.
+    const bool timerWasOn = kernel_ && kernel_->Timer().Enabled();
+    if (kernel_) {
+        kernel_->Timer().SetEnabled(false);
+    }
+    int result = kModalNone;
+    bool changed = false;
+    try {
+        result = zorbrix::ShowOptionsDialog(*archive_, texts, options_, messageWindow_->Hooks(), resource,
+                                            [&changed] { changed = true; });
+    } catch (const std::exception& e) {
+        log_.WriteLog("ShowOptionsDialog", FormatStepFailure(e));
+    }
+    if (changed) {
+        GPWinMessage(kMessageArchiveChanged, kPictureInfo, kButtonsOk);
+    }
+    if (kernel_ && timerWasOn) {
+        kernel_->Timer().SetEnabled(true);
+        kernel_->Timer().Restart();
+    }
+    return result;
+}
+
+int TDlg_Zorbrix::WinMessageBox(std::string_view title, std::string_view text, TGPResource* archive,
+                                int buttonMode, int picture, int number) {
+    EnsureMessageWindow();
     const bool timerWasOn = kernel_ && kernel_->Timer().Enabled();
     if (kernel_) {
         kernel_->Timer().SetEnabled(false);

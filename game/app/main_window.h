@@ -86,6 +86,8 @@ public:
     // it as Cancel). Usable from start-up on, once the content archive is open; headless, the
     // input script answers it.
     int GPWinMessage(int number, int picture, int buttonMode, const std::vector<std::string>& arguments = {});
+    // The internet switches and the content archive's choice; OK keeps them in Options().
+    int ShowOptionsDialog();
     int WinMessageBox(std::string_view title, std::string_view text, TGPResource* archive, int buttonMode,
                       int picture, int number);
     // The exit question in a window: OK closes the main window.
@@ -197,6 +199,7 @@ private:
     std::unique_ptr<TGPKernel> kernel_;
     std::unique_ptr<platform::FrameLoop> loop_;
     std::unique_ptr<TDlg_GPMessage> messageWindow_;
+    void EnsureMessageWindow();
     bool gameCursorWasHidden_ = false;
     bool kernelCreated_ = false;
     bool created_ = false;

@@ -117,8 +117,11 @@ void OptionsMenu::Publish(THandlerTable& t) {
     notify("On_Link_OptionPanel_MIDI_Value", &OptionsMenu::OptionPanel_MIDI_Value);
     notify("On_Link_cWav_cMIDI_Button", &OptionsMenu::cWav_cMIDI_Button);
     notify("On_Link_OptionPanel_Difficulty", &OptionsMenu::OptionPanel_Difficulty);
-    // The internet options need the internet library, which this game runs without.
-    t.Publish("On_Link_Option_Option_Show", TNotifyEvent([](TGPStructure&) {}));
+    t.Publish("On_Link_Option_Option_Show", TNotifyEvent([this](TGPStructure&) {
+                  if (hooks_.ShowInternetOptions) {
+                      hooks_.ShowInternetOptions();
+                  }
+              }));
 }
 
 TGPStructure* OptionsMenu::Panel() const {

@@ -31,6 +31,8 @@ struct OptionsMenuHooks {
     // A button or stick movement went to the controls grid: the input states it also set are
     // not delivered as released keys (a joystick button may be the options key of the game).
     std::function<void()> SwallowKeys;
+    // Opens the internet options dialog.
+    std::function<void()> ShowInternetOptions;
 };
 
 // The options form "OptionPanel" and the configuration records behind it: loaded when the

@@ -119,7 +119,8 @@ bool writeDemoAssets(const fs::path& out) {
     png("art/demo/win_box", windowedBox(380, 290, ""));
     png("art/demo/win_ok", windowButton("OK", 110, 30));
     png("art/demo/win_cancel", windowButton("CANCEL", 110, 30));
-    png("art/demo/win_option", windowedBox(420, 320, "INTERNET"));
+    // The options dialog's client area.
+    png("art/demo/win_option", windowedBox(535, 447, "INTERNET"));
     png("art/demo/win_option_ok", windowButton("OK", 110, 30));
     png("art/demo/win_option_cancel", windowButton("CANCEL", 110, 30));
     jpg("art/demo/preview_bif", menuOver(spaceField(160, 120, 11, 20, kPlainNebula), "", {{20, 20, 120, 80}}),
