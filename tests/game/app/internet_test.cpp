@@ -533,8 +533,12 @@ TEST_F(InternetGame, ThreeOfferedTwoDownloadedOnlyCancelCloses) {
               "zorbrix||*||*||two.ig||Two||Two||1.0||free||0.00||\n"
               "zorbrix||*||*||three.ig||Three||Three||1.0||free||0.00||\n");
     RunningServer server(SignedServer(data));
-    // Gone after the catalogue was read: its download fails.
-    fs::remove(data / "updates" / "files" / "two.ig");
+    // Gone after the catalogue was read: its download fails. The folder keeps its time, so the
+    // server does not read the catalogue again before the download asks for the file.
+    const fs::path files = data / "updates" / "files";
+    const auto folderTime = fs::last_write_time(files);
+    fs::remove(files / "two.ig");
+    fs::last_write_time(files, folderTime);
     UseServer(server.Port(), false);
     UpdateRun u;
     std::string offer;
