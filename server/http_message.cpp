@@ -6,24 +6,13 @@
 
 #include <cerrno>
 
+#include "platform/text/hex_digit.h"
+
 namespace zorbrix::server {
 namespace {
 
 constexpr std::size_t kMaxRanges = 16;       // more ranges than this: the whole file is sent
 constexpr std::size_t kMaxRangeDigits = 18;  // fits std::int64_t
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 std::optional<std::int64_t> ParseOffset(std::string_view text) {
     if (text.empty() || text.size() > kMaxRangeDigits) {
@@ -169,8 +158,8 @@ std::optional<std::string> PercentDecode(std::string_view text, bool plusIsBlank
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '%') {
-            const int h = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-            const int l = h >= 0 ? HexValue(text[i + 2]) : -1;
+            const int h = i + 2 < text.size() ? platform::HexDigitValue(text[i + 1]) : -1;
+            const int l = h >= 0 ? platform::HexDigitValue(text[i + 2]) : -1;
             if (h >= 0 && l >= 0) {
                 out += static_cast<char>(h * 16 + l);
                 i += 2;

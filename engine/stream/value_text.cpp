@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/stream/framework_errors.h"
+#include "platform/text/hex_digit.h"
 
 namespace zorbrix {
 
@@ -11,19 +12,6 @@ namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -51,7 +39,8 @@ std::optional<std::int32_t> ParseIntegerText(std::string_view text) {
     }
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
-        const int d = hex ? hexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int d =
+            hex ? platform::HexDigitValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (d < 0) {
             return std::nullopt;
         }

@@ -83,6 +83,41 @@ void TDlg_FormRgn::SetBackground(platform::Image picture) {
     }
 }
 
+const TDialogControl* TDlg_FormRgn::TrackClick(const platform::InputEvent& event, int originX, int originY) {
+    using Kind = platform::InputEvent::Kind;
+    const bool left = event.code == static_cast<int>(platform::MouseButton::Left);
+    switch (event.kind) {
+        case Kind::MouseMove:
+            pointerX_ = event.x - originX;
+            pointerY_ = event.y - originY;
+            break;
+        case Kind::MouseDown:
+            if (left) {
+                pressed_ = ControlAt(pointerX_, pointerY_);
+            }
+            break;
+        case Kind::MouseUp:
+            if (left) {
+                const TDialogControl* released = ControlAt(pointerX_, pointerY_);
+                const TDialogControl* pressed = pressed_;
+                pressed_ = nullptr;
+                if (released != nullptr && released == pressed) {
+                    return released;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return nullptr;
+}
+
+void TDlg_FormRgn::ResetPointer() {
+    pressed_ = nullptr;
+    pointerX_ = -1;
+    pointerY_ = -1;
+}
+
 TDlg_GPMessage::TDlg_GPMessage(MessageWindowHooks hooks) : hooks_(std::move(hooks)) {}
 
 TDlg_GPMessage::~TDlg_GPMessage() = default;
@@ -270,57 +305,32 @@ int TDlg_GPMessage::CheckConnection() {
 }
 
 int TDlg_GPMessage::HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY) {
-    using Kind = platform::InputEvent::Kind;
     for (const platform::InputEvent& e : events) {
-        switch (e.kind) {
-            case Kind::MouseMove:
-                pointerX_ = e.x - originX;
-                pointerY_ = e.y - originY;
-                break;
-            case Kind::MouseDown:
-                if (e.code == static_cast<int>(platform::MouseButton::Left)) {
-                    pressed_ = ControlAt(pointerX_, pointerY_);
-                }
-                break;
-            case Kind::MouseUp:
-                if (e.code == static_cast<int>(platform::MouseButton::Left)) {
-                    const TDialogControl* released = ControlAt(pointerX_, pointerY_);
-                    const TDialogControl* pressed = pressed_;
-                    pressed_ = nullptr;
-                    if (released == nullptr || released != pressed) {
-                        break;
-                    }
-                    if (released == &DB_Ok) {
-                        return kModalOk;
-                    }
-                    if (released == &DB_Cancel) {
-                        return kModalCancel;
-                    }
-                    if (released == &OrvaneUrlLabel && hooks_.OpenLink) {
-                        hooks_.OpenLink();
-                    }
-                }
-                break;
-            case Kind::KeyDown:
-                // OK is the default button and Cancel the cancel button, as in any dialog.
-                if (e.code == platform::vk::Return && DB_Ok.Enabled) {
-                    return kModalOk;
-                }
-                if (e.code == platform::vk::Escape && DB_Cancel.Enabled) {
-                    return kModalCancel;
-                }
-                break;
-            default:
-                break;
+        if (const TDialogControl* clicked = TrackClick(e, originX, originY)) {
+            if (clicked == &DB_Ok) {
+                return kModalOk;
+            }
+            if (clicked == &DB_Cancel) {
+                return kModalCancel;
+            }
+            if (clicked == &OrvaneUrlLabel && hooks_.OpenLink) {
+                hooks_.OpenLink();
+            }
+        } else if (e.kind == platform::InputEvent::Kind::KeyDown) {
+            // OK is the default button and Cancel the cancel button, as in any dialog.
+            if (e.code == platform::vk::Return && DB_Ok.Enabled) {
+                return kModalOk;
+            }
+            if (e.code == platform::vk::Escape && DB_Cancel.Enabled) {
+                return kModalCancel;
+            }
         }
     }
     return kModalNone;
 }
 
 int TDlg_GPMessage::RunModal() {
-    pressed_ = nullptr;
-    pointerX_ = -1;
-    pointerY_ = -1;
+    ResetPointer();
     return hooks_.Headless ? RunScripted() : RunWindow();
 }
 

@@ -86,11 +86,25 @@ public:
 
     TDialogControl OrvaneUrlLabel{"OrvaneUrlLabel", 5, {183, 210, 362, 230}, false, true};
 
+    // The control a point of the window lies on that answers a click, or nullptr.
+    virtual const TDialogControl* ControlAt(int x, int y) const = 0;
+
 protected:
+    // Follows the pointer (event coordinates less the origin give window pixels) and returns the
+    // control a left click was both pressed and released on, or nullptr.
+    const TDialogControl* TrackClick(const platform::InputEvent& event, int originX, int originY);
+    void ResetPointer();
+    int PointerY() const { return pointerY_; }
+
     platform::Image background_;
     std::vector<platform::Rect> region_;
     bool regionBuilt_ = false;
     bool paintFailed_ = false;
+
+private:
+    int pointerX_ = -1;
+    int pointerY_ = -1;
+    const TDialogControl* pressed_ = nullptr;
 };
 
 // The windowed message box: a numbered title and text, a picture and OK/Cancel, shown modally in
@@ -128,8 +142,7 @@ public:
     const platform::Surface16& Frame() const { return frame_; }
     // The box's window is cut to its picture's shape (false: a plain window, or headless).
     bool Shaped() const { return shaped_; }
-    // The control a point of the window lies on that answers a click, or nullptr.
-    const TDialogControl* ControlAt(int x, int y) const;
+    const TDialogControl* ControlAt(int x, int y) const override;
 
 private:
     void LoadPictures(TGPResource& archive, int picture);
@@ -149,9 +162,6 @@ private:
     std::unique_ptr<platform::DialogWindow> window_;
     bool shaped_ = false;
     bool timerEnabled_ = false;
-    int pointerX_ = -1;
-    int pointerY_ = -1;
-    const TDialogControl* pressed_ = nullptr;
 };
 
 }  // namespace zorbrix

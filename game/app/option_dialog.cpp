@@ -125,8 +125,9 @@ void TGlg_DrawOption::SelectArchive(const std::string& name) {
     }
 }
 
-TDialogControl* TGlg_DrawOption::ControlAt(int x, int y) {
-    for (TDialogControl* control : {&DB_Ok, &DB_Cancel, &CB_AutoCheck, &CB_Top, &CB_UpData, &ListBoxBif}) {
+const TDialogControl* TGlg_DrawOption::ControlAt(int x, int y) const {
+    for (const TDialogControl* control :
+         {&DB_Ok, &DB_Cancel, &CB_AutoCheck, &CB_Top, &CB_UpData, &ListBoxBif}) {
         if (control->Visible && control->Enabled && control->Place.Contains(x, y)) {
             return control;
         }
@@ -134,7 +135,7 @@ TDialogControl* TGlg_DrawOption::ControlAt(int x, int y) {
     return nullptr;
 }
 
-void TGlg_DrawOption::Click(TDialogControl* control, int y) {
+void TGlg_DrawOption::Click(const TDialogControl* control, int y) {
     if (control == &CB_AutoCheck) {
         AutoCheckChecked = !AutoCheckChecked;
         CB_AutoCheckClick();
@@ -152,48 +153,23 @@ void TGlg_DrawOption::Click(TDialogControl* control, int y) {
 }
 
 int TGlg_DrawOption::HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY) {
-    using Kind = platform::InputEvent::Kind;
     for (const platform::InputEvent& e : events) {
-        switch (e.kind) {
-            case Kind::MouseMove:
-                pointerX_ = e.x - originX;
-                pointerY_ = e.y - originY;
-                break;
-            case Kind::MouseDown:
-                if (e.code == static_cast<int>(platform::MouseButton::Left)) {
-                    pressed_ = ControlAt(pointerX_, pointerY_);
-                }
-                break;
-            case Kind::MouseUp: {
-                if (e.code != static_cast<int>(platform::MouseButton::Left)) {
-                    break;
-                }
-                TDialogControl* released = ControlAt(pointerX_, pointerY_);
-                TDialogControl* pressed = pressed_;
-                pressed_ = nullptr;
-                if (released == nullptr || released != pressed) {
-                    break;
-                }
-                if (released == &DB_Ok) {
-                    return kModalOk;
-                }
-                if (released == &DB_Cancel) {
-                    return kModalCancel;
-                }
-                Click(released, pointerY_);
-                Compose();
-                break;
+        if (const TDialogControl* clicked = TrackClick(e, originX, originY)) {
+            if (clicked == &DB_Ok) {
+                return kModalOk;
             }
-            case Kind::KeyDown:
-                if (e.code == platform::vk::Return) {
-                    return kModalOk;
-                }
-                if (e.code == platform::vk::Escape) {
-                    return kModalCancel;
-                }
-                break;
-            default:
-                break;
+            if (clicked == &DB_Cancel) {
+                return kModalCancel;
+            }
+            Click(clicked, PointerY());
+            Compose();
+        } else if (e.kind == platform::InputEvent::Kind::KeyDown) {
+            if (e.code == platform::vk::Return) {
+                return kModalOk;
+            }
+            if (e.code == platform::vk::Escape) {
+                return kModalCancel;
+            }
         }
     }
     return kModalNone;
@@ -269,9 +245,7 @@ void TGlg_DrawOption::Compose() {
 }
 
 int TGlg_DrawOption::ShowModal() {
-    pressed_ = nullptr;
-    pointerX_ = -1;
-    pointerY_ = -1;
+    ResetPointer();
     Compose();
     return hooks_.Headless ? RunScripted() : RunWindow();
 }

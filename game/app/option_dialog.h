@@ -65,22 +65,19 @@ public:
     platform::Image CancelPicture;
 
     const platform::Surface16& Frame() const { return frame_; }
+    const TDialogControl* ControlAt(int x, int y) const override;
 
 private:
     void Compose();
     int RunScripted();
     int RunWindow();
     int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY);
-    TDialogControl* ControlAt(int x, int y);
-    void Click(TDialogControl* control, int y);
+    void Click(const TDialogControl* control, int y);
 
     MessageWindowHooks hooks_;
     std::filesystem::path resourceDir_;
     platform::Surface16 frame_;
     std::unique_ptr<platform::DialogWindow> window_;
-    int pointerX_ = -1;
-    int pointerY_ = -1;
-    TDialogControl* pressed_ = nullptr;
 };
 
 // Runs the options dialog on the content archive's pictures and texts; OK takes the three

@@ -83,6 +83,29 @@ inline bool PastTheIntro(TDlg_Zorbrix& w, KeyPresser& keys) {
     return form == "MainPanel";
 }
 
+// Runs the game headless in the environment's folders until the hook closes the window or the
+// tick limit; returns the exit code.
+inline int RunHeadlessGame(GameArguments arguments, const WindowEnvironment& environment,
+                           const std::function<void(TDlg_Zorbrix&, GameFlow&, KeyPresser&)>& onTick) {
+    arguments.display = DisplayMode::Headless;
+    TDlg_Zorbrix window(std::move(arguments), environment);
+    GameFlow flow(window);
+    KeyPresser keys;
+    window.AfterTick = [&](TDlg_Zorbrix& w) {
+        keys.Tick(w.Journal());
+        onTick(w, flow, keys);
+    };
+    int code = 0;
+    if (window.FormCreate()) {
+        window.FormShow();
+        code = window.Run();
+    } else {
+        code = window.ExitCode();
+    }
+    window.FormDestroy();
+    return code;
+}
+
 class GameHarness {
 public:
     GameHarness() {
@@ -101,23 +124,7 @@ public:
         environment.registryDir = dir_ / "config";
         environment.runtimeDir = dir_ / "run";
         environment.errors = &errors;
-        arguments.display = DisplayMode::Headless;
-        TDlg_Zorbrix window(std::move(arguments), environment);
-        GameFlow flow(window);
-        KeyPresser keys;
-        window.AfterTick = [&](TDlg_Zorbrix& w) {
-            keys.Tick(w.Journal());
-            onTick(w, flow, keys);
-        };
-        int code = 0;
-        if (window.FormCreate()) {
-            window.FormShow();
-            code = window.Run();
-        } else {
-            code = window.ExitCode();
-        }
-        window.FormDestroy();
-        return code;
+        return RunHeadlessGame(std::move(arguments), environment, onTick);
     }
 
     std::ostringstream errors;

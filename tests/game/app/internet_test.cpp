@@ -157,23 +157,7 @@ protected:
         environment.registryDir = config_;
         environment.runtimeDir = harness_.Path() / "run";
         environment.errors = &errors_;
-        arguments.display = DisplayMode::Headless;
-        TDlg_Zorbrix window(std::move(arguments), environment);
-        GameFlow flow(window);
-        KeyPresser keys;
-        window.AfterTick = [&](TDlg_Zorbrix& w) {
-            keys.Tick(w.Journal());
-            onTick(w, flow, keys);
-        };
-        int code = 0;
-        if (window.FormCreate()) {
-            window.FormShow();
-            code = window.Run();
-        } else {
-            code = window.ExitCode();
-        }
-        window.FormDestroy();
-        return code;
+        return test::RunHeadlessGame(std::move(arguments), environment, onTick);
     }
     fs::path GameResource() const { return harness_.Path() / "data/zorbrix/Resource"; }
 

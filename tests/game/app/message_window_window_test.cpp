@@ -24,8 +24,7 @@ TEST(MessageWindowOnTheDesktop, AShapedBoxAnswersAClickOnOK) {
     test::TempFolder dir;
     test::XvfbDisplay x(dir.Path());
     ASSERT_FALSE(x.Name().empty()) << "Xvfb is missing or did not start: run scripts/setup.sh";
-    ::setenv("DISPLAY", x.Name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    x.UseForThisProcess();
 
     const fs::path content = test::BuildBinDir() / "Resource/Demo2.bif";
     TGPResource archive(content.string(), FileMode::fmShareDenyNone);
@@ -43,17 +42,13 @@ TEST(MessageWindowOnTheDesktop, AShapedBoxAnswersAClickOnOK) {
     const int clickX = left + (ok.left + ok.right) / 2;
     const int clickY = top + (ok.top + ok.bottom) / 2;
 
-    // A player who waits for the box, looks at it, and clicks OK (and, should the click go
-    // astray, presses Escape later, so that the box ends with Cancel instead of waiting on).
+    // A player who waits for the box, looks at it, and clicks OK.
     const fs::path shape = dir.Path() / "shape.txt";
     const fs::path shot = dir.Path() / "box.png";
-    const std::string player =
-        "DISPLAY=" + x.Name() + " sh -c \"xdotool search --sync --onlyvisible --name '" + kTitle +
-        "' > /dev/null; sleep 0.5; xwininfo -shape -name '" + kTitle + "' > '" + shape.string() +
-        "'; import -window root '" + shot.string() + "' 2>/dev/null; xdotool mousemove " +
-        std::to_string(clickX) + " " + std::to_string(clickY) +
-        " sleep 0.2 click 1; sleep 10; xdotool key Escape\" > /dev/null 2>&1 &";
-    ASSERT_EQ(std::system(player.c_str()), 0);
+    ASSERT_TRUE(x.PlayInBackground(kTitle, "xwininfo -shape -name '" + std::string(kTitle) + "' > '" +
+                                               shape.string() + "'; import -window root '" + shot.string() +
+                                               "' 2>/dev/null; xdotool mousemove " + std::to_string(clickX) +
+                                               " " + std::to_string(clickY) + " sleep 0.2 click 1"));
 
     MessageWindowHooks hooks;
     hooks.Fonts = &fonts;

@@ -23,8 +23,7 @@ TEST(OptionDialogOnTheDesktop, RealClicksTickASwitchAndConfirm) {
     test::TempFolder dir;
     test::XvfbDisplay x(dir.Path());
     ASSERT_FALSE(x.Name().empty()) << "Xvfb is missing or did not start: run scripts/setup.sh";
-    ::setenv("DISPLAY", x.Name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    x.UseForThisProcess();
 
     const fs::path resource = test::BuildBinDir() / "Resource";
     TGPResource archive((resource / "Demo2.bif").string(), FileMode::fmShareDenyNone);
@@ -40,13 +39,9 @@ TEST(OptionDialogOnTheDesktop, RealClicksTickASwitchAndConfirm) {
     };
     const platform::Rect ok{layout.DB_Ok.Place.left, layout.DB_Ok.Place.top, layout.DB_Ok.Place.left + 20,
                             layout.DB_Ok.Place.top + 20};
-    // Should a click go astray, Escape later ends the dialog with Cancel instead of waiting on.
-    const std::string player =
-        "DISPLAY=" + x.Name() + " sh -c \"xdotool search --sync --onlyvisible --name '" + kTitle +
-        "' > /dev/null; sleep 0.5; xdotool mousemove " + centre(layout.CB_AutoCheck.Place) +
-        " sleep 0.2 click 1 sleep 0.3 mousemove " + centre(ok) +
-        " sleep 0.2 click 1; sleep 10; xdotool key Escape\" > /dev/null 2>&1 &";
-    ASSERT_EQ(std::system(player.c_str()), 0);
+    ASSERT_TRUE(x.PlayInBackground(kTitle, "xdotool mousemove " + centre(layout.CB_AutoCheck.Place) +
+                                               " sleep 0.2 click 1 sleep 0.3 mousemove " + centre(ok) +
+                                               " sleep 0.2 click 1"));
 
     MessageWindowHooks hooks;
     hooks.Fonts = &fonts;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/app/game_program.h"
+#include "game/app/xvfb_display.h"
 
 namespace zorbrix {
 namespace {
@@ -22,27 +23,8 @@ namespace fs = std::filesystem;
 class GameWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(std::system("command -v Xvfb > /dev/null"), 0) << "Xvfb is missing: run scripts/setup.sh";
-        const fs::path displayFile = game_.Dir() / "display";
-        const std::string start = "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" +
-                                  displayFile.string() + "' > /dev/null 2>&1 & echo $! > '" +
-                                  (game_.Dir() / "xvfb.pid").string() + "'";
-        ASSERT_EQ(std::system(start.c_str()), 0);
-        for (int i = 0; i < 400 && test::ReadText(displayFile).empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        std::string number = test::ReadText(displayFile);
-        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) {
-            number.pop_back();
-        }
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = ":" + number;
-    }
-    void TearDown() override {
-        const std::string pid = test::ReadText(game_.Dir() / "xvfb.pid");
-        if (!pid.empty()) {
-            ::kill(std::stoi(pid), SIGTERM);
-        }
+        ASSERT_FALSE(x_.Name().empty()) << "Xvfb is missing or did not start: run scripts/setup.sh";
+        display_ = x_.Name();
     }
 
     test::ProgramRun RunGame(const std::string& args) {
@@ -103,6 +85,7 @@ protected:
     }
 
     test::GameProgram game_;
+    test::XvfbDisplay x_{game_.Dir()};
     std::string display_;
 };
 

@@ -51,6 +51,22 @@ public:
     // ":N", or empty when Xvfb is missing or did not start.
     const std::string& Name() const { return name_; }
 
+    // Makes this process's SDL windows open on this server.
+    void UseForThisProcess() const {
+        ::setenv("DISPLAY", name_.c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+
+    // A player in the background: waits until a window of this title is visible, runs the shell
+    // commands `actions` (xdotool, xwininfo ...) and, should a click go astray, presses Escape ten
+    // seconds later so that a modal box ends with Cancel instead of waiting on.
+    bool PlayInBackground(const std::string& windowTitle, const std::string& actions) const {
+        const std::string player =
+            "DISPLAY=" + name_ + " sh -c \"xdotool search --sync --onlyvisible --name '" + windowTitle +
+            "' > /dev/null; sleep 0.5; " + actions + "; sleep 10; xdotool key Escape\" > /dev/null 2>&1 &";
+        return std::system(player.c_str()) == 0;
+    }
+
     // Runs a shell command with DISPLAY set to this server; returns its output.
     std::string Run(const std::string& command) const {
         const fs::path out = folder_ / "x-command.txt";
