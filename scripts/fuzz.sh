@@ -8,6 +8,10 @@
 #   fuzz.sh --long SECONDS [--jobs N]   every target for SECONDS, N at once (default: all cores)
 #
 # Prints one line per target (executions, rate, coverage) and fails on the first crash found.
+# Each run is held to one CPU of those this script may use, the runs at once on different ones:
+# the kernels the engine targets make per input start a timer thread, and a thread that starts
+# and ends on another CPU costs a wake-up there for every input (several times the input's own
+# work on a busy machine).
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -54,6 +58,25 @@ if [ "$count" -eq 0 ]; then
     exit 1
 fi
 
+# The CPUs this script may run on ("0-3,6" becomes "0 1 2 3 6"); none without taskset.
+cpus=""
+if command -v taskset >/dev/null 2>&1; then
+    allowed=$(taskset -cp $$ 2>/dev/null | sed 's/.*: *//')
+    for part in $(echo "$allowed" | tr ',' ' '); do
+        case "$part" in
+        *-*) cpus="$cpus $(seq "${part%-*}" "${part#*-}" | tr '\n' ' ')" ;;
+        *) cpus="$cpus $part" ;;
+        esac
+    done
+fi
+# cpu_of N CPU...: the CPU of the Nth run at once (from 0), round the list; nothing for none.
+cpu_of() {
+    index=$1
+    shift
+    [ $# -gt 0 ] || return 0
+    eval "echo \${$((index % $# + 1))}"
+}
+
 each=$seconds
 if [ "$mode" = total ]; then
     # Rounds of JOBS targets at once share the wall-time budget.
@@ -64,6 +87,7 @@ fi
 
 run_one() {
     fuzzer=$1
+    cpu=$2
     name=$(basename "$fuzzer")
     work="build-fuzz/corpus/$name"
     mkdir -p "$work"
@@ -75,8 +99,10 @@ run_one() {
     [ -f tests/fuzz/max_len.txt ] &&
         maxlen=$(awk -v n="$name" '$1 == n { print "-max_len=" $2 }' tests/fuzz/max_len.txt)
     log="build-fuzz/$name.log"
+    pin=""
+    [ -z "$cpu" ] || pin="taskset -c $cpu"
     # shellcheck disable=SC2086
-    if ! "$fuzzer" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 $dict $maxlen \
+    if ! $pin "$fuzzer" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 $dict $maxlen \
             "$work" $seeds >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "fuzz target $name failed (log: $log)" >&2
@@ -91,14 +117,17 @@ run_one() {
 status=0
 if [ "$jobs" -le 1 ]; then
     for fuzzer in $targets; do
-        run_one "$fuzzer" || exit 1
+        # shellcheck disable=SC2086
+        run_one "$fuzzer" "$(cpu_of 0 $cpus)" || exit 1
     done
 else
     failed=build-fuzz/failed
     rm -f "$failed"
     running=0
     for fuzzer in $targets; do
-        ( run_one "$fuzzer" || touch "$failed" ) &
+        # shellcheck disable=SC2086
+        cpu=$(cpu_of "$running" $cpus)
+        ( run_one "$fuzzer" "$cpu" || touch "$failed" ) &
         running=$((running + 1))
         if [ "$running" -ge "$jobs" ]; then
             wait

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace zorbrix::platform {
 
@@ -54,17 +54,12 @@ public:
     // A width or height <= 0 gives an empty surface.
     Surface16(int width, int height, Pixel16 fill = 0);
     // A copy has the pixels and the clip, never the original's damage record.
-    Surface16(const Surface16& other)
-        : width_(other.width_), height_(other.height_), pixels_(other.pixels_), clip_(other.clip_) {}
-    Surface16& operator=(const Surface16& other) {
-        width_ = other.width_;
-        height_ = other.height_;
-        pixels_ = other.pixels_;
-        clip_ = other.clip_;
-        return *this;
-    }
-    Surface16(Surface16&& other) noexcept = default;
-    Surface16& operator=(Surface16&& other) noexcept = default;
+    Surface16(const Surface16& other);
+    Surface16& operator=(const Surface16& other);
+    // A moved-from surface is empty.
+    Surface16(Surface16&& other) noexcept;
+    Surface16& operator=(Surface16&& other) noexcept;
+    ~Surface16() = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -74,13 +69,13 @@ public:
     Pixel16 Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
     void SetPixel(int x, int y, Pixel16 p) { pixels_[static_cast<std::size_t>(y) * width_ + x] = p; }
     std::span<Pixel16> Row(int y) {
-        return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
+        return {pixels_.get() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
     }
     std::span<const Pixel16> Row(int y) const {
-        return {pixels_.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
+        return {pixels_.get() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_)};
     }
-    std::span<Pixel16> Pixels() { return pixels_; }
-    std::span<const Pixel16> Pixels() const { return pixels_; }
+    std::span<Pixel16> Pixels() { return {pixels_.get(), PixelCount()}; }
+    std::span<const Pixel16> Pixels() const { return {pixels_.get(), PixelCount()}; }
 
     // Fills the part of the rectangle that lies inside the clip rectangle (the whole surface
     // unless setClip narrowed it).
@@ -107,10 +102,14 @@ public:
 
 private:
     void AddDamage(const Rect& area);
+    std::size_t PixelCount() const {
+        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    }
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<Pixel16> pixels_;
+    // An array rather than a vector: it is zeroed with one memset when made, not pixel by pixel.
+    std::unique_ptr<Pixel16[]> pixels_;
     Rect clip_{};
     DamageTiles* damage_ = nullptr;
     std::uint64_t writes_ = 0;

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/kernel/class_roles.h"
 #include "engine/script/code_unit_io.h"
 #include "script_world.h"
 
@@ -14,6 +15,11 @@ namespace {
 
 using namespace zorbrix;
 using namespace zorbrix::testing;
+
+// The fragments the game's rules let a level hold at once. Without the limit a unit that
+// splinters on every event fills the field with hundreds of pieces, and drawing and releasing
+// them was nearly all of such an input's time, for nothing the first ten do not reach.
+constexpr std::int32_t kGameFragmentLimit = 10;
 
 // The script world's level pack, as bytes made once: encoding its classes and pictures for
 // every input was a third of the run.
@@ -97,6 +103,12 @@ struct FuzzWorld {
         archive = std::make_unique<TGPResource>("Content.bif", content.Build());
         kernel->SetContentArchive(archive.get());
         reports = InstallScripts(*kernel, [](std::string_view, std::string_view) {});
+        kernel->OnGPSortNation = [](TListNation& nations) {
+            TGPNation& made = *nations.Get(nations.Count() - 1);
+            if (made.SortKey == static_cast<std::uint32_t>(roles::kNationFragments)) {
+                made.SetObjectLimit(kGameFragmentLimit);
+            }
+        };
     }
     ~FuzzWorld() {
         kernel->SetContentArchive(nullptr);

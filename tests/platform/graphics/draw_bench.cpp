@@ -113,6 +113,26 @@ void BM_ComposeFrame(benchmark::State& state) {
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
 
 // A translucent 400 x 300 panel (dimmed menus) and a 256 x 64 picture fading in.
+// Clearing the whole back surface, to black and to a colour whose two bytes differ, and
+// making a new one.
+void BM_SurfaceFill(benchmark::State& state) {
+    Surface16 surface(800, 600);
+    const auto colour = static_cast<Pixel16>(state.range(0));
+    for (auto _ : state) {
+        surface.Fill(colour);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+BENCHMARK(BM_SurfaceFill)->Arg(0)->Arg(0x1234)->Unit(benchmark::kMicrosecond);
+
+void BM_SurfaceMake(benchmark::State& state) {
+    for (auto _ : state) {
+        Surface16 surface(800, 600);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+BENCHMARK(BM_SurfaceMake)->Unit(benchmark::kMicrosecond);
+
 void BM_BlendedFill(benchmark::State& state) {
     Surface16 target(800, 600, 0x4208);
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/graphics/surface16.h"
 
 namespace zorbrix::platform {
@@ -34,6 +36,51 @@ TEST(Surface16, SizeClipAndFill) {
     for (Pixel16 p : s.Pixels()) {
         ASSERT_EQ(p, 1);
     }
+}
+
+// Fills of every width from 1 to past a doubling step, at an odd offset, with colours whose two
+// bytes differ and agree, leave exactly the rectangle set and its neighbours untouched.
+TEST(Surface16, FillSetsExactlyTheRectangle) {
+    constexpr Pixel16 kBackground = 0x5A3C;
+    for (const Pixel16 colour :
+         {Pixel16{0}, Pixel16{0xFFFF}, Pixel16{0x0101}, Pixel16{0x1234}, Pixel16{0x00FF}}) {
+        for (int width = 1; width <= 37; ++width) {
+            Surface16 s(41, 5, kBackground);
+            const Rect area{3, 1, 3 + width, 4};
+            s.Fill(area, colour);
+            for (int y = 0; y < s.Height(); ++y) {
+                for (int x = 0; x < s.Width(); ++x) {
+                    ASSERT_EQ(s.Pixel(x, y), area.Contains(x, y) ? colour : kBackground)
+                        << "colour " << colour << " width " << width << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(Surface16, CopiesOwnTheirPixelsAndAMovedFromSurfaceIsEmpty) {
+    Surface16 original(6, 4, 0x1234);
+    original.SetClip(Rect{1, 1, 3, 3});
+    Surface16 copy(original);
+    copy.SetPixel(0, 0, 9);
+    EXPECT_EQ(original.Pixel(0, 0), 0x1234);
+    EXPECT_EQ(copy.Clip(), original.Clip());
+    Surface16 assigned(2, 2);
+    assigned = original;
+    EXPECT_EQ(assigned.Width(), 6);
+    EXPECT_EQ(assigned.Pixel(5, 3), 0x1234);
+    const Surface16& same = assigned;
+    assigned = same;  // assignment to itself keeps the pixels
+    EXPECT_EQ(assigned.Pixel(5, 3), 0x1234);
+
+    Surface16 moved(std::move(copy));
+    EXPECT_EQ(moved.Pixel(0, 0), 9);
+    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+    EXPECT_TRUE(copy.Pixels().empty());
+    Surface16 target;
+    target = std::move(moved);
+    EXPECT_EQ(target.Pixel(0, 0), 9);
+    EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move)
 }
 
 }  // namespace
