@@ -8,6 +8,7 @@
 #include "game/app/game_harness.h"
 #include "game/app/message_window.h"
 #include "game/app/option_dialog.h"
+#include "gui/gp_controls.h"
 
 namespace zorbrix {
 namespace {
@@ -86,6 +87,7 @@ struct ExitRun {
     std::string boxTitle;
     std::string boxText;
     std::string formAfter;
+    int updateButtonEnabled = -1;
 };
 
 ExitRun PressExit(const std::string& answer) {
@@ -107,6 +109,12 @@ ExitRun PressExit(const std::string& answer) {
             run.boxText = box->Text;
         }
         run.formAfter = test::ShownForm(*w.Kernel());
+        if (run.formAfter == "MainPanel") {
+            if (auto* update =
+                    dynamic_cast<TGPButton*>(w.Kernel()->FindWidget("MainPanel")->FindWidget("TB_Updata"))) {
+                run.updateButtonEnabled = update->Enabled ? 1 : 0;
+            }
+        }
     });
     return run;
 }
@@ -118,6 +126,8 @@ TEST(WindowedMessage, TheMainMenusExitButtonAsksInTheWindowedBox) {
     EXPECT_EQ(ok.boxText, "Quit Zorbrix?");
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_LT(ok.lastTick, 70u);
+    // The menu beside it keeps its update button disabled.
+    EXPECT_EQ(ok.updateButtonEnabled, 0);
 
     // Cancel (Escape) keeps the game on its main menu, and the box does not come again: the
     // game itself takes the later Enter, which opens the new-game form.
