@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iomanip>
 #include <locale>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include "netquill/text_rules.h"
 #include "netquill/update_session.h"
+#include "platform/system/file_replace.h"
 
 namespace zorbrix::netquill {
 namespace {
@@ -396,23 +396,8 @@ void LocalTopList::WriteLocalTopListPage() {
     }
     std::string page = PageText(s);
     fs::path target = fs::path(withSlash(s.HTMLDir)) / s.FileName;
-    std::random_device rd;
-    fs::path temp = fs::path(withSlash(s.HTMLDir)) / ("." + s.FileName + "." + std::to_string(rd()) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << page;
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            throw std::runtime_error("cannot write the local top list page " + target.string());
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw std::runtime_error("cannot write the local top list page " + target.string());
+    if (std::string error; !zorbrix::platform::WriteFileReplacing(target, page, &error)) {
+        throw std::runtime_error("cannot write the local top list page " + target.string() + ": " + error);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "netquill/text_rules.h"
+#include "platform/system/file_replace.h"
 
 namespace zorbrix::netquill {
 
@@ -179,9 +180,7 @@ bool TUpdateSession::DownloadFile(const std::string& fileName) {
         fs::remove(partial, ec);
         return false;
     }
-    fs::rename(partial, target, ec);
-    if (ec) {
-        fs::remove(partial, ec);
+    if (!zorbrix::platform::ReplaceFile(partial, target)) {
         return false;
     }
     FetchSignature(url, dir, fileName);
@@ -208,10 +207,7 @@ void TUpdateSession::FetchSignature(const std::string& fileUrl, const std::strin
         fs::remove(partial, ec);
         return;
     }
-    fs::rename(partial, target, ec);
-    if (ec) {
-        fs::remove(partial, ec);
-    }
+    (void)zorbrix::platform::ReplaceFile(partial, target);
 }
 
 void TUpdateSession::InstallProgress(bool countPackets) {

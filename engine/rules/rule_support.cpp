@@ -1,5 +1,7 @@
 #include "engine/rules/rule_support.h"
 
+#include <exception>
+
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/gp_nation.h"
@@ -37,6 +39,17 @@ bool BarrierUp(const TGPKernel& kernel) {
 
 std::int32_t FieldInteger(TGPField* field) {
     return VariantToInteger(GetValue(field));
+}
+
+std::int32_t FieldInteger(TGPField* field, std::int32_t absent) {
+    if (field == nullptr) {
+        return absent;
+    }
+    try {
+        return VariantToInteger(GetValue(field));
+    } catch (const std::exception&) {
+        return absent;
+    }
 }
 
 void AddToField(TGPField* field, std::int32_t delta) {

@@ -35,6 +35,9 @@ bool BarrierUp(const TGPKernel& kernel);
 // An integer data field: its value (1 for an absent field, as fields read) and an addition
 // that does nothing for an absent field.
 std::int32_t FieldInteger(TGPField* field);
+// Its value, or Absent when the field is missing or holds no integer (the game's own readers,
+// which must not fail on a field a pack left out).
+std::int32_t FieldInteger(TGPField* field, std::int32_t absent);
 void AddToField(TGPField* field, std::int32_t delta);
 
 // The class clock of the object's class definition: clearing it, and one tick of a timed

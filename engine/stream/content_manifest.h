@@ -230,8 +230,9 @@ inline constexpr MessageText kMessages[] = {
 // Texts with one %D the code formats in; every other key holds no argument.
 inline constexpr std::string_view kIntegerTexts[] = {"Count", "Level"};
 inline constexpr std::string_view kPlainTexts[] = {
-    "Subject",         "Player",       "Difficulty", "TL_MsgSubject", "Title_Message_7", "Title_Message_8",
-    "OptionBox_Title", "CB_AutoCheck", "CB_Top",     "CB_UpData",     "L_Internet",      "L_ListBif",
+    "Subject",         "Player",          "Difficulty",    "TL_MsgSubject", "Title_Message_7",
+    "Title_Message_8", "OptionBox_Title", "CB_AutoCheck",  "CB_Top",        "CB_UpData",
+    "L_Internet",      "L_ListBif",       "Title_SaveKey", "Title_LoadKey",
 };
 // "Title_Key": a string list, one line per help row.
 inline constexpr std::string_view kHelpKeyList = "Title_Key";

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kVkPause = 19;
 constexpr int kVkP = 80;
-constexpr int kVkF2 = 113;
-constexpr int kVkF3 = 114;
 // The maker's games page (a setting of this edition).
 constexpr const char* kMakerPage = "https://zorbrix.example/games";
 
@@ -160,14 +158,14 @@ platform::Image GameFlow::LevelPreview() const {
 
 bool GameFlow::SaveLoadKey(int vk) {
     TGPKernel& kernel = *window_.Kernel();
-    if (vk == kVkF2 && kernel.Condition == ck_Play) {
+    if (vk == kSaveGameKey && kernel.Condition == ck_Play) {
         if (saveLoad_->OpenSaveForm(CaptureFrame())) {
             menus_->SetReturnToGame(ck_Play);
             menus_->ToggleMenuForm(std::string(kSaveForm));
         }
         return true;
     }
-    if (vk == kVkF3) {
+    if (vk == kLoadGameKey) {
         if (kernel.Condition == ck_Play) {
             menus_->SetReturnToGame(ck_Play);
             menus_->ToggleMenuForm(std::string(kLoadForm));

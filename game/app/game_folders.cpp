@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/system/file_replace.h"
+
 namespace zorbrix {
 
 namespace fs = std::filesystem;
@@ -35,18 +37,14 @@ std::map<std::string, std::string> ReadManifest(const fs::path& file) {
 }
 
 void WriteManifest(const fs::path& file, const std::map<std::string, std::string>& stamps) {
-    const fs::path temporary = file.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& [name, stamp] : stamps) {
-            out << name << '\t' << stamp << '\n';
-        }
-        if (!out) {
-            throw fs::filesystem_error("cannot write the seed list", temporary,
-                                       std::make_error_code(std::errc::io_error));
-        }
+    std::string text;
+    for (const auto& [name, stamp] : stamps) {
+        text += name + '\t' + stamp + '\n';
     }
-    fs::rename(temporary, file);
+    if (std::string error; !platform::WriteFileReplacing(file, text, &error)) {
+        throw fs::filesystem_error("cannot write the seed list: " + error, file,
+                                   std::make_error_code(std::errc::io_error));
+    }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "game/app/form_widgets.h"
 #include "game/app/game_setup.h"
 #include "game/app/game_texts.h"
+#include "game/options/device_controls.h"
+#include "game/options/key_names.h"
 #include "game/startup/system_messages.h"
 #include "gui/gp_controls.h"
 #include "gui/gp_edit.h"
@@ -457,40 +459,18 @@ void GameMenus::ShowHelp(TGPStructure&) {
     const TGPStructure* form = Form("Help");
     static constexpr std::array<std::int32_t, 17> kOrder = {15, 11, 12, 7,  10, 8,  6,  13, 9,
                                                             14, 16, 17, 18, 19, 20, 21, 22};
-    auto keyName = [](std::int32_t code) -> std::string {
-        if (code >= 'A' && code <= 'Z') {
-            return std::string(1, static_cast<char>(code));
-        }
-        if (code >= '0' && code <= '9') {
-            return std::string(1, static_cast<char>(code));
-        }
-        if (code >= 112 && code <= 126) {
-            return "F" + std::to_string(code - 111);
-        }
-        switch (code) {
-            case 37:
-                return "Left";
-            case 38:
-                return "Up";
-            case 39:
-                return "Right";
-            case 40:
-                return "Down";
-            case 32:
-                return "Space";
-            case 16:
-                return "Shift";
-            case 27:
-                return "Esc";
-            default:
-                return {};
-        }
-    };
     const platform::KeyAssignment keys = KeyTable ? KeyTable() : platform::KeyAssignment{};
     if (auto* grid = Find<TGPCustomGrid>(form, "CG_KeyHelp")) {
         grid->Selectable = false;
-        for (std::int32_t s = 0; s < 6; ++s) {
-            grid->SetCells(0, s, keyName(keys[static_cast<std::size_t>(s)][0]));
+        for (std::size_t s = 0; s < kAssignableStates; ++s) {
+            grid->SetCells(0, static_cast<std::int32_t>(s), KeyName(keys[s][0]));
+        }
+    }
+    // The mouse button or joystick control of the same six actions, beside their keys.
+    if (auto* grid = Find<TGPCustomGrid>(form, "CG_ControlHelp")) {
+        grid->Selectable = false;
+        for (std::size_t s = 0; s < kAssignableStates; ++s) {
+            grid->SetCells(0, static_cast<std::int32_t>(s), ControlName(keys[s][kControlSlot]));
         }
     }
     if (auto* grid = Find<TGPCustomGrid>(form, "CG_ExpanKeyHelp")) {
@@ -504,11 +484,27 @@ void GameMenus::ShowHelp(TGPStructure&) {
                 continue;
             }
             grid->SetCells(0, row, k < lines.size() ? lines[k] : std::string("Test"));
-            std::string name = keyName(keys[static_cast<std::size_t>(state)][0]);
+            std::string name = KeyName(keys[static_cast<std::size_t>(state)][0]);
             if (state == 6) {
                 name += ", Pause";
             }
             grid->SetCells(1, row, name);
+            ++row;
+        }
+        // Saving and loading take fixed window keys, not states of the key table.
+        struct FixedKey {
+            const char* text;
+            std::int32_t code;
+        };
+        static constexpr std::array<FixedKey, 2> kFixedKeys = {FixedKey{"Title_SaveKey", kSaveGameKey},
+                                                               FixedKey{"Title_LoadKey", kLoadGameKey}};
+        for (const FixedKey& key : kFixedKeys) {
+            if (row >= grid->RowCount) {
+                break;
+            }
+            const std::string text = texts_.Text(key.text);
+            grid->SetCells(0, row, text.empty() ? std::string("Test") : text);
+            grid->SetCells(1, row, KeyName(key.code));
             ++row;
         }
     }

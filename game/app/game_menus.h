@@ -32,6 +32,10 @@ inline constexpr std::size_t kPlayerNameLength = 21;
 // Key state bits of the released set the forms see.
 inline constexpr std::uint32_t kKeysEnter = 1u << 16;
 inline constexpr std::uint32_t kKeysEscape = 1u << 14;
+// The window keys of saving the game (during play) and of loading one: F2 and F3, fixed, not
+// states of the key table. The help form lists them after the table's keys.
+inline constexpr int kSaveGameKey = 113;
+inline constexpr int kLoadGameKey = 114;
 
 // What the menus ask of the rest of the game.
 struct GameMenuHooks {

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 using namespace object_kind;
 using namespace roles;
 
+using rule_support::FieldInteger;
 using rule_support::ObjectOf;
 
 namespace {
@@ -42,17 +43,6 @@ constexpr std::int32_t kParamLife = 7;
 constexpr std::int32_t kParamX = 2;
 constexpr std::int32_t kParamY = 3;
 constexpr std::int32_t kPaddleDown = 64;
-
-std::int32_t FieldInt(TGPField* field, std::int32_t absent) {
-    if (field == nullptr) {
-        return absent;
-    }
-    try {
-        return VariantToInteger(GetValue(field));
-    } catch (const std::exception&) {
-        return absent;
-    }
-}
 
 bool Exactly(const platform::InputStates& set, int state) {
     return set.count() == 1 && set.test(static_cast<std::size_t>(state));
@@ -129,7 +119,7 @@ TGPObject* GameRules::Paddle() const {
 }
 
 std::int32_t GameRules::Difficulty() const {
-    return std::clamp(FieldInt(GameFields().fd_Difficulty, 1), 1, 3);
+    return std::clamp(FieldInteger(GameFields().fd_Difficulty, 1), 1, 3);
 }
 
 platform::InputStates GameRules::ReadInput() {
@@ -223,7 +213,7 @@ void GameRules::GameTick() {
     tick.BarrierTicks = BarrierDuration;
     tick.LevelDone = [this] { LevelDone(); };
     tick.LivesOut = [this] {
-        if (FieldInt(GameFields().fd_Life, 1) > 0) {
+        if (FieldInteger(GameFields().fd_Life, 1) > 0) {
             return false;
         }
         LoseLife();
@@ -248,7 +238,7 @@ void GameRules::CapVelocity(double& value, TGPStructure& structure, std::int32_t
 void GameRules::LoseLife() {
     LevelsWithoutLostLife = 0;
     values_.ReversedField = false;
-    const std::int32_t lives = FieldInt(GameFields().fd_Life, 1) - 1;
+    const std::int32_t lives = FieldInteger(GameFields().fd_Life, 1) - 1;
     SetValue(GameFields().fd_Life, lives);
 
     if (TGPObject* paddle = Paddle()) {

@@ -5,6 +5,7 @@
 #include "engine/kernel/gp_kernel.h"
 #include "engine/object/gp_mouse.h"
 #include "engine/rules/game_values.h"
+#include "engine/rules/rule_support.h"
 #include "engine/stream/data_fields.h"
 #include "engine/stream/resource.h"
 #include "game/app/form_widgets.h"
@@ -31,17 +32,7 @@ constexpr int kMedalCount = 10;
 
 using form_widgets::Find;
 using form_widgets::FindBelow;
-
-std::int32_t FieldInteger(TGPField* field, std::int32_t fallback) {
-    if (field == nullptr) {
-        return fallback;
-    }
-    try {
-        return VariantToInteger(GetValue(field));
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
+using rule_support::FieldInteger;
 
 std::string ProgressLine(const TGlg_UpDate& d) {
     if (!d.Downloading) {

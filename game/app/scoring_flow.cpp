@@ -8,6 +8,7 @@
 #include "engine/object/object_pools.h"
 #include "engine/object/object_settings.h"
 #include "engine/rules/game_values.h"
+#include "engine/rules/rule_support.h"
 #include "engine/stream/data_fields.h"
 #include "game/app/form_widgets.h"
 #include "game/app/game_rules.h"
@@ -21,21 +22,11 @@
 namespace zorbrix {
 
 using namespace form_widgets;
+using rule_support::FieldInteger;
 
 namespace {
 
 constexpr std::string_view kMessageBoxForm = "MessageBox";
-
-std::int32_t FieldValue(TGPField* field, std::int32_t fallback) {
-    if (field == nullptr) {
-        return fallback;
-    }
-    try {
-        return VariantToInteger(GetValue(field));
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
 
 std::set<std::uint8_t> FieldSet(TGPField* field, std::uint8_t first, std::uint8_t last) {
     std::set<std::uint8_t> members;
@@ -99,11 +90,11 @@ TScoringConstants ScoringFlow::Constants() const {
 TPlayerFields ScoringFlow::ReadFields() const {
     const TGPFieldVariables& f = GameFields();
     TPlayerFields p;
-    p.Score = FieldValue(f.fd_Count, 0);
-    p.Level = FieldValue(f.fd_Level, 0);
-    p.Lives = FieldValue(f.fd_Life, 0);
-    p.Difficulty = FieldValue(f.fd_Difficulty, 1);
-    p.Rank = FieldValue(f.fd_Rank, kFirstRank);
+    p.Score = FieldInteger(f.fd_Count, 0);
+    p.Level = FieldInteger(f.fd_Level, 0);
+    p.Lives = FieldInteger(f.fd_Life, 0);
+    p.Difficulty = FieldInteger(f.fd_Difficulty, 1);
+    p.Rank = FieldInteger(f.fd_Rank, kFirstRank);
     p.Medals = FieldSet(f.fd_Medals, kFirstMedal, kLastMedal);
     p.Letters = FieldSet(f.fd_Prizes, 0, kLetterCount - 1);
     return p;
@@ -142,13 +133,15 @@ void ScoringFlow::Restore(const TSaveRecord& record) {
 
 TBonusResult ScoringFlow::Evaluate(std::int32_t a, bool quiet) {
     // The rules count this level's kills and charged shots and the levels since a lost life;
-    // the extra lives won are the game values'. The evaluation reads and resets them here.
+    // the extra lives won and the balls' bounces off the paddle (the ball rule counter) are the
+    // game values'. The evaluation reads and resets them here.
     counters_.BallKillsThisLevel = rules_.KillsByBalls;
     counters_.MonstersKilledByBall += rules_.KillsByBalls;
     counters_.OtherKillsThisLevel = rules_.OtherKills;
     counters_.ChargedShotsThisLevel = rules_.ChargedShots();
     counters_.LevelsWithoutLostLife = rules_.LevelsWithoutLostLife;
     counters_.ExtraLivesWon = values_.LivesWon;
+    counters_.BallRuleCounter = values_.PaddleHits;
     counters_.LevelClearedClean = rules_.LevelClean;
     TPlayerFields player = ReadFields();
     TBonusResult result = CalculationOfBonus(a, quiet, player, counters_, Constants());
@@ -158,6 +151,7 @@ TBonusResult ScoringFlow::Evaluate(std::int32_t a, bool quiet) {
     rules_.SetChargedShots(0);
     rules_.LevelsWithoutLostLife = counters_.LevelsWithoutLostLife;
     values_.LivesWon = counters_.ExtraLivesWon;
+    values_.PaddleHits = counters_.BallRuleCounter;
     for (const TBonusEvent& e : result.Events) {
         if (e.What == TBonusEvent::Kind::Log) {
             Log(e.Tag, e.Text);
@@ -245,7 +239,7 @@ bool ScoringFlow::ShowBonusMessage(const std::optional<TBonusMessage>& message, 
 void ScoringFlow::GameOver() {
     pending_.clear();
     try {
-        Evaluate(FieldValue(GameFields().fd_Level, 0), true);
+        Evaluate(FieldInteger(GameFields().fd_Level, 0), true);
     } catch (const std::exception& e) {
         Log("CalculationOfBonus", e.what());
     }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/signature/file_signature.h"
+#include "platform/system/file_replace.h"
 
 namespace zorbrix {
 
@@ -46,10 +47,8 @@ bool InstallPack(const fs::path& source, const fs::path& folder, std::string& er
         fs::remove(partial, ec);
         return false;
     }
-    fs::rename(partial, folder / source.filename(), ec);
-    if (ec) {
-        error = "cannot install into " + folder.string() + ": " + ec.message();
-        fs::remove(partial, ec);
+    if (std::string why; !platform::ReplaceFile(partial, folder / source.filename(), &why)) {
+        error = "cannot install into " + folder.string() + ": " + why;
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "engine/stream/resource.h"
 #include "game/options/key_names.h"
 #include "game/startup/program_log.h"
+#include "platform/system/file_replace.h"
 
 namespace zorbrix {
 
@@ -165,7 +166,9 @@ TConfigurationStore::SaveResult TConfigurationStore::SaveConfiguration(const std
             std::filesystem::remove(temp, ec);
             return fail(SaveResult::NotWritable, temp.string() + ": the records could not be written");
         }
-        std::filesystem::rename(temp, path);
+        if (std::string why; !platform::ReplaceFile(temp, path, &why)) {
+            return fail(SaveResult::NotWritable, why);
+        }
         return SaveResult::Written;
     } catch (const std::exception& e) {
         std::filesystem::remove(temp, ec);

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <exception>
-#include <fstream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "engine/stream/gp_bitmap.h"
@@ -11,6 +11,7 @@
 #include "engine/stream/resource.h"
 #include "engine/stream/save_archive.h"
 #include "platform/graphics/bmp.h"
+#include "platform/system/file_replace.h"
 #include "platform/system/utilities.h"
 
 namespace zorbrix {
@@ -218,7 +219,9 @@ std::string TSaveGames::Prepare() {
         }
         // Built beside it, so that a kill leaves no half-written archive behind.
         CreateSaveArchive(temp.string(), kLastPlayerSlot, true);
-        std::filesystem::rename(temp, path_);
+        if (std::string error; !platform::ReplaceFile(temp, path_, &error)) {
+            return problem.empty() ? error : problem + "; " + error;
+        }
         return problem;
     } catch (const std::exception& e) {
         std::filesystem::remove(temp, ec);
@@ -266,7 +269,10 @@ TSaveOutcome TSaveGames::Transaction(Change change) {
             }
         }  // closed (and flushed) before it replaces the archive
         if (out.What == TSaveOutcome::Kind::Saved) {
-            std::filesystem::rename(temp, path_);
+            if (!platform::ReplaceFile(temp, path_, &error)) {
+                out.What = TSaveOutcome::Kind::Failed;
+                out.Error = error;
+            }
             return out;
         }
     } catch (const std::exception& e) {
@@ -355,27 +361,12 @@ TLoadCheck TSaveGames::CheckLoad(int slot, const std::filesystem::path& resource
 bool TSaveGames::WriteSlotPicture(const std::filesystem::path& folder, int slot, std::string_view packTitle,
                                   const platform::Image& thumbnail, std::string& error) {
     const std::filesystem::path file = folder / (SlotPictureName(slot, packTitle) + ".BMP");
-    std::filesystem::path temp = file;
-    temp += ".saving";
-    std::error_code ec;
     try {
         const std::vector<std::uint8_t> bytes = platform::encodeBmp(thumbnail);
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            if (!out) {
-                error = temp.string() + ": cannot be written";
-                std::filesystem::remove(temp, ec);
-                return false;
-            }
-        }
-        std::filesystem::rename(temp, file);
-        return true;
+        return platform::WriteFileReplacing(
+            file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
     } catch (const std::exception& e) {
         error = file.string() + ": " + e.what();
-        std::filesystem::remove(temp, ec);
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/system/registry.h"
 
+#include "platform/system/file_replace.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -261,31 +263,7 @@ bool Registry::Update(const std::function<bool(RegistryTree&)>& change, std::str
             (void)writeAll(keepFd.get(), before);
     }
 
-    const std::filesystem::path temp = folder_ / "registry.txt.tmp";
-    Fd tempFd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!tempFd.Valid()) {
-        err = errnoText("cannot create", temp);
-        return false;
-    }
-    if (!writeAll(tempFd.get(), after) || ::fdatasync(tempFd.get()) != 0) {
-        err = errnoText("cannot write", temp);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(tempFd.Release()) != 0) {
-        err = errnoText("cannot write", temp);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errnoText("cannot replace", path);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    Fd dirFd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.Valid())
-        (void)::fsync(dirFd.get());
-    return true;
+    return WriteFileReplacing(path, after, &err, 0600);
 }
 
 bool Registry::KeyExists(std::string_view key) const {

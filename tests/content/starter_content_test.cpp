@@ -230,7 +230,7 @@ TEST_F(StarterContent, MenusHoldTheWidgetsTheGameFindsByName) {
         {"OptionPanel",
          {"CG_KeyAssigns", "Ed_KeyAssign", "CB_cMouse", "CB_cJoystick", "CB_cWav", "CB_cMIDI", "TB_WavValue",
           "TB_MIDIValue", "TB_Start_Option", "TB_Option_Option"}},
-        {"Help", {"CG_KeyHelp", "CG_ExpanKeyHelp"}},
+        {"Help", {"CG_KeyHelp", "CG_ControlHelp", "CG_ExpanKeyHelp"}},
     };
     for (const auto& [form, widgets] : forms) {
         const InterfaceWidget* f = s.Widget(form);

@@ -202,6 +202,9 @@ TEST_F(TextFit, HelpRowsFitTheirGridCells) {
         for (const std::string& line : lines) {
             ExpectFits(grid, "Title_Key", line, PageOf(lang));
         }
+        for (const char* key : {"Title_SaveKey", "Title_LoadKey"}) {
+            ExpectFits(grid, key, Text(key + std::string("_") + std::string(lang)), PageOf(lang));
+        }
     }
 }
 

@@ -102,7 +102,7 @@ bool writeDemoAssets(const fs::path& out) {
     png("art/demo/trackbar", trackBarStrip(16));
     png("art/demo/grid_subject", gridRowStrip(300, 28, 10));
     png("art/demo/grid_keys", keyGridStrip(105, 34));
-    png("art/demo/grid_help", keyGridStrip(280, 30));
+    png("art/demo/grid_help", keyGridStrip(130, 30));
     png("art/demo/dialog", dialogPanel(440, 280));
     png("art/demo/pause", captionPanel("PAUSE", 300, 100));
     png("art/demo/msg_info", messageIcon(0, 96));

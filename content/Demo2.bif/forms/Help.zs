@@ -1,4 +1,5 @@
-# Help: the steering keys on the left, the other keys with what they do on the right.
+# Help: the steering and fire keys on the left with the mouse button or joystick control of each
+# beside them, the other keys with what they do on the right, saving and loading last.
 form Help {
     Paint "Menu_Help"
     PatternWidth 800
@@ -13,9 +14,9 @@ form Help {
         Transparent True
         FontColorBackground $00281408
         Enabled True
-        Left 70
+        Left 50
         Top 160
-        PatternWidth 280
+        PatternWidth 130
         PatternHeight 30
         ColCount 1
         RowCount 6
@@ -25,16 +26,47 @@ form Help {
         FontSize 16
         FontColorFront $00FFFFFF
     }
+    # the mouse button or joystick control of the same six actions
+    TGPImage Im_Sign_Mouse_Controls {
+        Paint "Sign_Mouse"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 270
+        Top 130
+    }
+    TGPImage Im_Sign_Joystick_Controls {
+        Paint "Sign_Joystick"
+        PatternWidth 24
+        PatternHeight 24
+        Transparent True
+        Left 300
+        Top 130
+    }
+    TGPCustomGrid CG_ControlHelp {
+        Transparent True
+        FontColorBackground $00281408
+        Enabled True
+        Left 270
+        Top 160
+        PatternWidth 105
+        PatternHeight 30
+        ColCount 1
+        RowCount 6
+        FontName "Arial"
+        FontSize 14
+        FontColorFront $00FFE8C0
+    }
     TGPCustomGrid CG_ExpanKeyHelp {
         Transparent True
         FontColorBackground $00281408
         Enabled True
         Left 440
-        Top 150
+        Top 126
         PatternWidth 150
-        PatternHeight 26
+        PatternHeight 24
         ColCount 2
-        RowCount 13
+        RowCount 15
         FontName "Arial"
         FontSize 14
         FontColorFront $00FFFFFF

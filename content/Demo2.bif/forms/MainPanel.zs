@@ -121,7 +121,7 @@ form MainPanel {
         Left 300
         Top 500
         Cursor 1
-        OnGPMouseDown On_Link_Zorbrix_Exit
+        OnGPMouseDown Close1Click
         OnDXKeyDown On_Link_Main_DXKey_Cancel
         OnGPEnter On_Link_Enter_Button
         OnGPExit On_Link_Exit_Button

@@ -55,6 +55,8 @@ language 407 {
     text CB_UpData "Updates automatisch installieren"
     text L_Internet "Internet"
     text L_ListBif "Bildarchive"
+    text Title_SaveKey "Spiel speichern"
+    text Title_LoadKey "Spiel laden"
     text Medal_1 "Punktedieb"
     text Medal_2 "Listiger Schläger"
     text Medal_3 "Goldene Kanonenkugel"

@@ -55,6 +55,8 @@ language 409 {
     text CB_UpData "Install updates automatically"
     text L_Internet "Internet"
     text L_ListBif "Picture archives"
+    text Title_SaveKey "Save game"
+    text Title_LoadKey "Load game"
     text Medal_1 "Score stealer"
     text Medal_2 "Crafty paddle"
     text Medal_3 "Gilded cannonball"

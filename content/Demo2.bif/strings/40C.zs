@@ -55,6 +55,8 @@ language 40C {
     text CB_UpData "Installer les mises à jour automatiquement"
     text L_Internet "Internet"
     text L_ListBif "Archives d’images"
+    text Title_SaveKey "Sauvegarder"
+    text Title_LoadKey "Charger"
     text Medal_1 "Voleur de points"
     text Medal_2 "Raquette rusée"
     text Medal_3 "Boulet doré"

@@ -55,6 +55,8 @@ language 419 {
     text CB_UpData "Устанавливать обновления сами"
     text L_Internet "Интернет"
     text L_ListBif "Архивы изображений"
+    text Title_SaveKey "Сохранить игру"
+    text Title_LoadKey "Загрузить игру"
     text Medal_1 "Похититель очков"
     text Medal_2 "Хитрая ракетка"
     text Medal_3 "Золотое ядро"

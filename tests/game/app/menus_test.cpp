@@ -16,6 +16,7 @@
 #include "game/app/game_menus.h"
 #include "game/app/game_rules.h"
 #include "game/app/game_setup.h"
+#include "game/options/device_controls.h"
 #include "gui/gp_controls.h"
 #include "gui/gp_edit.h"
 #include "gui/gp_grid.h"
@@ -379,6 +380,50 @@ TEST_F(Menus, DifficultyThreeLimitsTheBallsAndScreenshotsNeverReplaceEachOther) 
         EXPECT_EQ(name.rfind("Arc", 0), 0u) << name;
         EXPECT_EQ(name.substr(name.size() - 4), ".bmp") << name;
     }
+}
+
+TEST_F(Menus, TheHelpShowsEachActionsControlBesideItsKeyAndTheSaveAndLoadKeys) {
+    struct Row {
+        std::string action;
+        std::string key;
+        bool operator==(const Row&) const = default;
+    };
+    std::string upKey;
+    std::string fireControl;
+    std::string steerControl;
+    std::vector<Row> lastRows;
+    Play([&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys, TGPKernel& k) {
+        if (stage == 0 && PastTheIntro(w, keys)) {
+            // Up on Delete (a name of the key table the help shares with the options) and fire
+            // also on the joystick's fourth button; left has no control.
+            platform::KeyAssignment& table = flow.Input().Keys();
+            table[input_state::kUp][0] = vk::Delete;
+            table[input_state::kFire][kControlSlot] = platform::JoystickButtonCode(3);
+            flow.Menus()->Help(*k.FindWidget("MainPanel"));
+            stage = 1;
+        } else if (stage == 1 && ShownForm(k) == "Help") {
+            TGPStructure* help = k.FindWidget("Help");
+            auto* keyGrid = dynamic_cast<TGPCustomGrid*>(help->FindWidget("CG_KeyHelp"));
+            auto* controlGrid = dynamic_cast<TGPCustomGrid*>(help->FindWidget("CG_ControlHelp"));
+            auto* expanded = dynamic_cast<TGPCustomGrid*>(help->FindWidget("CG_ExpanKeyHelp"));
+            ASSERT_NE(keyGrid, nullptr);
+            ASSERT_NE(controlGrid, nullptr);
+            ASSERT_NE(expanded, nullptr);
+            upKey = keyGrid->Cells(0, input_state::kUp);
+            fireControl = controlGrid->Cells(0, input_state::kFire);
+            steerControl = controlGrid->Cells(0, input_state::kLeft);
+            for (std::int32_t r = expanded->RowCount - 3; r < expanded->RowCount; ++r) {
+                lastRows.push_back({expanded->Cells(0, r), expanded->Cells(1, r)});
+            }
+            w.Close();
+        }
+    });
+    EXPECT_EQ(upKey, "Delete");
+    EXPECT_EQ(fireControl, ControlName(platform::JoystickButtonCode(3)));
+    EXPECT_FALSE(fireControl.empty());
+    EXPECT_EQ(steerControl, "");
+    // After the table's own keys (the screenshot's "7" the last of them) come saving and loading.
+    EXPECT_EQ(lastRows, (std::vector<Row>{{"Screenshot", "7"}, {"Save game", "F2"}, {"Load game", "F3"}}));
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/kernel/class_roles.h"
 #include "engine/kernel/gp_kernel.h"
+#include "engine/kernel/gp_nation.h"
+#include "engine/object/gp_object.h"
+#include "engine/rules/ball_behaviour.h"
 #include "engine/stream/data_fields.h"
 #include "game/app/game_harness.h"
 #include "game/app/game_rules.h"
@@ -76,6 +80,9 @@ bool InTheFirstLevel(TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
     }
     return false;
 }
+
+// The push of a ball that comes down on the paddle's top.
+constexpr std::int32_t kPushUp = 192;
 
 void CloseBox(TGPKernel& k) {
     TGPStructure* box = k.FindWidget("MessageBox");
@@ -178,6 +185,113 @@ TEST(ScoringFlow, FinishedLevelsShowTheirMedalTheExtraLifeOfAnOwnedOneAndAPromot
     EXPECT_EQ(boxes[2].picture, "corporal");
     EXPECT_NE(boxes[2].text.find("Corporal"), std::string::npos) << boxes[2].text;
     EXPECT_EQ(rank, 2);
+}
+
+// A level finished after its balls bounced off the paddle Bounces times (given from "UF"), with
+// what else it brought, and what its evaluation hands out. The cases run one after the other in
+// one game, levels 1 to 5, so a medal won stays owned.
+struct PaddleHitCase {
+    const char* name;
+    std::int32_t (*bounces)(std::int32_t uf);
+    std::int32_t chargedShots;
+    bool livesWonToTheLimit;
+    std::vector<TBonusEvent> expected;
+};
+
+TEST(ScoringFlow, ThePaddleBouncesOfALevelWinTheUniqueFortuneBetweenOneAndUF) {
+    using Kind = TBonusEvent::Kind;
+    const std::vector<PaddleHitCase> cases = {
+        {"no bounce", [](std::int32_t) { return 0; }, 0, false, {}},
+        {"one bounce above UF", [](std::int32_t uf) { return uf + 1; }, 0, false, {}},
+        // Tried before the gilded cannonball.
+        {"one bounce, with the charged shots of a cannonball",
+         [](std::int32_t) { return 1; },
+         5,
+         false,
+         {{Kind::Medal, kMedalUniqueFortune, {}, {}}}},
+        // The thirst for life is tried before it.
+        {"UF bounces, with enough extra lives won",
+         [](std::int32_t uf) { return uf; },
+         0,
+         true,
+         {{Kind::Medal, kMedalThirstForLife, {}, {}}}},
+        {"UF bounces, the medal owned",
+         [](std::int32_t uf) { return uf; },
+         0,
+         false,
+         {{Kind::ExtraLife, kExtraLifeMessage, {}, {}}}},
+    };
+    GameHarness game;
+    GameArguments args;
+    args.ticks = 4000;
+    std::size_t next = 0;
+    bool started = false;
+    std::vector<std::vector<TBonusEvent>> handedOut;
+    std::vector<std::int32_t> bouncesMade;
+    std::vector<std::int32_t> bouncesCounted;
+    std::vector<std::int32_t> countersAfter;
+    game.Run(args, [&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
+        TGPKernel& k = *w.Kernel();
+        GameRules* rules = flow.Rules();
+        GameSetup* setup = flow.Setup();
+        if (!started) {
+            if (InTheFirstLevel(w, flow, keys)) {
+                k.EndGames();
+                setup->StartLevel(1, true);
+                started = true;
+            }
+            return;
+        }
+        // Every box of an evaluation or of the next level is closed as the player would.
+        if (ShownForm(k) == "MessageBox") {
+            CloseBox(k);
+            return;
+        }
+        if (k.Condition != ck_Play || !rules->GameRunning) {
+            return;
+        }
+        if (next == cases.size()) {
+            w.Close();
+            return;
+        }
+        const PaddleHitCase& c = cases[next++];
+        auto* paddle = dynamic_cast<TGPObject*>(k.Player);
+        const TListGPObject& balls = k.NationByKey(roles::kNationBalls).Objects();
+        ASSERT_NE(paddle, nullptr) << c.name;
+        ASSERT_GT(balls.Count(), 0) << c.name;
+        auto* ball = dynamic_cast<TGPObject*>(balls.First());
+        ASSERT_NE(ball, nullptr) << c.name;
+        // Nothing else of the level is notable.
+        rules->LevelsWithoutLostLife = 0;
+        rules->LevelClean = false;
+        rules->SetChargedShots(c.chargedShots);
+        flow.Values().LivesWon = c.livesWonToTheLimit ? setup->Constants().TL : 0;
+        // The balls' own rule counts the bounces.
+        const std::int32_t n = c.bounces(setup->Constants().UF);
+        for (std::int32_t i = 0; i < n; ++i) {
+            PaddleBounce(*ball, *paddle, kPushUp);
+        }
+        bouncesMade.push_back(n);
+        bouncesCounted.push_back(flow.Values().PaddleHits);
+        k.EndGames();
+        setup->NextLevel();
+        std::vector<TBonusEvent> shown;
+        for (const TBonusEvent& e : flow.Scoring()->LastBonus().Events) {
+            if (e.What != Kind::Log) {
+                shown.push_back(e);
+            }
+        }
+        handedOut.push_back(shown);
+        countersAfter.push_back(flow.Scoring()->Counters().BallRuleCounter);
+    });
+    ASSERT_EQ(handedOut.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(bouncesCounted[i], bouncesMade[i]);
+        EXPECT_EQ(handedOut[i], cases[i].expected);
+        // The counter starts again with every evaluation.
+        EXPECT_EQ(countersAfter[i], 0);
+    }
 }
 
 class GameOverTopList : public ::testing::Test {
