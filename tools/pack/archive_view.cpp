@@ -1,8 +1,10 @@
 #include "tools/pack/archive_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 #include "engine/stream/resource.h"
@@ -12,6 +14,36 @@
 namespace fs = std::filesystem;
 
 namespace zorbrix::pack {
+
+namespace {
+
+int compareNames(std::string_view s1, std::string_view i1, std::string_view s2, std::string_view i2) {
+    if (const int c = s1.compare(s2); c != 0) {
+        return c;
+    }
+    return i1.compare(i2);
+}
+
+int compareLetters(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareLetterNames(std::string_view s1, std::string_view i1, std::string_view s2, std::string_view i2) {
+    if (const int c = compareLetters(s1, s2); c != 0) {
+        return c;
+    }
+    return compareLetters(i1, i2);
+}
+
+}  // namespace
 
 ArchiveView ArchiveView::Open(const fs::path& path) {
     return FromBytes(path, readBinaryFile(path));
@@ -63,16 +95,45 @@ ArchiveView ArchiveView::FromBytes(const fs::path& path, std::vector<std::uint8_
     }
     std::stable_sort(v.entries_.begin(), v.entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    v.byName_.resize(v.entries_.size());
+    std::iota(v.byName_.begin(), v.byName_.end(), std::size_t{0});
+    v.byLetters_ = v.byName_;
+    // Ties go by offset order; a plain sort with that tie-break needs no scratch buffer.
+    std::sort(v.byName_.begin(), v.byName_.end(), [&v](std::size_t a, std::size_t b) {
+        const int c = compareNames(v.entries_[a].section, v.entries_[a].item, v.entries_[b].section,
+                                   v.entries_[b].item);
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::sort(v.byLetters_.begin(), v.byLetters_.end(), [&v](std::size_t a, std::size_t b) {
+        const int c = compareLetterNames(v.entries_[a].section, v.entries_[a].item, v.entries_[b].section,
+                                         v.entries_[b].item);
+        return c != 0 ? c < 0 : a < b;
+    });
     return v;
 }
 
 const ArchiveView::Entry* ArchiveView::Find(const std::string& section, const std::string& item) const {
-    for (const Entry& e : entries_) {
-        if (e.section == section && e.item == item) {
-            return &e;
-        }
+    auto at = std::lower_bound(byName_.begin(), byName_.end(), 0, [&](std::size_t i, int) {
+        return compareNames(entries_[i].section, entries_[i].item, section, item) < 0;
+    });
+    if (at != byName_.end() && entries_[*at].section == section && entries_[*at].item == item) {
+        return &entries_[*at];
     }
     return nullptr;
+}
+
+std::vector<const ArchiveView::Entry*> ArchiveView::FindAnyCase(std::string_view section,
+                                                                std::string_view item) const {
+    auto at = std::lower_bound(byLetters_.begin(), byLetters_.end(), 0, [&](std::size_t i, int) {
+        return compareLetterNames(entries_[i].section, entries_[i].item, section, item) < 0;
+    });
+    std::vector<const Entry*> found;
+    for (; at != byLetters_.end() &&
+           compareLetterNames(entries_[*at].section, entries_[*at].item, section, item) == 0;
+         ++at) {
+        found.push_back(&entries_[*at]);
+    }
+    return found;
 }
 
 std::vector<std::uint8_t> ArchiveView::Bytes(const Entry& e) const {
