@@ -39,10 +39,13 @@ public:
 private:
     std::filesystem::path path_;
     std::vector<std::uint8_t> data_;
+    std::vector<std::size_t>::const_iterator FirstAnyCase(std::string_view section,
+                                                          std::string_view item) const;
+    bool SameAnyCase(std::size_t entry, std::string_view section, std::string_view item) const;
+
     std::vector<Entry> entries_;
-    // Indexes into entries_ sorted by name, and by name without regard to case; equal names keep
-    // their order by offset. Lookups ask for every name the program needs, so they are not scans.
-    std::vector<std::size_t> byName_;
+    // Indexes into entries_ sorted so that names equal but for letter case sit together, in offset
+    // order. Lookups ask for every name the program needs, so they are not scans.
     std::vector<std::size_t> byLetters_;
 };
 
