@@ -106,7 +106,7 @@ ArchiveView ArchiveView::FromBytes(const fs::path& path, std::vector<std::uint8_
     return v;
 }
 
-const ArchiveView::Entry* ArchiveView::Find(const std::string& section, const std::string& item) const {
+const ArchiveView::Entry* ArchiveView::Find(std::string_view section, std::string_view item) const {
     for (auto at = FirstAnyCase(section, item); at != byLetters_.end() && SameAnyCase(*at, section, item);
          ++at) {
         const Entry& e = entries_[*at];

@@ -28,7 +28,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     const std::vector<Entry>& Entries() const { return entries_; }  // by offset
     // The entry stored under exactly this name (the first by offset when there are several).
-    const Entry* Find(const std::string& section, const std::string& item) const;
+    const Entry* Find(std::string_view section, std::string_view item) const;
     // Every entry stored under this name but for letter case, by offset.
     std::vector<const Entry*> FindAnyCase(std::string_view section, std::string_view item) const;
     std::vector<std::uint8_t> Bytes(const Entry& e) const;

@@ -107,12 +107,15 @@ private:
 
     // True when the item is stored under exactly this name; a look-alike in another letter case
     // is reported as such, since the program's lookup would miss it.
-    bool Need(const ArchiveView& v, const std::string& archive, const std::string& section,
-              const std::string& item, const std::string& why = {}) {
-        if (v.Find(section, item)) {
-            return true;
-        }
+    bool Need(const ArchiveView& v, const std::string& archive, std::string_view section,
+              std::string_view item, std::string_view why = {}) {
+        // One search finds the exact name among the look-alikes.
         const std::vector<const ArchiveView::Entry*> lookAlikes = v.FindAnyCase(section, item);
+        for (const ArchiveView::Entry* e : lookAlikes) {
+            if (e->section == section && e->item == item) {
+                return true;
+            }
+        }
         const ArchiveView::Entry* lookAlike = lookAlikes.empty() ? nullptr : lookAlikes.back();
         // Most of a damaged archive is missing: each line is made in one piece.
         constexpr std::size_t kWordsRoom = 64;
