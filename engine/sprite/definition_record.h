@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/sprite/property_stream.h"
@@ -112,6 +113,11 @@ private:
 // Lists every stored property with its value, in declaration order.
 class CollectVisitor {
 public:
+    CollectVisitor() = default;
+    // Leaves out every property whose value equals the same property of `defaults`, a list this
+    // visitor made from a fresh record.
+    explicit CollectVisitor(const std::vector<Property>* defaults) : defaults_(defaults) {}
+
     std::vector<Property> properties;
 
     void Integer(std::string_view name, const std::int32_t& f) { Add(name, PropertyValue::Integer(f)); }
@@ -135,8 +141,15 @@ public:
 
 private:
     void Add(std::string_view name, PropertyValue v) {
+        const std::size_t at = visited_++;
+        if (defaults_ != nullptr && at < defaults_->size() && v == (*defaults_)[at].value) {
+            return;
+        }
         properties.push_back(Property{std::string(name), std::move(v), 0});
     }
+
+    const std::vector<Property>* defaults_ = nullptr;
+    std::size_t visited_ = 0;
 };
 
 class InfoVisitor {
@@ -220,22 +233,23 @@ enum class DefaultValues { Omit, Write };
 // declaration order (by default only those that differ from a freshly made record).
 template <class R>
 PropertyComponent ToComponent(const R& record, DefaultValues defaults = DefaultValues::Omit) {
-    definition_detail::CollectVisitor now;
-    definition_detail::CollectVisitor initial;
+    // A fresh record's values never change: listed once, not for every record written.
+    static const std::vector<Property> initial = [] {
+        definition_detail::CollectVisitor v;
+        const R fresh{};
+        v.Integer("Tag", fresh.Tag);
+        R::Describe(v, fresh);
+        return std::move(v.properties);
+    }();
+    // Values equal to the fresh record's are left out as they are met, before their names are copied.
+    definition_detail::CollectVisitor now(defaults == DefaultValues::Write ? nullptr : &initial);
     now.Integer("Tag", record.Tag);
     R::Describe(now, record);
-    const R fresh{};
-    initial.Integer("Tag", fresh.Tag);
-    R::Describe(initial, fresh);
 
     PropertyComponent c;
     c.className = std::string(R::ClassName);
     c.name = record.Name;
-    for (std::size_t i = 0; i < now.properties.size(); ++i) {
-        if (defaults == DefaultValues::Write || !(now.properties[i].value == initial.properties[i].value)) {
-            c.properties.push_back(std::move(now.properties[i]));
-        }
-    }
+    c.properties = std::move(now.properties);
     return c;
 }
 

@@ -1,41 +1,43 @@
 // Arbitrary bytes as an archive: listing, dumping every item and unpacking must report, never
-// crash, hang or write outside the target folder.
-#include <unistd.h>
-
+// crash, hang or name a file outside the unpacked tree.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/pack/content_tree.h"
 #include "tools/pack/dumper.h"
 
+namespace {
+
+// Unpacks into memory, so a run touches no file system; every name must stay inside the tree.
+class CheckedSink : public zorbrix::pack::UnpackSink {
+public:
+    void Write(const std::string& relative, const std::vector<std::uint8_t>&) override {
+        if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string::npos ||
+            relative.find('\0') != std::string::npos) {
+            std::abort();
+        }
+        std::string_view rest(relative);
+        while (!rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            const std::string_view part = rest.substr(0, slash);
+            if (part.empty() || part == "." || part == "..") {
+                std::abort();
+            }
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        }
+    }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace fs = std::filesystem;
     using namespace zorbrix::pack;
-    // One private folder per run, removed when the fuzzer exits.
-    struct Folder {
-        fs::path path;
-        Folder() {
-            // A memory-backed folder where the system has one, so unpacking costs no disk writes.
-            const fs::path base =
-                fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-            std::string pattern = (base / "zorbrix-fuzz-dump-XXXXXX").string();
-            std::vector<char> buf(pattern.begin(), pattern.end());
-            buf.push_back(0);
-            path = mkdtemp(buf.data());
-        }
-        ~Folder() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    };
-    static const Folder folder;
-    const fs::path& dir = folder.path;
     try {
-        // Read from memory: the file system is touched only by the unpacking under test.
-        ArchiveView view = ArchiveView::FromBytes(dir / "a.ig", std::vector<std::uint8_t>(data, data + size));
+        ArchiveView view = ArchiveView::FromBytes("a.ig", std::vector<std::uint8_t>(data, data + size));
         listArchive(view);
         for (const auto& e : view.Entries()) {
             try {
@@ -43,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } catch (const std::exception&) {
             }
         }
-        fs::remove_all(dir / "out");
-        unpackArchive(view, dir / "out");
+        CheckedSink sink;
+        unpackArchive(view, sink);
     } catch (const std::exception&) {
     }
     return 0;

@@ -2,6 +2,8 @@
 // readers, and build -> unpack -> build gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/script/code_unit_io.h"
 #include "engine/sprite/gp_general_object.h"
 #include "engine/sprite/one_slide.h"
@@ -424,6 +426,82 @@ TEST(RoundTripErrors, ItemNamesThatWouldLeaveTheFolderAreRefused) {
         EXPECT_FALSE(std::filesystem::exists(t.Root() / "evil"));
         EXPECT_FALSE(std::filesystem::exists(t.Root() / "out")) << "nothing is written before the check";
     }
+}
+
+TEST(RoundTripErrors, LookupsFindExactNamesAndLookAlikesByOffset) {
+    TestTree t;
+    ArchiveBuilder b;
+    for (const char* name : {"logo", "Zebra", "LOGO", "Logo", "apple"}) {
+        b.AddItem("BMP", name, std::vector<std::uint8_t>{1, 2, 3});
+    }
+    b.AddItem("bmp", "logo", std::vector<std::uint8_t>{4});
+    b.WriteFile((t.Root() / "x.bif").string());
+    ArchiveView v = ArchiveView::Open(t.Root() / "x.bif");
+    struct Case {
+        const char* section;
+        const char* item;
+        bool exact;
+        std::size_t lookAlikes;
+    };
+    for (const Case& c :
+         {Case{"BMP", "Logo", true, 4}, Case{"BMP", "lOgO", false, 4}, Case{"bmp", "logo", true, 4},
+          Case{"BMP", "Zebra", true, 1}, Case{"BMP", "zebr", false, 0}, Case{"Wav", "logo", false, 0},
+          Case{"BMP", "", false, 0}}) {
+        const ArchiveView::Entry* e = v.Find(c.section, c.item);
+        ASSERT_EQ(e != nullptr, c.exact) << c.section << "/" << c.item;
+        if (e) {
+            EXPECT_EQ(e->section, c.section);
+            EXPECT_EQ(e->item, c.item);
+        }
+        const auto found = v.FindAnyCase(c.section, c.item);
+        ASSERT_EQ(found.size(), c.lookAlikes) << c.section << "/" << c.item;
+        for (std::size_t i = 1; i < found.size(); ++i) {
+            EXPECT_LT(found[i - 1]->offset, found[i]->offset) << "look-alikes come by offset";
+        }
+    }
+}
+
+TEST(RoundTripErrors, NamesThatShareAFileNameUnpackToFilesOfTheirOwn) {
+    // '.', ' ' and '_' all become '_' in a file name; "Hit_2" is the name the second one would take.
+    TestTree t;
+    std::string source;
+    for (const char* name : {"Hit.Wall", "Hit Wall", "Hit_Wall", "Hit_Wall_2"}) {
+        source += "script \"" + std::string(name) +
+                  "\" {\n    section ONCOLLISION {\n        sound SELF 0 0 0\n    }\n}\n";
+    }
+    t.File("D.bif/s.zs", source);
+    ASSERT_EQ(t.Build(), std::vector<std::string>{});
+    TestTree second;
+    unpackArchive(ArchiveView::Open(t.Out() / "D.bif"), second.Src());
+    ASSERT_EQ(second.Build(), std::vector<std::string>{});
+    EXPECT_EQ(readBinaryFile(t.Out() / "D.bif"), readBinaryFile(second.Out() / "D.bif"));
+}
+
+TEST(RoundTripErrors, UnpackingIntoASinkNamesTheSameFilesAsTheFolder) {
+    TestTree t;
+    t.Binary("D.bif/raw/blob.bin", {1, 2, 3});
+    t.File("D.bif/s.zs",
+           "item Extra Blob file \"raw/blob.bin\"\nscript A {\n    section ONCOLLISION {\n        sound SELF "
+           "0 0 0\n    }\n}\n");
+    ASSERT_EQ(t.Build(), std::vector<std::string>{});
+    struct Memory : UnpackSink {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) override {
+            files[relative] = bytes;
+        }
+    } memory;
+    ArchiveView v = ArchiveView::Open(t.Out() / "D.bif");
+    unpackArchive(v, memory);
+    unpackArchive(v, t.Root() / "tree");
+    std::map<std::string, std::vector<std::uint8_t>> onDisk;
+    for (const auto& f : fs::recursive_directory_iterator(t.Root() / "tree" / "D.bif")) {
+        if (f.is_regular_file()) {
+            onDisk[fs::relative(f.path(), t.Root() / "tree" / "D.bif").generic_string()] =
+                readBinaryFile(f.path());
+        }
+    }
+    EXPECT_FALSE(memory.files.empty());
+    EXPECT_EQ(memory.files, onDisk);
 }
 
 TEST(RoundTripErrors, LevelDumpPrintsPlacementsOfClassesThePackLacks) {

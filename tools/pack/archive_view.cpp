@@ -1,8 +1,10 @@
 #include "tools/pack/archive_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 #include "engine/stream/resource.h"
@@ -12,6 +14,36 @@
 namespace fs = std::filesystem;
 
 namespace zorbrix::pack {
+
+namespace {
+
+int compareLetters(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+// An order in which names equal but for letter case sit together: by length first, so that most
+// names part at one comparison of sizes.
+int compareLetterNames(std::string_view s1, std::string_view i1, std::string_view s2, std::string_view i2) {
+    if (s1.size() != s2.size()) {
+        return s1.size() < s2.size() ? -1 : 1;
+    }
+    if (i1.size() != i2.size()) {
+        return i1.size() < i2.size() ? -1 : 1;
+    }
+    if (const int c = compareLetters(s1, s2); c != 0) {
+        return c;
+    }
+    return compareLetters(i1, i2);
+}
+
+}  // namespace
 
 ArchiveView ArchiveView::Open(const fs::path& path) {
     return FromBytes(path, readBinaryFile(path));
@@ -63,16 +95,47 @@ ArchiveView ArchiveView::FromBytes(const fs::path& path, std::vector<std::uint8_
     }
     std::stable_sort(v.entries_.begin(), v.entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    v.byLetters_.resize(v.entries_.size());
+    std::iota(v.byLetters_.begin(), v.byLetters_.end(), std::size_t{0});
+    // Ties go by offset order; a plain sort with that tie-break needs no scratch buffer.
+    std::sort(v.byLetters_.begin(), v.byLetters_.end(), [&v](std::size_t a, std::size_t b) {
+        const int c = compareLetterNames(v.entries_[a].section, v.entries_[a].item, v.entries_[b].section,
+                                         v.entries_[b].item);
+        return c != 0 ? c < 0 : a < b;
+    });
     return v;
 }
 
-const ArchiveView::Entry* ArchiveView::Find(const std::string& section, const std::string& item) const {
-    for (const Entry& e : entries_) {
+const ArchiveView::Entry* ArchiveView::Find(std::string_view section, std::string_view item) const {
+    for (auto at = FirstAnyCase(section, item); at != byLetters_.end() && SameAnyCase(*at, section, item);
+         ++at) {
+        const Entry& e = entries_[*at];
         if (e.section == section && e.item == item) {
             return &e;
         }
     }
     return nullptr;
+}
+
+std::vector<const ArchiveView::Entry*> ArchiveView::FindAnyCase(std::string_view section,
+                                                                std::string_view item) const {
+    std::vector<const Entry*> found;
+    for (auto at = FirstAnyCase(section, item); at != byLetters_.end() && SameAnyCase(*at, section, item);
+         ++at) {
+        found.push_back(&entries_[*at]);
+    }
+    return found;
+}
+
+std::vector<std::size_t>::const_iterator ArchiveView::FirstAnyCase(std::string_view section,
+                                                                   std::string_view item) const {
+    return std::lower_bound(byLetters_.begin(), byLetters_.end(), 0, [&](std::size_t i, int) {
+        return compareLetterNames(entries_[i].section, entries_[i].item, section, item) < 0;
+    });
+}
+
+bool ArchiveView::SameAnyCase(std::size_t entry, std::string_view section, std::string_view item) const {
+    return compareLetterNames(entries_[entry].section, entries_[entry].item, section, item) == 0;
 }
 
 std::vector<std::uint8_t> ArchiveView::Bytes(const Entry& e) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorbrix::pack {
@@ -26,7 +27,10 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     const std::vector<Entry>& Entries() const { return entries_; }  // by offset
-    const Entry* Find(const std::string& section, const std::string& item) const;
+    // The entry stored under exactly this name (the first by offset when there are several).
+    const Entry* Find(std::string_view section, std::string_view item) const;
+    // Every entry stored under this name but for letter case, by offset.
+    std::vector<const Entry*> FindAnyCase(std::string_view section, std::string_view item) const;
     std::vector<std::uint8_t> Bytes(const Entry& e) const;
     std::vector<std::uint8_t> Bytes(const std::string& section, const std::string& item) const;
     std::vector<std::string> ItemsOf(const std::string& section) const;  // by name
@@ -35,7 +39,14 @@ public:
 private:
     std::filesystem::path path_;
     std::vector<std::uint8_t> data_;
+    std::vector<std::size_t>::const_iterator FirstAnyCase(std::string_view section,
+                                                          std::string_view item) const;
+    bool SameAnyCase(std::size_t entry, std::string_view section, std::string_view item) const;
+
     std::vector<Entry> entries_;
+    // Indexes into entries_ sorted so that names equal but for letter case sit together, in offset
+    // order. Lookups ask for every name the program needs, so they are not scans.
+    std::vector<std::size_t> byLetters_;
 };
 
 // "section  item  offset  size" lines.

@@ -49,14 +49,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Equal but for letter case, without making lowered copies: the check asks this of every entry for
-// every missing item.
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 int countOf(const std::string& text, const char* upper, const char* lowerCase) {
     int n = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -82,6 +74,9 @@ public:
     explicit Checker(const ContentFolder& folder) : dir_(folder.dir), memory_(&folder) {}
 
     std::vector<std::string> Run() {
+        // A damaged content archive misses about every text, picture and record it should hold.
+        constexpr std::size_t kUsualProblems = 512;
+        problems_.reserve(kUsualProblems);
         CheckContentArchive();
         std::vector<fs::path> packs;
         if (memory_ != nullptr) {
@@ -104,23 +99,40 @@ public:
 
 private:
     void Fail(const std::string& archive, const std::string& what) {
-        problems_.push_back(archive + ": " + what);
+        std::string line;
+        line.reserve(archive.size() + 2 + what.size());
+        line.append(archive).append(": ").append(what);
+        problems_.push_back(std::move(line));
     }
 
     // True when the item is stored under exactly this name; a look-alike in another letter case
     // is reported as such, since the program's lookup would miss it.
-    bool Need(const ArchiveView& v, const std::string& archive, const std::string& section,
-              const std::string& item, const std::string& why = {}) {
-        if (v.Find(section, item)) {
-            return true;
-        }
-        std::string note;
-        for (const auto& e : v.Entries()) {
-            if (SameLetters(e.section, section) && SameLetters(e.item, item)) {
-                note = " (stored as " + e.section + "/" + e.item + ", which the lookup misses)";
+    bool Need(const ArchiveView& v, const std::string& archive, std::string_view section,
+              std::string_view item, std::string_view why = {}) {
+        // One search finds the exact name among the look-alikes.
+        const std::vector<const ArchiveView::Entry*> lookAlikes = v.FindAnyCase(section, item);
+        for (const ArchiveView::Entry* e : lookAlikes) {
+            if (e->section == section && e->item == item) {
+                return true;
             }
         }
-        Fail(archive, "missing " + section + "/" + item + note + (why.empty() ? "" : " — " + why));
+        const ArchiveView::Entry* lookAlike = lookAlikes.empty() ? nullptr : lookAlikes.back();
+        // Most of a damaged archive is missing: each line is made in one piece.
+        constexpr std::size_t kWordsRoom = 64;
+        std::string line;
+        line.reserve(archive.size() + 2 * (section.size() + item.size()) + why.size() + kWordsRoom);
+        line.append(archive).append(": missing ").append(section).append("/").append(item);
+        if (lookAlike != nullptr) {
+            line.append(" (stored as ")
+                .append(lookAlike->section)
+                .append("/")
+                .append(lookAlike->item)
+                .append(", which the lookup misses)");
+        }
+        if (!why.empty()) {
+            line.append(" — ").append(why);
+        }
+        problems_.push_back(std::move(line));
         return false;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,7 +55,11 @@ private:
     void Add(std::string message) {
         ++count_;
         if (messages_.size() < kMaxMessages) {
-            messages_.push_back(Printable(message));
+            const bool plain = std::none_of(message.begin(), message.end(), [](char c) {
+                const auto b = static_cast<unsigned char>(c);
+                return b < 0x20 || b == 0x7F;
+            });
+            messages_.push_back(plain ? std::move(message) : Printable(message));
         }
     }
     std::vector<std::string> messages_;

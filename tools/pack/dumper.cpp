@@ -391,7 +391,8 @@ public:
     // The "Cfg" records as one config statement; nullopt when they are not the records the
     // notation writes (then they are kept as raw items).
     std::optional<std::string> Config() {
-        auto defaults = DefaultConfigItems();
+        // Built once: every Cfg item of every archive is compared with the same defaults.
+        static const auto defaults = DefaultConfigItems();
         for (const auto& [name, bytes] : defaults) {
             if (!view_.Find("Cfg", name)) {
                 return std::nullopt;
@@ -814,20 +815,11 @@ std::string dumpItem(const ArchiveView& view, const std::string& section, const 
         return "assets/" + s + "/" + i + extensionOf(view, s, i);
     });
     // Names are looked up as the game looks them up: without regard to letter case.
-    auto same = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) ==
-                          std::tolower(static_cast<unsigned char>(y));
-               });
-    };
     std::string storedSection = section;
     std::string storedItem = item;
-    for (const auto& e : view.Entries()) {
-        if (same(e.section, section) && same(e.item, item)) {
-            storedSection = e.section;
-            storedItem = e.item;
-            break;
-        }
+    if (const auto stored = view.FindAnyCase(section, item); !stored.empty()) {
+        storedSection = stored.front()->section;
+        storedItem = stored.front()->item;
     }
     std::string text = d.Item(storedSection, storedItem);
     if (!text.empty() && text.back() != '\n') {
@@ -836,19 +828,34 @@ std::string dumpItem(const ArchiveView& view, const std::string& section, const 
     return text;
 }
 
-void unpackArchive(const ArchiveView& view, const fs::path& dir) {
+namespace {
+
+void checkFileNames(const ArchiveView& view) {
     for (const auto& e : view.Entries()) {
         checkFileName(e.section, e.item);
     }
-    fs::path root = dir / view.Path().filename();
-    fs::create_directories(root);
+}
+
+// Writes below one folder, creating the folders on the way.
+class FolderSink : public UnpackSink {
+public:
+    explicit FolderSink(fs::path root) : root_(std::move(root)) {}
+    void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) override {
+        writeBinaryFile(root_ / relative, bytes);
+    }
+
+private:
+    fs::path root_;
+};
+
+// Every file of the tree into the sink; the item names are already known to be file names.
+void unpackTree(const ArchiveView& view, UnpackSink& sink) {
     auto assetFile = [&](const std::string& s, const std::string& i) {
         return "assets/" + s + "/" + i + extensionOf(view, s, i);
     };
     Dumper d(view, assetFile);
-    auto write = [&](const fs::path& rel, const std::string& text) {
-        std::vector<std::uint8_t> bytes(text.begin(), text.end());
-        writeBinaryFile(root / rel, bytes);
+    auto write = [&](const std::string& rel, const std::string& text) {
+        sink.Write(rel, std::vector<std::uint8_t>(text.begin(), text.end()));
     };
     auto fileName = [](const std::string& s) {
         std::string out;
@@ -856,6 +863,17 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
             out += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
         }
         return out.empty() ? std::string("_") : out;
+    };
+    // Names that differ only where a file name keeps '_' ("A.B", "A_B") get files of their own:
+    // one file for both would keep only the second.
+    std::set<std::string> sourceFiles;
+    auto sourceFile = [&](const std::string& folder, const std::string& name) {
+        const std::string base = folder + fileName(name);
+        std::string file = base + ".zs";
+        for (int k = 2; !sourceFiles.insert(file).second; ++k) {
+            file = base + "_" + std::to_string(k) + ".zs";
+        }
+        return file;
     };
     std::set<std::pair<std::string, std::string>> done;
     auto mark = [&](const std::string& s, const std::string& i) { done.insert({s, i}); };
@@ -920,7 +938,7 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
         }
     }
     for (const std::string& n : classes) {
-        write("classes/" + fileName(n) + ".zs", d.UnitClassOf(n));
+        write(sourceFile("classes/", n), d.UnitClassOf(n));
         mark("Classes_Unit", n);
         mark("GeneralObject_Unit", n);
         for (std::string_view st : kStateNames) {
@@ -952,7 +970,7 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
         mark(c.first, c.second);
     }
     for (const auto& n : view.ItemsOf("Code_Unit")) {
-        write("scripts/" + fileName(n) + ".zs", d.Script(n));
+        write(sourceFile("scripts/", n), d.Script(n));
         mark("Code_Unit", n);
     }
     std::string rest;
@@ -969,7 +987,7 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
                     b.resize(riff);
                 }
             }
-            writeBinaryFile(root / ("assets/" + e.section + "/" + e.item + ext), b);
+            sink.Write("assets/" + e.section + "/" + e.item + ext, b);
         }
         if (!done.count({e.section, e.item})) {
             rest += d.Item(e.section, e.item);
@@ -978,6 +996,21 @@ void unpackArchive(const ArchiveView& view, const fs::path& dir) {
     if (!rest.empty()) {
         write("items.zs", rest);
     }
+}
+
+}  // namespace
+
+void unpackArchive(const ArchiveView& view, UnpackSink& sink) {
+    checkFileNames(view);
+    unpackTree(view, sink);
+}
+
+void unpackArchive(const ArchiveView& view, const fs::path& dir) {
+    checkFileNames(view);
+    fs::path root = dir / view.Path().filename();
+    fs::create_directories(root);
+    FolderSink sink(root);
+    unpackTree(view, sink);
     fs::path midi = view.Path().parent_path() / "MIDI";
     if (fs::is_directory(midi)) {
         std::string loose;

@@ -17,4 +17,17 @@ std::string dumpItem(const ArchiveView& view, const std::string& section, const 
 // archive are listed in DIR/loose.zs.
 void unpackArchive(const ArchiveView& view, const std::filesystem::path& dir);
 
+// Takes the files of an unpacked tree, each named relative to the tree's folder
+// ("classes/Ball.zs", "assets/BMP/Logo.bmp").
+class UnpackSink {
+public:
+    virtual ~UnpackSink() = default;
+    virtual void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) = 0;
+};
+
+// The same source tree handed file by file to `sink` (no loose MIDI files: those come from beside
+// an archive on disk). Throws PackError before writing anything when an item name cannot be a
+// file name.
+void unpackArchive(const ArchiveView& view, UnpackSink& sink);
+
 }  // namespace zorbrix::pack

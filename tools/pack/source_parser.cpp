@@ -95,10 +95,12 @@ bool tokenize(std::string_view line, const SourceLocation& at, Diagnostics& diag
             out.push_back(std::move(t));
             continue;
         }
-        Token t;
+        const std::size_t start = i;
         while (i < line.size() && !isSpace(line[i]) && line[i] != '"' && line[i] != '#') {
-            t.text += line[i++];
+            ++i;
         }
+        Token t;
+        t.text.assign(line.substr(start, i - start));
         out.push_back(std::move(t));
     }
     return true;
