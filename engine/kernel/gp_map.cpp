@@ -228,19 +228,26 @@ void TGPMap::ForEachCoveredCell(TGPStructure& object, Visit visit) const {
 }
 
 void TGPMap::RegisterObject(std::vector<TGPStructure*>* neighbours, TGPStructure& object) {
+    listed_.Clear();
+    if (neighbours != nullptr) {
+        for (TGPStructure* other : *neighbours) {
+            listed_.Insert(other);
+        }
+    }
     ForEachCoveredCell(object, [&](TGPMapElement& cell) {
         if (cell.HasCellObject(&object)) {
             return;
         }
         if (neighbours != nullptr) {
             for (TGPStructure* other : cell.CellObjects()) {
-                if (std::find(neighbours->begin(), neighbours->end(), other) == neighbours->end()) {
+                if (listed_.Insert(other)) {
                     neighbours->push_back(other);
                 }
             }
         }
         cell.AddCellObject(&object);
     });
+    listed_.Clear();
 }
 
 void TGPMap::UnregisterObject(TGPStructure& object) {
@@ -249,13 +256,15 @@ void TGPMap::UnregisterObject(TGPStructure& object) {
 
 void TGPMap::GetNeighbours(std::vector<TGPStructure*>& list, TGPStructure& object) const {
     list.clear();
+    listed_.Clear();
     ForEachCoveredCell(object, [&](TGPMapElement& cell) {
         for (TGPStructure* other : cell.CellObjects()) {
-            if (other != &object && std::find(list.begin(), list.end(), other) == list.end()) {
+            if (other != &object && listed_.Insert(other)) {
                 list.push_back(other);
             }
         }
     });
+    listed_.Clear();
 }
 
 void TGPMap::ClearChildren() {

@@ -7,6 +7,7 @@
 
 #include "engine/kernel/game_object.h"
 #include "engine/kernel/gp_structure.h"
+#include "engine/kernel/pointer_set.h"
 #include "engine/sprite/dx_register.h"
 
 namespace zorbrix {
@@ -149,6 +150,9 @@ private:
 
     TGPMapElementList elements_;
     std::unique_ptr<TDXRegisterElement> elementImages_;
+    // What a neighbour search has listed so far; an object spanning several cells meets most of
+    // its neighbours more than once.
+    mutable TPointerSet listed_;
 };
 
 }  // namespace zorbrix
