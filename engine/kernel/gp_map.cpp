@@ -205,28 +205,6 @@ TGPMapElement* TGPMap::Cell(std::int32_t column, std::int32_t row) const {
     return elements_.Get(static_cast<std::int32_t>(index));
 }
 
-template <class Visit>
-void TGPMap::ForEachCoveredCell(TGPStructure& object, Visit visit) const {
-    IGameObject* link = object.GameObject();
-    if (link == nullptr) {
-        return;
-    }
-    const TMapCells cells = link->MapCells();
-    for (std::int32_t j = 0; j <= cells.Down; ++j) {
-        for (std::int32_t i = 0; i <= cells.Across; ++i) {
-            const std::int64_t column = std::int64_t{cells.Column} + i;
-            const std::int64_t row = std::int64_t{cells.Row} + j;
-            if (column > INT32_MAX || row > INT32_MAX) {
-                continue;
-            }
-            if (TGPMapElement* cell =
-                    Cell(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))) {
-                visit(*cell);
-            }
-        }
-    }
-}
-
 void TGPMap::RegisterObject(std::vector<TGPStructure*>* neighbours, TGPStructure& object) {
     listed_.Clear();
     if (neighbours != nullptr) {

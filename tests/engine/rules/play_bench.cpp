@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
@@ -72,6 +75,110 @@ void ComposeFrame(benchmark::State& state) {
 }
 BENCHMARK(ComposeFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// The moment a tick began or ended: the wall clock, this thread's processor time, its page
+// faults and how often it gave up or lost the processor.
+struct TickClock {
+    std::chrono::steady_clock::time_point wall;
+    double cpuMs = 0;
+    long faults = 0;
+    long switches = 0;
+
+    static TickClock Now() {
+        TickClock c;
+        c.wall = std::chrono::steady_clock::now();
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        c.cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        c.faults = usage.ru_minflt + usage.ru_majflt;
+        c.switches = usage.ru_nvcsw + usage.ru_nivcsw;
+        return c;
+    }
+    double WallMsSince(const TickClock& start) const {
+        return std::chrono::duration<double, std::milli>(wall - start.wall).count();
+    }
+    double CpuMsSince(const TickClock& start) const { return cpuMs - start.cpuMs; }
+};
+
+struct TickSample {
+    double wallMs = 0;
+    double tickMs = 0;
+    double presentMs = 0;
+    double cpuMs = 0;
+    long faults = 0;
+    long switches = 0;
+};
+
+// Wall time per tick in bands around the game's 22 ms interval, and what the slow ticks spent
+// their time on: the tick itself or the present, the processor or waiting.
+class TickHistogram {
+public:
+    void Add(const TickSample& s) {
+        ++count_;
+        total_ += s.wallMs;
+        cpuTotal_ += s.cpuMs;
+        for (std::size_t i = 0; i < kBandTops.size(); ++i) {
+            if (s.wallMs <= kBandTops[i] || i + 1 == kBandTops.size()) {
+                ++bands_[i];
+                break;
+            }
+        }
+        if (s.wallMs > kIntervalMs) {
+            ++late_;
+            lateCpu_ += s.cpuMs;
+            lateWall_ += s.wallMs;
+            latePresent_ += s.presentMs;
+            lateFaults_ += s.faults;
+            lateSwitches_ += s.switches;
+        }
+        if (s.wallMs > slowest_.wallMs) {
+            slowest_ = s;
+        }
+        faults_ += s.faults;
+    }
+    void Report(benchmark::State& state) const {
+        static constexpr const char* kBandNames[] = {"ms_0_5",   "ms_5_10",  "ms_10_16",
+                                                     "ms_16_22", "ms_22_33", "ms_33_up"};
+        for (std::size_t i = 0; i < kBandTops.size(); ++i) {
+            state.counters[kBandNames[i]] = static_cast<double>(bands_[i]);
+        }
+        // Back to back on the wall clock: what the game's 45 per second leave to spare.
+        state.counters["ticks_per_second"] = total_ > 0 ? static_cast<double>(count_) * 1000 / total_ : 0;
+        state.counters["cpu_ms_per_tick"] = count_ > 0 ? cpuTotal_ / static_cast<double>(count_) : 0;
+        state.counters["faults_per_tick"] = count_ > 0 ? static_cast<double>(faults_) / count_ : 0;
+        state.counters["over_22ms"] = static_cast<double>(late_);
+        state.counters["slowest_ms"] = slowest_.wallMs;
+        state.counters["slowest_tick_ms"] = slowest_.tickMs;
+        state.counters["slowest_present_ms"] = slowest_.presentMs;
+        state.counters["slowest_cpu_ms"] = slowest_.cpuMs;
+        state.counters["slowest_switches"] = static_cast<double>(slowest_.switches);
+        if (late_ > 0) {
+            // Of the late ticks' wall time: the share the thread ran, and the share the present took.
+            state.counters["late_cpu_share"] = lateCpu_ / lateWall_;
+            state.counters["late_present_share"] = latePresent_ / lateWall_;
+            state.counters["late_faults"] = static_cast<double>(lateFaults_) / late_;
+            state.counters["late_switches"] = static_cast<double>(lateSwitches_) / late_;
+        }
+    }
+
+private:
+    static constexpr double kIntervalMs = 22.0;
+    static constexpr std::array<double, 6> kBandTops = {5, 10, 16, kIntervalMs, 33, 1e9};
+    std::array<std::int64_t, 6> bands_{};
+    std::int64_t count_ = 0;
+    std::int64_t late_ = 0;
+    double total_ = 0;
+    double cpuTotal_ = 0;
+    double lateCpu_ = 0;
+    double lateWall_ = 0;
+    double latePresent_ = 0;
+    long lateFaults_ = 0;
+    long lateSwitches_ = 0;
+    long faults_ = 0;
+    TickSample slowest_;
+};
+
 // The crowded level in a real window (needs $DISPLAY, an Xvfb for instance): tick and present
 // back to back, through the software path. The game ticks every 22 ms (45 Hz): the slowest
 // tick says whether one would be dropped.
@@ -96,12 +203,12 @@ void CrowdedWindowTick(benchmark::State& state) {
     }
     platform::PlatformEvents events;
     const platform::Surface16& surface = level.field.world.display.surface;
-    double slowest = 0;
-    double total = 0;
-    std::int64_t late = 0;
+    TickHistogram histogram;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        TickSample sample;
+        const TickClock start = TickClock::Now();
         kernel.Tick();
+        const TickClock ticked = TickClock::Now();
         if (kernel.LastFrameLayered()) {
             video->PresentChanged(surface, kernel.StaticLayer()->Changed());
         } else {
@@ -109,20 +216,38 @@ void CrowdedWindowTick(benchmark::State& state) {
         }
         video->PollEvents(events);
         events.clear();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        slowest = std::max(slowest, ms);
-        total += ms;
-        late += ms > 22.0 ? 1 : 0;
+        const TickClock done = TickClock::Now();
+        sample.wallMs = done.WallMsSince(start);
+        sample.tickMs = ticked.WallMsSince(start);
+        sample.presentMs = done.WallMsSince(ticked);
+        sample.cpuMs = done.CpuMsSince(start);
+        sample.faults = done.faults - start.faults;
+        sample.switches = done.switches - start.switches;
+        histogram.Add(sample);
     }
     ReportLayer(state, kernel, mix);
-    // Back to back on the wall clock: what the game's 45 per second leave to spare.
-    state.counters["ticks_per_second"] =
-        total > 0 ? static_cast<double>(state.iterations()) * 1000 / total : 0;
-    state.counters["slowest_ms"] = slowest;
-    state.counters["over_22ms"] = static_cast<double>(late);
+    histogram.Report(state);
 }
 BENCHMARK(CrowdedWindowTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(450);
+
+// The crowded level's first ticks, the same ones on every run (the bricks break as it plays,
+// so a run of its own length would measure an emptier field): whole ticks, or the rules alone
+// (argument 1). For comparing builds.
+void CrowdedOpening(benchmark::State& state) {
+    BusyLevel level(kCrowded, true);
+    TGPKernel& kernel = *level.field.world.kernel;
+    const bool rulesOnly = state.range(0) != 0;
+    for (auto _ : state) {
+        if (rulesOnly) {
+            kernel.MoveWorld();
+        } else {
+            kernel.Tick();
+        }
+        benchmark::DoNotOptimize(level.field.world.display.surface.Pixels().data());
+    }
+    ReportLayer(state, kernel, kCrowded);
+}
+BENCHMARK(CrowdedOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(150);
 
 void RulesOnly(benchmark::State& state) {
     BusyLevel level(kBusy, true);
