@@ -134,6 +134,11 @@ public:
         }
         if (s.wallMs > slowest_.wallMs) {
             slowest_ = s;
+            slowestAt_ = count_ - 1;
+        }
+        if (s.cpuMs > busiest_.cpuMs) {
+            busiest_ = s;
+            busiestAt_ = count_ - 1;
         }
         faults_ += s.faults;
     }
@@ -153,6 +158,11 @@ public:
         state.counters["slowest_present_ms"] = slowest_.presentMs;
         state.counters["slowest_cpu_ms"] = slowest_.cpuMs;
         state.counters["slowest_switches"] = static_cast<double>(slowest_.switches);
+        state.counters["slowest_faults"] = static_cast<double>(slowest_.faults);
+        state.counters["slowest_at"] = static_cast<double>(slowestAt_);
+        // The tick that took the most processor time, wherever it fell.
+        state.counters["busiest_cpu_ms"] = busiest_.cpuMs;
+        state.counters["busiest_at"] = static_cast<double>(busiestAt_);
         if (late_ > 0) {
             // Of the late ticks' wall time: the share the thread ran, and the share the present took.
             state.counters["late_cpu_share"] = lateCpu_ / lateWall_;
@@ -177,6 +187,9 @@ private:
     long lateSwitches_ = 0;
     long faults_ = 0;
     TickSample slowest_;
+    std::int64_t slowestAt_ = 0;
+    TickSample busiest_;
+    std::int64_t busiestAt_ = 0;
 };
 
 // The crowded level in a real window (needs $DISPLAY, an Xvfb for instance): tick and present
@@ -248,6 +261,28 @@ void CrowdedOpening(benchmark::State& state) {
     ReportLayer(state, kernel, kCrowded);
 }
 BENCHMARK(CrowdedOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(150);
+
+// The window benchmark's ticks without the window: what the ticks themselves cost, one by one,
+// with the layer off (0) and on (1).
+void CrowdedHeadlessTick(benchmark::State& state) {
+    BusyLevel level(kCrowded, state.range(0) != 0);
+    TGPKernel& kernel = *level.field.world.kernel;
+    TickHistogram histogram;
+    for (auto _ : state) {
+        const TickClock start = TickClock::Now();
+        kernel.Tick();
+        const TickClock done = TickClock::Now();
+        TickSample sample;
+        sample.wallMs = sample.tickMs = done.WallMsSince(start);
+        sample.cpuMs = done.CpuMsSince(start);
+        sample.faults = done.faults - start.faults;
+        sample.switches = done.switches - start.switches;
+        histogram.Add(sample);
+    }
+    ReportLayer(state, kernel, kCrowded);
+    histogram.Report(state);
+}
+BENCHMARK(CrowdedHeadlessTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(450);
 
 void RulesOnly(benchmark::State& state) {
     BusyLevel level(kBusy, true);
