@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/kernel/game_object.h"
 #include "engine/kernel/gp_kernel.h"
@@ -86,16 +87,18 @@ void TGPMapElement::ClearChildren() {
     cellObjects_.clear();
 }
 
+// A cell holds an object at most once, so the search may run from the back, where the objects
+// that move (and so re-enter their cells every tick) are.
 bool TGPMapElement::HasCellObject(const TGPStructure* object) const {
-    return std::find(cellObjects_.begin(), cellObjects_.end(), object) != cellObjects_.end();
+    return std::find(cellObjects_.rbegin(), cellObjects_.rend(), object) != cellObjects_.rend();
 }
 
 bool TGPMapElement::RemoveCellObject(const TGPStructure* object) {
-    const auto it = std::find(cellObjects_.begin(), cellObjects_.end(), object);
-    if (it == cellObjects_.end()) {
+    const auto it = std::find(cellObjects_.rbegin(), cellObjects_.rend(), object);
+    if (it == cellObjects_.rend()) {
         return false;
     }
-    cellObjects_.erase(it);
+    cellObjects_.erase(std::next(it).base());
     return true;
 }
 

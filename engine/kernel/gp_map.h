@@ -120,9 +120,9 @@ public:
     void UnregisterObject(TGPStructure& object);
     void GetNeighbours(std::vector<TGPStructure*>& list, TGPStructure& object) const;
     // GetNeighbours keeping only the objects Keep accepts, in the same order. Keep must depend
-    // on nothing but the object it is shown (it may see an object more than once): then testing
-    // before listing leaves what filtering the whole list afterwards would, without listing the
-    // many that go.
+    // on nothing but the object it is shown (it may see an object more than once) and must not
+    // search the map itself: then testing before listing leaves what filtering the whole list
+    // afterwards would, without listing the many that go.
     template <class Keep>
     void GetNeighboursWhere(std::vector<TGPStructure*>& list, TGPStructure& object, Keep keep) const;
 
