@@ -243,9 +243,9 @@ void TGPKernel::ProcessMoveRequests() {
         TMoveData& hits = hitsA_;
         hits.assign(1, request.Obstacle);
         const bool ball = roles::IsBall(mover.IDClass);
-        for (std::int32_t j = i + 1; j < requests.Used(); ++j) {
+        for (std::int32_t j = requests.NextOfMover(i); j >= 0; j = requests.NextOfMover(j)) {
             TAskMove& later = requests.Get(j);
-            if (later.Mover != &mover || !usable(later) || CountsAsMoving(later.Obstacle)) {
+            if (!usable(later) || CountsAsMoving(later.Obstacle)) {
                 continue;
             }
             area = area.Union(BoxOf(*later.Obstacle));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/kernel/game_object.h"
 #include "engine/kernel/gp_kernel.h"
@@ -86,16 +87,18 @@ void TGPMapElement::ClearChildren() {
     cellObjects_.clear();
 }
 
+// A cell holds an object at most once, so the search may run from the back, where the objects
+// that move (and so re-enter their cells every tick) are.
 bool TGPMapElement::HasCellObject(const TGPStructure* object) const {
-    return std::find(cellObjects_.begin(), cellObjects_.end(), object) != cellObjects_.end();
+    return std::find(cellObjects_.rbegin(), cellObjects_.rend(), object) != cellObjects_.rend();
 }
 
 bool TGPMapElement::RemoveCellObject(const TGPStructure* object) {
-    const auto it = std::find(cellObjects_.begin(), cellObjects_.end(), object);
-    if (it == cellObjects_.end()) {
+    const auto it = std::find(cellObjects_.rbegin(), cellObjects_.rend(), object);
+    if (it == cellObjects_.rend()) {
         return false;
     }
-    cellObjects_.erase(it);
+    cellObjects_.erase(std::next(it).base());
     return true;
 }
 
@@ -205,42 +208,27 @@ TGPMapElement* TGPMap::Cell(std::int32_t column, std::int32_t row) const {
     return elements_.Get(static_cast<std::int32_t>(index));
 }
 
-template <class Visit>
-void TGPMap::ForEachCoveredCell(TGPStructure& object, Visit visit) const {
-    IGameObject* link = object.GameObject();
-    if (link == nullptr) {
-        return;
-    }
-    const TMapCells cells = link->MapCells();
-    for (std::int32_t j = 0; j <= cells.Down; ++j) {
-        for (std::int32_t i = 0; i <= cells.Across; ++i) {
-            const std::int64_t column = std::int64_t{cells.Column} + i;
-            const std::int64_t row = std::int64_t{cells.Row} + j;
-            if (column > INT32_MAX || row > INT32_MAX) {
-                continue;
-            }
-            if (TGPMapElement* cell =
-                    Cell(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))) {
-                visit(*cell);
-            }
+void TGPMap::RegisterObject(std::vector<TGPStructure*>* neighbours, TGPStructure& object) {
+    listed_.Clear();
+    if (neighbours != nullptr) {
+        for (TGPStructure* other : *neighbours) {
+            listed_.Insert(other);
         }
     }
-}
-
-void TGPMap::RegisterObject(std::vector<TGPStructure*>* neighbours, TGPStructure& object) {
     ForEachCoveredCell(object, [&](TGPMapElement& cell) {
         if (cell.HasCellObject(&object)) {
             return;
         }
         if (neighbours != nullptr) {
             for (TGPStructure* other : cell.CellObjects()) {
-                if (std::find(neighbours->begin(), neighbours->end(), other) == neighbours->end()) {
+                if (listed_.Insert(other)) {
                     neighbours->push_back(other);
                 }
             }
         }
         cell.AddCellObject(&object);
     });
+    listed_.Clear();
 }
 
 void TGPMap::UnregisterObject(TGPStructure& object) {
@@ -249,13 +237,15 @@ void TGPMap::UnregisterObject(TGPStructure& object) {
 
 void TGPMap::GetNeighbours(std::vector<TGPStructure*>& list, TGPStructure& object) const {
     list.clear();
+    listed_.Clear();
     ForEachCoveredCell(object, [&](TGPMapElement& cell) {
         for (TGPStructure* other : cell.CellObjects()) {
-            if (other != &object && std::find(list.begin(), list.end(), other) == list.end()) {
+            if (other != &object && listed_.Insert(other)) {
                 list.push_back(other);
             }
         }
     });
+    listed_.Clear();
 }
 
 void TGPMap::ClearChildren() {

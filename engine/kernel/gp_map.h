@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/kernel/game_object.h"
 #include "engine/kernel/gp_structure.h"
+#include "engine/kernel/pointer_set.h"
 #include "engine/sprite/dx_register.h"
 
 namespace zorbrix {
@@ -117,6 +119,12 @@ public:
     void RegisterObject(std::vector<TGPStructure*>* neighbours, TGPStructure& object);
     void UnregisterObject(TGPStructure& object);
     void GetNeighbours(std::vector<TGPStructure*>& list, TGPStructure& object) const;
+    // GetNeighbours keeping only the objects Keep accepts, in the same order. Keep must depend
+    // on nothing but the object it is shown (it may see an object more than once) and must not
+    // search the map itself: then testing before listing leaves what filtering the whole list
+    // afterwards would, without listing the many that go.
+    template <class Keep>
+    void GetNeighboursWhere(std::vector<TGPStructure*>& list, TGPStructure& object, Keep keep) const;
 
     void ClearChildren() override;
     void Draw() override;
@@ -145,10 +153,46 @@ public:
 
 private:
     template <class Visit>
-    void ForEachCoveredCell(TGPStructure& object, Visit visit) const;
+    void ForEachCoveredCell(TGPStructure& object, Visit visit) const {
+        IGameObject* link = object.GameObject();
+        if (link == nullptr) {
+            return;
+        }
+        const TMapCells cells = link->MapCells();
+        for (std::int32_t j = 0; j <= cells.Down; ++j) {
+            for (std::int32_t i = 0; i <= cells.Across; ++i) {
+                const std::int64_t column = std::int64_t{cells.Column} + i;
+                const std::int64_t row = std::int64_t{cells.Row} + j;
+                if (column > INT32_MAX || row > INT32_MAX) {
+                    continue;
+                }
+                if (TGPMapElement* cell =
+                        Cell(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row))) {
+                    visit(*cell);
+                }
+            }
+        }
+    }
 
     TGPMapElementList elements_;
     std::unique_ptr<TDXRegisterElement> elementImages_;
+    // What a neighbour search has listed so far; an object spanning several cells meets most of
+    // its neighbours more than once.
+    mutable TPointerSet listed_;
 };
+
+template <class Keep>
+void TGPMap::GetNeighboursWhere(std::vector<TGPStructure*>& list, TGPStructure& object, Keep keep) const {
+    list.clear();
+    listed_.Clear();
+    ForEachCoveredCell(object, [&](TGPMapElement& cell) {
+        for (TGPStructure* other : cell.CellObjects()) {
+            if (other != &object && keep(*other) && listed_.Insert(other)) {
+                list.push_back(other);
+            }
+        }
+    });
+    listed_.Clear();
+}
 
 }  // namespace zorbrix

@@ -334,12 +334,6 @@ void TGPObject::SetVisibleState(std::uint8_t value) {
     }
 }
 
-TGPRect TGPObject::GetBox() const {
-    const std::int32_t x = X();
-    const std::int32_t y = Y();
-    return TGPRect{Box.Left + x, Box.Top + y, Box.Right + x, Box.Bottom + y};
-}
-
 std::int32_t TGPObject::CurrentState() const {
     const TOneSlide* slide = UnitSlide();
     return slide != nullptr ? slide->IDCondition : 0;

@@ -141,7 +141,12 @@ public:
                   std::int32_t priority);
     void Die(bool flag);
     void SetVisibleState(std::uint8_t value);
-    TGPRect GetBox() const override;
+    // Final and inline: the collision tests ask it of every neighbour.
+    TGPRect GetBox() const final {
+        const std::int32_t x = X();
+        const std::int32_t y = Y();
+        return TGPRect{Box.Left + x, Box.Top + y, Box.Right + x, Box.Bottom + y};
+    }
     static void AddPassenger(TGPObject& host, TGPObject& passenger);
     static void RemovePassenger(TGPObject& host, TGPObject& passenger);
     void Fire(bool fireWeapon);

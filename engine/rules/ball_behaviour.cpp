@@ -187,6 +187,23 @@ bool BallFloor(TGPObject& ball) {
     return true;
 }
 
+// What a ball's test passes over whether it touches it or not: what is not solid for balls, an
+// object at work (a working monster apart), and other balls at difficulty 1 or untouchable ones.
+bool PassedByBalls(const TGPObject& o, std::int32_t difficulty) {
+    if (!roles::IsSolidForBalls(o.IDClass)) {
+        return true;
+    }
+    if (o.CurrentState() == kWorkState) {
+        const TOneSlide* slide = o.UnitSlide();
+        const bool workingMonster =
+            roles::IsMonster(o.IDClass) && slide != nullptr && slide->Ord_Default == 4;
+        if (!workingMonster) {
+            return true;
+        }
+    }
+    return roles::IsBall(o.IDClass) && (difficulty == 1 || (o.KindFlags & kUntouchable) != 0);
+}
+
 void NudgeAfterWall(TGPObject& ball) {
     const std::int32_t d = ball.DGCDirection();
     TGPRandom& random = ball.Random();
@@ -261,28 +278,22 @@ bool BallTest(TGPObject& ball, bool post) {
     if (map == nullptr || kernel == nullptr) {
         return false;
     }
-    map->GetNeighbours(hits, ball);
     const std::int32_t difficulty = ball.Settings().Difficulty;
-    std::erase_if(hits, [&](TGPStructure* s) {
-        TGPObject* o = ObjectOf(s);
-        if (o == nullptr || !roles::IsSolidForBalls(o->IDClass)) {
-            return true;
-        }
-        if (o->CurrentState() == kWorkState) {
-            const TOneSlide* slide = o->UnitSlide();
-            const bool workingMonster =
-                roles::IsMonster(o->IDClass) && slide != nullptr && slide->Ord_Default == 4;
-            if (!workingMonster) {
-                return true;
-            }
-        }
-        if (roles::IsBall(o->IDClass) && (difficulty == 1 || (o->KindFlags & kUntouchable) != 0)) {
-            return true;
-        }
-        return false;
-    });
     const TGPRect ballBox = ball.GetBox();
-    if (ball.IDClass == roles::kBlastBall) {
+    if (ball.IDClass != roles::kBlastBall) {
+        // Only a blast ball acts on what it does not touch: the others test the touch first,
+        // which leaves few of the many neighbours to list.
+        map->GetNeighboursWhere(hits, ball, [&](TGPStructure& s) {
+            const TGPObject* o = ObjectOf(&s);
+            return o != nullptr && Overlap(o->GetBox(), ballBox) && !roles::IsBreaker(o->IDClass) &&
+                   !PassedByBalls(*o, difficulty);
+        });
+    } else {
+        map->GetNeighbours(hits, ball);
+        std::erase_if(hits, [&](TGPStructure* s) {
+            const TGPObject* o = ObjectOf(s);
+            return o == nullptr || PassedByBalls(*o, difficulty);
+        });
         const std::int32_t radius = ball.ClassDef != nullptr && ball.ClassDef->AddParamInt2 > 0
                                         ? ball.ClassDef->AddParamInt2
                                         : kDefaultBlastRadius;
@@ -302,11 +313,11 @@ bool BallTest(TGPObject& ball, bool post) {
                 o->SetVibrationTarget(&ball);
             }
         }
+        std::erase_if(hits, [&](TGPStructure* s) {
+            TGPObject* o = ObjectOf(s);
+            return roles::IsBreaker(o->IDClass) || !Overlap(o->GetBox(), ballBox);
+        });
     }
-    std::erase_if(hits, [&](TGPStructure* s) {
-        TGPObject* o = ObjectOf(s);
-        return roles::IsBreaker(o->IDClass) || !Overlap(o->GetBox(), ballBox);
-    });
     if (post) {
         for (TGPStructure* s : hits) {
             kernel->MoveRequests().Add(&ball, s, ObjectOf(s)->GetBox(), ballBox);

@@ -12,13 +12,6 @@
 
 namespace zorbrix::rule_support {
 
-TGPObject* ObjectOf(TGPStructure* structure) {
-    if (structure == nullptr || structure->GameObject() == nullptr) {
-        return nullptr;
-    }
-    return structure->GameObject()->AsObject();
-}
-
 TGPNation* FindNation(const TGPKernel& kernel, std::int64_t key) {
     for (const auto& nation : kernel.Nations()) {
         if (static_cast<std::int64_t>(nation->SortKey) == key) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "engine/kernel/class_roles.h"
+#include "engine/kernel/game_object.h"
+#include "engine/kernel/gp_structure.h"
 #include "engine/kernel/gp_types.h"
 
 namespace zorbrix {
@@ -15,8 +17,12 @@ class TGPField;
 // Small helpers the collision, prize and behaviour rules share.
 namespace rule_support {
 
-// The game object behind an entity, or nullptr for anything else.
-TGPObject* ObjectOf(TGPStructure* structure);
+// The game object behind an entity, or nullptr for anything else. Inline: the collision tests
+// ask it of every neighbour.
+inline TGPObject* ObjectOf(TGPStructure* structure) {
+    IGameObject* link = structure != nullptr ? structure->GameObject() : nullptr;
+    return link != nullptr ? link->AsObject() : nullptr;
+}
 
 // The boxes share an inner point (open intervals: touching edges do not count).
 constexpr bool BoxesOverlap(const TGPRect& a, const TGPRect& b) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/kernel/gp_kernel.h"
+#include "engine/kernel/move_requests.h"
 #include "engine/stream/framework_errors.h"
 #include "music_fixture.h"
 #include "platform/video/back_to_back_driver.h"
@@ -646,6 +647,39 @@ TEST(Digest, LineNamesTickAndObjects) {
     const std::string line = world.kernel->DigestLine();
     EXPECT_EQ(line.rfind("tick 1 digest ", 0), 0u) << line;
     EXPECT_NE(line.find("objects 1"), std::string::npos) << line;
+}
+
+// Each request leads to the next of the same mover, also across requests added after the first
+// walk and after the list was cleared.
+TEST(MoveRequests, EachMoversRequestsLinkInOrder) {
+    FixtureWorld world;
+    TGPNation& nation = world.kernel->NationByKey(0);
+    TGPStructure* a = &world.Make(nation, 12, 0, 0);
+    TGPStructure* b = &world.Make(nation, 12, 100, 0);
+    TGPStructure* c = &world.Make(nation, 12, 200, 0);
+    TListAskMove requests;
+    const TGPRect box{0, 0, 8, 8};
+    auto post = [&](std::vector<TGPStructure*> movers) {
+        for (TGPStructure* m : movers) {
+            requests.Add(m, c, box, box);
+        }
+    };
+    auto links = [&] {
+        std::vector<std::int32_t> next;
+        for (std::int32_t i = 0; i < requests.Used(); ++i) {
+            next.push_back(requests.NextOfMover(i));
+        }
+        return next;
+    };
+    post({a, b, a, c, b, a});
+    EXPECT_EQ(links(), (std::vector<std::int32_t>{2, 4, 5, -1, -1, -1}));
+    post({b, c});
+    EXPECT_EQ(links(), (std::vector<std::int32_t>{2, 4, 5, 7, 6, -1, -1, -1}));
+    EXPECT_EQ(requests.NextOfMover(8), -1);
+    requests.Clear();
+    EXPECT_EQ(requests.NextOfMover(0), -1);
+    post({c, c});
+    EXPECT_EQ(links(), (std::vector<std::int32_t>{1, -1}));
 }
 
 }  // namespace

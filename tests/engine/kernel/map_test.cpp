@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/kernel/gp_map.h"
+#include "engine/kernel/pointer_set.h"
 #include "engine/sprite/one_slide.h"
 #include "world_fixture.h"
 
@@ -82,6 +84,88 @@ TEST(Map, NeighboursOnlyOnFirstRegistrationAndLandLockedFollowsTheCells) {
     map.UnregisterObject(b);
     EXPECT_FALSE(map.Cell(1, 1)->LandLocked());
     EXPECT_FALSE(map.Cell(2, 2)->LandLocked());
+}
+
+// The neighbours as the cells list them, found the plain way: cells row by row, each cell's
+// objects in the order they came, every object once.
+std::vector<TGPStructure*> PlainNeighbours(const TGPMap& map, FixtureObject& object) {
+    std::vector<TGPStructure*> list;
+    const TMapCells cells = object.MapCells();
+    for (std::int32_t j = 0; j <= cells.Down; ++j) {
+        for (std::int32_t i = 0; i <= cells.Across; ++i) {
+            const TGPMapElement* cell = map.Cell(cells.Column + i, cells.Row + j);
+            if (cell == nullptr) {
+                continue;
+            }
+            for (TGPStructure* other : cell->CellObjects()) {
+                if (other != &object && std::find(list.begin(), list.end(), other) == list.end()) {
+                    list.push_back(other);
+                }
+            }
+        }
+    }
+    return list;
+}
+
+// A crowd of objects of several sizes lying over each other, some taken off and put back (so
+// the cells list them in different orders): every search gives the plain order.
+TEST(Map, NeighbourSearchesKeepThePlainOrderInACrowd) {
+    FixtureWorld world;
+    TGPNation& nation = world.kernel->NationByKey(0);
+    TGPMap& map = *world.kernel->Map();
+    std::vector<FixtureObject*> crowd;
+    for (std::int32_t k = 0; k < 400; ++k) {
+        FixtureObject& o = world.Make(nation, 12, (k * 37) % 560, (k * 53) % 540);
+        map.UnregisterObject(o);
+        o.across = 1 + k % 3;
+        o.down = 1 + (k / 3) % 2;
+        map.RegisterObject(nullptr, o);
+        crowd.push_back(&o);
+    }
+    for (std::size_t k = 0; k < crowd.size(); k += 7) {
+        map.UnregisterObject(*crowd[k]);
+        map.RegisterObject(nullptr, *crowd[k]);
+    }
+    std::vector<TGPStructure*> found;
+    for (std::size_t k = 0; k < crowd.size(); ++k) {
+        FixtureObject& o = *crowd[k];
+        const std::vector<TGPStructure*> plain = PlainNeighbours(map, o);
+        map.GetNeighbours(found, o);
+        ASSERT_EQ(found, plain) << "object " << k;
+
+        auto even = [](TGPStructure& s) { return static_cast<FixtureObject&>(s).x % 2 == 0; };
+        std::vector<TGPStructure*> filtered = plain;
+        std::erase_if(filtered, [&](TGPStructure* s) { return !even(*s); });
+        map.GetNeighboursWhere(found, o, even);
+        ASSERT_EQ(found, filtered) << "object " << k;
+
+        // Registering anew lists each neighbour once, after what the list already held.
+        map.UnregisterObject(o);
+        std::vector<TGPStructure*> neighbours{crowd[(k + 1) % crowd.size()]};
+        std::vector<TGPStructure*> expected = neighbours;
+        for (TGPStructure* s : plain) {
+            if (std::find(expected.begin(), expected.end(), s) == expected.end()) {
+                expected.push_back(s);
+            }
+        }
+        map.RegisterObject(&neighbours, o);
+        ASSERT_EQ(neighbours, expected) << "object " << k;
+    }
+}
+
+TEST(PointerSet, HoldsEachPointerOnceThroughGrowthAndClears) {
+    std::vector<int> items(3000);
+    TPointerSet set;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            EXPECT_TRUE(set.Insert(&items[k]));
+            EXPECT_FALSE(set.Insert(&items[k / 2]));
+        }
+        EXPECT_EQ(set.Size(), items.size());
+        set.Clear();
+        EXPECT_EQ(set.Size(), 0u);
+    }
+    EXPECT_TRUE(set.Insert(&items[5]));
 }
 
 TEST(Map, ClearChildrenEmptiesEveryCell) {

@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
+#include "busy_level.h"
 #include "engine/kernel/static_layer.h"
 #include "engine/level/autoplay_run.h"
 #include "engine/level/level_viewer.h"
@@ -14,89 +18,11 @@
 #include "engine/rules/play_session.h"
 #include "platform/video/input_journal.h"
 #include "platform/video/video_backend.h"
-#include "play_world.h"
 
 namespace zorbrix {
 namespace {
 
 using namespace testing;
-
-constexpr std::int32_t kBusyBrick = 12;
-constexpr std::int32_t kBusyMonster = 32;
-constexpr std::int32_t kWanderType = 7;
-
-ObjectWorldBuilder BusyWorld() {
-    ObjectWorldBuilder b = PlayWorld();
-    UnitClass brick = MakeUnit("Small", 32, 16, {0, 0, 32, 16});
-    // Breakable, or the level would be over at once, but too hard to break while measured.
-    brick.definition.Toughness = roles::kIndestructible - 1;
-    b.Unit(kBusyBrick, brick);
-    UnitClass monster = MakeUnit("Blob", 24, 24, {0, 0, 24, 24});
-    monster.definition.DefaultSlide = 4;
-    monster.definition.MinSpeed = 1;
-    monster.definition.MaxSpeed = 2;
-    monster.definition.Toughness = 1000;
-    monster.slides[3].Ord_Default = 1;
-    monster.slides[3].Type_Ord_Default = kWanderType;
-    b.Unit(kBusyMonster, monster);
-    return b;
-}
-
-// How many of each a busy level holds.
-struct BusyMix {
-    std::int32_t bricks;
-    std::int32_t balls;
-    std::int32_t monsters;
-    std::int32_t phantoms;
-    std::int32_t Objects() const { return bricks + balls + monsters + phantoms + 1; }
-};
-// 300 bricks, 20 balls in flight, 10 monsters and 50 phantoms.
-constexpr BusyMix kBusy{300, 20, 10, 50};
-// About 3 000 objects: five layers of bricks lying over each other (every pixel of the field
-// drawn several times a frame), 200 balls, 100 monsters and 100 phantoms.
-constexpr BusyMix kCrowded{2600, 200, 100, 100};
-constexpr std::int32_t kBricksPerLayer = 18 * 30;
-
-// The busy level, with every rule of a played level installed (the bricks are too hard to
-// break while measured, so the field stays full).
-struct BusyLevel {
-    explicit BusyLevel(const BusyMix& mix, bool staticLayer) : field(BusyWorld(), 5, &keys) {
-        TGPKernel& kernel = *field.world.kernel;
-        kernel.SetStaticLayer(staticLayer);
-        InstallGameRules(kernel);
-        for (std::int32_t i = 0; i < mix.bricks; ++i) {
-            const std::int32_t layer = i / kBricksPerLayer;
-            const std::int32_t j = i % kBricksPerLayer;
-            field.Make(roles::kNationBricks, kBusyBrick, (j % 18) * 32 + layer * 5,
-                       20 + (j / 18) * 16 + layer * 3);
-        }
-        for (std::int32_t i = 0; i < mix.balls; ++i) {
-            TGPObject* ball = field.Ball(20 + (i * 53) % 530, 320 + (i * 37) % 140);
-            ball->SetDGCDirection(160 + (i * 11) % 64);
-            ball->SetDGCSpeed(5);
-        }
-        for (std::int32_t i = 0; i < mix.monsters; ++i) {
-            field.Make(roles::kNationMonsters, kBusyMonster, 30 + (i * 50) % 500, 300 + (i / 10) * 7);
-        }
-        for (std::int32_t i = 0; i < mix.phantoms; ++i) {
-            auto* phantom = dynamic_cast<TGPPhantom*>(kernel.NewSprite(sk_Phantom, &kernel, 1, false));
-            phantom->SetParam(2, (i * 61) % 780);
-            phantom->SetParam(3, (i * 43) % 580);
-            phantom->SetParam(6, 1);
-            phantom->SetParam(7, 255);
-        }
-        kernel.Player = field.Paddle(240, TGameValues::kDefaultFloorLine);
-        // The barrier keeps every ball in play for the whole measurement.
-        field.Values().BarrierTicks = 1 << 30;
-        field.world.Map().KindFlags |= kBarrierUp;
-        session = std::make_unique<TPlaySession>(kernel, keys, journal);
-        session->Begin();
-    }
-    platform::InputState keys;
-    platform::InputJournal journal;
-    PlayField field;
-    std::unique_ptr<TPlaySession> session;
-};
 
 const BusyMix& MixOf(std::int64_t arg) {
     return arg == 0 ? kBusy : kCrowded;
@@ -149,6 +75,123 @@ void ComposeFrame(benchmark::State& state) {
 }
 BENCHMARK(ComposeFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// The moment a tick began or ended: the wall clock, this thread's processor time, its page
+// faults and how often it gave up or lost the processor.
+struct TickClock {
+    std::chrono::steady_clock::time_point wall;
+    double cpuMs = 0;
+    long faults = 0;
+    long switches = 0;
+
+    static TickClock Now() {
+        TickClock c;
+        c.wall = std::chrono::steady_clock::now();
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        c.cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        c.faults = usage.ru_minflt + usage.ru_majflt;
+        c.switches = usage.ru_nvcsw + usage.ru_nivcsw;
+        return c;
+    }
+    double WallMsSince(const TickClock& start) const {
+        return std::chrono::duration<double, std::milli>(wall - start.wall).count();
+    }
+    double CpuMsSince(const TickClock& start) const { return cpuMs - start.cpuMs; }
+};
+
+struct TickSample {
+    double wallMs = 0;
+    double tickMs = 0;
+    double presentMs = 0;
+    double cpuMs = 0;
+    long faults = 0;
+    long switches = 0;
+};
+
+// Wall time per tick in bands around the game's 22 ms interval, and what the slow ticks spent
+// their time on: the tick itself or the present, the processor or waiting.
+class TickHistogram {
+public:
+    void Add(const TickSample& s) {
+        ++count_;
+        total_ += s.wallMs;
+        cpuTotal_ += s.cpuMs;
+        for (std::size_t i = 0; i < kBandTops.size(); ++i) {
+            if (s.wallMs <= kBandTops[i] || i + 1 == kBandTops.size()) {
+                ++bands_[i];
+                break;
+            }
+        }
+        if (s.wallMs > kIntervalMs) {
+            ++late_;
+            lateCpu_ += s.cpuMs;
+            lateWall_ += s.wallMs;
+            latePresent_ += s.presentMs;
+            lateFaults_ += s.faults;
+            lateSwitches_ += s.switches;
+        }
+        if (s.wallMs > slowest_.wallMs) {
+            slowest_ = s;
+            slowestAt_ = count_ - 1;
+        }
+        if (s.cpuMs > busiest_.cpuMs) {
+            busiest_ = s;
+            busiestAt_ = count_ - 1;
+        }
+        faults_ += s.faults;
+    }
+    void Report(benchmark::State& state) const {
+        static constexpr const char* kBandNames[] = {"ms_0_5",   "ms_5_10",  "ms_10_16",
+                                                     "ms_16_22", "ms_22_33", "ms_33_up"};
+        for (std::size_t i = 0; i < kBandTops.size(); ++i) {
+            state.counters[kBandNames[i]] = static_cast<double>(bands_[i]);
+        }
+        // Back to back on the wall clock: what the game's 45 per second leave to spare.
+        state.counters["ticks_per_second"] = total_ > 0 ? static_cast<double>(count_) * 1000 / total_ : 0;
+        state.counters["cpu_ms_per_tick"] = count_ > 0 ? cpuTotal_ / static_cast<double>(count_) : 0;
+        state.counters["faults_per_tick"] = count_ > 0 ? static_cast<double>(faults_) / count_ : 0;
+        state.counters["over_22ms"] = static_cast<double>(late_);
+        state.counters["slowest_ms"] = slowest_.wallMs;
+        state.counters["slowest_tick_ms"] = slowest_.tickMs;
+        state.counters["slowest_present_ms"] = slowest_.presentMs;
+        state.counters["slowest_cpu_ms"] = slowest_.cpuMs;
+        state.counters["slowest_switches"] = static_cast<double>(slowest_.switches);
+        state.counters["slowest_faults"] = static_cast<double>(slowest_.faults);
+        state.counters["slowest_at"] = static_cast<double>(slowestAt_);
+        // The tick that took the most processor time, wherever it fell.
+        state.counters["busiest_cpu_ms"] = busiest_.cpuMs;
+        state.counters["busiest_at"] = static_cast<double>(busiestAt_);
+        if (late_ > 0) {
+            // Of the late ticks' wall time: the share the thread ran, and the share the present took.
+            state.counters["late_cpu_share"] = lateCpu_ / lateWall_;
+            state.counters["late_present_share"] = latePresent_ / lateWall_;
+            state.counters["late_faults"] = static_cast<double>(lateFaults_) / late_;
+            state.counters["late_switches"] = static_cast<double>(lateSwitches_) / late_;
+        }
+    }
+
+private:
+    static constexpr double kIntervalMs = 22.0;
+    static constexpr std::array<double, 6> kBandTops = {5, 10, 16, kIntervalMs, 33, 1e9};
+    std::array<std::int64_t, 6> bands_{};
+    std::int64_t count_ = 0;
+    std::int64_t late_ = 0;
+    double total_ = 0;
+    double cpuTotal_ = 0;
+    double lateCpu_ = 0;
+    double lateWall_ = 0;
+    double latePresent_ = 0;
+    long lateFaults_ = 0;
+    long lateSwitches_ = 0;
+    long faults_ = 0;
+    TickSample slowest_;
+    std::int64_t slowestAt_ = 0;
+    TickSample busiest_;
+    std::int64_t busiestAt_ = 0;
+};
+
 // The crowded level in a real window (needs $DISPLAY, an Xvfb for instance): tick and present
 // back to back, through the software path. The game ticks every 22 ms (45 Hz): the slowest
 // tick says whether one would be dropped.
@@ -173,12 +216,12 @@ void CrowdedWindowTick(benchmark::State& state) {
     }
     platform::PlatformEvents events;
     const platform::Surface16& surface = level.field.world.display.surface;
-    double slowest = 0;
-    double total = 0;
-    std::int64_t late = 0;
+    TickHistogram histogram;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        TickSample sample;
+        const TickClock start = TickClock::Now();
         kernel.Tick();
+        const TickClock ticked = TickClock::Now();
         if (kernel.LastFrameLayered()) {
             video->PresentChanged(surface, kernel.StaticLayer()->Changed());
         } else {
@@ -186,20 +229,60 @@ void CrowdedWindowTick(benchmark::State& state) {
         }
         video->PollEvents(events);
         events.clear();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        slowest = std::max(slowest, ms);
-        total += ms;
-        late += ms > 22.0 ? 1 : 0;
+        const TickClock done = TickClock::Now();
+        sample.wallMs = done.WallMsSince(start);
+        sample.tickMs = ticked.WallMsSince(start);
+        sample.presentMs = done.WallMsSince(ticked);
+        sample.cpuMs = done.CpuMsSince(start);
+        sample.faults = done.faults - start.faults;
+        sample.switches = done.switches - start.switches;
+        histogram.Add(sample);
     }
     ReportLayer(state, kernel, mix);
-    // Back to back on the wall clock: what the game's 45 per second leave to spare.
-    state.counters["ticks_per_second"] =
-        total > 0 ? static_cast<double>(state.iterations()) * 1000 / total : 0;
-    state.counters["slowest_ms"] = slowest;
-    state.counters["over_22ms"] = static_cast<double>(late);
+    histogram.Report(state);
 }
 BENCHMARK(CrowdedWindowTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(450);
+
+// The crowded level's first ticks, the same ones on every run (the bricks break as it plays,
+// so a run of its own length would measure an emptier field): whole ticks, or the rules alone
+// (argument 1). For comparing builds.
+void CrowdedOpening(benchmark::State& state) {
+    BusyLevel level(kCrowded, true);
+    TGPKernel& kernel = *level.field.world.kernel;
+    const bool rulesOnly = state.range(0) != 0;
+    for (auto _ : state) {
+        if (rulesOnly) {
+            kernel.MoveWorld();
+        } else {
+            kernel.Tick();
+        }
+        benchmark::DoNotOptimize(level.field.world.display.surface.Pixels().data());
+    }
+    ReportLayer(state, kernel, kCrowded);
+}
+BENCHMARK(CrowdedOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(150);
+
+// The window benchmark's ticks without the window: what the ticks themselves cost, one by one,
+// with the layer off (0) and on (1).
+void CrowdedHeadlessTick(benchmark::State& state) {
+    BusyLevel level(kCrowded, state.range(0) != 0);
+    TGPKernel& kernel = *level.field.world.kernel;
+    TickHistogram histogram;
+    for (auto _ : state) {
+        const TickClock start = TickClock::Now();
+        kernel.Tick();
+        const TickClock done = TickClock::Now();
+        TickSample sample;
+        sample.wallMs = sample.tickMs = done.WallMsSince(start);
+        sample.cpuMs = done.CpuMsSince(start);
+        sample.faults = done.faults - start.faults;
+        sample.switches = done.switches - start.switches;
+        histogram.Add(sample);
+    }
+    ReportLayer(state, kernel, kCrowded);
+    histogram.Report(state);
+}
+BENCHMARK(CrowdedHeadlessTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(450);
 
 void RulesOnly(benchmark::State& state) {
     BusyLevel level(kBusy, true);
