@@ -64,20 +64,6 @@ std::string At(std::size_t offset) {
     }
 }
 
-void PutString(std::vector<std::uint8_t>& out, std::string_view s) {
-    ByteWriter w;
-    w.String(s);
-    const std::vector<std::uint8_t> bytes = w.Take();
-    out.insert(out.end(), bytes.begin(), bytes.end());
-}
-
-void PutInt(std::vector<std::uint8_t>& out, std::int32_t v) {
-    ByteWriter w;
-    w.I32(v);
-    const std::vector<std::uint8_t> bytes = w.Take();
-    out.insert(out.end(), bytes.begin(), bytes.end());
-}
-
 }  // namespace
 
 std::string InterfaceErrorDetail(const std::exception& error) {
@@ -166,9 +152,13 @@ std::string TBaseInterfacesStream::LongString(std::string_view field, const std:
     const std::size_t at = in_.AbsolutePosition();
     std::string s = in_.String(field);
     if (in_.Failed()) {
-        throw DetailedError<EReadError>(kStreamReadErrorMessage, where + ", " + At(at) + ": " + in_.Error());
+        RaiseReadError(where, at);
     }
     return s;
+}
+
+void TBaseInterfacesStream::RaiseReadError(const std::string& where, std::size_t at) const {
+    throw DetailedError<EReadError>(kStreamReadErrorMessage, where + ", " + At(at) + ": " + in_.Error());
 }
 
 std::int32_t TBaseInterfacesStream::Count(std::string_view field, std::size_t minBytesEach,
@@ -232,10 +222,20 @@ TGPInterface* TBaseInterfacesStream::ReadWidget(TGPStructure& owner, const std::
     }
     for (std::size_t i = 0; i < properties.size(); ++i) {
         const PublishedProperty& property = properties[i];
-        const std::string field = "pair " + std::to_string(i + 1) + " (" + std::string(property.Name()) + ")";
+        // The place of the pair is only spelled out for an error: most streams have none.
+        auto pairPlace = [&] {
+            return where("pair " + std::to_string(i + 1) + " (" + std::string(property.Name()) + ")");
+        };
         const std::size_t at = in_.AbsolutePosition();
-        const std::string name = LongString("property name", where(field));
-        const std::string value = LongString("property value", where(field));
+        const std::string name = in_.String("property name");
+        if (in_.Failed()) {
+            RaiseReadError(pairPlace(), at);
+        }
+        const std::size_t valueAt = in_.AbsolutePosition();
+        const std::string value = in_.String("property value");
+        if (in_.Failed()) {
+            RaiseReadError(pairPlace(), valueAt);
+        }
         if (property.Kind() == PropertyKind::Event) {
             // The pair binds the event it names, whichever event stands at this position.
             if (EventTarget != nullptr &&
@@ -256,7 +256,7 @@ TGPInterface* TBaseInterfacesStream::ReadWidget(TGPStructure& owner, const std::
             }
         } catch (const Exception&) {
             RaiseWithDetail(std::current_exception(),
-                            where(field) + ", " + At(at) + ": value \"" + value + "\"");
+                            pairPlace() + ", " + At(at) + ": value \"" + value + "\"");
         }
     }
 
@@ -269,23 +269,23 @@ TGPInterface* TBaseInterfacesStream::ReadWidget(TGPStructure& owner, const std::
     return widget;
 }
 
-void TBaseInterfacesStream::WriteWidget(const TGPInterface& widget, std::vector<std::uint8_t>& out) const {
+void TBaseInterfacesStream::WriteWidget(const TGPInterface& widget, ByteWriter& out) const {
     const auto it = records_.find(&widget);
     const Record* record = it != records_.end() ? &it->second : nullptr;
-    PutString(out, record != nullptr ? record->unused1 : std::string());
-    PutString(out, record != nullptr ? record->unused2 : std::string());
-    PutString(out, widget.ClassName());
+    out.String(record != nullptr ? std::string_view(record->unused1) : std::string_view());
+    out.String(record != nullptr ? std::string_view(record->unused2) : std::string_view());
+    out.String(widget.ClassName());
     const auto properties = widget.Published().All();
     for (std::size_t i = 0; i < properties.size(); ++i) {
         const PublishedProperty& property = properties[i];
         const bool stored = record != nullptr && i < record->stored.size() && record->stored[i];
         if (!stored || !property.get) {
-            PutString(out, {});
-            PutString(out, {});
+            out.String({});
+            out.String({});
             continue;
         }
-        PutString(out, property.Name());
-        PutString(out, ValueToText(property.spec, property.get(widget)));
+        out.String(property.Name());
+        out.String(ValueToText(property.spec, property.get(widget)));
     }
     std::vector<const TGPInterface*> children;
     for (std::int32_t i = 0; i < widget.WidgetCount(); ++i) {
@@ -293,23 +293,25 @@ void TBaseInterfacesStream::WriteWidget(const TGPInterface& widget, std::vector<
             children.push_back(child);
         }
     }
-    PutInt(out, static_cast<std::int32_t>(children.size()));
+    out.I32(static_cast<std::int32_t>(children.size()));
     for (const TGPInterface* child : children) {
         WriteWidget(*child, out);
     }
 }
 
 std::vector<std::uint8_t> TBaseInterfacesStream::WriteBack() const {
-    std::vector<std::uint8_t> out(Header.Bytes.begin(), Header.Bytes.end());
-    PutInt(out, static_cast<std::int32_t>(NameList.size()));
+    // One writer for the whole stream: a writer per string cost two copies of each.
+    ByteWriter out;
+    out.Bytes(std::span<const std::uint8_t>(Header.Bytes.data(), Header.Bytes.size()));
+    out.I32(static_cast<std::int32_t>(NameList.size()));
     for (const std::string& name : NameList) {
-        PutString(out, name);
+        out.String(name);
     }
-    PutInt(out, static_cast<std::int32_t>(RootWidgets.size()));
+    out.I32(static_cast<std::int32_t>(RootWidgets.size()));
     for (const TGPInterface* widget : RootWidgets) {
         WriteWidget(*widget, out);
     }
-    return out;
+    return out.Take();
 }
 
 }  // namespace zorbrix

@@ -14,6 +14,7 @@
 
 namespace zorbrix {
 
+class ByteWriter;
 class IEventTarget;
 class TGPInterface;
 class TGPKernel;
@@ -79,8 +80,10 @@ private:
     };
 
     TGPInterface* ReadWidget(TGPStructure& owner, const std::string& path, std::size_t depth);
-    void WriteWidget(const TGPInterface& widget, std::vector<std::uint8_t>& out) const;
+    void WriteWidget(const TGPInterface& widget, ByteWriter& out) const;
     std::string LongString(std::string_view field, const std::string& where);
+    // EReadError for the read that failed at offset At, with the place Where names.
+    [[noreturn]] void RaiseReadError(const std::string& where, std::size_t at) const;
     std::int32_t Count(std::string_view field, std::size_t minBytesEach, const std::string& where);
 
     std::unique_ptr<TMissionStream> ownStream_;

@@ -110,6 +110,10 @@ TGPStructure::TGPStructure(TGPStructure* owner, std::int32_t idClass)
 
 TGPStructure::~TGPStructure() {
     bindings_.reset();
+    FreeWidgets();
+}
+
+void TGPStructure::FreeWidgets() {
     if (widgets_) {
         for (auto& widget : *widgets_) {
             widget.reset();

@@ -155,6 +155,10 @@ public:
     TGPStructure* WidgetAt(std::int32_t index) const;
     // Calls the widget's attach hook (IFormWidget), ValidateName for its Name, then appends it.
     static TGPStructure& AddWidget(TGPStructure& structure, std::unique_ptr<TGPStructure> widget);
+    // Frees the widgets first to last, as when the structure goes, so that one structure can take
+    // a new set. Whoever still names one of them (the kernel's active form and focus, the mouse's
+    // hot widget, queued commands) must have let go of it.
+    void FreeWidgets();
 
     TGPKernel* Kernel() const { return kernel_; }
     TGPStructure* Owner() const { return owner_; }

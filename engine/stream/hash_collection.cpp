@@ -59,6 +59,10 @@ bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
+    // Most lookups spell the name as it is stored: one block compare instead of a folded one.
+    if (a == b) {
+        return true;
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (foldAscii(a[i]) != foldAscii(b[i])) {
             return false;

@@ -466,6 +466,34 @@ TEST(Forms, ShowPopupAndHideQueueTheirCommands) {
     EXPECT_EQ(world.rules->queued, (std::vector<std::string>{"showmain Menu", "show Menu", "hide Menu"}));
 }
 
+TEST(Forms, FreedWidgetsGoFirstToLastAndLeaveTheirNamesFree) {
+    FixtureWorld world;
+    std::vector<std::string> log;
+    // Logs its going, so the order of the frees shows.
+    struct Logged : TGPStructure {
+        Logged(TGPStructure* owner, std::string name, std::vector<std::string>& log)
+            : TGPStructure(owner, 0), log_(log) {
+            Name = std::move(name);
+        }
+        ~Logged() override { log_.push_back(Name); }
+        std::vector<std::string>& log_;
+    };
+    TGPStructure& a =
+        TGPStructure::AddWidget(*world.kernel, std::make_unique<Logged>(world.kernel.get(), "A", log));
+    TGPStructure::AddWidget(a, std::make_unique<Logged>(&a, "A1", log));
+    TGPStructure::AddWidget(*world.kernel, std::make_unique<Logged>(world.kernel.get(), "B", log));
+    world.kernel->FreeWidgets();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A1", "B"}));
+    EXPECT_EQ(world.kernel->WidgetCount(), 0);
+    EXPECT_EQ(world.kernel->FindWidget("A"), nullptr);
+    EXPECT_NO_THROW(
+        TGPStructure::AddWidget(*world.kernel, std::make_unique<Logged>(world.kernel.get(), "a", log)));
+    EXPECT_EQ(world.kernel->WidgetCount(), 1);
+    world.kernel->FreeWidgets();
+    world.kernel->FreeWidgets();  // nothing left to free
+    EXPECT_EQ(log.back(), "a");
+}
+
 TEST(Forms, WithoutRulesNothingIsQueuedOrRun) {
     FixtureWorld world;
     world.kernel->SetRules(nullptr);
