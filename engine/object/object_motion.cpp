@@ -89,13 +89,18 @@ void TGPObject::SetDGCVelocityY(double value) {
 void TGPObject::StoreSpeedClamped(double value) {
     bool checked = false;
     value = CheckVelocity(value, 4, checked);
-    Fixed speed = ToFixed(value);
-    if (!checked) {
-        if (speed > maxSpeed_) {
-            speed = maxSpeed_;
-        } else if (speed < minSpeed_) {
-            speed = minSpeed_;
-        }
+    // Clamped before it is stored, as the velocity setters do: a value past the fixed-point range
+    // (a start speed read from a class whose clock is running) becomes the maximum instead of a
+    // range error.
+    Fixed speed = 0;
+    if (checked) {
+        speed = ToFixed(value);
+    } else if (value >= DGCMaxSpeed()) {
+        speed = maxSpeed_;
+    } else if (value <= DGCMinSpeed()) {
+        speed = minSpeed_;
+    } else {
+        speed = ToFixed(value);
     }
     speed_ = speed;
 }

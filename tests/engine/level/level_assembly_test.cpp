@@ -229,6 +229,20 @@ TEST(LevelAssembly, TheNextLevelReplacesTheObjectsOfTheLastOne) {
     EXPECT_EQ(w.assembly->CurrentIndex(), 1);
 }
 
+TEST(LevelAssembly, TheNextLevelStartsWhileThePaddlesClassClockRuns) {
+    AssemblyWorld w(TwoLevels());
+    w.assembly->StartLevel(0);
+    auto* paddle = static_cast<TGPObject*>(w.kernel->Player);
+    ASSERT_NE(paddle->ClassDef, nullptr);
+    // A timed paddle state was counting when the level ended: the class's start-speed field
+    // holds the clock, counter 172 over duration 500.
+    paddle->ClassDef->AddParamInt1 = (172 << 16) | 500;
+    ASSERT_NO_THROW(w.assembly->NextLevel());
+    auto* next = static_cast<TGPObject*>(w.kernel->Player);
+    ASSERT_NE(next, nullptr);
+    EXPECT_LE(next->DGCSpeed(), next->DGCMaxSpeed());
+}
+
 TEST(LevelAssembly, PacksThatCannotBeUsedAreErrors) {
     ObjectDisplay display;
     TKernelDevices devices;

@@ -64,6 +64,14 @@ TEST_F(ObjectMotion, SpeedIsClampedWithoutAVelocityCheck) {
     EXPECT_DOUBLE_EQ(ball->DGCSpeed(), 6);
     ball->SetDGCSpeed(1);
     EXPECT_DOUBLE_EQ(ball->DGCSpeed(), 3);
+    // A class's start speed shares its field with the class clock: a running clock is far past
+    // the fixed-point range, and the new object must still be made.
+    for (const double past : {32768.0, 11272692.0, 1e300}) {
+        ball->SetDGCSpeed(past);
+        EXPECT_DOUBLE_EQ(ball->DGCSpeed(), 6) << past;
+        ball->SetDGCSpeed(-past);
+        EXPECT_DOUBLE_EQ(ball->DGCSpeed(), 3) << -past;
+    }
     ball->SetSpeedOnly(4.5);
     EXPECT_DOUBLE_EQ(ball->DGCSpeed(), 4.5);
     EXPECT_DOUBLE_EQ(ball->DGCVelocityX(), 3) << "SetSpeedOnly leaves the velocity";
