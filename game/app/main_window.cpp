@@ -46,6 +46,9 @@ constexpr std::uint32_t kHeadlessDefaultTicks = 100;
 constexpr std::uint32_t kHeadlessDefaultSeed = 1;
 // The mouse cursor sprite is drawn over everything.
 constexpr std::uint32_t kMouseCursorKind = 0x80000;
+// How often the archives' pages read since the last time are given back (about three seconds at
+// the frame timer's rate): pictures and sounds are decoded from them once, then sit unused.
+constexpr std::uint64_t kArchivePageReleaseTicks = 128;
 
 // A field's value for the digest line: "-" when the field is absent.
 std::string FieldValue(TGPField* field) {
@@ -425,6 +428,9 @@ void TDlg_Zorbrix::RunTick() {
     HandleTypedInput(events);
     kernel_->Tick();
     ++ticksRun_;
+    if (ticksRun_ % kArchivePageReleaseTicks == 0) {
+        ReleaseArchivePages();
+    }
     if (OnGameTick) {
         OnGameTick(*this);
     }
@@ -436,6 +442,15 @@ void TDlg_Zorbrix::RunTick() {
     }
     if (arguments_.ticks && ticksRun_ >= *arguments_.ticks) {
         Close();
+    }
+}
+
+void TDlg_Zorbrix::ReleaseArchivePages() {
+    if (archive_) {
+        archive_->ReleaseReadPages();
+    }
+    if (const TGPResource* pack = kernel_ ? kernel_->LevelArchive() : nullptr) {
+        pack->ReleaseReadPages();
     }
 }
 
