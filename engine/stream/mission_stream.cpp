@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/stream/stream_errors.h"
 
@@ -46,7 +47,17 @@ TMissionStream::TMissionStream(std::string fileName, std::uint16_t mode)
     if (std::filesystem::exists(fileName_, ec) && !std::filesystem::is_regular_file(fileName_, ec)) {
         throw EFOpenError("Cannot open file \"" + fileName_ + "\". Not a regular file");
     }
-    file_ = std::fopen(fileName_.c_str(), writable_ ? "r+b" : "rb");
+    if (!writable_) {
+        // Mapped, not read: only what is looked at costs memory.
+        try {
+            mapped_ = platform::MappedFile(fileName_);
+        } catch (const std::system_error& e) {
+            throw EFOpenError("Cannot open file \"" + fileName_ + "\". " + e.code().message());
+        }
+        bytes_ = mapped_.Bytes();
+        return;
+    }
+    file_ = std::fopen(fileName_.c_str(), "r+b");
     if (file_ == nullptr) {
         throw EFOpenError("Cannot open file \"" + fileName_ + "\". " + reason());
     }
@@ -56,15 +67,11 @@ TMissionStream::TMissionStream(std::string fileName, std::uint16_t mode)
         file_ = nullptr;
         throw EFOpenError("Cannot open file \"" + fileName_ + "\". " + why);
     }
-    if (!writable_) {
-        // Everything is in memory now; a reading stream needs no open file.
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+    bytes_ = data_;
 }
 
 TMissionStream::TMissionStream(std::string name, std::vector<std::uint8_t> contents)
-    : fileName_(std::move(name)), mode_(FileMode::fmOpenRead), data_(std::move(contents)) {}
+    : fileName_(std::move(name)), mode_(FileMode::fmOpenRead), data_(std::move(contents)), bytes_(data_) {}
 
 TMissionStream::~TMissionStream() {
     if (file_ != nullptr) {
@@ -73,11 +80,11 @@ TMissionStream::~TMissionStream() {
 }
 
 std::size_t TMissionStream::Read(std::span<std::uint8_t> buffer) {
-    if (position_ >= data_.size()) {
+    if (position_ >= bytes_.size()) {
         return 0;
     }
-    std::size_t n = std::min(buffer.size(), data_.size() - position_);
-    std::memcpy(buffer.data(), data_.data() + position_, n);
+    std::size_t n = std::min(buffer.size(), bytes_.size() - position_);
+    std::memcpy(buffer.data(), bytes_.data() + position_, n);
     position_ += n;
     return n;
 }
@@ -97,16 +104,21 @@ void TMissionStream::Write(std::span<const std::uint8_t> bytes) {
         data_.resize(position_ + bytes.size(), 0);
     }
     std::memcpy(data_.data() + position_, bytes.data(), bytes.size());
+    bytes_ = data_;
     position_ += bytes.size();
 }
 
 ByteReader TMissionStream::ReaderAt(std::size_t offset) const {
-    if (offset > data_.size()) {
+    if (offset > bytes_.size()) {
         ByteReader r(std::span<const std::uint8_t>(), offset);
         r.Fail("position", "offset outside the file");
         return r;
     }
-    return ByteReader(std::span<const std::uint8_t>(data_).subspan(offset), offset);
+    return ByteReader(bytes_.subspan(offset), offset);
+}
+
+void TMissionStream::ReleaseReadPages() const {
+    mapped_.Release();
 }
 
 }  // namespace zorbrix

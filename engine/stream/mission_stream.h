@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/stream/byte_reader.h"
+#include "platform/system/mapped_file.h"
 
 namespace zorbrix {
 
@@ -25,9 +26,10 @@ inline constexpr std::uint16_t fmCreate = 0xFFFF;
 }  // namespace FileMode
 
 // A file stream that also carries the format version of the stream it holds (record readers
-// consult it). The file's bytes are read once when it is opened and every write goes to the file
-// and to that copy alike, so readers get bounded ByteReaders over the contents without further
-// file access. Sharing requests have no meaning here and are ignored.
+// consult it). A stream opened for reading maps its file; one opened for writing reads the bytes
+// once and every write goes to the file and to that copy alike. Either way readers get bounded
+// ByteReaders over the contents without further file calls. Sharing requests have no meaning here
+// and are ignored.
 class TMissionStream {
 public:
     // Opens FileName with Mode; throws EFOpenError (or EFCreateError for fmCreate) on failure.
@@ -42,7 +44,7 @@ public:
     std::uint16_t Mode() const { return mode_; }
     bool Writable() const { return file_ != nullptr && writable_; }
 
-    std::size_t Size() const { return data_.size(); }
+    std::size_t Size() const { return bytes_.size(); }
     std::size_t Position() const { return position_; }
     // Any position is allowed; reads past the end give nothing, writes past it fill with zeros.
     void Seek(std::size_t position) { position_ = position; }
@@ -56,11 +58,14 @@ public:
 
     // The whole contents, and readers over them: from the position, or from an absolute offset,
     // always bounded by the end of the file. Offsets in messages are file offsets.
-    std::span<const std::uint8_t> Bytes() const { return data_; }
+    std::span<const std::uint8_t> Bytes() const { return bytes_; }
     ByteReader Reader() const { return ReaderAt(position_); }
     ByteReader ReaderAt(std::size_t offset) const;
     // Moves the position past what a reader obtained from Reader()/ReaderAt() has consumed.
     void SeekAfter(const ByteReader& reader) { position_ = reader.AbsolutePosition(); }
+    // Gives back the memory of a mapped file's pages read so far (they are read again when
+    // needed); the contents stay the same. Nothing to give for a stream that holds a copy.
+    void ReleaseReadPages() const;
 
     // The stream's format version (level and interface streams set it from their header).
     std::int32_t Version = 0;
@@ -70,7 +75,10 @@ private:
     std::uint16_t mode_;
     bool writable_ = false;
     std::FILE* file_ = nullptr;
+    platform::MappedFile mapped_;
     std::vector<std::uint8_t> data_;
+    // The contents: the mapping of a read-only file, otherwise data_.
+    std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
 };
 

@@ -22,6 +22,7 @@
 #include "game/app/option_dialog.h"
 #include "game/startup/project_dir.h"
 #include "gui/interfaces_stream.h"
+#include "platform/system/free_memory.h"
 #include "platform/system/shell_open.h"
 #include "platform/video/message_box.h"
 #include "platform/video/timer_environment.h"
@@ -46,6 +47,10 @@ constexpr std::uint32_t kHeadlessDefaultTicks = 100;
 constexpr std::uint32_t kHeadlessDefaultSeed = 1;
 // The mouse cursor sprite is drawn over everything.
 constexpr std::uint32_t kMouseCursorKind = 0x80000;
+// How often the archives' pages read since the last time and the heap's free pages are given
+// back (about three seconds at the frame timer's rate): pictures and sounds are decoded from the
+// archives once, and the buffers of loading are freed, then both sit unused.
+constexpr std::uint64_t kArchivePageReleaseTicks = 128;
 
 // A field's value for the digest line: "-" when the field is absent.
 std::string FieldValue(TGPField* field) {
@@ -425,6 +430,9 @@ void TDlg_Zorbrix::RunTick() {
     HandleTypedInput(events);
     kernel_->Tick();
     ++ticksRun_;
+    if (ticksRun_ % kArchivePageReleaseTicks == 0) {
+        ReleaseUnusedMemory();
+    }
     if (OnGameTick) {
         OnGameTick(*this);
     }
@@ -437,6 +445,16 @@ void TDlg_Zorbrix::RunTick() {
     if (arguments_.ticks && ticksRun_ >= *arguments_.ticks) {
         Close();
     }
+}
+
+void TDlg_Zorbrix::ReleaseUnusedMemory() {
+    if (archive_) {
+        archive_->ReleaseReadPages();
+    }
+    if (const TGPResource* pack = kernel_ ? kernel_->LevelArchive() : nullptr) {
+        pack->ReleaseReadPages();
+    }
+    platform::ReturnFreeHeapMemory();
 }
 
 void TDlg_Zorbrix::PollInstance() {

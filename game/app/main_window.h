@@ -162,6 +162,7 @@ private:
     void CreateVideo(bool fullScreen);
     void CreateGameKernel();
     void RunTick();
+    void ReleaseUnusedMemory();
     // Takes the messages of a later start of the game: come to the front, or end.
     void PollInstance();
     void HandleTypedInput(const std::vector<platform::InputEvent>& events);

@@ -17,6 +17,9 @@ namespace {
 constexpr std::uintmax_t kMaxMidiFileSize = 16u << 20;
 // FluidSynth runs its timers, and so the player, once per block of this many frames.
 constexpr std::size_t kSynthBlock = 64;
+// Voices the synthesizer keeps ready. Each costs about 11 KiB whether it sounds or not; the
+// busiest piece the game ships sounds 63 at once, and FluidSynth's default is 256.
+constexpr int kPolyphony = 128;
 
 }  // namespace
 
@@ -73,6 +76,11 @@ MidiSequencer::MidiSequencer(std::shared_ptr<AudioDevice> device, const std::str
     // Players are timed by the samples the synthesizer renders, so playing follows the mixer
     // exactly, whether the mixer runs on the sound card's clock or in a test.
     fluid_settings_setstr(fluid_->settings, "player.timing-source", "sample");
+    fluid_settings_setint(fluid_->settings, "synth.polyphony", kPolyphony);
+    // A piece's instruments are read from the soundfont when it selects them, not all up front:
+    // the game's music uses a handful of a General MIDI font's instruments, and loading all of
+    // them also starts a pool of loader threads as large as the machine.
+    fluid_settings_setint(fluid_->settings, "synth.dynamic-sample-loading", 1);
     fluid_->synth = new_fluid_synth(fluid_->settings);
     if (fluid_->synth == nullptr) {
         throw AudioDeviceError("MIDI: synthesizer cannot be made");

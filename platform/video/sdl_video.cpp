@@ -42,9 +42,6 @@ SdlVideo::SdlVideo(const VideoOptions& options)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw VideoError(sdlError("SDL video"));
     }
-    // Without joystick support the game still runs on keyboard and mouse.
-    joysticks_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
-
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The game keeps ticking when focus moves between its own windows; minimising on focus
     // loss would fight the activation handling of the frame timer.
@@ -85,11 +82,11 @@ SdlVideo::SdlVideo(const VideoOptions& options)
     if (window_ == nullptr) {
         const std::string message = sdlError("SDL window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        if (joysticks_) {
-            SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
-        }
         throw VideoError(message);
     }
+    // Without joystick support the game still runs on keyboard and mouse. Looking for
+    // controllers scans the system's input devices, so it waits until the window is up.
+    joysticks_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
     if (probe) {
         software_ = ProbeSoftwareOpenGl();
         SDL_ShowWindow(window_);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "engine/stream/stream_errors.h"
 #include "stream_test_support.h"
 
@@ -57,6 +61,39 @@ TEST(MissionStream, OpenFailuresAndReadOnlyWrites) {
     EXPECT_EQ(created.Size(), 0u);
     created.Write(test::Bytes({5, 6}));
     EXPECT_EQ(created.Bytes().size(), 2u);
+}
+
+TEST(MissionStream, AReadOnlyStreamSeesTheFileAndLaterWritesToIt) {
+    test::TempDir dir;
+    std::vector<std::uint8_t> contents(3 * 4096 + 5);
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        contents[i] = static_cast<std::uint8_t>(i * 31);
+    }
+    const std::string path = dir.Write("archive.bin", contents);
+    TMissionStream reader(path, FileMode::fmOpenRead | FileMode::fmShareDenyNone);
+    ASSERT_EQ(reader.Size(), contents.size());
+    EXPECT_TRUE(std::equal(reader.Bytes().begin(), reader.Bytes().end(), contents.begin()));
+    // The game stores its options in the archive it reads from through a second stream; what
+    // that one writes in place is what the reader finds afterwards, also after its pages went.
+    {
+        TMissionStream writer(path, FileMode::fmOpenReadWrite);
+        writer.Seek(4096);
+        writer.Write(test::Bytes({0xAB, 0xCD}));
+    }
+    reader.ReleaseReadPages();
+    ByteReader r = reader.ReaderAt(4096);
+    EXPECT_EQ(r.U8(), 0xAB);
+    EXPECT_EQ(r.U8(), 0xCD);
+    std::array<std::uint8_t, 3> tail{};
+    reader.Seek(contents.size() - 3);
+    EXPECT_EQ(reader.Read(tail), 3u);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), contents.end() - 3));
+
+    const std::string empty = dir.Write("empty.bin", {});
+    TMissionStream none(empty, FileMode::fmOpenRead);
+    EXPECT_EQ(none.Size(), 0u);
+    EXPECT_TRUE(none.ReaderAt(0).Ok());
+    none.ReleaseReadPages();
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/audio/audio_test_support.h"
 #include "platform/audio/test_midi_writer.h"
@@ -147,6 +150,65 @@ TEST_F(MidiSequencerTest, RejectedFilesLeaveTheSequencerClosed) {
     EXPECT_TRUE(sequencer_->Open(path.string(), &error)) << error;
     EXPECT_EQ(sequencer_->Length(), 480u);
     std::filesystem::remove(path);
+}
+
+// A few notes of one instrument, on channel 0 or on the drum channel.
+std::vector<std::uint8_t> PieceFor(std::uint8_t program, std::uint8_t channel = 0) {
+    MidiWriter w;
+    w.Program(program, channel);
+    for (std::uint8_t key : {60, 64, 67, 72}) {
+        w.Note(channel == 9 ? 38 : key, 0, 240, channel);
+    }
+    return w.Build();
+}
+
+std::size_t ThreadsOfThisProcess() {
+    const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Instruments are read from the soundfont when a piece selects them, in the middle of the
+// mixing: each must sound at once, and sound like itself rather than like the last one.
+TEST_F(MidiSequencerTest, EachPieceSoundsWithTheInstrumentsItSelects) {
+    struct Case {
+        const char* name;
+        std::uint8_t program;
+        std::uint8_t channel;
+    };
+    const Case cases[] = {{"piano", 0, 0}, {"violin", 40, 0},       {"trumpet", 56, 0}, {"flute", 73, 0},
+                          {"drums", 0, 9}, {"violin again", 40, 0}, {"organ", 19, 0}};
+    std::vector<std::vector<float>> sounds;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sequencer_->OpenMemory(PieceFor(c.program, c.channel))) << c.name;
+        sequencer_->Play(true);
+        sounds.push_back(RenderTicks(480));
+        EXPECT_GT(ChannelRms(sounds.back(), 0), 0.001) << c.name;
+        RenderTicks(600);
+        EXPECT_EQ(sequencer_->PollNotification(), MidiNotification::Successful) << c.name;
+    }
+    for (std::size_t i = 0; i + 1 < sounds.size(); ++i) {
+        EXPECT_NE(sounds[i], sounds[i + 1]) << cases[i].name << " and " << cases[i + 1].name;
+    }
+    // The violin chosen a second time, after other instruments, is the same violin.
+    EXPECT_NEAR(ChannelRms(sounds[5], 0), ChannelRms(sounds[1], 0), ChannelRms(sounds[1], 0) * 0.05);
+}
+
+// Run in a fresh process: a pool of threads started by an earlier synthesizer of this test
+// program would stay. The headless device mixes on the caller's thread, so the one thread there is
+// must be all there is.
+TEST_F(MidiSequencerTest, MakingASynthesizerStartsNoThreads) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto device = AudioDevice::Open(AudioBackend::Headless, kRate);
+            MidiSequencer sequencer(device);
+            if (sequencer.OpenMemory(PieceFor(40))) {
+                sequencer.Play(false);
+                device->Render(480 * kFramesPerTick);
+            }
+            std::exit(static_cast<int>(ThreadsOfThisProcess()));
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
