@@ -28,10 +28,18 @@ void DamageTiles::MarkTile(int column, int row) {
     }
 }
 
+void DamageTiles::Watch(std::span<const Rect> areas) {
+    watched_.assign(areas.begin(), areas.end());
+    touched_ = false;
+}
+
 void DamageTiles::Add(const Rect& area) {
     const Rect r = area.Intersect(Rect{0, 0, width_, height_});
     if (r.empty()) {
         return;
+    }
+    for (const Rect& watched : watched_) {
+        touched_ = touched_ || !r.Intersect(watched).empty();
     }
     const int lastColumn = (r.right - 1) / kTileWidth;
     const int lastRow = (r.bottom - 1) / kTileHeight;
@@ -48,6 +56,9 @@ Rect DamageTiles::TileRect(int column, int row) const {
 }
 
 void DamageTiles::AddAll() {
+    for (const Rect& watched : watched_) {
+        touched_ = touched_ || !watched.Intersect(Rect{0, 0, width_, height_}).empty();
+    }
     std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{1});
     marked_ = tiles_.size();
 }
