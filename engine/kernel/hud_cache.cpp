@@ -51,14 +51,22 @@ void THudCache::BeginFrame(platform::DamageTiles& writes, platform::DamageTiles&
     writes.Watch(panels_);
 }
 
-bool THudCache::Covered(std::size_t widget) const {
-    for (std::size_t i = 0; i < widget; ++i) {
-        const THudLook& panel = looks_[i];
-        if (panel.Panel != nullptr && OnOpaquePart(panel, looks_[widget].Area)) {
-            return true;
-        }
+bool THudCache::Covered(std::size_t widget) {
+    // The answer stands while the widget's area and the panels stay (texts change, their
+    // rectangles rarely do).
+    if (widget < covers_.size() && covers_[widget].Known && covers_[widget].Area == looks_[widget].Area) {
+        return covers_[widget].Covered;
     }
-    return false;
+    bool covered = false;
+    for (std::size_t i = 0; i < widget && !covered; ++i) {
+        const THudLook& panel = looks_[i];
+        covered = panel.Panel != nullptr && OnOpaquePart(panel, looks_[widget].Area);
+    }
+    if (covers_.size() <= widget) {
+        covers_.resize(widget + 1);
+    }
+    covers_[widget] = TCover{true, looks_[widget].Area, covered};
+    return covered;
 }
 
 void THudCache::DrawHud(TGPKernel& kernel, std::span<const std::unique_ptr<TGPStructure>> widgets) {
@@ -106,12 +114,30 @@ void THudCache::DrawHud(TGPKernel& kernel, std::span<const std::unique_ptr<TGPSt
         std::rethrow_exception(error);
     }
 
-    bool same = keepable_ && shown_.size() == looks_.size() && !writes_->Touched();
+    bool same = keepable_ && shown_.size() == looks_.size();
     for (std::size_t i = 0; same && i < looks_.size(); ++i) {
         same = SameLook(looks_[i], shown_[i]);
     }
-    if (same) {
+    if (same && !writes_->Touched()) {
         ++keptFrames_;
+        writes_->Watch(panels_);
+        return;
+    }
+    if (same) {
+        // Only the part of the panels the world drew on is drawn again; clipped drawing gives
+        // the same pixels there.
+        ++repairedFrames_;
+        const platform::Rect clip = writes_->TouchedArea();
+        const platform::Rect saved = surface->Clip();
+        surface->SetClip(clip.Intersect(saved));
+        surface->SetDamage(displayWrites_);
+        for (std::size_t i = 0; i < huds_.size(); ++i) {
+            if (!looks_[i].Area.Intersect(clip).empty()) {
+                huds_[i]->PaintHud();
+            }
+        }
+        surface->SetDamage(writes_);
+        surface->SetClip(saved);
         writes_->Watch(panels_);
         return;
     }
@@ -120,6 +146,16 @@ void THudCache::DrawHud(TGPKernel& kernel, std::span<const std::unique_ptr<TGPSt
     // part of a panel drawn before it and no panel meets the part of the frame the layer
     // restores; what shows through a panel stays as it was, since nothing else draws there.
     panels_.clear();
+    panelLooks_.clear();
+    for (const THudLook& look : looks_) {
+        if (look.Panel != nullptr) {
+            panelLooks_.push_back(TPanel{look.Panel, look.PanelIndex, look.PanelX, look.PanelY, look.Area});
+        }
+    }
+    if (panelLooks_ != checkedPanels_) {
+        covers_.clear();
+        checkedPanels_ = panelLooks_;
+    }
     for (std::size_t i = 0; i < looks_.size(); ++i) {
         const THudLook& look = looks_[i];
         if (!look.Known) {

@@ -30,18 +30,38 @@ public:
     // The next frame draws the display again.
     void Forget() { valid_ = false; }
 
-    // Frames whose display was kept and frames it was drawn, for the figures.
+    // Frames whose display was kept, kept but drawn again where the world drew on its panels,
+    // and drawn, for the figures.
     std::uint64_t KeptFrames() const { return keptFrames_; }
+    std::uint64_t RepairedFrames() const { return repairedFrames_; }
     std::uint64_t DrawnFrames() const { return drawnFrames_; }
 
 private:
     // Whether widget Index of looks_ lies on the opaque part of a panel drawn before it.
-    bool Covered(std::size_t widget) const;
+    bool Covered(std::size_t widget);
+
+    struct TPanel {
+        const platform::Picture* Picture = nullptr;
+        int Index = 0;
+        int X = 0;
+        int Y = 0;
+        platform::Rect Area{};
+        friend bool operator==(const TPanel&, const TPanel&) = default;
+    };
+    struct TCover {
+        bool Known = false;
+        platform::Rect Area{};
+        bool Covered = false;
+    };
 
     std::vector<IHudWidget*> huds_;
     std::vector<THudLook> looks_;
     std::vector<THudLook> shown_;
     std::vector<platform::Rect> panels_;
+    // The panels the answers of covers_ were found for.
+    std::vector<TPanel> panelLooks_;
+    std::vector<TPanel> checkedPanels_;
+    std::vector<TCover> covers_;
     platform::DamageTiles* writes_ = nullptr;
     platform::DamageTiles* displayWrites_ = nullptr;
     platform::Surface16* surface_ = nullptr;
@@ -52,6 +72,7 @@ private:
     // Something was drawn on the panels after them in the last frame.
     bool touchedAfter_ = false;
     std::uint64_t keptFrames_ = 0;
+    std::uint64_t repairedFrames_ = 0;
     std::uint64_t drawnFrames_ = 0;
 };
 

@@ -33,6 +33,8 @@ public:
     // Touched; the rectangles are kept until the next Watch.
     void Watch(std::span<const Rect> areas);
     bool Touched() const { return touched_; }
+    // The smallest rectangle around the watched parts that were touched.
+    const Rect& TouchedArea() const { return touchedArea_; }
     void MarkTile(int column, int row);
 
     int Columns() const { return columns_; }
@@ -51,6 +53,8 @@ public:
     std::span<const Rect> Rects();
 
 private:
+    void Touch(const Rect& area);
+
     int width_ = 0;
     int height_ = 0;
     int columns_ = 0;
@@ -59,6 +63,7 @@ private:
     std::vector<std::uint8_t> tiles_;
     std::vector<Rect> watched_;
     bool touched_ = false;
+    Rect touchedArea_{};
     std::vector<Rect> rects_;
     std::vector<Rect> band_;
     std::vector<Rect> open_;

@@ -203,6 +203,7 @@ struct LevelFrames {
     std::uint64_t missedPixels = 0;
     std::uint64_t hudKept = 0;
     std::uint64_t effectFrames = 0;
+    std::uint64_t hudRepaired = 0;
 };
 
 LevelFrames PlayLevel(const fs::path& pack, std::int32_t index, std::uint64_t ticks, bool layer, THud hud,
@@ -251,6 +252,7 @@ LevelFrames PlayLevel(const fs::path& pack, std::int32_t index, std::uint64_t ti
         run.restored = staticLayer->RestoredPixels();
         run.hudKept = staticLayer->Hud().KeptFrames();
         run.effectFrames = staticLayer->EffectFrames();
+        run.hudRepaired = staticLayer->Hud().RepairedFrames();
     }
     kernel.reset();
     run.hashes = std::move(display.hashes);
@@ -287,7 +289,8 @@ TEST_P(StaticLayer, LayeredFramesEqualWholeFramesAtEveryTick) {
     std::cout << c.pack << " level " << c.index << ": " << layered.layered << " of " << layered.hashes.size()
               << " frames from the layer, " << layered.restored / std::max<std::uint64_t>(layered.layered, 1)
               << " pixels copied back per frame, " << layered.effectFrames
-              << " with effects among the bricks, status display kept in " << layered.hudKept << '\n';
+              << " with effects among the bricks, status display kept in " << layered.hudKept
+              << " and drawn again in part in " << layered.hudRepaired << '\n';
     // Most frames came from the layer (the first, and those where the paddle holds the ball, are
     // drawn whole), and its changed parts never missed a pixel.
     EXPECT_GT(layered.layered, layered.hashes.size() * 3 / 4);
@@ -301,8 +304,10 @@ TEST_P(StaticLayer, LayeredFramesEqualWholeFramesAtEveryTick) {
             EXPECT_EQ(layered.hudKept, 0u);
             break;
         case THud::Panels:
-            // Only frames where a value changed or something flew over a panel draw it.
+            // Only frames where a value changed draw it, and those where the paddle reached over
+            // a panel draw that part of it again.
             EXPECT_GT(layered.hudKept, layered.layered / 2);
+            EXPECT_GT(layered.hudRepaired, 0u);
             break;
         case THud::Loose:
             EXPECT_EQ(layered.hudKept, 0u);
