@@ -33,8 +33,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: zorbrix-view --forms ARCHIVE.bif [--form NAME] [--window | --headless --snapshot-dir DIR]\n"
+    "                    [--present software|renderer]\n"
     "  Shows each top-level form of the archive's interface stream: in a window (PageDown and\n"
-    "  PageUp step through the forms, Escape ends), or headless, writing DIR/<form name>.png.\n";
+    "  PageUp step through the forms, Escape ends), or headless, writing DIR/<form name>.png.\n"
+    "  --present software|renderer\n"
+    "                how the window shows its frames: SDL's window surface or a renderer\n"
+    "                (default: ZORBRIX_PRESENT, else chosen by the display)\n";
 
 constexpr std::int32_t kSurfaceWidth = 800;
 constexpr std::int32_t kSurfaceHeight = 600;
@@ -306,6 +310,16 @@ std::optional<std::string> ParseFormViewerArguments(std::span<const std::string_
             if (auto e = value(options.snapshotDir)) {
                 return e;
             }
+        } else if (arg == "--present") {
+            std::string path;
+            if (auto e = value(path)) {
+                return e;
+            }
+            const auto choice = platform::parsePresentChoice(path);
+            if (!choice) {
+                return std::string("--present takes software or renderer");
+            }
+            options.present = *choice;
         } else if (arg == "--window") {
             options.window = true;
         } else if (arg == "--headless") {
@@ -327,6 +341,9 @@ std::optional<std::string> ParseFormViewerArguments(std::span<const std::string_
     }
     if (options.window && !options.snapshotDir.empty()) {
         return std::string("--snapshot-dir belongs to a headless run");
+    }
+    if (!options.window && options.present != platform::PresentChoice::Auto) {
+        return std::string("--present chooses how a window shows its frames; give --window");
     }
     return std::nullopt;
 }
@@ -389,12 +406,14 @@ int RunFormViewer(const FormViewerOptions& options, std::ostream& out, std::ostr
         videoOptions.backend = platform::VideoOptions::Backend::Sdl;
         videoOptions.fullScreen = false;
         videoOptions.title = "zorbrix-view: " + options.archive;
+        videoOptions.present = options.present;
         try {
             video = platform::createVideoBackend(videoOptions);
         } catch (const std::exception& e) {
             err << "zorbrix-view: no window: " << e.what() << '\n';
             return 1;
         }
+        err << "zorbrix-view: presenting through " << video->PresentPath() << '\n';
     }
     const std::string resourceDir = platform::FolderOf(options.archive);
     ViewerDisplay display(video.get(), platform::PathJoin(resourceDir, "Fonts"));

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/video/video_backend.h"
+
 namespace zorbrix {
 
 // The form viewer of zorbrix-view: the top-level forms of a content archive's interface stream,
@@ -23,10 +25,12 @@ struct FormViewerOptions {
     std::string snapshotDir;
     // Frames drawn before a snapshot: labels that do not paint always show on the third.
     std::uint32_t frames = 3;
+    // How the window presents its frames; Auto leaves it to ZORBRIX_PRESENT and the display.
+    platform::PresentChoice present = platform::PresentChoice::Auto;
 };
 
 // Reads the arguments after "--forms": ARCHIVE.bif [--form NAME] [--window | --headless
-// --snapshot-dir DIR]. Returns what is wrong, or nothing.
+// --snapshot-dir DIR] [--present software|renderer]. Returns what is wrong, or nothing.
 std::optional<std::string> ParseFormViewerArguments(std::span<const std::string_view> args,
                                                     FormViewerOptions& options);
 std::string_view FormViewerUsage();

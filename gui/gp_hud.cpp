@@ -33,10 +33,28 @@ std::int32_t IntegerValue(TGPField* field) {
     }
 }
 
+// The smallest rectangle holding both (an empty one adds nothing).
+platform::Rect Around(const platform::Rect& a, const platform::Rect& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    return platform::Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                          std::max(a.bottom, b.bottom)};
+}
+
 }  // namespace
 
 TGPGameInterface::TGPGameInterface(TGPStructure* owner, std::int32_t idClass)
     : TGPInterface(owner, idClass) {}
+
+void TGPGameInterface::Draw() {
+    drawLook_.Clear();
+    PrepareHud(drawLook_);
+    PaintHud();
+}
 
 TGPGameInterface::~TGPGameInterface() {
     if (BoundField != nullptr && BoundField->BoundWidget == this) {
@@ -108,25 +126,55 @@ TGPPanel::TGPPanel(TGPStructure* owner, std::int32_t idClass) : TGPGameInterface
     }
 }
 
-void TGPPanel::Draw() {
+void TGPPanel::PrepareHud(THudLook& look) {
+    picture_ = nullptr;
     TGPKernel* kernel = Kernel();
     if (!Active || kernel == nullptr || definition_ == nullptr) {
         return;
     }
     const DefinitionContext definitions = kernel->Definitions();
-    platform::Picture* picture = nullptr;
     try {
-        picture = PanelPicture(kernel->PanelImages(), kernel->Pictures(definitions), *definition_);
+        picture_ = PanelPicture(kernel->PanelImages(), kernel->Pictures(definitions), *definition_);
     } catch (const std::exception&) {
         // A panel picture that cannot be read is a missing one: the panel is not drawn.
-        picture = nullptr;
+        picture_ = nullptr;
     }
-    if (picture == nullptr) {
+    if (picture_ == nullptr) {
         return;
     }
-    const TScreenPos p = GetScreenPos();
+    at_ = GetScreenPos();
+    // Widgets of the panel's own list are drawn with it and say nothing of their looks.
+    look.Known = WidgetCount() == 0;
+    look.Append(picture_);
+    look.Append(at_);
     if (platform::Surface16* surface = kernel->Surface()) {
-        platform::drawPattern(*surface, *picture, 0, p.x, p.y);
+        const platform::Rect source = picture_->PatternRect(0);
+        look.Area = platform::Rect{at_.x, at_.y, at_.x + source.Width(), at_.y + source.Height()}.Intersect(
+            surface->Bounds());
+        if (!look.Area.empty()) {
+            look.Panel = picture_;
+            look.PanelIndex = 0;
+            look.PanelX = at_.x;
+            look.PanelY = at_.y;
+        }
+    }
+    if ((kernel->MouseTracking & kPanelMouseTracking) != 0) {
+        const TGPRect area{at_.x, at_.y, WrapAdd(at_.x, PatternWidth), WrapAdd(at_.y, PatternHeight)};
+        if (IKernelMouse* mouse = KernelMouse(*kernel);
+            mouse != nullptr && area.Contains(kernel->MouseX, kernel->MouseY)) {
+            kernel->SetCursorClass(kPanelCursorClass);
+            mouse->SetHotWidget(this);
+        }
+    }
+}
+
+void TGPPanel::PaintHud() {
+    TGPKernel* kernel = Kernel();
+    if (picture_ == nullptr || kernel == nullptr) {
+        return;
+    }
+    if (platform::Surface16* surface = kernel->Surface()) {
+        platform::drawPattern(*surface, *picture_, 0, at_.x, at_.y);
     }
     for (std::int32_t i = 0; i < WidgetCount(); ++i) {
         TGPStructure* child = WidgetAt(i);
@@ -134,14 +182,6 @@ void TGPPanel::Draw() {
             widget->FlagChange = FlagChange;
         }
         child->Draw();
-    }
-    if ((kernel->MouseTracking & kPanelMouseTracking) != 0) {
-        const TGPRect area{p.x, p.y, WrapAdd(p.x, PatternWidth), WrapAdd(p.y, PatternHeight)};
-        if (IKernelMouse* mouse = KernelMouse(*kernel);
-            mouse != nullptr && area.Contains(kernel->MouseX, kernel->MouseY)) {
-            kernel->SetCursorClass(kPanelCursorClass);
-            mouse->SetHotWidget(this);
-        }
     }
 }
 
@@ -186,29 +226,69 @@ void TGPProgress::SetMaxValue(std::int32_t value) {
     UnitsPerFrame = frames > 0 ? WrapAdd(MaxValue, -MinValue) / frames : 0;
 }
 
-void TGPProgress::DrawPhantom(std::int32_t index, std::int32_t x, std::int32_t y) {
+platform::Picture* TGPProgress::PhantomPicture() const {
     TGPKernel* kernel = Kernel();
     TOneEffects* definition = phantom_ != nullptr ? phantom_->Definition() : nullptr;
-    platform::Surface16* surface = kernel != nullptr ? kernel->Surface() : nullptr;
-    if (definition == nullptr || surface == nullptr) {
-        return;
+    if (definition == nullptr || kernel == nullptr || kernel->Surface() == nullptr) {
+        return nullptr;
     }
-    phantom_->X = x;
-    phantom_->Y = y;
     const DefinitionContext definitions = kernel->Definitions();
-    platform::Picture* picture = nullptr;
     try {
-        picture = EffectPicture(kernel->EffectImages(), kernel->Pictures(definitions), *definition);
+        return EffectPicture(kernel->EffectImages(), kernel->Pictures(definitions), *definition);
     } catch (const std::exception&) {
-        picture = nullptr;
-    }
-    if (picture != nullptr) {
-        // drawPattern draws nothing for an index outside the picture's patterns.
-        platform::drawPattern(*surface, *picture, index, x, y);
+        return nullptr;
     }
 }
 
-void TGPProgress::Draw() {
+template <class Walk>
+void TGPProgress::PreparePatterns(THudLook& look, Walk&& walk) {
+    TGPKernel* kernel = Kernel();
+    platform::Surface16* surface = kernel != nullptr ? kernel->Surface() : nullptr;
+    const bool placeable = phantom_->Definition() != nullptr && surface != nullptr;
+    picture_ = placeable ? PhantomPicture() : nullptr;
+    look.Append(picture_);
+    walk([&](std::int32_t index, std::int32_t x, std::int32_t y) {
+        if (!placeable) {
+            return;
+        }
+        phantom_->X = x;
+        phantom_->Y = y;
+        if (picture_ == nullptr) {
+            return;
+        }
+        placed_.push_back(TPlaced{index, x, y});
+        look.Append(placed_.back());
+        // drawPattern draws nothing for an index outside the picture's patterns.
+        const platform::Rect source = picture_->PatternRect(index);
+        if (!source.empty()) {
+            look.Area = Around(look.Area, platform::Rect{x, y, x + source.Width(), y + source.Height()});
+        }
+    });
+    if (surface != nullptr) {
+        look.Area = look.Area.Intersect(surface->Bounds());
+    }
+}
+
+void TGPProgress::PaintPatterns() const {
+    TGPKernel* kernel = Kernel();
+    platform::Surface16* surface = kernel != nullptr ? kernel->Surface() : nullptr;
+    if (picture_ == nullptr || surface == nullptr) {
+        return;
+    }
+    for (const TPlaced& p : placed_) {
+        platform::drawPattern(*surface, *picture_, p.Index, p.X, p.Y);
+    }
+}
+
+void TGPProgress::PaintHud() {
+    PaintPatterns();
+}
+
+// Each widget steps as drawing it always did; the phantom is placed where each picture goes,
+// whether or not its picture can be found.
+void TGPProgress::PrepareHud(THudLook& look) {
+    placed_.clear();
+    picture_ = nullptr;
     if (UnitsPerFrame == 0 || phantom_ == nullptr) {
         return;
     }
@@ -224,10 +304,12 @@ void TGPProgress::Draw() {
     if (phantom_->FrameIndex > last) {
         phantom_->FrameIndex = last;
     }
-    DrawPhantom(phantom_->FrameIndex, p.x, p.y);
+    PreparePatterns(look, [&](auto&& place) { place(phantom_->FrameIndex, p.x, p.y); });
 }
 
-void TGPCount::Draw() {
+void TGPCount::PrepareHud(THudLook& look) {
+    placed_.clear();
+    picture_ = nullptr;
     if (!Active || phantom_ == nullptr) {
         return;
     }
@@ -238,12 +320,16 @@ void TGPCount::Draw() {
     const TScreenPos p = GetScreenPos();
     v = std::min(std::max(v, MinValue), MaxValue);
     const std::int32_t step = PhantomWidth();
-    for (std::int32_t k = 0; k < v; ++k) {
-        DrawPhantom(RepeatFrame, WrapAdd(p.x, k * step), p.y);
-    }
+    PreparePatterns(look, [&](auto&& place) {
+        for (std::int32_t k = 0; k < v; ++k) {
+            place(RepeatFrame, WrapAdd(p.x, k * step), p.y);
+        }
+    });
 }
 
-void TGPIcon::Draw() {
+void TGPIcon::PrepareHud(THudLook& look) {
+    placed_.clear();
+    picture_ = nullptr;
     if (!Active || phantom_ == nullptr) {
         return;
     }
@@ -257,26 +343,30 @@ void TGPIcon::Draw() {
         }
     }
     const TScreenPos p = GetScreenPos();
-    DrawPhantom(phantom_->FrameIndex, p.x, p.y);
+    PreparePatterns(look, [&](auto&& place) { place(phantom_->FrameIndex, p.x, p.y); });
 }
 
-void TGPCountArray::Draw() {
+void TGPCountArray::PrepareHud(THudLook& look) {
+    placed_.clear();
+    picture_ = nullptr;
     if (!Active || BoundField == nullptr || phantom_ == nullptr) {
         return;
     }
     const TScreenPos p = GetScreenPos();
     const std::int32_t count = ValueCount(BoundField);
     const std::int32_t step = PhantomWidth();
-    for (std::int32_t k = 0; k < count; ++k) {
-        std::int32_t frame = -1;
-        try {
-            frame = VariantToInteger(GetItem(BoundField, k));
-        } catch (const EVariantTypeCastError&) {
-            frame = -1;
+    PreparePatterns(look, [&](auto&& place) {
+        for (std::int32_t k = 0; k < count; ++k) {
+            std::int32_t frame = -1;
+            try {
+                frame = VariantToInteger(GetItem(BoundField, k));
+            } catch (const EVariantTypeCastError&) {
+                frame = -1;
+            }
+            phantom_->FrameIndex = frame;
+            place(frame, WrapAdd(p.x, k * step), p.y);
         }
-        phantom_->FrameIndex = frame;
-        DrawPhantom(frame, WrapAdd(p.x, k * step), p.y);
-    }
+    });
 }
 
 TGPText::TGPText(TGPStructure* owner, std::int32_t idClass) : TGPGameInterface(owner, idClass) {
@@ -299,29 +389,59 @@ const PropertyList& TGPText::Properties() {
     return list;
 }
 
-void TGPText::Draw() {
+void TGPText::PrepareHud(THudLook& look) {
+    paint_ = false;
     if (!Active || !Font || Font->Name.empty() || Text.empty()) {
         return;
     }
     const TScreenPos p = GetScreenPos();
-    TGPRect rect{p.x, p.y, WrapAdd(p.x, PatternWidth), WrapAdd(p.y, PatternHeight)};
-    std::uint32_t flags = platform::kTextWordBreak | platform::kTextExpandTabs;
+    rect_ = TGPRect{p.x, p.y, WrapAdd(p.x, PatternWidth), WrapAdd(p.y, PatternHeight)};
+    flags_ = platform::kTextWordBreak | platform::kTextExpandTabs;
     if (Alignment == gaRightJustify) {
-        flags |= platform::kTextRight;
+        flags_ |= platform::kTextRight;
     } else if (Alignment == gaCenter) {
-        flags |= platform::kTextCenter;
+        flags_ |= platform::kTextCenter;
     }
     try {
         // The status texts shift by the font's offsets themselves, once, and never rotate.
         if (Alignment != gaNo) {
             const std::int32_t dx = RoundToInt32(Font->DX);
             const std::int32_t dy = RoundToInt32(Font->DY);
-            rect = TGPRect{WrapAdd(rect.Left, dx), WrapAdd(rect.Top, dy), WrapAdd(rect.Right, dx),
-                           WrapAdd(rect.Bottom, dy)};
+            rect_ = TGPRect{WrapAdd(rect_.Left, dx), WrapAdd(rect_.Top, dy), WrapAdd(rect_.Right, dx),
+                            WrapAdd(rect_.Bottom, dy)};
         }
+    } catch (const std::exception&) {
+        // Errors of the drawing call are ignored.
+        return;
+    }
+    paint_ = true;
+    const TTextTarget target = TextTargetOf(Kernel());
+    look.AppendText(Text);
+    look.AppendText(Font->Name);
+    look.Append(rect_);
+    look.Append(flags_);
+    look.Append(Font->Size);
+    look.Append(Font->CopiesDirection);
+    look.Append(Font->DSize);
+    look.Append(Font->ColorFront);
+    look.Append(Font->ColorBackground);
+    look.Append(target.Fonts);
+    look.Append(target.Charset);
+    // Unrotated text is clipped to its rectangle.
+    if (target.Surface != nullptr) {
+        look.Area = platform::Rect{rect_.Left, rect_.Top, rect_.Right, rect_.Bottom}.Intersect(
+            target.Surface->Bounds());
+    }
+}
+
+void TGPText::PaintHud() {
+    if (!paint_) {
+        return;
+    }
+    try {
         TGPFont font = *Font;
         font.Rotated = 0;
-        DrawTextPass(TextTargetOf(Kernel()), font, font.ColorFront, false, rect, Text, flags);
+        DrawTextPass(TextTargetOf(Kernel()), font, font.ColorFront, false, rect_, Text, flags_);
     } catch (const std::exception&) {
         // Errors of the drawing call are ignored.
     }
@@ -353,7 +473,7 @@ const PropertyList& TGPDataText::Properties() {
     return list;
 }
 
-void TGPDataText::Draw() {
+void TGPDataText::PrepareHud(THudLook& look) {
     if (BoundField != nullptr) {
         if (TxtFormat.empty()) {
             AsText(BoundField, Text);
@@ -361,7 +481,7 @@ void TGPDataText::Draw() {
             Text = FormatDataText(TxtFormat, WrapAdd(IntegerValue(BoundField), Offset));
         }
     }
-    TGPText::Draw();
+    TGPText::PrepareHud(look);
 }
 
 }  // namespace zorbrix

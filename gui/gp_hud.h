@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/kernel/hud_stage.h"
 #include "engine/stream/data_fields.h"
 #include "gui/gp_interface.h"
 
@@ -18,11 +19,15 @@ struct TOneInterface;
 // icon rows that follow the game's typed data fields. These widgets are made in code for each game
 // and belong to the kernel's HUD list (its extras), which draws them in creation order whenever
 // the condition is not the full-screen menu. A widget made with a panel as owner is placed
-// relative to the panel.
-class TGPGameInterface : public TGPInterface, public TGPFieldBinding {
+// relative to the panel. Each one steps (PrepareHud) apart from drawing (PaintHud), so that a
+// frame whose status display looks as before can keep its pixels.
+class TGPGameInterface : public TGPInterface, public TGPFieldBinding, public IHudWidget {
 public:
     TGPGameInterface(TGPStructure* owner, std::int32_t idClass);
     ~TGPGameInterface() override;
+
+    // PrepareHud, then PaintHud.
+    void Draw() final;
 
     const PropertyList& Published() const override { return Properties(); }
     static const PropertyList& Properties();
@@ -33,6 +38,9 @@ public:
 protected:
     // Takes Field as the bound field and becomes its widget.
     void Bind(TGPField* field);
+
+private:
+    THudLook drawLook_;
 };
 
 // Makes a HUD widget of class W (owner and the class's further arguments) in the kernel's HUD
@@ -48,11 +56,14 @@ public:
     TGPPanel(TGPStructure* owner, std::int32_t idClass);
 
     std::string_view ClassName() const override { return "TGPPanel"; }
-    void Draw() override;
+    void PrepareHud(THudLook& look) override;
+    void PaintHud() override;
     TOneInterface* Definition() const { return definition_; }
 
 private:
     TOneInterface* definition_ = nullptr;
+    platform::Picture* picture_ = nullptr;
+    TScreenPos at_;
 };
 
 // A bar: one phantom whose frame follows the bound field's value, a frame per UnitsPerFrame.
@@ -65,19 +76,34 @@ public:
     ~TGPProgress() override;
 
     std::string_view ClassName() const override { return "TGPProgress"; }
-    void Draw() override;
+    void PrepareHud(THudLook& look) override;
+    void PaintHud() override;
     // UnitsPerFrame := (MaxValue - MinValue) div the phantom's frame count (0 without frames).
     void SetMaxValue(std::int32_t value) override;
     TGPPhantom* Phantom() const { return phantom_; }
 
 protected:
-    // Draws the phantom's frame Index at (X, Y); nothing for a frame the picture lacks.
-    void DrawPhantom(std::int32_t index, std::int32_t x, std::int32_t y);
+    // The picture of the phantom's definition (nullptr without one or without a surface).
+    platform::Picture* PhantomPicture() const;
+    // Runs Walk with a function that places the phantom for one pattern (index, x, y) as drawing
+    // does and notes the pattern in Look and for PaintPatterns.
+    template <class Walk>
+    void PreparePatterns(THudLook& look, Walk&& walk);
+    // Draws the prepared patterns.
+    void PaintPatterns() const;
     // The phantom's pattern width, the step between repeated pictures.
     std::int32_t PhantomWidth() const;
     std::int32_t FrameCount() const;
 
+    struct TPlaced {
+        std::int32_t Index;
+        std::int32_t X;
+        std::int32_t Y;
+    };
     TGPPhantom* phantom_ = nullptr;
+    // What the last PrepareHud chose to draw.
+    platform::Picture* picture_ = nullptr;
+    std::vector<TPlaced> placed_;
 };
 
 // A row of identical pictures, one per unit of the value between MinValue and MaxValue (lives).
@@ -85,7 +111,7 @@ class TGPCount : public TGPProgress {
 public:
     using TGPProgress::TGPProgress;
     std::string_view ClassName() const override { return "TGPCount"; }
-    void Draw() override;
+    void PrepareHud(THudLook& look) override;
 
     std::int32_t RepeatFrame = 0;
 };
@@ -95,7 +121,7 @@ class TGPIcon : public TGPCount {
 public:
     using TGPCount::TGPCount;
     std::string_view ClassName() const override { return "TGPIcon"; }
-    void Draw() override;
+    void PrepareHud(THudLook& look) override;
     void SetIconClasses(std::vector<std::int32_t> classes) { iconClasses_ = std::move(classes); }
     const std::vector<std::int32_t>& IconClasses() const { return iconClasses_; }
 
@@ -108,7 +134,7 @@ class TGPCountArray : public TGPCount {
 public:
     using TGPCount::TGPCount;
     std::string_view ClassName() const override { return "TGPCountArray"; }
-    void Draw() override;
+    void PrepareHud(THudLook& look) override;
 };
 
 // A text in a rectangle of PatternWidth x PatternHeight (100 x 40 at creation), in its own font
@@ -124,10 +150,16 @@ public:
     std::string_view ClassName() const override { return "TGPText"; }
     const PropertyList& Published() const override { return Properties(); }
     static const PropertyList& Properties();
-    void Draw() override;
+    void PrepareHud(THudLook& look) override;
+    void PaintHud() override;
 
     std::string Text;
     TGPAlignment Alignment = gaNo;
+
+private:
+    bool paint_ = false;
+    TGPRect rect_{};
+    std::uint32_t flags_ = 0;
 };
 
 // A text that shows its own field: the value as text, or TxtFormat formatted with the integer
@@ -140,7 +172,7 @@ public:
     std::string_view ClassName() const override { return "TGPDataText"; }
     const PropertyList& Published() const override { return Properties(); }
     static const PropertyList& Properties();
-    void Draw() override;
+    void PrepareHud(THudLook& look) override;
 
     std::string TxtFormat;
     std::int32_t Offset = 0;

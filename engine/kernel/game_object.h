@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/kernel/gp_types.h"
 
@@ -101,6 +102,15 @@ public:
         static_cast<void>(out);
         return false;
     }
+    // Like DrawsOnePattern, but attached effects that draw one pattern each are allowed.
+    virtual bool DrawsPatterns() const { return DrawsOnePattern(); }
+    // Everything Draw does but the drawing, for an object that DrawsPatterns: its own pattern in
+    // Out (false when nothing is drawn), its effects' patterns appended to Effects in drawing
+    // order.
+    virtual bool PrepareDrawWithEffects(TPatternDraw& out, std::vector<TPatternDraw>& effects) {
+        static_cast<void>(effects);
+        return PrepareDraw(out);
+    }
 
 protected:
     ~IGameObject() = default;
@@ -111,6 +121,16 @@ protected:
 class IChildSprite {
 public:
     virtual void DrawOn(TGPStructure* target) = 0;
+    // For the kernel's cached layer: whether DrawOn steps the sprite and draws at most one
+    // pattern, nothing else.
+    virtual bool DrawsOnePatternOn() const { return false; }
+    // Everything DrawOn does but the drawing, for a sprite that DrawsOnePatternOn; the pattern
+    // is in Out, or false when nothing is drawn.
+    virtual bool PrepareDrawOn(TGPStructure* target, TPatternDraw& out) {
+        static_cast<void>(target);
+        static_cast<void>(out);
+        return false;
+    }
 
 protected:
     ~IChildSprite() = default;

@@ -331,7 +331,7 @@ void TGPKernel::ForgetStaticLayer() {
     }
 }
 
-void TGPKernel::DrawFrame(TFrameStart start) {
+void TGPKernel::DrawFrame(TFrameStart start, IHudPainter* hud) {
     const bool mainInterface = Condition == ck_MainInterface;
     const bool interface = Condition == ck_Interface;
     const bool whole = start == TFrameStart::Whole;
@@ -368,8 +368,12 @@ void TGPKernel::DrawFrame(TFrameStart start) {
         }
     }
     if (!mainInterface && extras_) {
-        for (const auto& extra : *extras_) {
-            extra->Draw();
+        if (hud != nullptr) {
+            hud->DrawHud(*this, *extras_);
+        } else {
+            for (const auto& extra : *extras_) {
+                extra->Draw();
+            }
         }
     }
     if (interface || mainInterface) {

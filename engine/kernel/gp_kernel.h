@@ -12,6 +12,7 @@
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/gp_nation.h"
 #include "engine/kernel/gp_structure.h"
+#include "engine/kernel/hud_stage.h"
 #include "engine/kernel/kernel_services.h"
 #include "engine/kernel/move_requests.h"
 #include "engine/kernel/sprite_pool.h"
@@ -98,8 +99,9 @@ public:
     void MoveForms();
     void ProcessMoveRequests();
     void Draw() override;
-    // The frame from Start on (the static layer draws the standing part itself).
-    void DrawFrame(TFrameStart start);
+    // The frame from Start on (the static layer draws the standing part itself); Hud, when
+    // given, draws the status display.
+    void DrawFrame(TFrameStart start, IHudPainter* hud = nullptr);
     void RunCommands();
     // With the static layer (the default) a frame keeps the background and the bricks composed
     // and draws only what moves; without it every frame is drawn whole. Both give the same

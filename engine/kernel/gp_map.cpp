@@ -41,6 +41,39 @@ void DrawChildren(TListStructure* children, TGPStructure* target) {
 
 }  // namespace
 
+bool TGPMap::ChildrenDrawPatterns() const {
+    if (const TListStructure* children = Children(); children != nullptr) {
+        for (std::size_t i = 0; i < children->Count(); ++i) {
+            const auto* sprite =
+                dynamic_cast<const IChildSprite*>(children->Get(static_cast<std::int32_t>(i)));
+            if (sprite != nullptr && !sprite->DrawsOnePatternOn()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TGPMap::PrepareChildren(std::vector<TPatternDraw>& out) {
+    TListStructure* children = Children();
+    if (children == nullptr) {
+        return;
+    }
+    // The walk of DrawChildren: a child that dies while it steps leaves the list.
+    std::size_t i = 0;
+    while (i < children->Count()) {
+        TGPStructure* child = children->Get(static_cast<std::int32_t>(i));
+        TPatternDraw pattern;
+        if (auto* sprite = dynamic_cast<IChildSprite*>(child);
+            sprite != nullptr && sprite->PrepareDrawOn(this, pattern)) {
+            out.push_back(pattern);
+        }
+        if (i < children->Count() && children->Get(static_cast<std::int32_t>(i)) == child) {
+            ++i;
+        }
+    }
+}
+
 // ---- TGPMapElement
 
 TGPMapElement::TGPMapElement(TGPMap& map, std::int32_t idClass) : TGPStructure(&map, idClass), map_(map) {

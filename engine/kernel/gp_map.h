@@ -35,6 +35,11 @@ public:
     void SetIDClass(std::int32_t id) override;
     void ClearChildren() override;
     void Draw() override;
+    // For the kernel's cached layer: whether every sprite the map draws after its cells draws one
+    // pattern and nothing else, and everything drawing them does but the drawing, with their
+    // patterns appended to Out in drawing order.
+    bool ChildrenDrawPatterns() const;
+    void PrepareChildren(std::vector<TPatternDraw>& out);
     // Everything Draw does but the drawing (the picture looked up, the frame counted); the
     // pattern in Out, or false when nothing is drawn.
     bool PrepareDraw(TPatternDraw& out);
@@ -128,6 +133,11 @@ public:
 
     void ClearChildren() override;
     void Draw() override;
+    // For the kernel's cached layer: whether every sprite the map draws after its cells draws one
+    // pattern and nothing else, and everything drawing them does but the drawing, with their
+    // patterns appended to Out in drawing order.
+    bool ChildrenDrawPatterns() const;
+    void PrepareChildren(std::vector<TPatternDraw>& out);
 
     std::int32_t FieldOffsetX() const { return WrapAdd(ViewX, Shake.ShakeX); }
     std::int32_t FieldOffsetY() const { return WrapAdd(ViewY, Shake.ShakeY); }

@@ -40,6 +40,34 @@ private:
     platform::Surface16& surface_;
 };
 
+// Calls Visit with each run of marked tiles in a tile row (columns First to Last), cut to Clip.
+template <class Visit>
+void ForEachRun(const platform::DamageTiles& tiles, int row, int firstColumn, int lastColumn,
+                const platform::Rect& clip, Visit&& visit) {
+    int column = firstColumn;
+    while (column <= lastColumn) {
+        if (!tiles.Marked(column, row)) {
+            ++column;
+            continue;
+        }
+        const int runStart = column;
+        while (column <= lastColumn && tiles.Marked(column, row)) {
+            ++column;
+        }
+        const platform::Rect left = tiles.TileRect(runStart, row);
+        const platform::Rect right = tiles.TileRect(column - 1, row);
+        const platform::Rect run =
+            platform::Rect{left.left, left.top, right.right, right.bottom}.Intersect(clip);
+        if (!run.empty()) {
+            visit(run);
+        }
+    }
+}
+
+void DrawPattern(platform::Surface16& surface, const TPatternDraw& p) {
+    platform::drawPattern(surface, *p.Picture, p.Index, p.X, p.Y);
+}
+
 }  // namespace
 
 bool TStaticLayer::TakesFrame(TGPKernel& kernel) {
@@ -47,8 +75,7 @@ bool TStaticLayer::TakesFrame(TGPKernel& kernel) {
         return false;
     }
     const TGPMap* map = kernel.Map();
-    if (map == nullptr || map->DrawMode != 0 || map->OnDrawSurface ||
-        (map->Children() != nullptr && map->Children()->Count() > 0)) {
+    if (map == nullptr || map->DrawMode != 0 || map->OnDrawSurface || !map->ChildrenDrawPatterns()) {
         return false;
     }
     if (kernel.Nations().Count() == 0) {
@@ -59,7 +86,7 @@ bool TStaticLayer::TakesFrame(TGPKernel& kernel) {
             continue;
         }
         const IGameObject* game = object->GameObject();
-        if (game == nullptr || !game->DrawsOnePattern()) {
+        if (game == nullptr || !game->DrawsPatterns()) {
             return false;
         }
     }
@@ -67,7 +94,8 @@ bool TStaticLayer::TakesFrame(TGPKernel& kernel) {
 }
 
 void TStaticLayer::Collect(TGPKernel& kernel, const platform::Surface16& surface) {
-    // In the order the whole frame draws them: the background, then the first nation's objects.
+    // In the order the whole frame draws them: the background, the map's effects, then the first
+    // nation's objects, each followed by its effects.
     TGPMap& map = *kernel.Map();
     TGPMapElement* first = map.ElementCount() > 0 ? map.Element(0) : nullptr;
     nextBackground_ = TBackground{};
@@ -76,6 +104,19 @@ void TStaticLayer::Collect(TGPKernel& kernel, const platform::Surface16& surface
         nextBackground_.Drawn = first->PrepareDraw(nextBackground_.Pattern);
     }
     next_.clear();
+    nextMoving_.clear();
+    auto addEffects = [&](std::size_t before) {
+        for (const TPatternDraw& pattern : effects_) {
+            const platform::Rect area = AreaOf(pattern).Intersect(surface.Bounds());
+            if (!area.empty()) {
+                nextMoving_.push_back(TMoving{pattern, area, before});
+            }
+        }
+        effects_.clear();
+    };
+    effects_.clear();
+    map.PrepareChildren(effects_);
+    addEffects(0);
     if (kernel.Nations().Count() > 0) {
         for (TGPStructure* object : kernel.Nations().Get(0)->Objects()) {
             if ((object->KindFlags & kRidesOnTop) != 0) {
@@ -83,16 +124,17 @@ void TStaticLayer::Collect(TGPKernel& kernel, const platform::Surface16& surface
             }
             TItem item;
             item.Object = object;
-            item.Drawn = object->GameObject()->PrepareDraw(item.Pattern);
+            item.Drawn = object->GameObject()->PrepareDrawWithEffects(item.Pattern, effects_);
             if (item.Drawn) {
                 item.Area = AreaOf(item.Pattern).Intersect(surface.Bounds());
             }
             next_.push_back(item);
+            addEffects(next_.size());
         }
     }
 }
 
-bool TStaticLayer::Holds(const platform::Surface16& surface) const {
+bool TStaticLayer::Holds(const platform::Surface16& surface) {
     if (nextBackground_.Fill) {
         return true;
     }
@@ -100,10 +142,11 @@ bool TStaticLayer::Holds(const platform::Surface16& surface) const {
         return false;
     }
     const platform::Rect field = AreaOf(nextBackground_.Pattern).Intersect(surface.Bounds());
-    for (const TItem& item : next_) {
-        if (item.Drawn && !item.Area.empty() && !Inside(item.Area, field)) {
-            return false;
-        }
+    for (TItem& item : next_) {
+        item.Outside = item.Drawn && !item.Area.empty() && !Inside(item.Area, field);
+    }
+    for (TMoving& moving : nextMoving_) {
+        moving.Outside = !Inside(moving.Area, field);
     }
     return !field.empty();
 }
@@ -116,12 +159,77 @@ void TStaticLayer::DrawStanding(platform::Surface16& surface) const {
         const TPatternDraw& p = nextBackground_.Pattern;
         platform::drawPattern(surface, *p.Picture, p.Index, p.X, p.Y);
     }
-    for (const TItem& item : next_) {
-        if (item.Drawn) {
-            platform::drawPattern(surface, *item.Pattern.Picture, item.Pattern.Index, item.Pattern.X,
-                                  item.Pattern.Y);
+    std::size_t m = 0;
+    for (std::size_t i = 0; i <= next_.size(); ++i) {
+        for (; m < nextMoving_.size() && nextMoving_[m].Before == i; ++m) {
+            DrawPattern(surface, nextMoving_[m].Pattern);
+        }
+        if (i < next_.size() && next_[i].Drawn) {
+            DrawPattern(surface, next_[i].Pattern);
         }
     }
+}
+
+void TStaticLayer::DrawOutside(platform::Surface16& surface) const {
+    // The frame around the layer's part, as four bands: above, below, left and right of it.
+    const platform::Rect bounds = surface.Bounds();
+    const platform::Rect bands[] = {
+        {bounds.left, bounds.top, bounds.right, area_.top},
+        {bounds.left, area_.bottom, bounds.right, bounds.bottom},
+        {bounds.left, area_.top, area_.left, area_.bottom},
+        {area_.right, area_.top, bounds.right, area_.bottom},
+    };
+    auto draw = [&](const TPatternDraw& pattern, const platform::Rect& area) {
+        for (const platform::Rect& band : bands) {
+            const platform::Rect clip = band.Intersect(area);
+            if (!clip.empty()) {
+                surface.SetClip(clip);
+                DrawPattern(surface, pattern);
+            }
+        }
+    };
+    std::size_t m = 0;
+    for (std::size_t i = 0; i <= items_.size(); ++i) {
+        for (; m < moving_.size() && moving_[m].Before == i; ++m) {
+            if (moving_[m].Outside) {
+                draw(moving_[m].Pattern, moving_[m].Area);
+            }
+        }
+        if (i < items_.size() && items_[i].Outside) {
+            draw(items_[i].Pattern, items_[i].Area);
+        }
+    }
+    surface.ResetClip();
+}
+
+void TStaticLayer::DrawMoving(platform::Surface16& surface) {
+    movingTiles_.Clear();
+    for (const TMoving& moving : moving_) {
+        movingTiles_.Add(moving.Area);
+    }
+    for (int row = 0; row < movingTiles_.Rows(); ++row) {
+        ForEachRun(movingTiles_, row, 0, movingTiles_.Columns() - 1, area_, [&](const platform::Rect& run) {
+            surface.SetClip(run);
+            if (background_.Fill) {
+                surface.Fill(run, 0);
+            }
+            if (background_.Drawn) {
+                DrawPattern(surface, background_.Pattern);
+            }
+            std::size_t m = 0;
+            for (std::size_t i = 0; i <= items_.size(); ++i) {
+                for (; m < moving_.size() && moving_[m].Before == i; ++m) {
+                    if (!moving_[m].Area.Intersect(run).empty()) {
+                        DrawPattern(surface, moving_[m].Pattern);
+                    }
+                }
+                if (i < items_.size() && items_[i].Drawn && !items_[i].Area.Intersect(run).empty()) {
+                    DrawPattern(surface, items_[i].Pattern);
+                }
+            }
+        });
+    }
+    surface.ResetClip();
 }
 
 void TStaticLayer::MarkChangedItems() {
@@ -202,24 +310,7 @@ void TStaticLayer::ComposeChanged() {
     // background, then every brick over it in order, each clipped to the run.
     const platform::DamageTiles& tiles = layerChanged_;
     auto forRuns = [&](int row, int firstColumn, int lastColumn, auto&& visit) {
-        int column = firstColumn;
-        while (column <= lastColumn) {
-            if (!tiles.Marked(column, row)) {
-                ++column;
-                continue;
-            }
-            const int runStart = column;
-            while (column <= lastColumn && tiles.Marked(column, row)) {
-                ++column;
-            }
-            const platform::Rect left = tiles.TileRect(runStart, row);
-            const platform::Rect right = tiles.TileRect(column - 1, row);
-            const platform::Rect run =
-                platform::Rect{left.left, left.top, right.right, right.bottom}.Intersect(area_);
-            if (!run.empty()) {
-                visit(run);
-            }
-        }
+        ForEachRun(tiles, row, firstColumn, lastColumn, area_, visit);
     };
     for (int row = 0; row < tiles.Rows(); ++row) {
         forRuns(row, 0, tiles.Columns() - 1, [&](const platform::Rect& run) {
@@ -252,7 +343,7 @@ void TStaticLayer::ComposeChanged() {
 
 TStaticLayer::TResult TStaticLayer::Draw(TGPKernel& kernel, platform::Surface16& surface) {
     if (!TakesFrame(kernel)) {
-        valid_ = false;
+        Forget();
         ++wholeFrames_;
         return TResult::NotTaken;
     }
@@ -264,7 +355,7 @@ TStaticLayer::TResult TStaticLayer::Draw(TGPKernel& kernel, platform::Surface16&
         throw;
     }
     if (!Holds(surface)) {
-        valid_ = false;
+        Forget();
         ++wholeFrames_;
         DrawStanding(surface);
         return TResult::StandingDrawn;
@@ -275,7 +366,8 @@ TStaticLayer::TResult TStaticLayer::Draw(TGPKernel& kernel, platform::Surface16&
         valid_ = false;
     }
     if (layerChanged_.Width() != surface.Width() || layerChanged_.Height() != surface.Height()) {
-        for (platform::DamageTiles* tiles : {&layerChanged_, &restore_, &changed_}) {
+        for (platform::DamageTiles* tiles :
+             {&layerChanged_, &restore_, &changed_, &hudWritten_, &movingTiles_}) {
             tiles->Reset(surface.Width(), surface.Height());
         }
     }
@@ -290,6 +382,8 @@ TStaticLayer::TResult TStaticLayer::Draw(TGPKernel& kernel, platform::Surface16&
     if (surface.Writes() != writesSeen_) {
         valid_ = false;  // drawn on between frames: the marks of the last frame do not say where
     }
+    // The surface still shows the last frame as it was drawn.
+    const bool shown = valid_;
     layerChanged_.Clear();
     const bool whole = !valid_ || !(nextBackground_ == background_);
     if (!whole) {
@@ -298,6 +392,7 @@ TStaticLayer::TResult TStaticLayer::Draw(TGPKernel& kernel, platform::Surface16&
     background_ = nextBackground_;
     area_ = background_.Fill ? surface.Bounds() : AreaOf(background_.Pattern).Intersect(surface.Bounds());
     items_.swap(next_);
+    moving_.swap(nextMoving_);
     if (whole || layerChanged_.All()) {
         layerChanged_.AddAll();
         Compose(layer_.Bounds());
@@ -319,14 +414,23 @@ TStaticLayer::TResult TStaticLayer::Draw(TGPKernel& kernel, platform::Surface16&
             platform::blit(surface, layer_, inside, inside.left, inside.top);
         }
     }
+    hudWritten_.Clear();
     {
         DamageRecorded record(surface, written_);
-        kernel.DrawFrame(TFrameStart::AfterStanding);
+        if (!moving_.empty()) {
+            ++effectFrames_;
+            DrawMoving(surface);
+        }
+        DrawOutside(surface);
+        hud_.BeginFrame(written_, hudWritten_, shown, area_);
+        kernel.DrawFrame(TFrameStart::AfterStanding, &hud_);
+        hud_.EndFrame();
     }
     writesSeen_ = surface.Writes();
     changed_.Clear();
     changed_.Add(restore_);
     changed_.Add(written_);
+    changed_.Add(hudWritten_);
     ++layeredFrames_;
     return TResult::Layered;
 }

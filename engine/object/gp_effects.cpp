@@ -270,21 +270,21 @@ std::int32_t TGPPhantom::StepFrame() {
     return FrameIndex;
 }
 
-void TGPPhantom::DrawOn(TGPStructure* target) {
+bool TGPPhantom::PrepareDrawOn(TGPStructure* target, TPatternDraw& out) {
     if (!Visible || Carrion) {
-        return;
+        return false;
     }
     TGPKernel* kernel = Kernel();
     TOneEffects* definition = Definition();
     if (kernel == nullptr || definition == nullptr) {
-        return;
+        return false;
     }
     if (picture_ == nullptr) {
         const DefinitionContext definitions = kernel->Definitions();
         picture_ = EffectPicture(kernel->EffectImages(), kernel->Pictures(definitions), *definition);
     }
     if (picture_ == nullptr) {
-        return;
+        return false;
     }
     const std::int32_t shakeX = target != nullptr ? target->Shake.ShakeX : 0;
     const std::int32_t shakeY = target != nullptr ? target->Shake.ShakeY : 0;
@@ -344,9 +344,7 @@ void TGPPhantom::DrawOn(TGPStructure* target) {
         }
     }
     const std::int32_t index = StepFrame();
-    if (platform::Surface16* surface = kernel->Surface(); surface != nullptr) {
-        platform::drawPattern(*surface, *picture_, index, px + shakeX, py + shakeY);
-    }
+    out = TPatternDraw{picture_, index, px + shakeX, py + shakeY};
     if (definition->VisibleForCursor == 1) {
         const TGPRect area{px, py, px + Width, py + Height};
         if (area.Contains(kernel->MouseX, kernel->MouseY)) {
@@ -355,6 +353,19 @@ void TGPPhantom::DrawOn(TGPStructure* target) {
                 settings.PointerOver(*this);
             }
         }
+    }
+    return kernel->Surface() != nullptr;
+}
+
+bool TGPPhantom::DrawsOnePatternOn() const {
+    const TOneEffects* definition = Definition();
+    return definition == nullptr || definition->VisibleForCursor != 1;
+}
+
+void TGPPhantom::DrawOn(TGPStructure* target) {
+    TPatternDraw pattern;
+    if (PrepareDrawOn(target, pattern)) {
+        platform::drawPattern(*Kernel()->Surface(), *pattern.Picture, pattern.Index, pattern.X, pattern.Y);
     }
 }
 

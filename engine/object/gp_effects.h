@@ -26,6 +26,7 @@ public:
     // structure that draws it (its owner, after drawing itself).
     virtual std::int32_t StepFrame();
     void DrawOn(TGPStructure* target) override {}
+    bool DrawsOnePatternOn() const override { return true; }
 
     TOneEffects* Definition() const { return EffectSlide(); }
 
@@ -50,6 +51,9 @@ public:
     void SetSlide(TSpriteDefinition definition) override;
     std::int32_t StepFrame() override;
     void DrawOn(TGPStructure* target) override;
+    // A phantom the mouse pointer is tested against does more than draw.
+    bool DrawsOnePatternOn() const override;
+    bool PrepareDrawOn(TGPStructure* target, TPatternDraw& out) override;
 
     // Setting it true lets the kernel release the phantom.
     void SetCarrion(bool value);

@@ -187,6 +187,8 @@ public:
     void SetPlacement(std::shared_ptr<TGPGObj_1> placement) override { placement_ = std::move(placement); }
     bool DrawsOnePattern() const override;
     bool PrepareDraw(TPatternDraw& out) override;
+    bool DrawsPatterns() const override;
+    bool PrepareDrawWithEffects(TPatternDraw& out, std::vector<TPatternDraw>& effects) override;
 
     // Animation state.
     std::int32_t Row = 0;

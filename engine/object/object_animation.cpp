@@ -206,6 +206,39 @@ bool TGPObject::DrawsOnePattern() const {
            (kernel == nullptr || !kernel->PointerTest());
 }
 
+bool TGPObject::DrawsPatterns() const {
+    const TGPKernel* kernel = Kernel();
+    if (!passengers_.empty() || (kernel != nullptr && kernel->PointerTest())) {
+        return false;
+    }
+    if (const TListStructure* children = Children(); children != nullptr) {
+        for (std::size_t i = 0; i < children->Count(); ++i) {
+            const auto* effect = dynamic_cast<const TGPEffects*>(children->Get(static_cast<std::int32_t>(i)));
+            if (effect != nullptr && !effect->DrawsOnePatternOn()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TGPObject::PrepareDrawWithEffects(TPatternDraw& out, std::vector<TPatternDraw>& effects) {
+    TGPRect area;
+    if (!PrepareDrawAt(out, area)) {
+        return false;
+    }
+    if (TListStructure* children = Children(); children != nullptr) {
+        for (TGPStructure* child : children->Snapshot()) {
+            TPatternDraw pattern;
+            if (auto* effect = dynamic_cast<TGPEffects*>(child);
+                effect != nullptr && effect->PrepareDrawOn(this, pattern)) {
+                effects.push_back(pattern);
+            }
+        }
+    }
+    return true;
+}
+
 void TGPObject::Draw() {
     TPatternDraw pattern;
     TGPRect area;

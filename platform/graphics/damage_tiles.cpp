@@ -28,10 +28,30 @@ void DamageTiles::MarkTile(int column, int row) {
     }
 }
 
+void DamageTiles::Watch(std::span<const Rect> areas) {
+    watched_.assign(areas.begin(), areas.end());
+    touched_ = false;
+    touchedArea_ = Rect{};
+}
+
+void DamageTiles::Touch(const Rect& area) {
+    if (area.empty()) {
+        return;
+    }
+    touchedArea_ =
+        touched_ ? Rect{std::min(touchedArea_.left, area.left), std::min(touchedArea_.top, area.top),
+                        std::max(touchedArea_.right, area.right), std::max(touchedArea_.bottom, area.bottom)}
+                 : area;
+    touched_ = true;
+}
+
 void DamageTiles::Add(const Rect& area) {
     const Rect r = area.Intersect(Rect{0, 0, width_, height_});
     if (r.empty()) {
         return;
+    }
+    for (const Rect& watched : watched_) {
+        Touch(r.Intersect(watched));
     }
     const int lastColumn = (r.right - 1) / kTileWidth;
     const int lastRow = (r.bottom - 1) / kTileHeight;
@@ -48,6 +68,9 @@ Rect DamageTiles::TileRect(int column, int row) const {
 }
 
 void DamageTiles::AddAll() {
+    for (const Rect& watched : watched_) {
+        Touch(watched.Intersect(Rect{0, 0, width_, height_}));
+    }
     std::fill(tiles_.begin(), tiles_.end(), std::uint8_t{1});
     marked_ = tiles_.size();
 }

@@ -28,6 +28,13 @@ public:
     void Add(const DamageTiles& other);
     bool Empty() const { return marked_ == 0; }
     bool All() const { return marked_ == tiles_.size() && !tiles_.empty(); }
+
+    // From now on an Add that meets one of these rectangles (to the pixel, not by tile) sets
+    // Touched; the rectangles are kept until the next Watch.
+    void Watch(std::span<const Rect> areas);
+    bool Touched() const { return touched_; }
+    // The smallest rectangle around the watched parts that were touched.
+    const Rect& TouchedArea() const { return touchedArea_; }
     void MarkTile(int column, int row);
 
     int Columns() const { return columns_; }
@@ -46,12 +53,17 @@ public:
     std::span<const Rect> Rects();
 
 private:
+    void Touch(const Rect& area);
+
     int width_ = 0;
     int height_ = 0;
     int columns_ = 0;
     int rows_ = 0;
     std::size_t marked_ = 0;
     std::vector<std::uint8_t> tiles_;
+    std::vector<Rect> watched_;
+    bool touched_ = false;
+    Rect touchedArea_{};
     std::vector<Rect> rects_;
     std::vector<Rect> band_;
     std::vector<Rect> open_;

@@ -1,6 +1,8 @@
 // The form viewer over the starter content archive, headless, and its arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,12 +113,21 @@ TEST(FormViewer, ArgumentsSayWhatIsWrong) {
         {{"A.bif", "--form"}, "--form needs a value"},
         {{"A.bif", "B.bif", "--window"}, "unknown argument \"B.bif\""},
         {{"A.bif", "--frames", "3", "--window"}, "unknown argument \"--frames\""},
+        {{"A.bif", "--window", "--present", "renderer"}, nullptr},
+        {{"A.bif", "--present", "software", "--window"}, nullptr},
+        {{"A.bif", "--window", "--present", "opengl"}, "--present takes software or renderer"},
+        {{"A.bif", "--window", "--present"}, "--present needs a value"},
+        {{"A.bif", "--headless", "--snapshot-dir", "out", "--present", "software"},
+         "--present chooses how a window shows its frames; give --window"},
     };
     for (const auto& row : table) {
         FormViewerOptions options;
         const auto error = ParseFormViewerArguments(row.args, options);
         if (row.error == nullptr) {
             EXPECT_FALSE(error.has_value()) << *error;
+            if (std::find(row.args.begin(), row.args.end(), "--present") != row.args.end()) {
+                EXPECT_NE(options.present, platform::PresentChoice::Auto);
+            }
         } else {
             ASSERT_TRUE(error.has_value()) << row.error;
             EXPECT_EQ(*error, row.error);

@@ -86,6 +86,10 @@ TEST(FormViewerWindow, StepsThroughTheFormsAndFollowsTheRealPointer) {
             "220; sleep 0.4; xdotool mousemove --window $w 20 20; sleep 0.4; xdotool mousemove "
             "--window $w 400 270; sleep 0.4;",
             "hover");
+    // A chosen presentation path shows the forms too and is named on the output.
+    const std::string presented = run("--form MainPanel --present renderer", "sleep 0.3;", "present");
+    EXPECT_NE(presented.find("zorbrix-view: presenting through "), std::string::npos) << presented;
+    EXPECT_NE(presented.find("On_Link_MainPanel_Show (MainPanel)"), std::string::npos) << presented;
     const std::string pid = ReadFirstLine(dir / "xvfb.pid");
     if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos) {
         ::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);

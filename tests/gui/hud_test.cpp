@@ -80,6 +80,42 @@ TEST(Hud, ACounterOfLivesDrawsOnePicturePerLifeBetweenItsBounds) {
     EXPECT_EQ(w.PicturesInRow(0, 45), 0);
 }
 
+// What a widget says of its looks changes exactly when its pixels would; stepping it draws
+// nothing and painting then draws what was stepped.
+TEST(Hud, AWidgetLooksTheSameExactlyWhenItWouldDrawTheSame) {
+    HudWorld w;
+    auto& lives = CreateHudWidget<TGPCount>(w.kernel.get(), &w.field, TGPFieldType::ftInteger, 18);
+    lives.Left = 20;
+    lives.Top = 40;
+    lives.MinValue = 0;
+    lives.SetMaxValue(24);
+    auto look = [&](std::int32_t value) {
+        SetValue(w.field, value);
+        THudLook l;
+        lives.PrepareHud(l);
+        return l;
+    };
+    const THudLook three = look(3);
+    const THudLook again = look(3);
+    const THudLook many = look(30);
+    const THudLook most = look(24);
+    const THudLook none = look(0);
+    EXPECT_EQ(three.Key, again.Key);
+    EXPECT_TRUE(three.Area == again.Area);
+    EXPECT_EQ(many.Key, most.Key);  // 30 lives show the 24 pictures of 24
+    EXPECT_NE(three.Key, most.Key);
+    EXPECT_TRUE(three.Area == (platform::Rect{20, 40, 20 + 3 * kPicture, 40 + kPicture}));
+    EXPECT_TRUE(none.Area.empty());
+    EXPECT_NE(none.Key, three.Key);
+    EXPECT_EQ(three.Panel, nullptr);
+
+    w.display.surface.Fill(0);
+    look(3);
+    EXPECT_EQ(w.PicturesInRow(0, 45), 0);
+    lives.PaintHud();
+    EXPECT_EQ(w.PicturesInRow(0, 45), 3);
+}
+
 TEST(Hud, AnIconFollowsItsValueAndKeepsItsLastPictureOutsideItsClasses) {
     HudWorld w;
     auto& icon = CreateHudWidget<TGPIcon>(w.kernel.get(), &w.field, TGPFieldType::ftInteger, 23);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <utility>
 
+#include "platform/graphics/damage_tiles.h"
 #include "platform/graphics/surface16.h"
 
 namespace zorbrix::platform {
@@ -81,6 +83,34 @@ TEST(Surface16, CopiesOwnTheirPixelsAndAMovedFromSurfaceIsEmpty) {
     target = std::move(moved);
     EXPECT_EQ(target.Pixel(0, 0), 9);
     EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move)
+}
+
+// A watched rectangle is touched by a write that meets it to the pixel, not by one that only
+// shares a tile with it; marking every tile touches whatever is watched on the frame.
+TEST(DamageTiles, AWatchedRectangleIsTouchedOnlyByWritesThatMeetIt) {
+    DamageTiles tiles;
+    tiles.Reset(800, 600);
+    const Rect panel{610, 40, 800, 560};
+    const struct {
+        Rect write;
+        bool touches;
+    } table[] = {
+        {{590, 100, 610, 120}, false},  // up to the panel's edge, in the tile it shares
+        {{600, 100, 611, 120}, true},  {{700, 0, 720, 40}, false},
+        {{700, 0, 720, 41}, true},     {{0, 0, 0, 0}, false},
+    };
+    for (const auto& row : table) {
+        tiles.Clear();
+        tiles.Watch(std::span<const Rect>(&panel, 1));
+        tiles.Add(row.write);
+        EXPECT_EQ(tiles.Touched(), row.touches) << row.write.left << "," << row.write.top;
+    }
+    tiles.Watch(std::span<const Rect>(&panel, 1));
+    tiles.AddAll();
+    EXPECT_TRUE(tiles.Touched());
+    tiles.Watch({});
+    tiles.Add(Rect{0, 0, 800, 600});
+    EXPECT_FALSE(tiles.Touched());
 }
 
 }  // namespace
