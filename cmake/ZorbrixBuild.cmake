@@ -13,9 +13,17 @@ if(ZORBRIX_WERROR)
     add_compile_options(-Werror)
 endif()
 
+# lld links the large test programs of the sanitizer build several times faster than ld.bfd.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZORBRIX_HAVE_LLD)
+if(ZORBRIX_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 # Build type "Sanitize": AddressSanitizer and UndefinedBehaviorSanitizer, halting on the first
-# report so a test cannot pass over undefined behaviour.
-set(ZORBRIX_SANITIZE_FLAGS "-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all")
+# report so a test cannot pass over undefined behaviour. Line tables (-g1) are all the reports'
+# stack traces need; full debug information takes up to three times as long to compile.
+set(ZORBRIX_SANITIZE_FLAGS "-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all")
 set(CMAKE_C_FLAGS_SANITIZE "${ZORBRIX_SANITIZE_FLAGS}" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_SANITIZE "${ZORBRIX_SANITIZE_FLAGS}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined" CACHE STRING "" FORCE)
@@ -25,13 +33,19 @@ if(ZORBRIX_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "ZORBRIX_FUZZ needs clang (use the 'fuzz' preset)")
     endif()
-    add_compile_options(-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
+    add_compile_options(-g1 -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
                         -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
     add_custom_target(fuzzers)
 endif()
 
 find_package(PkgConfig REQUIRED)
+
+# "benchmarks" builds every benchmark program; the CI's optimised stage builds only these, the
+# programs and the tests it runs itself.
+if(ZORBRIX_TESTS AND NOT ZORBRIX_FUZZ)
+    add_custom_target(benchmarks)
+endif()
 
 # zorbrix_test(NAME SOURCES a.cpp b.cpp LIBS lib... [LABELS window ...])
 # One GoogleTest executable, registered with CTest under NAME. Tests run from the
@@ -89,4 +103,31 @@ function(zorbrix_benchmark name)
     target_compile_definitions(${name} PRIVATE ZORBRIX_BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    add_dependencies(benchmarks ${name})
+endfunction()
+
+# zorbrix_programs_target(FOLDER...)
+# Target "programs": every program, shared library and generated file that the default build
+# makes in FOLDER and below, without the tests and benchmarks.
+function(zorbrix_programs_target)
+    set(wanted EXECUTABLE SHARED_LIBRARY MODULE_LIBRARY UTILITY)
+    set(folders ${ARGN})
+    set(programs "")
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${subfolders})
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+            if(type IN_LIST wanted AND NOT excluded)
+                list(APPEND programs ${target})
+            endif()
+        endforeach()
+    endwhile()
+    add_custom_target(programs)
+    if(programs)
+        add_dependencies(programs ${programs})
+    endif()
 endfunction()

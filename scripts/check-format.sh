@@ -22,13 +22,18 @@ if [ "$fix" -eq 1 ]; then
     clang-format -i $files
     exit 0
 fi
-bad=""
-for f in $files; do
-    clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad="$bad $f"
-done
-if [ -n "$bad" ]; then
-    echo "not formatted with .clang-format (run scripts/check-format.sh --fix):" >&2
-    for f in $bad; do echo "  $f" >&2; done
+# One clang-format for every file: starting it once per file takes longer than the formatting.
+# shellcheck disable=SC2086
+if report=$(clang-format --dry-run --Werror $files 2>&1); then
+    echo "every source file is formatted"
+    exit 0
+fi
+bad=$(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | uniq)
+if [ -z "$bad" ]; then
+    printf '%s\n' "$report" >&2
+    echo "check-format.sh: clang-format failed" >&2
     exit 1
 fi
-echo "every source file is formatted"
+echo "not formatted with .clang-format (run scripts/check-format.sh --fix):" >&2
+for f in $bad; do echo "  $f" >&2; done
+exit 1

@@ -9,7 +9,7 @@ libsdl2-dev libfreetype-dev libfontconfig1-dev fonts-liberation2
 libjpeg62-turbo-dev libpng-dev zlib1g-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb x11-utils libx11-dev imagemagick xdotool clang-format
-clang libclang-rt-14-dev
+clang libclang-rt-14-dev lld
 libfluidsynth-dev timgm6mb-soundfont
 libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev libpq-dev postgresql
 chromium wrk curl

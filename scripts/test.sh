@@ -6,7 +6,7 @@
 #   2. the sanitizer build (ASan + UBSan): every other test;
 #   3. the fuzz targets (clang libFuzzer), all within FUZZ_SECONDS of wall time (default 120;
 #      0 skips fuzzing).
-# Each stage prints how long it took.
+# Each build makes the programs and only the tests it runs. Each stage prints how long it took.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -26,8 +26,20 @@ stage format
 JOBS="${JOBS:-$(nproc)}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+# The build targets of the tests that ctest's selection (the arguments after the build folder)
+# picks; a test that runs a script instead of a program of its own needs only the programs.
+test_targets() {
+    dir=$1
+    shift
+    ctest --test-dir "$dir" -N "$@" | sed -n 's/^ *Test *#[0-9]*: *//p' | while read -r name; do
+        if ninja -C "$dir" -t query "$name" >/dev/null 2>&1; then echo "$name"; fi
+    done
+}
+
+# Each build makes the programs and only the tests it runs, so every test program is built once.
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$JOBS"
+# shellcheck disable=SC2046
+cmake --build --preset release -j "$JOBS" --target programs benchmarks $(test_targets build-release -L "window|realtime")
 stage "release build"
 ctest --test-dir build-release --output-on-failure -j "$JOBS" -L "window|realtime"
 for bench in build-release/bench/*; do
@@ -38,7 +50,8 @@ done
 stage "release tests and benchmark runs"
 
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$JOBS"
+# shellcheck disable=SC2046
+cmake --build --preset sanitize -j "$JOBS" --target programs $(test_targets build-sanitize -LE "window|realtime")
 stage "sanitizer build"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir build-sanitize --output-on-failure -j "$JOBS" -LE "window|realtime"
