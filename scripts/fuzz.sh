@@ -99,13 +99,17 @@ run_one() {
     [ -f tests/fuzz/max_len.txt ] &&
         maxlen=$(awk -v n="$name" '$1 == n { print "-max_len=" $2 }' tests/fuzz/max_len.txt)
     log="build-fuzz/$name.log"
+    # Crash, slow-unit and leak inputs go beside the build, never into the checkout.
+    artifacts="build-fuzz/artifacts"
+    mkdir -p "$artifacts"
     pin=""
     [ -z "$cpu" ] || pin="taskset -c $cpu"
     # shellcheck disable=SC2086
-    if ! $pin "$fuzzer" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 $dict $maxlen \
+    if ! $pin "$fuzzer" -max_total_time="$each" -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$artifacts/$name-" $dict $maxlen \
             "$work" $seeds >"$log" 2>&1; then
         tail -n 60 "$log"
-        echo "fuzz target $name failed (log: $log)" >&2
+        echo "fuzz target $name failed (log: $log; inputs it kept: $artifacts/$name-*)" >&2
         return 1
     fi
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
