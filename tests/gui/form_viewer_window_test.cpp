@@ -56,7 +56,9 @@ TEST(FormViewerWindow, StepsThroughTheFormsAndFollowsTheRealPointer) {
     // Runs the viewer with Arguments while xdotool plays Keys and moves; returns its output.
     auto run = [&](const std::string& arguments, const std::string& actions, const std::string& name) {
         const std::string script =
-            "w=$(xdotool search --sync --name \"^zorbrix-view: \" | head -n 1);"
+            // Only a window that is mapped gets the pointer's events: one that merely exists
+            // would lose the first moves and keys to the root window.
+            "w=$(xdotool search --sync --onlyvisible --name \"^zorbrix-view: \" | head -n 1);"
             // Without a window manager the keyboard follows the pointer into the window.
             " xdotool mousemove --window $w 20 20; sleep 0.5; " +
             actions + " xdotool key Escape";

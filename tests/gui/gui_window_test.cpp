@@ -133,13 +133,14 @@ TEST_F(GuiWindowTest, AClickThroughTheRealPointerRunsTheButtonsHandler) {
     kernel.RunCommands();
 
     const fs::path done = dir_ / "xdotool.done";
-    std::system(("(DISPLAY=" + display_ +
-                 " timeout 30 sh -c 'w=$(xdotool search --sync --name \"^GuiWindowTest$\" | head -n 1);"
-                 " xdotool mousemove --window $w 20 20; sleep 0.5; xdotool mousemove --window $w 400 300; "
-                 "sleep 0.5; xdotool mousedown 1; sleep 0.5;"
-                 " xdotool mouseup 1; sleep 0.3'; echo $? >'" +
-                 done.string() + "') >/dev/null 2>&1 &")
-                    .c_str());
+    std::system(
+        ("(DISPLAY=" + display_ +
+         " timeout 30 sh -c 'w=$(xdotool search --sync --onlyvisible --name \"^GuiWindowTest$\" | head -n 1);"
+         " xdotool mousemove --window $w 20 20; sleep 0.5; xdotool mousemove --window $w 400 300; "
+         "sleep 0.5; xdotool mousedown 1; sleep 0.5;"
+         " xdotool mouseup 1; sleep 0.3'; echo $? >'" +
+         done.string() + "') >/dev/null 2>&1 &")
+            .c_str());
 
     platform::InputState input;
     platform::PlatformEvents events;
