@@ -100,50 +100,21 @@ std::span<const Rect> DamageTiles::Rects() {
         rects_.push_back(Rect{0, 0, width_, height_});
         return rects_;
     }
-    open_.clear();
+    runs_.Start();
     for (int row = 0; row < rows_; ++row) {
         const int top = row * kTileHeight;
         const int bottom = std::min(top + kTileHeight, height_);
-        band_.clear();
+        runs_.BeginBand();
         const std::uint8_t* line = tiles_.data() + static_cast<std::size_t>(row) * columns_;
         for (int column = 0; column < columns_; ++column) {
-            if (line[column] == 0) {
-                continue;
-            }
-            const int left = column * kTileWidth;
-            const int right = std::min(left + kTileWidth, width_);
-            if (!band_.empty() && band_.back().right == left) {
-                band_.back().right = right;
-            } else {
-                band_.push_back(Rect{left, top, right, bottom});
+            if (line[column] != 0) {
+                const int left = column * kTileWidth;
+                runs_.AddTile(Rect{left, top, std::min(left + kTileWidth, width_), bottom});
             }
         }
-        // A run of the band above with the same columns grows down; the others are closed.
-        stillOpen_.clear();
-        for (const Rect& o : open_) {
-            auto same = std::find_if(band_.begin(), band_.end(),
-                                     [&](const Rect& r) { return r.left == o.left && r.right == o.right; });
-            if (same != band_.end()) {
-                Rect grown = o;
-                grown.bottom = same->bottom;
-                stillOpen_.push_back(grown);
-                band_.erase(same);
-            } else {
-                rects_.push_back(o);
-            }
-        }
-        stillOpen_.insert(stillOpen_.end(), band_.begin(), band_.end());
-        open_.swap(stillOpen_);
+        runs_.EndBand(rects_);
     }
-    rects_.insert(rects_.end(), open_.begin(), open_.end());
-    if (rects_.size() > kMaxRects) {
-        Rect all = rects_.front();
-        for (const Rect& r : rects_) {
-            all = Rect{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-                       std::max(all.bottom, r.bottom)};
-        }
-        rects_.assign(1, all);
-    }
+    runs_.Finish(rects_, kMaxRects);
     return rects_;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/surface16.h"
+#include "platform/graphics/tile_runs.h"
 
 namespace zorbrix::platform {
 
@@ -65,9 +66,7 @@ private:
     bool touched_ = false;
     Rect touchedArea_{};
     std::vector<Rect> rects_;
-    std::vector<Rect> band_;
-    std::vector<Rect> open_;
-    std::vector<Rect> stillOpen_;
+    TileRunMerger runs_;
 };
 
 }  // namespace zorbrix::platform

@@ -62,12 +62,12 @@ void FrameChanges::Find(const Surface16& before, const Surface16& after) {
         return;
     }
     rects_.clear();
-    open_.clear();
+    runs_.Start();
     const int width = after.Width();
     const int height = after.Height();
     for (int top = 0; top < height; top += kTileHeight) {
         const int bottom = std::min(top + kTileHeight, height);
-        band_.clear();
+        runs_.BeginBand();
         // Most rows of a game frame are untouched: one compare per row rules them out.
         bool any = false;
         for (int y = top; y < bottom && !any; ++y) {
@@ -80,42 +80,14 @@ void FrameChanges::Find(const Surface16& before, const Surface16& after) {
                 for (int y = top; y < bottom && !changed; ++y) {
                     changed = rowsDiffer(before, after, y, left, right);
                 }
-                if (!changed) {
-                    continue;
-                }
-                if (!band_.empty() && band_.back().right == left) {
-                    band_.back().right = right;
-                } else {
-                    band_.push_back(Rect{left, top, right, bottom});
+                if (changed) {
+                    runs_.AddTile(Rect{left, top, right, bottom});
                 }
             }
         }
-        // A run of the band above with the same columns grows down; the others are closed.
-        std::vector<Rect> stillOpen;
-        for (const Rect& o : open_) {
-            auto same = std::find_if(band_.begin(), band_.end(),
-                                     [&](const Rect& r) { return r.left == o.left && r.right == o.right; });
-            if (same != band_.end()) {
-                Rect grown = o;
-                grown.bottom = same->bottom;
-                stillOpen.push_back(grown);
-                band_.erase(same);
-            } else {
-                rects_.push_back(o);
-            }
-        }
-        stillOpen.insert(stillOpen.end(), band_.begin(), band_.end());
-        open_ = std::move(stillOpen);
+        runs_.EndBand(rects_);
     }
-    rects_.insert(rects_.end(), open_.begin(), open_.end());
-    if (rects_.size() > kMaxRects) {
-        Rect all = rects_.front();
-        for (const Rect& r : rects_) {
-            all = Rect{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-                       std::max(all.bottom, r.bottom)};
-        }
-        rects_.assign(1, all);
-    }
+    runs_.Finish(rects_, kMaxRects);
 }
 
 long long FrameChanges::Area() const {

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/damage_tiles.h"
 #include "platform/graphics/surface16.h"
+#include "platform/graphics/tile_runs.h"
 
 namespace zorbrix::platform {
 
@@ -34,8 +35,7 @@ public:
 
 private:
     std::vector<Rect> rects_;
-    std::vector<Rect> band_;
-    std::vector<Rect> open_;
+    TileRunMerger runs_;
     DamageTiles drawn_;
     DamageTiles changed_;
 };
