@@ -14,6 +14,7 @@
 #include "engine/sprite/definition_context.h"
 #include "engine/stream/level_stream.h"
 #include "engine/stream/resource.h"
+#include "engine/stream/stream_errors.h"
 #include "engine/stream/stream_header.h"
 
 namespace zorbrix {
@@ -42,6 +43,11 @@ std::uint32_t NationKey(std::int64_t key) {
 
 }  // namespace
 
+TLevelPack::TLevelPack() = default;
+TLevelPack::~TLevelPack() = default;
+TLevelPack::TLevelPack(TLevelPack&&) noexcept = default;
+TLevelPack& TLevelPack::operator=(TLevelPack&&) noexcept = default;
+
 TLevelAssembly::TLevelAssembly(TGPKernel& kernel, TGameValues& values) : kernel_(kernel), values_(values) {}
 
 TLevelAssembly::~TLevelAssembly() = default;
@@ -61,12 +67,22 @@ void TLevelAssembly::OpenPack(const std::string& path) {
 }
 
 void TLevelAssembly::OpenPack(std::unique_ptr<TGPResource> archive, const std::string& path) {
+    OpenPack(ReadPack(std::move(archive), path));
+}
+
+TLevelPack TLevelAssembly::ReadPack(std::unique_ptr<TGPResource> archive, const std::string& path) {
     if (!archive || archive->ReadStatus() != 0) {
         throw ELevelPackError(path + " is not a readable archive");
     }
-    PixSetNames names;
+    TLevelPack pack;
     if (auto tables = archive->ItemReader("Strings", "PixSetGP")) {
-        if (ReadPixSet(*tables, kPixSetMaskLevelPack, names) != kPixSetOk) {
+        std::int32_t status = kPixSetOk;
+        try {
+            status = ReadPixSet(*tables, kPixSetMaskLevelPack, pack.Names);
+        } catch (const Exception& e) {
+            throw ELevelPackError(path + ": the pack's picture names are damaged (" + e.what() + ")");
+        }
+        if (status != kPixSetOk) {
             throw ELevelPackError(path + ": the pack's picture names are damaged");
         }
     }
@@ -74,21 +90,31 @@ void TLevelAssembly::OpenPack(std::unique_ptr<TGPResource> archive, const std::s
         throw ELevelPackError(path + " holds no level stream");
     }
     TStreamHeader header = TStreamHeader::Make(2);
-    auto stream = std::make_unique<TLevelStream>(path, 0, header, archive.get());
-    if (stream->ErrorCode() != 0 || stream->GameRecord() == nullptr) {
+    try {
+        pack.Stream = std::make_unique<TLevelStream>(path, 0, header, archive.get());
+    } catch (const Exception& e) {
+        throw ELevelPackError(path + " has a bad level stream header (" + e.what() + ")");
+    }
+    if (pack.Stream->ErrorCode() != 0 || pack.Stream->GameRecord() == nullptr) {
         throw ELevelPackError(path + " has a bad level stream header");
     }
-    if (stream->LevelCount() == 0) {
+    if (pack.Stream->LevelCount() == 0) {
         throw ELevelPackError(path + " has no levels");
     }
-    names_ = std::move(names);
+    pack.Archive = std::move(archive);
+    pack.Path = path;
+    return pack;
+}
+
+void TLevelAssembly::OpenPack(TLevelPack pack) {
+    names_ = std::move(pack.Names);
     kernel_.SetClassNames(ClassNameTablesOf(names_));
-    stream_ = stream.get();
-    path_ = path;
+    stream_ = pack.Stream.get();
+    path_ = std::move(pack.Path);
     level_.reset();
     current_ = -1;
-    kernel_.SetLevelArchive(std::move(archive));
-    kernel_.SetLevelStream(std::move(stream));
+    kernel_.SetLevelArchive(std::move(pack.Archive));
+    kernel_.SetLevelStream(std::move(pack.Stream));
 
     // The map takes the playfield of the game record, in whole tiles.
     const TRecordInterfaceGame& game = *stream_->GameRecord();

@@ -34,6 +34,20 @@ struct TLevelStarted {
     std::int32_t Nations = 0;
 };
 
+// A level pack read and checked but not yet given to a kernel: its archive, its level stream over
+// that archive, and its picture names.
+struct TLevelPack {
+    TLevelPack();
+    ~TLevelPack();
+    TLevelPack(TLevelPack&&) noexcept;
+    TLevelPack& operator=(TLevelPack&&) noexcept;
+
+    std::unique_ptr<TGPResource> Archive;
+    std::unique_ptr<TLevelStream> Stream;
+    PixSetNames Names;
+    std::string Path;
+};
+
 // The hooks through which the game binds its in-game handlers to the objects a level makes.
 struct TLevelHooks {
     std::function<void(TGPStructure& paddle)> Paddle;
@@ -60,6 +74,11 @@ public:
     void OpenPack(const std::string& path);
     // The same for a pack already read (Name stands for its file in messages).
     void OpenPack(std::unique_ptr<TGPResource> archive, const std::string& name);
+    // Reads and checks a pack without a kernel: a pack that cannot be opened is refused before
+    // any kernel is changed. Throws ELevelPackError naming the pack and the fault.
+    static TLevelPack ReadPack(std::unique_ptr<TGPResource> archive, const std::string& name);
+    // Gives a pack ReadPack accepted to the kernel.
+    void OpenPack(TLevelPack pack);
 
     // The index keys of the pack's levels, in stream order.
     std::vector<std::int32_t> LevelKeys() const;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/stream/archive_builder.h"
 #include "tests/tools/pack_test_tree.h"
 #include "tools/artgen/demo_assets.h"
 #include "tools/artgen/starter_assets.h"
@@ -92,6 +93,29 @@ TEST_F(ContentCheck, TheShippedContentHoldsEverythingTheGameLooksUp) {
     ASSERT_NE(bin, nullptr);
     std::ostringstream out, err;
     EXPECT_EQ(runCommand({"check", (fs::path(bin) / "Resource").string()}, out, err), 0) << err.str();
+}
+
+// A damaged archive can name its items with any bytes: every problem still prints as one line.
+TEST(ContentCheckReport, NamesFromTheArchiveAreEscapedAndEachProblemIsOneLine) {
+    ArchiveBuilder archive;
+    const std::string gif = "GIF89a";
+    archive.AddItem("BMP", "Evil\x1b[2J\nX", std::vector<std::uint8_t>(gif.begin(), gif.end()));
+    ContentFolder folder;
+    folder.dir = "Resource";
+    folder.contentArchive = archive.Build();
+    std::size_t seen = 0;
+    bool gifReported = false;
+    const std::size_t count = checkContent(folder, [&](std::string_view problem) {
+        ++seen;
+        EXPECT_TRUE(std::none_of(problem.begin(), problem.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        })) << problem;
+        gifReported =
+            gifReported || problem == "Demo2.bif: BMP/Evil\\x1B[2J\\x0AX is a GIF, which is never decoded";
+    });
+    EXPECT_EQ(count, seen);
+    EXPECT_TRUE(gifReported);
+    EXPECT_EQ(checkContent(folder).size(), count);
 }
 
 struct BrokenLookup {

@@ -2,6 +2,8 @@
 // check must report what is wrong, never crash or hang.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "tools/pack/content_check.h"
@@ -14,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes(data, data + size);
     folder.contentArchive = bytes;
     folder.packs.emplace_back("Pack.ig", bytes);
-    checkContent(folder);
+    // Each problem is a line of its own, as the tool prints it.
+    checkContent(folder, [](std::string_view problem) {
+        if (problem.empty() || problem.find('\n') != std::string_view::npos) {
+            std::abort();
+        }
+    });
     return 0;
 }

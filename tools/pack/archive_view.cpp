@@ -120,11 +120,19 @@ const ArchiveView::Entry* ArchiveView::Find(std::string_view section, std::strin
 std::vector<const ArchiveView::Entry*> ArchiveView::FindAnyCase(std::string_view section,
                                                                 std::string_view item) const {
     std::vector<const Entry*> found;
-    for (auto at = FirstAnyCase(section, item); at != byLetters_.end() && SameAnyCase(*at, section, item);
-         ++at) {
-        found.push_back(&entries_[*at]);
+    for (const std::size_t at : AnyCase(section, item)) {
+        found.push_back(&entries_[at]);
     }
     return found;
+}
+
+std::span<const std::size_t> ArchiveView::AnyCase(std::string_view section, std::string_view item) const {
+    const auto first = FirstAnyCase(section, item);
+    auto end = first;
+    while (end != byLetters_.end() && SameAnyCase(*end, section, item)) {
+        ++end;
+    }
+    return {first, end};
 }
 
 std::vector<std::size_t>::const_iterator ArchiveView::FirstAnyCase(std::string_view section,

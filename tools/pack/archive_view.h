@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     const Entry* Find(std::string_view section, std::string_view item) const;
     // Every entry stored under this name but for letter case, by offset.
     std::vector<const Entry*> FindAnyCase(std::string_view section, std::string_view item) const;
+    // The same as positions in Entries(), without making a list.
+    std::span<const std::size_t> AnyCase(std::string_view section, std::string_view item) const;
     std::vector<std::uint8_t> Bytes(const Entry& e) const;
     std::vector<std::uint8_t> Bytes(const std::string& section, const std::string& item) const;
     std::vector<std::string> ItemsOf(const std::string& section) const;  // by name

@@ -31,12 +31,10 @@ int usage(std::ostream& err) {
 
 // Prints every problem the content check finds; 0 when there is none.
 int check(const fs::path& resourceDir, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> problems = checkContent(resourceDir);
-    for (const std::string& p : problems) {
-        err << p << "\n";
-    }
-    if (!problems.empty()) {
-        err << "zorbrix-pack: the content in " << resourceDir.string() << " lacks " << problems.size()
+    const std::size_t problems =
+        checkContent(resourceDir, [&err](std::string_view problem) { err << problem << "\n"; });
+    if (problems != 0) {
+        err << "zorbrix-pack: the content in " << resourceDir.string() << " lacks " << problems
             << " thing(s) the game looks up\n";
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include "engine/sprite/gp_general_object.h"
@@ -70,13 +71,11 @@ std::int32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 class Checker {
 public:
-    explicit Checker(fs::path dir) : dir_(std::move(dir)) {}
-    explicit Checker(const ContentFolder& folder) : dir_(folder.dir), memory_(&folder) {}
+    Checker(fs::path dir, const ProblemSink& sink) : dir_(std::move(dir)), sink_(sink) {}
+    Checker(const ContentFolder& folder, const ProblemSink& sink)
+        : dir_(folder.dir), memory_(&folder), sink_(sink) {}
 
-    std::vector<std::string> Run() {
-        // A damaged content archive misses about every text, picture and record it should hold.
-        constexpr std::size_t kUsualProblems = 512;
-        problems_.reserve(kUsualProblems);
+    std::size_t Run() {
         CheckContentArchive();
         std::vector<fs::path> packs;
         if (memory_ != nullptr) {
@@ -98,11 +97,27 @@ public:
     }
 
 private:
+    // A damaged archive misses about every text, picture and record it should hold: each line
+    // is made in the one buffer, which stops growing after the first few.
+    // Names come from the archive: control bytes in them are shown escaped, so that each problem
+    // is one plain line on the terminal.
+    void Report() {
+        ++problems_;
+        const bool plain = std::none_of(line_.begin(), line_.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 || b == 0x7F;
+        });
+        if (plain) {
+            sink_(line_);
+        } else {
+            sink_(Printable(line_));
+        }
+    }
+
     void Fail(const std::string& archive, const std::string& what) {
-        std::string line;
-        line.reserve(archive.size() + 2 + what.size());
-        line.append(archive).append(": ").append(what);
-        problems_.push_back(std::move(line));
+        line_.clear();
+        line_.append(archive).append(": ").append(what);
+        Report();
     }
 
     // True when the item is stored under exactly this name; a look-alike in another letter case
@@ -110,29 +125,27 @@ private:
     bool Need(const ArchiveView& v, const std::string& archive, std::string_view section,
               std::string_view item, std::string_view why = {}) {
         // One search finds the exact name among the look-alikes.
-        const std::vector<const ArchiveView::Entry*> lookAlikes = v.FindAnyCase(section, item);
-        for (const ArchiveView::Entry* e : lookAlikes) {
-            if (e->section == section && e->item == item) {
+        const std::span<const std::size_t> lookAlikes = v.AnyCase(section, item);
+        for (const std::size_t at : lookAlikes) {
+            const ArchiveView::Entry& e = v.Entries()[at];
+            if (e.section == section && e.item == item) {
                 return true;
             }
         }
-        const ArchiveView::Entry* lookAlike = lookAlikes.empty() ? nullptr : lookAlikes.back();
-        // Most of a damaged archive is missing: each line is made in one piece.
-        constexpr std::size_t kWordsRoom = 64;
-        std::string line;
-        line.reserve(archive.size() + 2 * (section.size() + item.size()) + why.size() + kWordsRoom);
-        line.append(archive).append(": missing ").append(section).append("/").append(item);
-        if (lookAlike != nullptr) {
-            line.append(" (stored as ")
-                .append(lookAlike->section)
+        line_.clear();
+        line_.append(archive).append(": missing ").append(section).append("/").append(item);
+        if (!lookAlikes.empty()) {
+            const ArchiveView::Entry& lookAlike = v.Entries()[lookAlikes.back()];
+            line_.append(" (stored as ")
+                .append(lookAlike.section)
                 .append("/")
-                .append(lookAlike->item)
+                .append(lookAlike.item)
                 .append(", which the lookup misses)");
         }
         if (!why.empty()) {
-            line.append(" — ").append(why);
+            line_.append(" — ").append(why);
         }
-        problems_.push_back(std::move(line));
+        Report();
         return false;
     }
 
@@ -655,7 +668,9 @@ private:
 
     fs::path dir_;
     const ContentFolder* memory_ = nullptr;  // null: read the folder on disk
-    std::vector<std::string> problems_;
+    const ProblemSink& sink_;
+    std::string line_;
+    std::size_t problems_ = 0;
     PixSetNames contentNames_;
     bool haveContentNames_ = false;
     SoundList sounds_;
@@ -665,12 +680,24 @@ private:
 
 }  // namespace
 
+std::size_t checkContent(const fs::path& resourceDir, const ProblemSink& sink) {
+    return Checker(resourceDir, sink).Run();
+}
+
+std::size_t checkContent(const ContentFolder& folder, const ProblemSink& sink) {
+    return Checker(folder, sink).Run();
+}
+
 std::vector<std::string> checkContent(const fs::path& resourceDir) {
-    return Checker(resourceDir).Run();
+    std::vector<std::string> problems;
+    checkContent(resourceDir, [&problems](std::string_view p) { problems.emplace_back(p); });
+    return problems;
 }
 
 std::vector<std::string> checkContent(const ContentFolder& folder) {
-    return Checker(folder).Run();
+    std::vector<std::string> problems;
+    checkContent(folder, [&problems](std::string_view p) { problems.emplace_back(p); });
+    return problems;
 }
 
 }  // namespace zorbrix::pack

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,5 +29,12 @@ struct ContentFolder {
 
 // The same check over a folder already in memory.
 std::vector<std::string> checkContent(const ContentFolder& folder);
+
+// Receives each problem as it is found; the text lasts until the next call.
+using ProblemSink = std::function<void(std::string_view problem)>;
+
+// The same checks, each problem given to Sink as it is found; returns how many there were.
+std::size_t checkContent(const std::filesystem::path& resourceDir, const ProblemSink& sink);
+std::size_t checkContent(const ContentFolder& folder, const ProblemSink& sink);
 
 }  // namespace zorbrix::pack

@@ -17,9 +17,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zorbrix;
-    std::unique_ptr<TGPResource> archive;
+    // Most inputs are packs that do not open, and those are refused before there is a kernel: a
+    // kernel per input, with the start and end of its timer thread, was half of the run.
+    TLevelPack pack;
     try {
-        archive = std::make_unique<TGPResource>("fuzz.ig", std::vector<std::uint8_t>(data, data + size));
+        pack = TLevelAssembly::ReadPack(
+            std::make_unique<TGPResource>("fuzz.ig", std::vector<std::uint8_t>(data, data + size)),
+            "fuzz.ig");
     } catch (const std::exception&) {
         return 0;
     }
@@ -39,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TGameValues values;
     TLevelAssembly assembly(*kernel, values);
     try {
-        assembly.OpenPack(std::move(archive), "fuzz.ig");
+        assembly.OpenPack(std::move(pack));
     } catch (const std::exception&) {
+        // A playfield the map refuses.
         kernel.reset();
         ClearAnimationCaches();
         return 0;

@@ -11,6 +11,7 @@
 #include "engine/level/level_assembly.h"
 #include "engine/object/gp_object.h"
 #include "engine/object/object_pools.h"
+#include "engine/stream/level_stream.h"
 #include "engine/stream/resource.h"
 #include "level_pack.h"
 
@@ -260,6 +261,42 @@ TEST(LevelAssembly, PacksThatCannotBeUsedAreErrors) {
     EXPECT_THROW(assembly.OpenPack(std::make_unique<TGPResource>("None.ig", noLevels.Build()), "None.ig"),
                  ELevelPackError);
     EXPECT_THROW(assembly.StartLevel(0), ELevelPackError);
+}
+
+// A pack is read and checked before the kernel is touched: a refused one leaves the open pack in
+// play, and one read without a kernel opens as the file would.
+TEST(LevelAssembly, APackIsCheckedBeforeTheKernelChanges) {
+    AssemblyWorld w(TwoLevels());
+    w.assembly->StartLevelByKey(9);
+    const TGPResource* open = w.kernel->LevelArchive();
+    // No level stream, damaged picture names, a game record without its picture set, no levels.
+    LevelPack unnamedSet = TwoLevels();
+    unnamedSet.content.GameRecord.PixSetName.clear();
+    ArchiveBuilder empty;
+    empty.AddItem("Strings", "Other", std::vector<std::uint8_t>{1});
+    ArchiveBuilder damagedNames;
+    damagedNames.AddItem("Strings", "PixSetGP", std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0x7F});
+    for (const std::vector<std::uint8_t>& bytes :
+         {empty.Build(), damagedNames.Build(), unnamedSet.Build(), StandardPack().Build()}) {
+        EXPECT_THROW(TLevelAssembly::ReadPack(std::make_unique<TGPResource>("Bad.ig", bytes), "Bad.ig"),
+                     ELevelPackError);
+        EXPECT_THROW(w.assembly->OpenPack(std::make_unique<TGPResource>("Bad.ig", bytes), "Bad.ig"),
+                     ELevelPackError);
+        EXPECT_EQ(w.kernel->LevelArchive(), open);
+        EXPECT_EQ(w.assembly->PackPath(), "Test.ig");
+        EXPECT_EQ(w.assembly->CurrentIndex(), 1);
+        EXPECT_EQ(w.Count(0), 1);
+    }
+
+    TLevelPack again =
+        TLevelAssembly::ReadPack(std::make_unique<TGPResource>("Again.ig", TwoLevels().Build()), "Again.ig");
+    ASSERT_NE(again.Stream, nullptr);
+    EXPECT_EQ(again.Stream->LevelCount(), 2);
+    w.assembly->OpenPack(std::move(again));
+    EXPECT_EQ(w.assembly->PackPath(), "Again.ig");
+    EXPECT_EQ(w.assembly->CurrentIndex(), -1);
+    EXPECT_EQ(w.assembly->StartLevelByKey(5).Name, "Five");
+    EXPECT_EQ(w.Count(0), 2);
 }
 
 }  // namespace
