@@ -1,5 +1,6 @@
 #include "engine/sprite/definition_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorbrix::definition_detail {
@@ -8,11 +9,46 @@ const std::string_view kBooleanNames[2] = {"False", "True"};
 
 namespace {
 
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Lower is already lower case; Name is compared as if it were.
+int CompareLowered(std::string_view lower, std::string_view name) {
+    const std::size_t n = std::min(lower.size(), name.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = LowerAscii(name[i]);
+        if (lower[i] != c) {
+            return static_cast<unsigned char>(lower[i]) < static_cast<unsigned char>(c) ? -1 : 1;
+        }
+    }
+    return lower.size() == name.size() ? 0 : (lower.size() < name.size() ? -1 : 1);
+}
+
 std::string Where(std::string_view className, std::size_t offset) {
     return " (" + std::string(className) + ", offset " + std::to_string(offset) + ")";
 }
 
 }  // namespace
+
+PropertyPositions::PropertyPositions(std::span<const std::string_view> described) {
+    byName_.reserve(described.size());
+    for (std::size_t i = 0; i < described.size(); ++i) {
+        std::string lower(described[i]);
+        std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+        byName_.emplace_back(std::move(lower), i);
+    }
+    // Equal names keep their order, so the first of them is found.
+    std::stable_sort(byName_.begin(), byName_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::size_t PropertyPositions::Find(std::string_view name) const {
+    const auto at = std::lower_bound(
+        byName_.begin(), byName_.end(), name,
+        [](const auto& entry, std::string_view n) { return CompareLowered(entry.first, n) < 0; });
+    return at != byName_.end() && CompareLowered(at->first, name) == 0 ? at->second : kNone;
+}
 
 void BadValue(std::string_view className, const Property& p, std::string_view wanted) {
     throw EReadError("Invalid property value: " + p.name + " takes " + std::string(wanted) + ", found " +

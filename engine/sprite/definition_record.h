@@ -53,61 +53,73 @@ void CheckFinite(std::string_view property, double v);
 
 extern const std::string_view kBooleanNames[2];
 
-// Sets the one field whose name matches the property.
-class ApplyVisitor {
+// Sets the field at one position of a record's description, counted from its first field.
+class ApplyAtVisitor {
 public:
-    ApplyVisitor(std::string_view className, const Property& p) : class_(className), p_(p) {}
-    bool Found() const { return found_; }
+    ApplyAtVisitor(std::string_view className, const Property& p, std::size_t position)
+        : class_(className), p_(p), position_(position) {}
 
-    void Integer(std::string_view name, std::int32_t& f) {
-        if (Match(name)) {
+    void Integer(std::string_view, std::int32_t& f) {
+        if (Here()) {
             f = IntegerOf(class_, p_, std::numeric_limits<std::int32_t>::min(),
                           std::numeric_limits<std::int32_t>::max(), "an Integer");
         }
     }
-    void Byte(std::string_view name, std::uint8_t& f) {
-        if (Match(name)) {
+    void Byte(std::string_view, std::uint8_t& f) {
+        if (Here()) {
             f = static_cast<std::uint8_t>(IntegerOf(class_, p_, 0, 255, "a Byte (0..255)"));
         }
     }
-    void Word(std::string_view name, std::uint16_t& f) {
-        if (Match(name)) {
+    void Word(std::string_view, std::uint16_t& f) {
+        if (Here()) {
             f = static_cast<std::uint16_t>(IntegerOf(class_, p_, 0, 65535, "a Word (0..65535)"));
         }
     }
-    void Boolean(std::string_view name, bool& f) {
-        if (Match(name)) {
+    void Boolean(std::string_view, bool& f) {
+        if (Here()) {
             f = OrdinalOf(class_, p_, kBooleanNames) == 1;
         }
     }
-    void String(std::string_view name, std::string& f) {
-        if (Match(name)) {
+    void String(std::string_view, std::string& f) {
+        if (Here()) {
             f = TextOf(class_, p_);
         }
     }
-    void Real(std::string_view name, double& f) {
-        if (Match(name)) {
+    void Real(std::string_view, double& f) {
+        if (Here()) {
             f = RealOf(class_, p_);
         }
     }
     template <class E>
-    void Enumeration(std::string_view name, E& f, std::span<const std::string_view> names) {
-        if (Match(name)) {
+    void Enumeration(std::string_view, E& f, std::span<const std::string_view> names) {
+        if (Here()) {
             f = static_cast<E>(OrdinalOf(class_, p_, names));
         }
     }
 
 private:
-    bool Match(std::string_view name) {
-        if (found_ || !SamePropertyName(name, p_.name)) {
-            return false;
-        }
-        found_ = true;
-        return true;
-    }
+    bool Here() { return visited_++ == position_; }
+
     std::string_view class_;
     const Property& p_;
-    bool found_ = false;
+    std::size_t position_;
+    std::size_t visited_ = 0;
+};
+
+// Where each described property of a record stands, found by its name without regard to letter
+// case: a record is read property by property, and comparing each stored name with every field's
+// name was most of reading it.
+class PropertyPositions {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    explicit PropertyPositions(std::span<const std::string_view> described);
+    // The position of the first described property of that name, or kNone.
+    std::size_t Find(std::string_view name) const;
+
+private:
+    // Lower-case names with their positions, sorted by name.
+    std::vector<std::pair<std::string, std::size_t>> byName_;
 };
 
 // Lists every stored property with its value, in declaration order.
@@ -186,6 +198,23 @@ public:
     }
 };
 
+// The positions of R's described properties, listed once.
+template <class R>
+const PropertyPositions& PositionsOf() {
+    static const PropertyPositions positions = [] {
+        InfoVisitor v;
+        const R r{};
+        R::Describe(v, r);
+        std::vector<std::string_view> names;
+        names.reserve(v.properties.size());
+        for (const PropertyInfo& info : v.properties) {
+            names.push_back(info.name);
+        }
+        return PropertyPositions(names);
+    }();
+    return positions;
+}
+
 [[noreturn]] void UnknownProperty(std::string_view className, const Property& p);
 void CheckShape(std::string_view className, const PropertyComponent& c);
 
@@ -219,11 +248,12 @@ void ApplyComponent(R& record, const PropertyComponent& c) {
                                              std::numeric_limits<std::int32_t>::max(), "an Integer");
             continue;
         }
-        definition_detail::ApplyVisitor v(R::ClassName, p);
-        R::Describe(v, record);
-        if (!v.Found()) {
+        const std::size_t position = definition_detail::PositionsOf<R>().Find(p.name);
+        if (position == definition_detail::PropertyPositions::kNone) {
             definition_detail::UnknownProperty(R::ClassName, p);
         }
+        definition_detail::ApplyAtVisitor v(R::ClassName, p, position);
+        R::Describe(v, record);
     }
 }
 

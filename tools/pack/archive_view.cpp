@@ -45,6 +45,11 @@ int compareLetterNames(std::string_view s1, std::string_view i1, std::string_vie
 
 }  // namespace
 
+ArchiveView::ArchiveView() = default;
+ArchiveView::~ArchiveView() = default;
+ArchiveView::ArchiveView(ArchiveView&&) noexcept = default;
+ArchiveView& ArchiveView::operator=(ArchiveView&&) noexcept = default;
+
 ArchiveView ArchiveView::Open(const fs::path& path) {
     return FromBytes(path, readBinaryFile(path));
 }
@@ -53,7 +58,7 @@ ArchiveView ArchiveView::FromBytes(const fs::path& path, std::vector<std::uint8_
     ArchiveView v;
     v.path_ = path;
     v.data_ = std::move(bytes);
-    std::unique_ptr<TGPResource> res;
+    std::unique_ptr<TGPResource>& res = v.resource_;
     try {
         res = std::make_unique<TGPResource>(path.string(), v.data_);
     } catch (const std::exception& e) {

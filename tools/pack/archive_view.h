@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace zorbrix {
+class TGPResource;
+}
 
 namespace zorbrix::pack {
 
@@ -13,6 +18,11 @@ namespace zorbrix::pack {
 // lengths: an item runs to the next item's offset (or the end of the file).
 class ArchiveView {
 public:
+    ArchiveView();
+    ~ArchiveView();
+    ArchiveView(ArchiveView&&) noexcept;
+    ArchiveView& operator=(ArchiveView&&) noexcept;
+
     struct Entry {
         std::string section;
         std::string item;
@@ -38,6 +48,8 @@ public:
     std::vector<std::uint8_t> Bytes(const std::string& section, const std::string& item) const;
     std::vector<std::string> ItemsOf(const std::string& section) const;  // by name
     const std::vector<std::uint8_t>& File() const { return data_; }
+    // The archive as the game reads it, over the same bytes.
+    TGPResource& Resource() { return *resource_; }
 
 private:
     std::filesystem::path path_;
@@ -50,6 +62,7 @@ private:
     // Indexes into entries_ sorted so that names equal but for letter case sit together, in offset
     // order. Lookups ask for every name the program needs, so they are not scans.
     std::vector<std::size_t> byLetters_;
+    std::unique_ptr<TGPResource> resource_;
 };
 
 // "section  item  offset  size" lines.

@@ -103,10 +103,13 @@ private:
     // is one plain line on the terminal.
     void Report() {
         ++problems_;
-        const bool plain = std::none_of(line_.begin(), line_.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b < 0x20 || b == 0x7F;
-        });
+        // The C library's scans: this runs for every line, and a loop of our own over each byte
+        // was a fifth of checking a damaged archive in the instrumented builds.
+        static constexpr char kControlBytes[] =
+            "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10"
+            "\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F";
+        const bool plain = std::strlen(line_.c_str()) == line_.size() &&
+                           std::strpbrk(line_.c_str(), kControlBytes) == nullptr;
         if (plain) {
             sink_(line_);
         } else {
@@ -114,9 +117,16 @@ private:
         }
     }
 
+    // Appends through the library's own member: the string_view overload is a template made
+    // anew, and instrumented, in every build of this file.
+    Checker& Add(std::string_view part) {
+        line_.append(part.data(), part.size());
+        return *this;
+    }
+
     void Fail(const std::string& archive, const std::string& what) {
         line_.clear();
-        line_.append(archive).append(": ").append(what);
+        Add(archive).Add(": ").Add(what);
         Report();
     }
 
@@ -133,17 +143,17 @@ private:
             }
         }
         line_.clear();
-        line_.append(archive).append(": missing ").append(section).append("/").append(item);
+        Add(archive).Add(": missing ").Add(section).Add("/").Add(item);
         if (!lookAlikes.empty()) {
             const ArchiveView::Entry& lookAlike = v.Entries()[lookAlikes.back()];
-            line_.append(" (stored as ")
-                .append(lookAlike.section)
-                .append("/")
-                .append(lookAlike.item)
-                .append(", which the lookup misses)");
+            Add(" (stored as ")
+                .Add(lookAlike.section)
+                .Add("/")
+                .Add(lookAlike.item)
+                .Add(", which the lookup misses)");
         }
         if (!why.empty()) {
-            line_.append(" — ").append(why);
+            Add(" — ").Add(why);
         }
         Report();
         return false;
@@ -181,13 +191,9 @@ private:
             return;
         }
         try {
-            std::vector<std::uint8_t> bytes = Load(path);
-            ArchiveView v = ArchiveView::FromBytes(path, bytes);
-            TGPResource res(path.string(), std::move(bytes));
-            if (res.ReadStatus() != 0) {
-                Fail(name, "the archive's directory cannot be read");
-                return;
-            }
+            // A directory that cannot be read whole is refused here, with where it fails.
+            ArchiveView v = ArchiveView::FromBytes(path, Load(path));
+            TGPResource& res = v.Resource();
             CheckConfig(v, name);
             CheckTexts(v, res, name);
             CheckPictures(v, name);
@@ -481,13 +487,9 @@ private:
     void CheckPack(const fs::path& path) {
         const std::string name = path.filename().string();
         try {
-            std::vector<std::uint8_t> bytes = Load(path);
-            ArchiveView v = ArchiveView::FromBytes(path, bytes);
-            TGPResource res(path.string(), std::move(bytes));
-            if (res.ReadStatus() != 0) {
-                Fail(name, "the archive's directory cannot be read");
-                return;
-            }
+            // A directory that cannot be read whole is refused here, with where it fails.
+            ArchiveView v = ArchiveView::FromBytes(path, Load(path));
+            TGPResource& res = v.Resource();
             if (Need(v, name, "Default", "TypeIG", "the pack is not offered")) {
                 std::int32_t t = res.ReadInteger("Default", "TypeIG");
                 if (std::find(std::begin(kTypeIG), std::end(kTypeIG), t) == std::end(kTypeIG)) {
