@@ -13,16 +13,19 @@ char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Lower is already lower case; Name is compared as if it were.
+// An order of names in which most pairs part at their lengths, so that a search seldom compares
+// letters. Lower is already lower case; Name is compared as if it were.
 int CompareLowered(std::string_view lower, std::string_view name) {
-    const std::size_t n = std::min(lower.size(), name.size());
-    for (std::size_t i = 0; i < n; ++i) {
+    if (lower.size() != name.size()) {
+        return lower.size() < name.size() ? -1 : 1;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = LowerAscii(name[i]);
         if (lower[i] != c) {
             return static_cast<unsigned char>(lower[i]) < static_cast<unsigned char>(c) ? -1 : 1;
         }
     }
-    return lower.size() == name.size() ? 0 : (lower.size() < name.size() ? -1 : 1);
+    return 0;
 }
 
 std::string Where(std::string_view className, std::size_t offset) {
@@ -40,7 +43,7 @@ PropertyPositions::PropertyPositions(std::span<const std::string_view> described
     }
     // Equal names keep their order, so the first of them is found.
     std::stable_sort(byName_.begin(), byName_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const auto& a, const auto& b) { return CompareLowered(a.first, b.first) < 0; });
 }
 
 std::size_t PropertyPositions::Find(std::string_view name) const {

@@ -118,7 +118,7 @@ public:
     std::size_t Find(std::string_view name) const;
 
 private:
-    // Lower-case names with their positions, sorted by name.
+    // Lower-case names with their positions, sorted by length and then by name.
     std::vector<std::pair<std::string, std::size_t>> byName_;
 };
 

@@ -108,6 +108,10 @@ PropertyComponent ReadComponentAt(ByteReader& reader, int depth) {
     c.name = reader.ShortString("component name");
     Check(reader);
 
+    // A definition stores up to a few dozen properties: room for the usual count at once, not a
+    // move of the list at every doubling.
+    constexpr std::size_t kUsualProperties = 16;
+    c.properties.reserve(kUsualProperties);
     while (PeekOrFail(reader, "property name or end of list") != 0) {
         Property p;
         p.offset = reader.AbsolutePosition();

@@ -20,14 +20,21 @@ struct StoredEntry {
     std::int32_t followers = 0;
 };
 
-std::uint16_t foldedHash(std::string_view name) {
-    std::uint16_t h = 0;
+// The stored bucket (the low byte of the name's hash) and the hash of the folded name, in one pass
+// over the name: every item of a directory that is read, and every lookup, takes both.
+struct NameHashes {
+    std::uint8_t bucket = 0;
+    std::uint16_t folded = 0;
+};
+
+NameHashes HashesOf(std::string_view name) {
+    std::uint16_t plain = 0;
+    std::uint16_t folded = 0;
     for (char c : name) {
-        h = static_cast<std::uint16_t>((h << 5) | (h >> 11));
-        h = static_cast<std::uint16_t>((h & 0xFF00u) |
-                                       ((h & 0x00FFu) ^ static_cast<std::uint8_t>(foldAscii(c))));
+        plain = NameHashStep(plain, static_cast<std::uint8_t>(c));
+        folded = NameHashStep(folded, static_cast<std::uint8_t>(foldAscii(c)));
     }
-    return h;
+    return {static_cast<std::uint8_t>(plain), folded};
 }
 
 bool atEnd(const ByteReader& in) {
@@ -94,8 +101,9 @@ std::int32_t TGPHashCollection::Count() const {
 }
 
 void TGPHashCollection::Link(TGPHashCollectionItem& item) {
-    item.bucket_ = NameBucket(item.name_);
-    item.foldedHash_ = foldedHash(item.name_);
+    const NameHashes hashes = HashesOf(item.name_);
+    item.bucket_ = hashes.bucket;
+    item.foldedHash_ = hashes.folded;
     TGPHashCollectionItem*& head = heads_[item.bucket_];
     item.prev_ = nullptr;
     item.next_ = head;
@@ -152,9 +160,9 @@ void TGPHashCollection::Clear() {
 }
 
 TGPHashCollectionItem* TGPHashCollection::FindItem(std::string_view name) const {
-    const std::uint16_t folded = foldedHash(name);
-    for (TGPHashCollectionItem* e = heads_[NameBucket(name)]; e != nullptr; e = e->next_) {
-        if (e->foldedHash_ == folded && SameName(e->name_, name)) {
+    const NameHashes hashes = HashesOf(name);
+    for (TGPHashCollectionItem* e = heads_[hashes.bucket]; e != nullptr; e = e->next_) {
+        if (e->foldedHash_ == hashes.folded && SameName(e->name_, name)) {
             return e;
         }
     }

@@ -5,8 +5,7 @@ namespace zorbrix {
 std::uint16_t NameHash(std::span<const std::uint8_t> bytes) {
     std::uint16_t h = 0;
     for (std::uint8_t b : bytes) {
-        h = static_cast<std::uint16_t>((h << 5) | (h >> 11));
-        h = static_cast<std::uint16_t>((h & 0xFF00u) | ((h & 0x00FFu) ^ b));
+        h = NameHashStep(h, b);
     }
     return h;
 }
