@@ -118,6 +118,21 @@ void TDlg_FormRgn::ResetPointer() {
     pointerY_ = -1;
 }
 
+int TDlg_FormRgn::AnswerFromScript(const MessageWindowHooks& hooks, int width, int height) {
+    const int originX = (hooks.SurfaceWidth - width) / 2;
+    const int originY = (hooks.SurfaceHeight - height) / 2;
+    std::vector<platform::InputEvent> events;
+    for (;;) {
+        events.clear();
+        if (!hooks.NextScriptedInput || !hooks.NextScriptedInput(events)) {
+            return kModalCancel;
+        }
+        if (const int answer = HandleInput(events, originX, originY); answer != kModalNone) {
+            return answer;
+        }
+    }
+}
+
 TDlg_GPMessage::TDlg_GPMessage(MessageWindowHooks hooks) : hooks_(std::move(hooks)) {}
 
 TDlg_GPMessage::~TDlg_GPMessage() = default;
@@ -336,23 +351,10 @@ int TDlg_GPMessage::RunModal() {
 
 int TDlg_GPMessage::RunScripted() {
     shaped_ = false;
-    // The box stands centred on the game's surface; the script's pointer is in its pixels.
-    const int originX = (hooks_.SurfaceWidth - frame_.Width()) / 2;
-    const int originY = (hooks_.SurfaceHeight - frame_.Height()) / 2;
-    std::vector<platform::InputEvent> events;
-    for (;;) {
-        if (timerEnabled_) {
-            return CheckConnection();
-        }
-        events.clear();
-        // Nobody is left to answer: the box is closed, which is Cancel.
-        if (!hooks_.NextScriptedInput || !hooks_.NextScriptedInput(events)) {
-            return kModalCancel;
-        }
-        if (const int answer = HandleInput(events, originX, originY); answer != kModalNone) {
-            return answer;
-        }
+    if (timerEnabled_) {
+        return CheckConnection();
     }
+    return AnswerFromScript(hooks_, frame_.Width(), frame_.Height());
 }
 
 int TDlg_GPMessage::RunWindow() {

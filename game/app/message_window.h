@@ -95,6 +95,12 @@ protected:
     const TDialogControl* TrackClick(const platform::InputEvent& event, int originX, int originY);
     void ResetPointer();
     int PointerY() const { return pointerY_; }
+    // Takes input in window pixels; returns an answer, or kModalNone to go on.
+    virtual int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY) = 0;
+    // Answers from the input script, the dialog (width x height) standing centred on the game's
+    // surface: each tick of the script goes to HandleInput until it answers. A script with
+    // nothing more to give closes the dialog, which is Cancel.
+    int AnswerFromScript(const MessageWindowHooks& hooks, int width, int height);
 
     platform::Image background_;
     std::vector<platform::Rect> region_;
@@ -150,8 +156,7 @@ private:
     int RunModal();
     int RunScripted();
     int RunWindow();
-    // Takes input in window pixels; returns an answer, or kModalNone to go on.
-    int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY);
+    int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY) override;
     int CheckConnection();
 
     MessageWindowHooks hooks_;

@@ -251,18 +251,7 @@ int TGlg_DrawOption::ShowModal() {
 }
 
 int TGlg_DrawOption::RunScripted() {
-    const int originX = (hooks_.SurfaceWidth - frame_.Width()) / 2;
-    const int originY = (hooks_.SurfaceHeight - frame_.Height()) / 2;
-    std::vector<platform::InputEvent> events;
-    for (;;) {
-        events.clear();
-        if (!hooks_.NextScriptedInput || !hooks_.NextScriptedInput(events)) {
-            return kModalCancel;
-        }
-        if (const int answer = HandleInput(events, originX, originY); answer != kModalNone) {
-            return answer;
-        }
-    }
+    return AnswerFromScript(hooks_, frame_.Width(), frame_.Height());
 }
 
 int TGlg_DrawOption::RunWindow() {
