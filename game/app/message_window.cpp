@@ -73,6 +73,29 @@ void Shade(platform::Surface16& target, const platform::Rect& place) {
 
 }  // namespace
 
+ModalPointers::ModalPointers(const MessageWindowHooks& hooks)
+    : showSystem_(hooks.SetSystemCursorVisible), suspendGame_(hooks.SuspendGameCursor) {
+    if (showSystem_) {
+        showSystem_(true);
+    }
+}
+
+ModalPointers::~ModalPointers() {
+    if (suspended_ && suspendGame_) {
+        suspendGame_(false);
+    }
+    if (showSystem_) {
+        showSystem_(false);
+    }
+}
+
+void ModalPointers::SuspendGame() {
+    if (suspendGame_) {
+        suspendGame_(true);
+        suspended_ = true;
+    }
+}
+
 TDlg_FormRgn::~TDlg_FormRgn() = default;
 
 void TDlg_FormRgn::SetBackground(platform::Image picture) {
@@ -205,56 +228,33 @@ void TDlg_GPMessage::LoadPictures(TGPResource& archive, int picture) {
 
 int TDlg_GPMessage::WinMessageBox(std::string_view title, std::string_view text, TGPResource* archive,
                                   int buttonMode, int picture, int messageNumber) {
-    if (hooks_.SetSystemCursorVisible) {
-        hooks_.SetSystemCursorVisible(true);
+    ModalPointers pointers(hooks_);
+    MessageNumber = messageNumber;
+    Title = title.empty() ? std::string("Message") : std::string(title);
+    Text = std::string(text);
+    TextCentred = messageNumber == kWindowMessageAbout;
+    OrvaneUrlLabel.Visible = TextCentred;
+    DB_Ok.Enabled = buttonMode != kButtonsNone;
+    DB_Cancel.Enabled = buttonMode != kButtonsNone && buttonMode % 2 != 0;
+    if (!HasBackground()) {
+        platform::Image picture0 =
+            archive != nullptr ? ReadPicture(*archive, "Acr_MessageBox") : platform::Image{};
+        if (picture0.empty()) {
+            return kModalNone;
+        }
+        SetBackground(std::move(picture0));
     }
-    int result = kModalNone;
-    bool suspended = false;
-    auto restore = [&] {
-        if (suspended && hooks_.SuspendGameCursor) {
-            hooks_.SuspendGameCursor(false);
+    if (archive != nullptr) {
+        LoadPictures(*archive, picture);
+        std::array<std::uint8_t, kMessageLayoutSize> layout{};
+        if (archive->ReadBuffer("Cfg", "MsgPos", layout)) {
+            ApplyLayout(layout);
         }
-        if (hooks_.SetSystemCursorVisible) {
-            hooks_.SetSystemCursorVisible(false);
-        }
-    };
-    try {
-        MessageNumber = messageNumber;
-        Title = title.empty() ? std::string("Message") : std::string(title);
-        Text = std::string(text);
-        TextCentred = messageNumber == kWindowMessageAbout;
-        OrvaneUrlLabel.Visible = TextCentred;
-        DB_Ok.Enabled = buttonMode != kButtonsNone;
-        DB_Cancel.Enabled = buttonMode != kButtonsNone && buttonMode % 2 != 0;
-        if (!HasBackground()) {
-            platform::Image picture0 =
-                archive != nullptr ? ReadPicture(*archive, "Acr_MessageBox") : platform::Image{};
-            if (picture0.empty()) {
-                restore();
-                return kModalNone;
-            }
-            SetBackground(std::move(picture0));
-        }
-        if (archive != nullptr) {
-            LoadPictures(*archive, picture);
-            std::array<std::uint8_t, kMessageLayoutSize> layout{};
-            if (archive->ReadBuffer("Cfg", "MsgPos", layout)) {
-                ApplyLayout(layout);
-            }
-        }
-        if (hooks_.SuspendGameCursor) {
-            hooks_.SuspendGameCursor(true);
-            suspended = true;
-        }
-        timerEnabled_ = messageNumber == kWindowMessageConnectionTest;
-        Compose();
-        result = RunModal();
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
-    return result;
+    pointers.SuspendGame();
+    timerEnabled_ = messageNumber == kWindowMessageConnectionTest;
+    Compose();
+    return RunModal();
 }
 
 void TDlg_GPMessage::Compose() {

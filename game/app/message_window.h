@@ -70,6 +70,23 @@ struct MessageWindowHooks {
     std::function<void()> QuitRequested;
 };
 
+// The pointers while a windowed box is up: the system's shows from the start, the game's own is
+// put away by SuspendGame, and both are back as they were when this ends.
+class ModalPointers {
+public:
+    explicit ModalPointers(const MessageWindowHooks& hooks);
+    ~ModalPointers();
+    ModalPointers(const ModalPointers&) = delete;
+    ModalPointers& operator=(const ModalPointers&) = delete;
+
+    void SuspendGame();
+
+private:
+    std::function<void(bool visible)> showSystem_;
+    std::function<void(bool suspend)> suspendGame_;
+    bool suspended_ = false;
+};
+
 // A borderless window whose shape follows its background picture: pixels of the colour of the
 // picture's pixel (1, 1) are cut out, and it is dragged by any point of the picture that is not
 // one of its controls.
