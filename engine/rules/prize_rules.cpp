@@ -202,6 +202,16 @@ void CollectLetter(TPrizeCatch& c) {
     ClearArray(letters);
 }
 
+// `count` capsules of one class falling from random places over the field.
+void RainPrizes(TPrizeCatch& c, std::int32_t count, std::int32_t idClass) {
+    TGPNation& prizes = NationOf(c.Kernel, roles::kNationPrizes);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t x = 30 + c.Random.Next(400);
+        const std::int32_t y = 30 + c.Random.Next(300);
+        MakeFallingPrize(prizes, x, y, idClass);
+    }
+}
+
 void ForEachBall(TPrizeCatch& c, const auto& apply) {
     for (TGPObject* ball : ObjectsIn(c.Balls())) {
         apply(*ball);
@@ -336,12 +346,7 @@ bool ApplyEffect(std::int32_t code, TPrizeCatch& c) {
             break;
         case pe::kPrizeRain:
             if (LiveCount(c.Prizes()) < kCrowdedPrizes) {
-                TGPNation& prizes = NationOf(c.Kernel, roles::kNationPrizes);
-                for (std::int32_t i = 0; i < kRainCount; ++i) {
-                    const std::int32_t x = 30 + c.Random.Next(400);
-                    const std::int32_t y = 30 + c.Random.Next(300);
-                    MakeFallingPrize(prizes, x, y, kRainPrize);
-                }
+                RainPrizes(c, kRainCount, kRainPrize);
             }
             break;
         case pe::kSlowBalls:
@@ -376,15 +381,9 @@ bool ApplyEffect(std::int32_t code, TPrizeCatch& c) {
         case pe::kLetter:
             CollectLetter(c);
             break;
-        case pe::kBonusRain: {
-            TGPNation& prizes = NationOf(c.Kernel, roles::kNationPrizes);
-            for (std::int32_t i = 0; i < kBonusRainCount; ++i) {
-                const std::int32_t x = 30 + c.Random.Next(400);
-                const std::int32_t y = 30 + c.Random.Next(300);
-                MakeFallingPrize(prizes, x, y, kBonusPrize);
-            }
+        case pe::kBonusRain:
+            RainPrizes(c, kBonusRainCount, kBonusPrize);
             break;
-        }
         case pe::kBigMonster:
             MakeMonster(c.Kernel, c.Random, kBigMonsterClass, false);
             break;

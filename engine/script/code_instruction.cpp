@@ -82,10 +82,6 @@ CodeOp objectOp(std::int32_t sub) {
     }
 }
 
-std::size_t nameWords(std::int32_t length) {
-    return (static_cast<std::size_t>(length) + 3) / 4;
-}
-
 class SectionCursor {
 public:
     explicit SectionCursor(std::span<const std::int32_t> words) : words_(words) {}
@@ -110,13 +106,9 @@ public:
                                   std::to_string(length) + " outside 0.." +
                                   std::to_string(kMaxCodeNameLength) + " (" + std::string(what) + ")");
         }
-        const std::size_t count = nameWords(length);
+        const std::size_t count = codeNameWords(length);
         Need(count, what);
-        std::string text(static_cast<std::size_t>(length), '\0');
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto w = static_cast<std::uint32_t>(words_[pos_ + i / 4]);
-            text[i] = static_cast<char>((w >> (8 * (i % 4))) & 0xFF);
-        }
+        std::string text = unpackCodeName(words_.subspan(pos_), length);
         pos_ += count;
         return text;
     }
@@ -178,6 +170,19 @@ void pushName(std::string_view text, std::vector<std::int32_t>& out) {
 }
 
 }  // namespace
+
+std::size_t codeNameWords(std::int32_t length) {
+    return (static_cast<std::size_t>(length) + 3) / 4;
+}
+
+std::string unpackCodeName(std::span<const std::int32_t> words, std::int32_t length) {
+    std::string text(static_cast<std::size_t>(length), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto w = static_cast<std::uint32_t>(words[i / 4]);
+        text[i] = static_cast<char>((w >> (8 * (i % 4))) & 0xFF);
+    }
+    return text;
+}
 
 std::span<const OperandKind> operandLayout(CodeOp op) {
     switch (op) {

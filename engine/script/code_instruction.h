@@ -74,6 +74,12 @@ struct CodeInstruction {
     }
 };
 
+// How many words hold a name of `length` bytes.
+std::size_t codeNameWords(std::int32_t length);
+// The name of `length` bytes packed little-endian into the front of `words`, which holds at
+// least codeNameWords(length) of them.
+std::string unpackCodeName(std::span<const std::int32_t> words, std::int32_t length);
+
 // The operand kinds an instruction carries, in stored order.
 std::span<const OperandKind> operandLayout(CodeOp op);
 std::string_view codeOpName(CodeOp op);

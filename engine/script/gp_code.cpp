@@ -52,15 +52,11 @@ public:
             throw EReadError("Name length " + std::to_string(length) + " at word " +
                              std::to_string(pos_ - 1));
         }
-        const std::size_t count = (static_cast<std::size_t>(length) + 3) / 4;
+        const std::size_t count = codeNameWords(length);
         if (count > words_.size() - pos_) {
             throw EReadError("Name cut short at word " + std::to_string(pos_));
         }
-        std::string text(static_cast<std::size_t>(length), '\0');
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto w = static_cast<std::uint32_t>(words_[pos_ + i / 4]);
-            text[i] = static_cast<char>((w >> (8 * (i % 4))) & 0xFF);
-        }
+        std::string text = unpackCodeName(words_.subspan(pos_), length);
         pos_ += count;
         return text;
     }

@@ -1,7 +1,6 @@
 #include "game/app/game_arguments.h"
 
-#include <charconv>
-
+#include "platform/system/count_argument.h"
 #include "platform/system/utilities.h"
 
 namespace zorbrix {
@@ -12,14 +11,7 @@ constexpr std::uint32_t kMaxTicks = 100000000;
 
 std::uint32_t ParseCount(const std::string& option, const std::string& text, std::uint32_t min,
                          std::uint32_t max) {
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
-        value > max) {
-        throw UsageError(option + " needs a number from " + std::to_string(min) + " to " +
-                         std::to_string(max) + ", not '" + text + "'");
-    }
-    return value;
+    return platform::ParseCountArgument<UsageError>(option, text, min, max);
 }
 
 // "Lang" in any letter case, also written as "-lang", "--lang" or "/lang".

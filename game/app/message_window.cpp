@@ -73,6 +73,29 @@ void Shade(platform::Surface16& target, const platform::Rect& place) {
 
 }  // namespace
 
+ModalPointers::ModalPointers(const MessageWindowHooks& hooks)
+    : showSystem_(hooks.SetSystemCursorVisible), suspendGame_(hooks.SuspendGameCursor) {
+    if (showSystem_) {
+        showSystem_(true);
+    }
+}
+
+ModalPointers::~ModalPointers() {
+    if (suspended_ && suspendGame_) {
+        suspendGame_(false);
+    }
+    if (showSystem_) {
+        showSystem_(false);
+    }
+}
+
+void ModalPointers::SuspendGame() {
+    if (suspendGame_) {
+        suspendGame_(true);
+        suspended_ = true;
+    }
+}
+
 TDlg_FormRgn::~TDlg_FormRgn() = default;
 
 void TDlg_FormRgn::SetBackground(platform::Image picture) {
@@ -116,6 +139,21 @@ void TDlg_FormRgn::ResetPointer() {
     pressed_ = nullptr;
     pointerX_ = -1;
     pointerY_ = -1;
+}
+
+int TDlg_FormRgn::AnswerFromScript(const MessageWindowHooks& hooks, int width, int height) {
+    const int originX = (hooks.SurfaceWidth - width) / 2;
+    const int originY = (hooks.SurfaceHeight - height) / 2;
+    std::vector<platform::InputEvent> events;
+    for (;;) {
+        events.clear();
+        if (!hooks.NextScriptedInput || !hooks.NextScriptedInput(events)) {
+            return kModalCancel;
+        }
+        if (const int answer = HandleInput(events, originX, originY); answer != kModalNone) {
+            return answer;
+        }
+    }
 }
 
 TDlg_GPMessage::TDlg_GPMessage(MessageWindowHooks hooks) : hooks_(std::move(hooks)) {}
@@ -190,56 +228,33 @@ void TDlg_GPMessage::LoadPictures(TGPResource& archive, int picture) {
 
 int TDlg_GPMessage::WinMessageBox(std::string_view title, std::string_view text, TGPResource* archive,
                                   int buttonMode, int picture, int messageNumber) {
-    if (hooks_.SetSystemCursorVisible) {
-        hooks_.SetSystemCursorVisible(true);
+    ModalPointers pointers(hooks_);
+    MessageNumber = messageNumber;
+    Title = title.empty() ? std::string("Message") : std::string(title);
+    Text = std::string(text);
+    TextCentred = messageNumber == kWindowMessageAbout;
+    OrvaneUrlLabel.Visible = TextCentred;
+    DB_Ok.Enabled = buttonMode != kButtonsNone;
+    DB_Cancel.Enabled = buttonMode != kButtonsNone && buttonMode % 2 != 0;
+    if (!HasBackground()) {
+        platform::Image picture0 =
+            archive != nullptr ? ReadPicture(*archive, "Acr_MessageBox") : platform::Image{};
+        if (picture0.empty()) {
+            return kModalNone;
+        }
+        SetBackground(std::move(picture0));
     }
-    int result = kModalNone;
-    bool suspended = false;
-    auto restore = [&] {
-        if (suspended && hooks_.SuspendGameCursor) {
-            hooks_.SuspendGameCursor(false);
+    if (archive != nullptr) {
+        LoadPictures(*archive, picture);
+        std::array<std::uint8_t, kMessageLayoutSize> layout{};
+        if (archive->ReadBuffer("Cfg", "MsgPos", layout)) {
+            ApplyLayout(layout);
         }
-        if (hooks_.SetSystemCursorVisible) {
-            hooks_.SetSystemCursorVisible(false);
-        }
-    };
-    try {
-        MessageNumber = messageNumber;
-        Title = title.empty() ? std::string("Message") : std::string(title);
-        Text = std::string(text);
-        TextCentred = messageNumber == kWindowMessageAbout;
-        OrvaneUrlLabel.Visible = TextCentred;
-        DB_Ok.Enabled = buttonMode != kButtonsNone;
-        DB_Cancel.Enabled = buttonMode != kButtonsNone && buttonMode % 2 != 0;
-        if (!HasBackground()) {
-            platform::Image picture0 =
-                archive != nullptr ? ReadPicture(*archive, "Acr_MessageBox") : platform::Image{};
-            if (picture0.empty()) {
-                restore();
-                return kModalNone;
-            }
-            SetBackground(std::move(picture0));
-        }
-        if (archive != nullptr) {
-            LoadPictures(*archive, picture);
-            std::array<std::uint8_t, kMessageLayoutSize> layout{};
-            if (archive->ReadBuffer("Cfg", "MsgPos", layout)) {
-                ApplyLayout(layout);
-            }
-        }
-        if (hooks_.SuspendGameCursor) {
-            hooks_.SuspendGameCursor(true);
-            suspended = true;
-        }
-        timerEnabled_ = messageNumber == kWindowMessageConnectionTest;
-        Compose();
-        result = RunModal();
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
-    return result;
+    pointers.SuspendGame();
+    timerEnabled_ = messageNumber == kWindowMessageConnectionTest;
+    Compose();
+    return RunModal();
 }
 
 void TDlg_GPMessage::Compose() {
@@ -336,23 +351,10 @@ int TDlg_GPMessage::RunModal() {
 
 int TDlg_GPMessage::RunScripted() {
     shaped_ = false;
-    // The box stands centred on the game's surface; the script's pointer is in its pixels.
-    const int originX = (hooks_.SurfaceWidth - frame_.Width()) / 2;
-    const int originY = (hooks_.SurfaceHeight - frame_.Height()) / 2;
-    std::vector<platform::InputEvent> events;
-    for (;;) {
-        if (timerEnabled_) {
-            return CheckConnection();
-        }
-        events.clear();
-        // Nobody is left to answer: the box is closed, which is Cancel.
-        if (!hooks_.NextScriptedInput || !hooks_.NextScriptedInput(events)) {
-            return kModalCancel;
-        }
-        if (const int answer = HandleInput(events, originX, originY); answer != kModalNone) {
-            return answer;
-        }
+    if (timerEnabled_) {
+        return CheckConnection();
     }
+    return AnswerFromScript(hooks_, frame_.Width(), frame_.Height());
 }
 
 int TDlg_GPMessage::RunWindow() {

@@ -70,6 +70,23 @@ struct MessageWindowHooks {
     std::function<void()> QuitRequested;
 };
 
+// The pointers while a windowed box is up: the system's shows from the start, the game's own is
+// put away by SuspendGame, and both are back as they were when this ends.
+class ModalPointers {
+public:
+    explicit ModalPointers(const MessageWindowHooks& hooks);
+    ~ModalPointers();
+    ModalPointers(const ModalPointers&) = delete;
+    ModalPointers& operator=(const ModalPointers&) = delete;
+
+    void SuspendGame();
+
+private:
+    std::function<void(bool visible)> showSystem_;
+    std::function<void(bool suspend)> suspendGame_;
+    bool suspended_ = false;
+};
+
 // A borderless window whose shape follows its background picture: pixels of the colour of the
 // picture's pixel (1, 1) are cut out, and it is dragged by any point of the picture that is not
 // one of its controls.
@@ -95,6 +112,12 @@ protected:
     const TDialogControl* TrackClick(const platform::InputEvent& event, int originX, int originY);
     void ResetPointer();
     int PointerY() const { return pointerY_; }
+    // Takes input in window pixels; returns an answer, or kModalNone to go on.
+    virtual int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY) = 0;
+    // Answers from the input script, the dialog (width x height) standing centred on the game's
+    // surface: each tick of the script goes to HandleInput until it answers. A script with
+    // nothing more to give closes the dialog, which is Cancel.
+    int AnswerFromScript(const MessageWindowHooks& hooks, int width, int height);
 
     platform::Image background_;
     std::vector<platform::Rect> region_;
@@ -150,8 +173,7 @@ private:
     int RunModal();
     int RunScripted();
     int RunWindow();
-    // Takes input in window pixels; returns an answer, or kModalNone to go on.
-    int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY);
+    int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY) override;
     int CheckConnection();
 
     MessageWindowHooks hooks_;

@@ -251,18 +251,7 @@ int TGlg_DrawOption::ShowModal() {
 }
 
 int TGlg_DrawOption::RunScripted() {
-    const int originX = (hooks_.SurfaceWidth - frame_.Width()) / 2;
-    const int originY = (hooks_.SurfaceHeight - frame_.Height()) / 2;
-    std::vector<platform::InputEvent> events;
-    for (;;) {
-        events.clear();
-        if (!hooks_.NextScriptedInput || !hooks_.NextScriptedInput(events)) {
-            return kModalCancel;
-        }
-        if (const int answer = HandleInput(events, originX, originY); answer != kModalNone) {
-            return answer;
-        }
-    }
+    return AnswerFromScript(hooks_, frame_.Width(), frame_.Height());
 }
 
 int TGlg_DrawOption::RunWindow() {
@@ -299,66 +288,42 @@ int TGlg_DrawOption::RunWindow() {
 int ShowOptionsDialog(TGPResource& archive, const OptionDialogTexts& texts, ProjectOptions& options,
                       MessageWindowHooks hooks, const std::filesystem::path& resourceDir,
                       const std::function<void()>& archiveChanged) {
-    const auto showCursor = hooks.SetSystemCursorVisible;
-    const auto suspend = hooks.SuspendGameCursor;
-    if (showCursor) {
-        showCursor(true);
+    ModalPointers pointers(hooks);
+    TGlg_DrawOption dialog(std::move(hooks), resourceDir);
+    platform::Image background = ReadPicture(archive, "Arc_Option_Win");
+    if (background.empty()) {
+        return kModalNone;
     }
-    bool suspended = false;
-    auto restore = [&] {
-        if (suspended && suspend) {
-            suspend(false);
+    dialog.SetBackground(std::move(background));
+    dialog.OkPicture = ReadPicture(archive, "Win_Option_Ok");
+    dialog.CancelPicture = ReadPicture(archive, "Win_Option_Cancel");
+    for (auto [button, picture] :
+         {std::pair{&dialog.DB_Ok, &dialog.OkPicture}, std::pair{&dialog.DB_Cancel, &dialog.CancelPicture}}) {
+        if (!picture->empty()) {
+            button->Place.right = button->Place.left + picture->width;
+            button->Place.bottom = button->Place.top + picture->height;
         }
-        if (showCursor) {
-            showCursor(false);
-        }
-    };
-    int result = kModalNone;
-    try {
-        TGlg_DrawOption dialog(std::move(hooks), resourceDir);
-        platform::Image background = ReadPicture(archive, "Arc_Option_Win");
-        if (background.empty()) {
-            restore();
-            return kModalNone;
-        }
-        dialog.SetBackground(std::move(background));
-        dialog.OkPicture = ReadPicture(archive, "Win_Option_Ok");
-        dialog.CancelPicture = ReadPicture(archive, "Win_Option_Cancel");
-        for (auto [button, picture] : {std::pair{&dialog.DB_Ok, &dialog.OkPicture},
-                                       std::pair{&dialog.DB_Cancel, &dialog.CancelPicture}}) {
-            if (!picture->empty()) {
-                button->Place.right = button->Place.left + picture->width;
-                button->Place.bottom = button->Place.top + picture->height;
-            }
-        }
-        dialog.Texts = texts;
-        dialog.AutoCheckChecked = options.InternetEnabled;
-        dialog.TopChecked = options.InsertTopList;
-        dialog.UpDataChecked = options.AutoUpdate;
-        dialog.CB_AutoCheckClick();
-        dialog.SelectArchive(options.Bif);
-        if (suspend) {
-            suspend(true);
-            suspended = true;
-        }
-        result = dialog.ShowModal();
-        if (result == kModalOk) {
-            ProjectOptions copy = options;
-            copy.InternetEnabled = dialog.AutoCheckChecked;
-            copy.InsertTopList = dialog.TopChecked;
-            copy.AutoUpdate = dialog.UpDataChecked;
-            const bool changed = copy.Bif != dialog.Selection;
-            copy.Bif = dialog.Selection;
-            options = copy;
-            if (changed && archiveChanged) {
-                archiveChanged();
-            }
-        }
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
+    dialog.Texts = texts;
+    dialog.AutoCheckChecked = options.InternetEnabled;
+    dialog.TopChecked = options.InsertTopList;
+    dialog.UpDataChecked = options.AutoUpdate;
+    dialog.CB_AutoCheckClick();
+    dialog.SelectArchive(options.Bif);
+    pointers.SuspendGame();
+    const int result = dialog.ShowModal();
+    if (result == kModalOk) {
+        ProjectOptions copy = options;
+        copy.InternetEnabled = dialog.AutoCheckChecked;
+        copy.InsertTopList = dialog.TopChecked;
+        copy.AutoUpdate = dialog.UpDataChecked;
+        const bool changed = copy.Bif != dialog.Selection;
+        copy.Bif = dialog.Selection;
+        options = copy;
+        if (changed && archiveChanged) {
+            archiveChanged();
+        }
+    }
     return result;
 }
 

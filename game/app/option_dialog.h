@@ -71,7 +71,7 @@ private:
     void Compose();
     int RunScripted();
     int RunWindow();
-    int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY);
+    int HandleInput(const std::vector<platform::InputEvent>& events, int originX, int originY) override;
     void Click(const TDialogControl* control, int y);
 
     MessageWindowHooks hooks_;

@@ -1,12 +1,12 @@
 #include "game/demo/demo_app.h"
 
 #include <atomic>
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "game/demo/demo_scene.h"
+#include "platform/system/count_argument.h"
 #include "platform/text/font_library.h"
 #include "platform/video/frame_loop.h"
 #include "platform/video/gp_timer.h"
@@ -20,14 +20,7 @@ namespace {
 
 std::uint32_t parseCount(const std::string& option, const std::string& text, std::uint32_t min,
                          std::uint32_t max) {
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
-        value > max) {
-        throw UsageError(option + " needs a number from " + std::to_string(min) + " to " +
-                         std::to_string(max) + ", not '" + text + "'");
-    }
-    return value;
+    return platform::ParseCountArgument<UsageError>(option, text, min, max);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/text/hex_digit.h"
+
 namespace zorbrix::platform {
 
 namespace {
@@ -42,16 +44,6 @@ void appendQuoted(std::string& out, std::string_view text) {
         }
     }
     out += '"';
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Reads one quoted text at the front of `line` and removes it (and the blanks after it).
@@ -94,7 +86,7 @@ std::optional<std::string> takeQuoted(std::string_view& line) {
             case 'x': {
                 if (i + 2 > line.size())
                     return std::nullopt;
-                int hi = hexDigit(line[i]), lo = hexDigit(line[i + 1]);
+                int hi = HexDigitValue(line[i]), lo = HexDigitValue(line[i + 1]);
                 if (hi < 0 || lo < 0)
                     return std::nullopt;
                 out += static_cast<char>(hi * 16 + lo);
@@ -122,7 +114,7 @@ std::optional<std::vector<std::uint8_t>> parseHex(std::string_view s) {
     std::vector<std::uint8_t> out;
     out.reserve(s.size() / 2);
     for (std::size_t i = 0; i < s.size(); i += 2) {
-        int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+        int hi = HexDigitValue(s[i]), lo = HexDigitValue(s[i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));

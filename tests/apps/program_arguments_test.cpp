@@ -2,8 +2,6 @@
 // allowed, instead of starting anyway or falling back silently.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,10 +9,12 @@
 #include <vector>
 
 #include "apps/program_run.h"
+#include "platform/system/temp_folder.h"
 
 namespace zorbrix {
 namespace {
 
+using test::TempFolder;
 using testing::RunProgram;
 
 constexpr int kUsageError = 64;
@@ -60,22 +60,6 @@ const ArgumentCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramArguments, ::testing::ValuesIn(kCases));
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorbrix-args-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 TEST(PackTool, AFolderWithoutArchiveSourceIsAnError) {
     TempFolder dir;

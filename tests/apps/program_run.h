@@ -20,11 +20,8 @@ inline std::string ProgramPath(const std::string& name) {
     return std::string(bin != nullptr ? bin : ".") + "/" + name;
 }
 
-// Runs a program of the build through the shell with the given argument text, with the audio
-// and video backends that need no device.
-inline ProgramRun RunProgram(const std::string& name, const std::string& arguments) {
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ZORBRIX_AUDIO=headless '" +
-                                ProgramPath(name) + "' " + arguments + " 2>&1 </dev/null";
+// Runs a shell command line and collects what it writes on its standard output.
+inline ProgramRun RunCommand(const std::string& command) {
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -38,6 +35,13 @@ inline ProgramRun RunProgram(const std::string& name, const std::string& argumen
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs a program of the build through the shell with the given argument text, with the audio
+// and video backends that need no device.
+inline ProgramRun RunProgram(const std::string& name, const std::string& arguments) {
+    return RunCommand("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ZORBRIX_AUDIO=headless '" +
+                      ProgramPath(name) + "' " + arguments + " 2>&1 </dev/null");
 }
 
 }  // namespace zorbrix::testing

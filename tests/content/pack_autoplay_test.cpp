@@ -9,21 +9,10 @@
 #include <memory>
 
 #include "engine/kernel/class_roles.h"
-#include "engine/kernel/gp_kernel.h"
-#include "engine/kernel/gp_map.h"
-#include "engine/level/level_assembly.h"
 #include "engine/object/gp_object.h"
-#include "engine/object/gp_weapon.h"
-#include "engine/object/object_pools.h"
-#include "engine/rules/autopilot.h"
-#include "engine/rules/game_rules.h"
-#include "engine/rules/game_values.h"
-#include "engine/rules/play_session.h"
-#include "engine/rules/prize_rules.h"
 #include "engine/rules/rule_support.h"
 #include "platform/graphics/surface16.h"
-#include "platform/video/input_journal.h"
-#include "platform/video/timer_environment.h"
+#include "tests/content/pack_level_kernel.h"
 
 namespace zorbrix {
 namespace {
@@ -62,38 +51,16 @@ struct LevelRun {
 
 // One level in a fresh kernel with the rules and the pack's classes, played by the autopilot.
 LevelRun PlayLevel(const fs::path& pack, std::int32_t index, std::uint32_t seed) {
-    platform::InputState keys;
-    platform::InputJournal journal;
     UnseenDisplay display;
-    TKernelDevices devices;
-    devices.Display = &display;
-    devices.Input = &keys;
-    devices.RandomSeed = seed;
-    devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
-    TGameValues values;
-    auto kernel = std::make_unique<TGPKernel>(std::move(devices));
-    auto assembly = std::make_unique<TLevelAssembly>(*kernel, values);
-    kernel->SetResourceDir(pack.parent_path().string() + "/");
-    InstallObjectPools(*kernel);
-    InstallWeaponPool(*kernel);
-    InstallGameRules(*kernel);
-    TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
-    assembly->OpenPack(pack.string());
-    TLevelStarted started = assembly->StartLevel(index);
+    testing::PackLevelKernel level(display, pack, index, seed);
+    TGPKernel* kernel = level.kernel.get();
     LevelRun run;
-    run.key = started.Key;
-    run.name = started.Name;
+    run.key = level.started.Key;
+    run.name = level.started.Name;
     {
-        TPlaySession session(*kernel, keys, journal);
-        // capsules drop and monsters appear from the level's own tables
-        session.Hooks.ChoosePrize = [](TGPObject& brick, std::int32_t draw) {
-            return ChoosePrize(brick, draw);
-        };
-        session.Hooks.ChooseMonster = [&values](std::int32_t draw) { return ChooseMonster(values, draw); };
+        TPlaySession session(*kernel, level.keys, level.journal);
         TAutopilot pilot;
-        pilot.Attach(*kernel);
-        session.SetAutopilot(&pilot);
-        session.Begin();
+        level.BeginAutoplay(session, pilot);
         while (!session.Finished() && kernel->TickCount() < kTickLimit) {
             kernel->Tick();
         }
@@ -109,7 +76,7 @@ LevelRun PlayLevel(const fs::path& pack, std::int32_t index, std::uint32_t seed)
             }
         }
     }
-    kernel.reset();
+    level.kernel.reset();
     return run;
 }
 

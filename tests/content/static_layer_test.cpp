@@ -17,23 +17,14 @@
 #include "engine/kernel/gp_kernel.h"
 #include "engine/kernel/gp_map.h"
 #include "engine/kernel/static_layer.h"
-#include "engine/level/level_assembly.h"
 #include "engine/object/gp_effects.h"
 #include "engine/object/gp_object.h"
-#include "engine/object/gp_weapon.h"
-#include "engine/object/object_pools.h"
-#include "engine/rules/autopilot.h"
-#include "engine/rules/game_rules.h"
-#include "engine/rules/game_values.h"
-#include "engine/rules/play_session.h"
-#include "engine/rules/prize_rules.h"
 #include "engine/stream/data_fields.h"
 #include "gui/gp_font.h"
 #include "gui/gp_hud.h"
 #include "platform/graphics/surface16.h"
 #include "platform/text/font_library.h"
-#include "platform/video/input_journal.h"
-#include "platform/video/timer_environment.h"
+#include "tests/content/pack_level_kernel.h"
 
 namespace zorbrix {
 namespace {
@@ -208,37 +199,15 @@ struct LevelFrames {
 
 LevelFrames PlayLevel(const fs::path& pack, std::int32_t index, std::uint64_t ticks, bool layer, THud hud,
                       bool effects) {
-    platform::InputState keys;
-    platform::InputJournal journal;
     CheckingDisplay display;
-    TKernelDevices devices;
-    devices.Display = &display;
-    devices.Input = &keys;
-    devices.RandomSeed = kSeed;
-    devices.TimerEnvironment = std::make_unique<platform::BackToBackTimerEnvironment>();
-    TGameValues values;
-    auto kernel = std::make_unique<TGPKernel>(std::move(devices));
-    kernel->SetStaticLayer(layer);
-    auto assembly = std::make_unique<TLevelAssembly>(*kernel, values);
-    kernel->SetResourceDir(pack.parent_path().string() + "/");
-    InstallObjectPools(*kernel);
-    InstallWeaponPool(*kernel);
-    InstallGameRules(*kernel);
-    TGPMap::Create(*kernel, 0, 34, 48, 9, 9, 9, 9, 64);
-    assembly->OpenPack(pack.string());
-    assembly->StartLevel(index);
+    testing::PackLevelKernel level(display, pack, index, kSeed, layer);
+    TGPKernel* kernel = level.kernel.get();
     BuildHud(*kernel, hud);
     LevelFrames run;
     {
-        TPlaySession session(*kernel, keys, journal);
-        session.Hooks.ChoosePrize = [](TGPObject& brick, std::int32_t draw) {
-            return ChoosePrize(brick, draw);
-        };
-        session.Hooks.ChooseMonster = [&values](std::int32_t draw) { return ChooseMonster(values, draw); };
+        TPlaySession session(*kernel, level.keys, level.journal);
         TAutopilot pilot;
-        pilot.Attach(*kernel);
-        session.SetAutopilot(&pilot);
-        session.Begin();
+        level.BeginAutoplay(session, pilot);
         while (!session.Finished() && kernel->TickCount() < ticks) {
             if (effects && kernel->TickCount() % kEffectEvery == 0) {
                 AttachEffects(*kernel, kernel->TickCount());
@@ -254,7 +223,7 @@ LevelFrames PlayLevel(const fs::path& pack, std::int32_t index, std::uint64_t ti
         run.effectFrames = staticLayer->EffectFrames();
         run.hudRepaired = staticLayer->Hud().RepairedFrames();
     }
-    kernel.reset();
+    level.kernel.reset();
     run.hashes = std::move(display.hashes);
     run.changedFlips = display.changedFlips;
     run.missedPixels = display.missedPixels;

@@ -28,8 +28,8 @@ std::string ReadAll(const fs::path& path) {
 }
 
 using testing::ReadFirstLine;
+using testing::StartXvfb;
 using testing::ToolExists;
-using testing::WaitForFile;
 
 TEST(FormViewerWindow, StepsThroughTheFormsAndFollowsTheRealPointer) {
     for (const char* tool : {"Xvfb", "xdotool"}) {
@@ -46,12 +46,8 @@ TEST(FormViewerWindow, StepsThroughTheFormsAndFollowsTheRealPointer) {
         fs::path(::testing::TempDir()) / ("form_viewer_window_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + (dir / "display").string() +
-                 "' >'" + (dir / "xvfb.log").string() + "' 2>&1 & echo $! >'" + (dir / "xvfb.pid").string() +
-                 "'")
-                    .c_str());
-    ASSERT_TRUE(WaitForFile(dir / "display", std::chrono::seconds(20))) << "Xvfb did not start";
-    const std::string display = ":" + ReadFirstLine(dir / "display");
+    const std::string display = StartXvfb(dir);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
     // Runs the viewer with Arguments while xdotool plays Keys and moves; returns its output.
     auto run = [&](const std::string& arguments, const std::string& actions, const std::string& name) {

@@ -33,8 +33,8 @@ using testing::GuiTarget;
 using testing::GuiWorld;
 
 using testing::ReadFirstLine;
+using testing::StartXvfb;
 using testing::ToolExists;
-using testing::WaitForFile;
 
 // Presents the kernel's back surface in the window.
 class WindowDisplay : public IKernelDisplay {
@@ -63,12 +63,8 @@ protected:
         dir_ = fs::path(::testing::TempDir()) / ("gui_window_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" +
-                     (dir_ / "display").string() + "' >'" + (dir_ / "xvfb.log").string() +
-                     "' 2>&1 & echo $! >'" + (dir_ / "xvfb.pid").string() + "'")
-                        .c_str());
-        ASSERT_TRUE(WaitForFile(dir_ / "display", std::chrono::seconds(20))) << "Xvfb did not start";
-        display_ = ":" + ReadFirstLine(dir_ / "display");
+        display_ = StartXvfb(dir_);
+        ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
     }
 
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "server/game_server.h"
 #include "server/score_store.h"
 #include "temp_folder.h"
+#include "tests/support/file_wait.h"
 
 namespace zorbrix::netquill {
 namespace {
@@ -25,6 +26,9 @@ using platform::S_OK;
 using platform::UniqueBstr;
 using platform::Utf8FromBstr;
 using testing::TempFolder;
+
+// How long the stand-in browser may take to write down the page it was asked to open.
+constexpr std::chrono::seconds kOpenWait{5};
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -152,14 +156,7 @@ protected:
     }
 
     static std::string WaitForOpened() {
-        for (int i = 0; i < 500; ++i) {
-            std::string text = readFile(opened);
-            if (!text.empty()) {
-                return text;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
+        return zorbrix::testing::WaitForFile(opened, kOpenWait) ? readFile(opened) : std::string();
     }
 
     ComPtr<IInternetGame> game;

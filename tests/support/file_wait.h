@@ -35,4 +35,18 @@ inline bool ToolExists(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Starts an X server of the test's own (1024 x 768) that writes its display number, log and
+// process id into `dir`, and waits for it: ":N", or empty when it did not start. -displayfd lets
+// the server pick a free display and tell us which.
+inline std::string StartXvfb(const std::filesystem::path& dir) {
+    std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + (dir / "display").string() +
+                 "' >'" + (dir / "xvfb.log").string() + "' 2>&1 & echo $! >'" + (dir / "xvfb.pid").string() +
+                 "'")
+                    .c_str());
+    if (!WaitForFile(dir / "display", std::chrono::seconds(20))) {
+        return {};
+    }
+    return ":" + ReadFirstLine(dir / "display");
+}
+
 }  // namespace zorbrix::testing

@@ -31,6 +31,11 @@ Colour scale(Colour c, float k) {
     return {c.r * k, c.g * k, c.b * k};
 }
 
+float smoothStep(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
 Colour hsv(float h, float s, float v) {
     h = std::fmod(h, 360.0f);
     if (h < 0) {

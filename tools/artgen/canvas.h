@@ -15,6 +15,8 @@ struct Colour {
 Colour mix(Colour a, Colour b, float t);
 Colour scale(Colour c, float k);
 Colour hsv(float hueDegrees, float saturation, float value);
+// 0 below e0, 1 above e1, and a smooth S-curve between.
+float smoothStep(float e0, float e1, float x);
 
 // A floating-point RGBA drawing surface. Shapes are given as signed distance functions so that
 // every edge is anti-aliased the same way.

@@ -1,12 +1,11 @@
 #include "tools/artgen/demo_assets.h"
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/jpeg.h"
 #include "platform/graphics/png.h"
+#include "tools/artgen/asset_file.h"
 #include "tools/artgen/form_art.h"
 #include "tools/artgen/menu_art.h"
 #include "tools/artgen/midi_tune.h"
@@ -18,18 +17,6 @@ namespace fs = std::filesystem;
 namespace zorbrix::artgen {
 
 namespace {
-
-bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!f) {
-        std::fprintf(stderr, "zorbrix-artgen: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
-}
 
 // A prize capsule: its picture file, colour and sign. Good prizes are green and blue, bad ones
 // red and purple.
@@ -61,10 +48,10 @@ const PrizeArt kPrizes[] = {
 bool writeDemoAssets(const fs::path& out) {
     bool ok = true;
     auto png = [&](const std::string& name, const platform::Image& img) {
-        ok = writeFile(out / (name + ".png"), platform::encodePng(img)) && ok;
+        ok = writeAssetFile(out / (name + ".png"), platform::encodePng(img)) && ok;
     };
     auto jpg = [&](const std::string& name, const platform::Image& img, int quality) {
-        ok = writeFile(out / (name + ".jpg"), platform::encodeJpeg(img, quality)) && ok;
+        ok = writeAssetFile(out / (name + ".jpg"), platform::encodeJpeg(img, quality)) && ok;
     };
 
     // --- forms ---
@@ -197,14 +184,14 @@ bool writeDemoAssets(const fs::path& out) {
                    {50, true}, {52, false}, {53, false}, {52, false}};
     menu.leadProgram = 81;
     menu.padProgram = 88;
-    ok = writeFile(out / "music" / "menu_theme.mid", composeTheme(menu)) && ok;
+    ok = writeAssetFile(out / "music" / "menu_theme.mid", composeTheme(menu)) && ok;
     ThemeSpec nebula{"Nebula Drift", 124, {}, {}};
     nebula.verse = {{50, true}, {46, false}, {53, false}, {48, false},
                     {50, true}, {46, false}, {48, false}, {45, false}};
     nebula.bridge = {{46, false}, {48, false}, {50, true},  {50, true},
                      {46, false}, {48, false}, {45, false}, {45, false}};
     nebula.motifShift = 1;
-    ok = writeFile(out / "music" / "nebula_theme.mid", composeTheme(nebula)) && ok;
+    ok = writeAssetFile(out / "music" / "nebula_theme.mid", composeTheme(nebula)) && ok;
     ThemeSpec crystal{"Crystal Caverns", 118, {}, {}};
     crystal.verse = {{52, true}, {48, false}, {55, false}, {50, false},
                      {52, true}, {48, false}, {50, false}, {47, false}};
@@ -214,7 +201,7 @@ bool writeDemoAssets(const fs::path& out) {
     crystal.padProgram = 91;
     crystal.motifShift = 2;
     crystal.openHats = true;
-    ok = writeFile(out / "music" / "crystal_theme.mid", composeTheme(crystal)) && ok;
+    ok = writeAssetFile(out / "music" / "crystal_theme.mid", composeTheme(crystal)) && ok;
     ThemeSpec foundry{"Star Foundry", 132, {}, {}};
     foundry.verse = {{45, true}, {45, true}, {48, false}, {43, false},
                      {45, true}, {45, true}, {41, false}, {40, false}};
@@ -224,7 +211,7 @@ bool writeDemoAssets(const fs::path& out) {
     foundry.leadProgram = 84;
     foundry.walkingBass = true;
     foundry.fourOnFloor = true;
-    ok = writeFile(out / "music" / "foundry_theme.mid", composeTheme(foundry)) && ok;
+    ok = writeAssetFile(out / "music" / "foundry_theme.mid", composeTheme(foundry)) && ok;
     ThemeSpec furnace{"Furnace Core", 138, {}, {}};
     furnace.verse = {{47, true}, {43, false}, {45, false}, {42, false},
                      {47, true}, {43, false}, {45, false}, {46, false}};
@@ -234,9 +221,9 @@ bool writeDemoAssets(const fs::path& out) {
     furnace.leadProgram = 87;
     furnace.fourOnFloor = true;
     furnace.motifShift = 3;
-    ok = writeFile(out / "music" / "furnace_theme.mid", composeTheme(furnace)) && ok;
-    ok = writeFile(out / "music" / "level_complete.mid", composeJingle("Level Complete", true)) && ok;
-    ok = writeFile(out / "music" / "game_over.mid", composeJingle("Game Over", false)) && ok;
+    ok = writeAssetFile(out / "music" / "furnace_theme.mid", composeTheme(furnace)) && ok;
+    ok = writeAssetFile(out / "music" / "level_complete.mid", composeJingle("Level Complete", true)) && ok;
+    ok = writeAssetFile(out / "music" / "game_over.mid", composeJingle("Game Over", false)) && ok;
     return ok;
 }
 

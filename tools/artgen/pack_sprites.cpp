@@ -15,11 +15,6 @@ namespace {
 constexpr float kPi = 3.14159265f;
 const Colour kWhite{1, 1, 1};
 
-float smoothStep(float e0, float e1, float x) {
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 // Lit sphere shading, light from the top left.
 Colour sphereShade(Colour tint, float lx, float ly) {
     float lambert = std::clamp(0.6f - 0.45f * lx - 0.45f * ly, 0.15f, 1.0f);
@@ -60,31 +55,17 @@ void eyesOn(Canvas& c, float cx, float cy, float spread, float size, float lookX
 }  // namespace
 
 platform::Image iconCapsule(float hue, float saturation, const std::string& sign, int rows) {
-    const int w = 32, h = 16;
-    Canvas c(w, h * rows);
+    Canvas c(kCapsuleWidth, kCapsuleHeight * rows);
     Colour body = hsv(hue, saturation, 0.85f);
     for (int row = 0; row < rows; ++row) {
-        int oy = row * h;
-        c.Clip(0, oy, w, h);
-        float cy = oy + h / 2.0f;
-        c.Fill([=](float x, float y) { return roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f); },
-               [=](float, float y) {
-                   float t = (y - oy) / h;
-                   return mix(mix(body, kWhite, 0.45f), scale(body, 0.4f), t);
-               },
-               0.92f);
-        c.Fill(
-            [=](float x, float y) {
-                float d = roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f);
-                return std::max(d, -(d + 1.2f));
-            },
-            [=](float, float) { return mix(body, kWhite, 0.6f); });
+        int oy = row * kCapsuleHeight;
+        c.Clip(0, oy, kCapsuleWidth, kCapsuleHeight);
+        float cy = oy + kCapsuleHeight / 2.0f;
+        drawCapsuleShell(c, body, oy, 0.4f);
         float size = sign.size() > 2 ? 7.0f : 9.0f;
         drawText(c, sign, 16.5f, cy + 0.5f, size, Colour{0.06f, 0.05f, 0.1f}, 1.2f);
         drawText(c, sign, 16.0f, cy, size, Colour{1, 1, 0.95f}, 0.9f);
-        float sx = 4 + row * (24.0f / std::max(1, rows - 1));
-        c.Fill([=](float x, float y) { return segment(x, y, sx, oy + 3.0f, sx - 3, oy + 13.0f, 1.3f); },
-               [](float, float) { return kWhite; }, 0.4f);
+        drawCapsuleShine(c, row, rows, oy, 0.4f);
     }
     return c.ToSprite();
 }

@@ -11,11 +11,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float smooth(float e0, float e1, float x) {
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 // The cracks of damage step `level` (0 = none): fixed zig-zag lines from impact points, so a
 // further step keeps the earlier cracks and adds one.
 void drawCracks(Canvas& c, float ox, float oy, float w, float h, int level, unsigned seed) {
@@ -54,6 +49,35 @@ void drawCracks(Canvas& c, float ox, float oy, float w, float h, int level, unsi
 
 }  // namespace
 
+void drawCapsuleShell(Canvas& c, Colour body, int oy, float shadow) {
+    const int h = kCapsuleHeight;
+    float cy = oy + h / 2.0f;
+    c.Fill([=](float x, float y) { return roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f); },
+           [=](float, float y) {
+               float t = (y - oy) / h;
+               return mix(mix(body, Colour{1, 1, 1}, 0.45f), scale(body, shadow), t);
+           },
+           0.92f);
+    // rim
+    c.Fill(
+        [=](float x, float y) {
+            float d = roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f);
+            return std::max(d, -(d + 1.2f));
+        },
+        [=](float, float) {
+            return mix(body, Colour{1, 1, 1}, 0.6f);
+        });
+}
+
+void drawCapsuleShine(Canvas& c, int row, int rows, int oy, float alpha) {
+    float sx = 4 + row * (24.0f / std::max(1, rows - 1));
+    c.Fill([=](float x, float y) { return segment(x, y, sx, oy + 3.0f, sx - 3, oy + 13.0f, 1.3f); },
+           [](float, float) {
+               return Colour{1, 1, 1};
+           },
+           alpha);
+}
+
 platform::Image gemBrick(float hue, int damageColumns) {
     const int w = 48, h = 24;
     Canvas c(w * damageColumns, h);
@@ -75,8 +99,8 @@ platform::Image gemBrick(float hue, int damageColumns) {
         c.Fill([=](float x, float y) { return roundedBox(x, y, cx - 0.5f, cy - 0.5f, 22.5f, 10.5f, 5); },
                [=](float x, float y) {
                    float t = (y - 1) / (h - 3);
-                   Colour col2 = t < 0.55f ? mix(light, base, smooth(0, 0.55f, t))
-                                           : mix(base, dark, smooth(0.55f, 1, t));
+                   Colour col2 = t < 0.55f ? mix(light, base, smoothStep(0, 0.55f, t))
+                                           : mix(base, dark, smoothStep(0.55f, 1, t));
                    // facets: a faint diagonal split catches light differently
                    float diag = ((x - ox) - y * 1.6f) > 10 ? 1.0f : 0.93f;
                    return scale(col2, diag);
@@ -217,28 +241,13 @@ platform::Image glowingBall(float hue, float saturation, int columns, int size) 
 }
 
 platform::Image prizeCapsule(float hue, int icon, int rows) {
-    const int w = 32, h = 16;
-    Canvas c(w, h * rows);
+    Canvas c(kCapsuleWidth, kCapsuleHeight * rows);
     Colour body = hsv(hue, 0.75f, 0.85f);
     for (int row = 0; row < rows; ++row) {
-        int oy = row * h;
-        c.Clip(0, oy, w, h);
-        float cy = oy + h / 2.0f;
-        c.Fill([=](float x, float y) { return roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f); },
-               [=](float, float y) {
-                   float t = (y - oy) / h;
-                   return mix(mix(body, Colour{1, 1, 1}, 0.45f), scale(body, 0.45f), t);
-               },
-               0.92f);
-        // rim
-        c.Fill(
-            [=](float x, float y) {
-                float d = roundedBox(x, y, 16.0f, cy, 15.0f, 7.0f, 7.0f);
-                return std::max(d, -(d + 1.2f));
-            },
-            [=](float, float) {
-                return mix(body, Colour{1, 1, 1}, 0.6f);
-            });
+        int oy = row * kCapsuleHeight;
+        c.Clip(0, oy, kCapsuleWidth, kCapsuleHeight);
+        float cy = oy + kCapsuleHeight / 2.0f;
+        drawCapsuleShell(c, body, oy, 0.45f);
         Colour ink{1, 1, 0.95f};
         if (icon == 0) {
             c.Fill([=](float x, float y) { return segment(x, y, 9, cy, 23, cy, 1.1f); },
@@ -258,13 +267,7 @@ platform::Image prizeCapsule(float hue, int icon, int rows) {
                        [=](float, float) { return ink; });
             }
         }
-        // the shine sweeping across the capsule frame by frame
-        float sx = 4 + row * (24.0f / std::max(1, rows - 1));
-        c.Fill([=](float x, float y) { return segment(x, y, sx, oy + 3.0f, sx - 3, oy + 13.0f, 1.3f); },
-               [](float, float) {
-                   return Colour{1, 1, 1};
-               },
-               0.5f);
+        drawCapsuleShine(c, row, rows, oy, 0.5f);
         c.Fill([=](float x, float y) { return roundedBox(x, y, 16.0f, oy + 4.0f, 10.0f, 1.2f, 1.2f); },
                [](float, float) {
                    return Colour{1, 1, 1};
@@ -419,9 +422,9 @@ platform::Image deepSpace(int width, int height, unsigned seed, float hueShift) 
                float t = (x * 0.3f + y) / (width * 0.3f + height);
                Colour sky = mix(navy, indigo, t);
                float cloud = n.Fbm(x / 140.0f, y / 140.0f, 5);
-               float band = smooth(0.45f, 0.8f, cloud) * 0.55f;
+               float band = smoothStep(0.45f, 0.8f, cloud) * 0.55f;
                float cloud2 = n.Fbm(x / 90.0f + 31, y / 90.0f + 17, 4);
-               float band2 = smooth(0.55f, 0.85f, cloud2) * 0.4f;
+               float band2 = smoothStep(0.55f, 0.85f, cloud2) * 0.4f;
                Colour out = mix(sky, nebulaA, band);
                out = mix(out, nebulaB, band2);
                return out;

@@ -19,6 +19,14 @@ platform::Image steelBrick();
 platform::Image chromePaddle(int columns, int rows, int minWidth, int step, int height);
 // A bright sphere with a glow; columns brighten the glow (power steps).
 platform::Image glowingBall(float hue, float saturation, int columns, int size);
+// The size of a prize capsule's frame.
+inline constexpr int kCapsuleWidth = 32;
+inline constexpr int kCapsuleHeight = 16;
+// A capsule's body and rim in the frame row at oy: the body darkens downwards to `shadow`
+// times its colour.
+void drawCapsuleShell(Canvas& c, Colour body, int oy, float shadow);
+// The shine of frame `row` of `rows`, sweeping across the capsule from left to right.
+void drawCapsuleShine(Canvas& c, int row, int rows, int oy, float alpha);
 // Translucent capsule with an icon; rows sweep a shine across it. icon 0: widen, 1: three balls.
 platform::Image prizeCapsule(float hue, int icon, int rows);
 // A friendly blob with eyes; rows squash, stretch and blink.

@@ -1,12 +1,11 @@
 #include "tools/artgen/starter_assets.h"
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/jpeg.h"
 #include "platform/graphics/png.h"
+#include "tools/artgen/asset_file.h"
 #include "tools/artgen/menu_art.h"
 #include "tools/artgen/midi_tune.h"
 #include "tools/artgen/sound_synth.h"
@@ -16,26 +15,10 @@ namespace fs = std::filesystem;
 
 namespace zorbrix::artgen {
 
-namespace {
-
-bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!f) {
-        std::fprintf(stderr, "zorbrix-artgen: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool writeStarterAssets(const fs::path& out) {
     bool ok = true;
     auto png = [&](const char* name, const platform::Image& img) {
-        ok = writeFile(out / "art" / (std::string(name) + ".png"), platform::encodePng(img)) && ok;
+        ok = writeAssetFile(out / "art" / (std::string(name) + ".png"), platform::encodePng(img)) && ok;
     };
     png("paddle", chromePaddle(5, 4, 64, 16, 20));
     png("ball_main", glowingBall(190, 0.35f, 3, 16));
@@ -47,23 +30,25 @@ bool writeStarterAssets(const fs::path& out) {
     png("prize_multi", prizeCapsule(205, 1, 4));
     png("monster_blob", friendlyBlob(290, 4, 32));
     png("cursor", pointer());
-    ok = writeFile(out / "art" / "space.jpg", platform::encodeJpeg(deepSpace(576, 512, 2026, 0), 88)) && ok;
-    ok = writeFile(out / "art" / "space_teal.jpg", platform::encodeJpeg(deepSpace(576, 512, 7, -60), 88)) &&
+    ok = writeAssetFile(out / "art" / "space.jpg", platform::encodeJpeg(deepSpace(576, 512, 2026, 0), 88)) &&
+         ok;
+    ok = writeAssetFile(out / "art" / "space_teal.jpg",
+                        platform::encodeJpeg(deepSpace(576, 512, 7, -60), 88)) &&
          ok;
     const int mainPanels[] = {280, 190, 240, 260};
-    ok = writeFile(out / "art" / "menu_main.jpg",
-                   platform::encodeJpeg(menuBackground(800, 600, "ZORBRIX", mainPanels, 1), 90)) &&
+    ok = writeAssetFile(out / "art" / "menu_main.jpg",
+                        platform::encodeJpeg(menuBackground(800, 600, "ZORBRIX", mainPanels, 1), 90)) &&
          ok;
     const int newGamePanels[] = {40, 130, 340, 360, 420, 130, 340, 360};
-    ok = writeFile(out / "art" / "menu_newgame.jpg",
-                   platform::encodeJpeg(menuBackground(800, 600, "NEW GAME", newGamePanels, 2), 90)) &&
+    ok = writeAssetFile(out / "art" / "menu_newgame.jpg",
+                        platform::encodeJpeg(menuBackground(800, 600, "NEW GAME", newGamePanels, 2), 90)) &&
          ok;
     const int twoPanels[] = {40, 130, 340, 360, 420, 130, 340, 360};
-    ok = writeFile(out / "art" / "menu_help.jpg",
-                   platform::encodeJpeg(menuBackground(800, 600, "HELP", twoPanels, 2), 90)) &&
+    ok = writeAssetFile(out / "art" / "menu_help.jpg",
+                        platform::encodeJpeg(menuBackground(800, 600, "HELP", twoPanels, 2), 90)) &&
          ok;
-    ok = writeFile(out / "art" / "menu_options.jpg",
-                   platform::encodeJpeg(menuBackground(800, 600, "OPTIONS", twoPanels, 2), 90)) &&
+    ok = writeAssetFile(out / "art" / "menu_options.jpg",
+                        platform::encodeJpeg(menuBackground(800, 600, "OPTIONS", twoPanels, 2), 90)) &&
          ok;
     png("dialog", dialogPanel(400, 260));
     png("pause", captionPanel("PAUSE", 300, 100));
@@ -93,9 +78,9 @@ bool writeStarterAssets(const fs::path& out) {
         png(("difficulty_" + std::to_string(d)).c_str(), difficultyStars(d, 24));
     }
     for (const std::string& name : soundNames()) {
-        ok = writeFile(out / "sound" / (name + ".wav"), encodeWave(synthesize(name))) && ok;
+        ok = writeAssetFile(out / "sound" / (name + ".wav"), encodeWave(synthesize(name))) && ok;
     }
-    ok = writeFile(out / "music" / "starter_theme.mid", starterTheme()) && ok;
+    ok = writeAssetFile(out / "music" / "starter_theme.mid", starterTheme()) && ok;
     return ok;
 }
 

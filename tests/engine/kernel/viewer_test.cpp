@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,34 +10,21 @@
 #include <vector>
 
 #include "platform/graphics/png.h"
+#include "tests/apps/program_run.h"
 
 namespace zorbrix {
 namespace {
 
-struct ViewerRun {
-    int status = -1;
-    std::string output;
-};
+using testing::ProgramRun;
 
 std::string BinDir() {
     const char* dir = std::getenv("ZORBRIX_BIN_DIR");
     return dir != nullptr ? dir : "";
 }
 
-ViewerRun RunViewer(const std::string& arguments, const std::string& environment = "") {
-    ViewerRun run;
-    const std::string command = (environment.empty() ? "" : environment + " ") + "\"" + BinDir() +
-                                "/zorbrix-view\" " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        run.output += buffer.data();
-    }
-    run.status = pclose(pipe);
-    return run;
+ProgramRun RunViewer(const std::string& arguments, const std::string& environment = "") {
+    return testing::RunCommand((environment.empty() ? "" : environment + " ") + "\"" + BinDir() +
+                               "/zorbrix-view\" " + arguments + " 2>&1");
 }
 
 std::string LastLine(const std::string& text) {
@@ -74,10 +59,10 @@ protected:
 TEST_F(Viewer, HeadlessRunShowsTheLevelAndRepeatsItsDigest) {
     const std::string first = (folder_ / "a.png").string();
     const std::string second = (folder_ / "b.png").string();
-    const ViewerRun a = RunViewer("\"" + pack_ + "\" --headless --ticks 500 --snapshot \"" + first + "\"");
-    const ViewerRun b = RunViewer("\"" + pack_ + "\" --headless --ticks 500 --snapshot \"" + second + "\"");
-    ASSERT_EQ(a.status, 0) << a.output;
-    ASSERT_EQ(b.status, 0) << b.output;
+    const ProgramRun a = RunViewer("\"" + pack_ + "\" --headless --ticks 500 --snapshot \"" + first + "\"");
+    const ProgramRun b = RunViewer("\"" + pack_ + "\" --headless --ticks 500 --snapshot \"" + second + "\"");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
     EXPECT_EQ(LastLine(a.output).rfind("tick 500 digest ", 0), 0u) << a.output;
     EXPECT_EQ(LastLine(a.output), LastLine(b.output));
 
@@ -108,28 +93,24 @@ TEST_F(Viewer, HeadlessRunShowsTheLevelAndRepeatsItsDigest) {
 
 TEST_F(Viewer, WindowRunForGivenTicksMatchesTheHeadlessRun) {
     const std::string shot = (folder_ / "window.png").string();
-    const ViewerRun window =
+    const ProgramRun window =
         RunViewer("\"" + pack_ + "\" --ticks 40 --snapshot \"" + shot + "\"", "SDL_VIDEODRIVER=dummy");
-    const ViewerRun headless = RunViewer("\"" + pack_ + "\" --headless --ticks 40");
-    ASSERT_EQ(window.status, 0) << window.output;
-    ASSERT_EQ(headless.status, 0) << headless.output;
+    const ProgramRun headless = RunViewer("\"" + pack_ + "\" --headless --ticks 40");
+    ASSERT_EQ(window.exitCode, 0) << window.output;
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
     EXPECT_EQ(LastLine(window.output), LastLine(headless.output));
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 TEST_F(Viewer, BadArgumentsAndMissingPacksFail) {
-    EXPECT_NE(RunViewer("").status, 0);
-    EXPECT_NE(RunViewer("\"" + pack_ + "\" --ticks many --headless").status, 0);
-    const ViewerRun missing = RunViewer("\"" + (folder_ / "none.ig").string() + "\" --headless --ticks 1");
-    EXPECT_NE(missing.status, 0);
-    const ViewerRun digests = RunViewer("\"" + pack_ + "\" --headless --ticks 3 --digest-every-tick");
-    ASSERT_EQ(digests.status, 0) << digests.output;
+    EXPECT_NE(RunViewer("").exitCode, 0);
+    EXPECT_NE(RunViewer("\"" + pack_ + "\" --ticks many --headless").exitCode, 0);
+    const ProgramRun missing = RunViewer("\"" + (folder_ / "none.ig").string() + "\" --headless --ticks 1");
+    EXPECT_NE(missing.exitCode, 0);
+    const ProgramRun digests = RunViewer("\"" + pack_ + "\" --headless --ticks 3 --digest-every-tick");
+    ASSERT_EQ(digests.exitCode, 0) << digests.output;
     EXPECT_NE(digests.output.find("tick 1 digest "), std::string::npos) << digests.output;
     EXPECT_NE(digests.output.find("tick 3 digest "), std::string::npos) << digests.output;
-}
-
-int ExitCode(const ViewerRun& run) {
-    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
 
 std::string FirstLine(const std::string& text) {
@@ -157,24 +138,24 @@ TEST_F(Viewer, NumbersOutsideTheirRangeAreErrorsThatSayTheRange) {
         {"--present software", "--present chooses how a window shows its frames; --headless has none"},
     };
     for (const Case& c : cases) {
-        const ViewerRun run = RunViewer("\"" + pack_ + "\" --headless " + c.arguments);
-        EXPECT_EQ(ExitCode(run), 64) << c.arguments << "\n" << run.output;
+        const ProgramRun run = RunViewer("\"" + pack_ + "\" --headless " + c.arguments);
+        EXPECT_EQ(run.exitCode, 64) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
     }
-    const ViewerRun help = RunViewer("--help");
-    EXPECT_EQ(ExitCode(help), 0) << help.output;
+    const ProgramRun help = RunViewer("--help");
+    EXPECT_EQ(help.exitCode, 0) << help.output;
     EXPECT_EQ(help.output.rfind("usage: zorbrix-view", 0), 0u) << help.output;
 }
 
 TEST_F(Viewer, LevelsAreNamedByTheirIndexKeys) {
-    const ViewerRun missing = RunViewer("\"" + pack_ + "\" --headless --ticks 1 --level 99");
-    EXPECT_EQ(ExitCode(missing), 1) << missing.output;
+    const ProgramRun missing = RunViewer("\"" + pack_ + "\" --headless --ticks 1 --level 99");
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
     EXPECT_NE(missing.output.find("the pack has no level 99 (its levels: 1, 2, 3)"), std::string::npos)
         << missing.output;
-    const ViewerRun third = RunViewer("\"" + pack_ + "\" --headless --ticks 1 --level 3");
-    ASSERT_EQ(ExitCode(third), 0) << third.output;
+    const ProgramRun third = RunViewer("\"" + pack_ + "\" --headless --ticks 1 --level 3");
+    ASSERT_EQ(third.exitCode, 0) << third.output;
     EXPECT_EQ(FirstLine(third.output).rfind("level 3 ", 0), 0u) << third.output;
-    const ViewerRun first = RunViewer("\"" + pack_ + "\" --headless --ticks 1");
+    const ProgramRun first = RunViewer("\"" + pack_ + "\" --headless --ticks 1");
     EXPECT_EQ(FirstLine(first.output).rfind("level 1 ", 0), 0u) << first.output;
 }
 
@@ -193,11 +174,11 @@ TEST_F(Viewer, EveryStarterLevelKeepsItsDigest) {
     for (const Golden& g : goldens) {
         const std::string arguments =
             "\"" + pack_ + "\" --headless --ticks 300 --seed 1 --level " + std::to_string(g.level);
-        const ViewerRun run = RunViewer(arguments);
-        ASSERT_EQ(ExitCode(run), 0) << run.output;
+        const ProgramRun run = RunViewer(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(LastLine(run.output), g.line) << "level " << g.level;
         // The world follows its seed: another seed gives another world.
-        const ViewerRun other = RunViewer(arguments + " --seed 2");
+        const ProgramRun other = RunViewer(arguments + " --seed 2");
         EXPECT_NE(LastLine(other.output), LastLine(run.output)) << "level " << g.level;
     }
 }

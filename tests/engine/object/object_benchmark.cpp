@@ -26,16 +26,21 @@ void Bounce(TGPStructure& structure, TOrder&, std::uint8_t, const TGPRect&, TMov
     }
 }
 
-// One world of N balls in flight and 50 phantoms on the kernel, moved and drawn once a tick.
-void MoveAndDraw(benchmark::State& state) {
-    const auto count = static_cast<std::int32_t>(state.range(0));
-    ObjectWorld world(StandardWorld());
+// N balls in flight in the world, each its own way and speed.
+void LaunchBouncingBalls(ObjectWorld& world, std::int32_t count) {
     RulesOf(*world.kernel).Behaviours().Register(4, Bounce);
     for (std::int32_t i = 0; i < count; ++i) {
         TGPObject* ball = world.Make(4, kBall, (i * 37) % 560, (i * 53) % 560);
         ball->SetDGCDirection(i * 7);
         ball->SetDGCSpeed(2 + i % 4);
     }
+}
+
+// One world of N balls in flight and 50 phantoms on the kernel, moved and drawn once a tick.
+void MoveAndDraw(benchmark::State& state) {
+    const auto count = static_cast<std::int32_t>(state.range(0));
+    ObjectWorld world(StandardWorld());
+    LaunchBouncingBalls(world, count);
     for (std::int32_t i = 0; i < 50; ++i) {
         auto* phantom =
             dynamic_cast<TGPPhantom*>(world.kernel->NewSprite(sk_Phantom, world.kernel.get(), kGlow, false));
@@ -57,12 +62,7 @@ BENCHMARK(MoveAndDraw)->Arg(20)->Arg(300)->Arg(3000)->Unit(benchmark::kMicroseco
 void MoveOnly(benchmark::State& state) {
     const auto count = static_cast<std::int32_t>(state.range(0));
     ObjectWorld world(StandardWorld());
-    RulesOf(*world.kernel).Behaviours().Register(4, Bounce);
-    for (std::int32_t i = 0; i < count; ++i) {
-        TGPObject* ball = world.Make(4, kBall, (i * 37) % 560, (i * 53) % 560);
-        ball->SetDGCDirection(i * 7);
-        ball->SetDGCSpeed(2 + i % 4);
-    }
+    LaunchBouncingBalls(world, count);
     for (auto _ : state) {
         world.kernel->MoveWorld();
     }

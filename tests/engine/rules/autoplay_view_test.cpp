@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/apps/program_run.h"
+
 namespace zorbrix {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
+using testing::ProgramRun;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -23,17 +20,7 @@ std::string Env(const char* name) {
 }
 
 ProgramRun Command(const std::string& command) {
-    ProgramRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        run.output += buffer.data();
-    }
-    run.status = pclose(pipe);
-    return run;
+    return testing::RunCommand(command + " 2>&1");
 }
 
 ProgramRun View(const std::string& arguments) {
@@ -86,7 +73,7 @@ protected:
 
 TEST_F(AutoplayView, TheAutopilotFinishesEveryStarterLevelTheSameWayTwice) {
     const ProgramRun first = View(starter_ + " --autoplay --headless --seed 4");
-    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::vector<LevelLine> levels = Levels(first.output);
     ASSERT_FALSE(levels.empty()) << first.output;
     for (const LevelLine& level : levels) {
@@ -102,8 +89,8 @@ TEST_F(AutoplayView, TheAutopilotFinishesEveryStarterLevelTheSameWayTwice) {
 TEST_F(AutoplayView, AWindowRunAndAHeadlessRunAgree) {
     const ProgramRun window = View(starter_ + " --autoplay --level 3 --ticks 150 --seed 9");
     const ProgramRun headless = View(starter_ + " --autoplay --level 3 --ticks 150 --seed 9 --headless");
-    ASSERT_EQ(window.status, 0) << window.output;
-    ASSERT_EQ(headless.status, 0) << headless.output;
+    ASSERT_EQ(window.exitCode, 0) << window.output;
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
     EXPECT_EQ(Digest(window.output), Digest(headless.output));
     EXPECT_FALSE(Digest(headless.output).empty());
 }
@@ -112,23 +99,23 @@ TEST_F(AutoplayView, ARecordedRunReplaysWithoutTheAutopilot) {
     const std::string script = (folder_ / "level2.rec").string();
     const ProgramRun recorded =
         View(starter_ + " --autoplay --level 2 --headless --seed 12 --record " + script);
-    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     ASSERT_TRUE(std::filesystem::exists(script));
     const ProgramRun replayed = View(starter_ + " --level 2 --headless --seed 12 --replay " + script);
-    ASSERT_EQ(replayed.status, 0) << replayed.output;
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(Digest(replayed.output), Digest(recorded.output));
     EXPECT_EQ(Levels(replayed.output).size(), 1u);
     EXPECT_EQ(Levels(replayed.output)[0].end, "cleared");
 }
 
 TEST_F(AutoplayView, BadCombinationsAreRefused) {
-    EXPECT_NE(View(starter_ + " --record x.rec").status, 0);
-    EXPECT_NE(View(starter_ + " --autoplay --replay x.rec").status, 0);
+    EXPECT_NE(View(starter_ + " --record x.rec").exitCode, 0);
+    EXPECT_NE(View(starter_ + " --autoplay --replay x.rec").exitCode, 0);
     const ProgramRun missing = View(starter_ + " --autoplay --headless --level 9");
-    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.exitCode, 0);
     EXPECT_NE(missing.output.find("1, 2, 3"), std::string::npos) << missing.output;
     const ProgramRun noScript = View(starter_ + " --headless --replay " + (folder_ / "none.rec").string());
-    EXPECT_NE(noScript.status, 0);
+    EXPECT_NE(noScript.exitCode, 0);
 }
 
 // A pack from a small content source that nothing here generated: the rules and the autopilot
@@ -137,9 +124,9 @@ TEST_F(AutoplayView, APackCompiledFromASmallSourceIsFinishedToo) {
     const std::string source = Env("ZORBRIX_SOURCE_DIR") + "/tests/engine/rules/mini_pack";
     const ProgramRun built = Command("\"" + Env("ZORBRIX_BIN_DIR") + "/zorbrix-pack\" build \"" + source +
                                      "\" -o \"" + folder_.string() + "\"");
-    ASSERT_EQ(built.status, 0) << built.output;
+    ASSERT_EQ(built.exitCode, 0) << built.output;
     const ProgramRun run = View((folder_ / "Mini.ig").string() + " --autoplay --headless --seed 2");
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<LevelLine> levels = Levels(run.output);
     ASSERT_EQ(levels.size(), 1u) << run.output;
     EXPECT_EQ(levels[0].key, 5);

@@ -8,6 +8,7 @@
 
 #include "engine/kernel/gp_kernel.h"
 #include "engine/rules/kernel_rules.h"
+#include "tests/engine/kernel/form_fixture.h"
 #include "tests/engine/kernel/music_fixture.h"
 #include "tests/engine/kernel/world_fixture.h"
 
@@ -16,31 +17,9 @@
 namespace zorbrix {
 namespace {
 
+using testing::FixtureForm;
 using testing::FixtureMusic;
 using testing::FixtureObject;
-
-class FixtureForm : public TGPStructure, public IFormWidget {
-public:
-    FixtureForm(TGPStructure* owner, std::string name, std::vector<std::string>* log)
-        : TGPStructure(owner, 0), log_(log) {
-        Name = std::move(name);
-    }
-    TGPRect WidgetRect() const override { return rect; }
-    std::string_view MIDIFile() const override { return music; }
-    bool IsForm() const override { return true; }
-    std::int32_t ShowMain(TGPStructure*) override {
-        log_->push_back("showmain " + Name);
-        return 0;
-    }
-    void Show(TGPStructure*) override { log_->push_back("show " + Name); }
-    void Hide() override { log_->push_back("hide " + Name); }
-
-    TGPRect rect{100, 100, 300, 200};
-    std::string music;
-
-private:
-    std::vector<std::string>* log_;
-};
 
 // The fixture world with the rules library's command line in place of the test's.
 struct RulesWorld : testing::FixtureWorld {

@@ -108,6 +108,17 @@ struct TickSample {
     double cpuMs = 0;
     long faults = 0;
     long switches = 0;
+
+    // A tick from its start to its end; how it splits into the tick and the present is the
+    // caller's to say.
+    static TickSample Between(const TickClock& start, const TickClock& done) {
+        TickSample s;
+        s.wallMs = done.WallMsSince(start);
+        s.cpuMs = done.CpuMsSince(start);
+        s.faults = done.faults - start.faults;
+        s.switches = done.switches - start.switches;
+        return s;
+    }
 };
 
 // Wall time per tick in bands around the game's 22 ms interval, and what the slow ticks spent
@@ -218,7 +229,6 @@ void CrowdedWindowTick(benchmark::State& state) {
     const platform::Surface16& surface = level.field.world.display.surface;
     TickHistogram histogram;
     for (auto _ : state) {
-        TickSample sample;
         const TickClock start = TickClock::Now();
         kernel.Tick();
         const TickClock ticked = TickClock::Now();
@@ -230,12 +240,9 @@ void CrowdedWindowTick(benchmark::State& state) {
         video->PollEvents(events);
         events.clear();
         const TickClock done = TickClock::Now();
-        sample.wallMs = done.WallMsSince(start);
+        TickSample sample = TickSample::Between(start, done);
         sample.tickMs = ticked.WallMsSince(start);
         sample.presentMs = done.WallMsSince(ticked);
-        sample.cpuMs = done.CpuMsSince(start);
-        sample.faults = done.faults - start.faults;
-        sample.switches = done.switches - start.switches;
         histogram.Add(sample);
     }
     ReportLayer(state, kernel, mix);
@@ -271,12 +278,8 @@ void CrowdedHeadlessTick(benchmark::State& state) {
     for (auto _ : state) {
         const TickClock start = TickClock::Now();
         kernel.Tick();
-        const TickClock done = TickClock::Now();
-        TickSample sample;
-        sample.wallMs = sample.tickMs = done.WallMsSince(start);
-        sample.cpuMs = done.CpuMsSince(start);
-        sample.faults = done.faults - start.faults;
-        sample.switches = done.switches - start.switches;
+        TickSample sample = TickSample::Between(start, TickClock::Now());
+        sample.tickMs = sample.wallMs;
         histogram.Add(sample);
     }
     ReportLayer(state, kernel, kCrowded);

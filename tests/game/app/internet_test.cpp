@@ -149,6 +149,32 @@ protected:
         return r;
     }
 
+    // Runs the game to the main menu and starts the update check there once, after `before`
+    // (may be empty); the offer of files that the check brings is confirmed and marks
+    // `offerSeen`. Every other tick goes to `then` until it returns true.
+    Run CheckForUpdates(bool& offerSeen, const std::function<void(UpdateFlow&)>& before,
+                        const std::function<bool(TDlg_Zorbrix&, UpdateFlow&, KeyPresser&)>& then) {
+        bool asked = false;
+        return ToMainMenu([&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
+            UpdateFlow& updates = flow.Internet()->Updates();
+            const std::string name = ShownName(*w.Kernel());
+            if (!asked && name == "MainPanel") {
+                asked = true;
+                if (before) {
+                    before(updates);
+                }
+                updates.UpDataClick();
+                return false;
+            }
+            if (name == "MessageBox" && !updates.Dialog() && updates.Running()) {
+                offerSeen = true;
+                keys.Press(w.Journal(), vk::Return);
+                return false;
+            }
+            return then(w, updates, keys);
+        });
+    }
+
     // Runs the game headless in this test's folders with the shared registry store.
     int RunGame(GameArguments arguments,
                 const std::function<void(TDlg_Zorbrix&, GameFlow&, KeyPresser&)>& onTick) {
@@ -466,31 +492,22 @@ TEST_F(InternetGame, ASignedPackIsDownloadedAndInTheNewGameListAfterARestartATam
         changed[changed.size() / 2] ^= 0x01;
         WriteFile(data / "updates" / "files" / "Tampered.ig", changed);
         UseServer(server.Port(), false);
-        bool asked = false;
-        const Run r = ToMainMenu([&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
-            UpdateFlow& updates = flow.Internet()->Updates();
-            const std::string name = ShownName(*w.Kernel());
-            if (!asked && name == "MainPanel") {
-                asked = true;
-                updates.UpDataClick();
+        const Run r =
+            CheckForUpdates(t.offerSeen, {}, [&](TDlg_Zorbrix& w, UpdateFlow& updates, KeyPresser& keys) {
+                if (updates.Dialog() != nullptr && !updates.Dialog()->FirstTick &&
+                    !updates.Dialog()->Downloading && !t.dialogDone) {
+                    t.finalDialog = *updates.Dialog();
+                    t.dialogDone = true;
+                    keys.Press(w.Journal(), vk::Return);  // OK is disabled: nothing happens
+                } else if (t.dialogDone && updates.Dialog() != nullptr) {
+                    keys.Press(w.Journal(), vk::Escape);  // only Cancel closes it
+                } else if (t.dialogDone && !updates.Dialog()) {
+                    t.refused = updates.Refused();
+                    t.scheduled = updates.UpdateTask().Kind == 1;
+                    return true;
+                }
                 return false;
-            }
-            if (name == "MessageBox" && !updates.Dialog() && updates.Running()) {
-                keys.Press(w.Journal(), vk::Return);
-            } else if (updates.Dialog() != nullptr && !updates.Dialog()->FirstTick &&
-                       !updates.Dialog()->Downloading && !t.dialogDone) {
-                t.finalDialog = *updates.Dialog();
-                t.dialogDone = true;
-                keys.Press(w.Journal(), vk::Return);  // OK is disabled: nothing happens
-            } else if (t.dialogDone && updates.Dialog() != nullptr) {
-                keys.Press(w.Journal(), vk::Escape);  // only Cancel closes it
-            } else if (t.dialogDone && !updates.Dialog()) {
-                t.refused = updates.Refused();
-                t.scheduled = updates.UpdateTask().Kind == 1;
-                return true;
-            }
-            return false;
-        });
+            });
         EXPECT_EQ(r.exitCode, 0) << r.errors;
     }
     ASSERT_TRUE(t.dialogDone);
@@ -525,32 +542,21 @@ TEST_F(InternetGame, ThreeOfferedTwoDownloadedOnlyCancelCloses) {
     fs::last_write_time(files, folderTime);
     UseServer(server.Port(), false);
     UpdateRun u;
-    std::string offer;
-    bool asked = false;
     bool okTried = false;
-    const Run r = ToMainMenu([&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
-        UpdateFlow& updates = flow.Internet()->Updates();
-        const std::string name = ShownName(*w.Kernel());
-        if (!asked && name == "MainPanel") {
-            asked = true;
-            updates.UpDataClick();
+    const Run r =
+        CheckForUpdates(u.offerSeen, {}, [&](TDlg_Zorbrix& w, UpdateFlow& updates, KeyPresser& keys) {
+            if (updates.Dialog() != nullptr && !updates.Dialog()->FirstTick &&
+                !updates.Dialog()->Downloading) {
+                u.finalDialog = *updates.Dialog();
+                u.dialogDone = true;
+                keys.Press(w.Journal(), okTried ? vk::Escape : vk::Return);
+                okTried = true;
+            } else if (u.dialogDone && !updates.Dialog()) {
+                u.scheduled = updates.UpdateTask().Kind == 1;
+                return true;
+            }
             return false;
-        }
-        if (name == "MessageBox" && !updates.Dialog() && updates.Running()) {
-            u.offerSeen = true;
-            keys.Press(w.Journal(), vk::Return);
-        } else if (updates.Dialog() != nullptr && !updates.Dialog()->FirstTick &&
-                   !updates.Dialog()->Downloading) {
-            u.finalDialog = *updates.Dialog();
-            u.dialogDone = true;
-            keys.Press(w.Journal(), okTried ? vk::Escape : vk::Return);
-            okTried = true;
-        } else if (u.dialogDone && !updates.Dialog()) {
-            u.scheduled = updates.UpdateTask().Kind == 1;
-            return true;
-        }
-        return false;
-    });
+        });
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(u.offerSeen);
     ASSERT_TRUE(u.dialogDone);
@@ -570,33 +576,27 @@ TEST_F(InternetGame, CancelDuringADownloadSchedulesNothing) {
     WriteFile(data / "updates" / "catalog.txt", "zorbrix||*||*||big.ig||Big||Big||1.0||free||0.00||\n");
     RunningServer server(SignedServer(data));
     UseServer(server.Port(), false);
-    bool asked = false;
+    bool offered = false;
     bool cancelled = false;
     std::int32_t receivedAtCancel = 0;
     bool scheduled = true;
-    const Run r = ToMainMenu([&](TDlg_Zorbrix& w, GameFlow& flow, KeyPresser& keys) {
-        UpdateFlow& updates = flow.Internet()->Updates();
-        const std::string name = ShownName(*w.Kernel());
-        if (!asked && name == "MainPanel") {
-            asked = true;
-            updates.OnProgress = [&](const TGlg_UpDate& d) {
-                if (!cancelled && d.ProgressPosition > 0) {
-                    cancelled = true;
-                    receivedAtCancel = d.ProgressPosition;
-                    updates.DialogCancel();  // the dialog's Cancel button
-                }
-            };
-            updates.UpDataClick();
+    const auto cancelOnProgress = [&](UpdateFlow& updates) {
+        updates.OnProgress = [&](const TGlg_UpDate& d) {
+            if (!cancelled && d.ProgressPosition > 0) {
+                cancelled = true;
+                receivedAtCancel = d.ProgressPosition;
+                updates.DialogCancel();  // the dialog's Cancel button
+            }
+        };
+    };
+    const Run r =
+        CheckForUpdates(offered, cancelOnProgress, [&](TDlg_Zorbrix&, UpdateFlow& updates, KeyPresser&) {
+            if (cancelled && !updates.Running()) {
+                scheduled = updates.UpdateTask().Kind == 1;
+                return true;
+            }
             return false;
-        }
-        if (name == "MessageBox" && !updates.Dialog() && updates.Running()) {
-            keys.Press(w.Journal(), vk::Return);
-        } else if (cancelled && !updates.Running()) {
-            scheduled = updates.UpdateTask().Kind == 1;
-            return true;
-        }
-        return false;
-    });
+        });
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_TRUE(cancelled);
     EXPECT_LT(receivedAtCancel, static_cast<std::int32_t>(kBigPack));

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "game/scoring/local_top_list_entry.h"
 #include "platform/system/class_registration.h"
 #include "platform/system/component_server.h"
 #include "platform/system/temp_folder.h"
+#include "tests/support/file_wait.h"
 
 namespace zorbrix {
 namespace {
@@ -23,6 +23,9 @@ using platform::ComPtr;
 using platform::S_OK;
 using platform::Utf8FromBstr;
 using Outcome = TLocalTopListInsert::Outcome;
+
+// How long the stand-in browser may take to write down the page it was asked to open.
+constexpr std::chrono::seconds kOpenWait{5};
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -113,14 +116,7 @@ protected:
     }
 
     static std::string WaitForOpened() {
-        for (int i = 0; i < 500; ++i) {
-            std::string text = readFile(opened);
-            if (!text.empty()) {
-                return text;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
+        return testing::WaitForFile(opened, kOpenWait) ? readFile(opened) : std::string();
     }
 
     ComPtr<netquill::IInternetGame> game;

@@ -63,8 +63,8 @@ std::vector<Place> places(int count) {
     return out;
 }
 
-void BM_KeyedPatternBlit(benchmark::State& state) {
-    const Picture sheet = spriteSheet();
+// 64 x 32 patterns of the sheet blitted one by one at scattered places.
+void BlitAtPlaces(benchmark::State& state, const Picture& sheet) {
     Surface16 target(800, 600);
     const auto where = places(64);
     std::size_t i = 0;
@@ -76,21 +76,16 @@ void BM_KeyedPatternBlit(benchmark::State& state) {
     state.counters["pixels"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 64 * 32, benchmark::Counter::kIsRate);
 }
+
+void BM_KeyedPatternBlit(benchmark::State& state) {
+    BlitAtPlaces(state, spriteSheet());
+}
 BENCHMARK(BM_KeyedPatternBlit);
 
 void BM_OpaquePatternBlit(benchmark::State& state) {
     Picture sheet = spriteSheet();
     sheet.ClearColourKey();
-    Surface16 target(800, 600);
-    const auto where = places(64);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Place& p = where[i++ % where.size()];
-        drawPattern(target, sheet, p.index, p.x, p.y);
-        benchmark::DoNotOptimize(target.Pixels().data());
-    }
-    state.counters["pixels"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 64 * 32, benchmark::Counter::kIsRate);
+    BlitAtPlaces(state, sheet);
 }
 BENCHMARK(BM_OpaquePatternBlit);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/demo/demo_scene.h"
@@ -116,8 +117,8 @@ void ScaledPresentFull(benchmark::State& state) {
 }
 BENCHMARK(ScaledPresentFull)->Arg(800)->Arg(1920);
 
-// Finding what changed between two demo frames a tick apart.
-void FrameChangesFind(benchmark::State& state) {
+// Two frames of the demo scene a tick apart.
+std::pair<Surface16, Surface16> DemoFramesATickApart() {
     FontLibrary fonts;
     demo::DemoScene scene(&fonts);
     Surface16 a(800, 600);
@@ -125,6 +126,12 @@ void FrameChangesFind(benchmark::State& state) {
     demo::DemoInput input;
     scene.Draw(a, 10, input);
     scene.Draw(b, 11, input);
+    return {std::move(a), std::move(b)};
+}
+
+// Finding what changed between two demo frames a tick apart.
+void FrameChangesFind(benchmark::State& state) {
+    const auto [a, b] = DemoFramesATickApart();
     FrameChanges changes;
     for (auto _ : state) {
         changes.Find(a, b);
@@ -138,13 +145,7 @@ BENCHMARK(FrameChangesFind);
 // The same two frames when the parts drawn are known (the static layer's frames): only the
 // drawn tiles are compared.
 void FrameChangesFindWithin(benchmark::State& state) {
-    FontLibrary fonts;
-    demo::DemoScene scene(&fonts);
-    Surface16 a(800, 600);
-    Surface16 b(800, 600);
-    demo::DemoInput input;
-    scene.Draw(a, 10, input);
-    scene.Draw(b, 11, input);
+    const auto [a, b] = DemoFramesATickApart();
     FrameChanges found;
     found.Find(a, b);
     const std::vector<Rect> drawn(found.Rects().begin(), found.Rects().end());

@@ -26,6 +26,7 @@ using testing::readFileBytes;
 using testing::readPng;
 
 using testing::ReadFirstLine;
+using testing::StartXvfb;
 using testing::ToolExists;
 using testing::WaitForFile;
 
@@ -72,14 +73,9 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
 
-        // -displayfd lets the server pick a free display and tell us which.
         processes_.pidFiles.push_back(dir_ / "xvfb.pid");
-        std::system(("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" +
-                     (dir_ / "display").string() + "' >'" + (dir_ / "xvfb.log").string() +
-                     "' 2>&1 & echo $! >'" + (dir_ / "xvfb.pid").string() + "'")
-                        .c_str());
-        ASSERT_TRUE(WaitForFile(dir_ / "display", std::chrono::seconds(20))) << "Xvfb did not start";
-        display_ = ":" + ReadFirstLine(dir_ / "display");
+        display_ = StartXvfb(dir_);
+        ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
     }
 
     void TearDown() override {
