@@ -120,16 +120,16 @@ std::int32_t ReadPixSet(ByteReader& in, std::uint32_t mask, PixSetNames& target)
     if (status != kPixSetOk) {
         return status;
     }
-    PixSetNames updated = target;
+    // The file was read whole and its runs fit their tables (longer ones are refused above), so
+    // no entry can fail now: Target changes whole or not at all without a copy of its tables.
     for (std::size_t t = 0; t < kPixSetTableCount; ++t) {
         if (t == 0 && (mask & kPixSetUnitTableBit) == 0) {
             continue;
         }
         for (std::size_t k = 0; k < file.runs[t].size(); ++k) {
-            updated.SetName(t + 1, static_cast<std::int32_t>(k + 1), std::move(file.runs[t][k]));
+            target.SetName(t + 1, static_cast<std::int32_t>(k + 1), std::move(file.runs[t][k]));
         }
     }
-    target = std::move(updated);
     return kPixSetOk;
 }
 

@@ -167,9 +167,13 @@ public:
             k.SetMouseX(0);
             k.SetMouseY(0);
         }
-        k.FormImages().Clear();
-        for (const auto& [name, picture] : pictures_) {
-            k.FormImages().Add(name, picture);
+        // The registry only grows and its pictures are never changed: while an input added
+        // none, it still holds the pictures as made, and copying them anew was a tenth of the run.
+        if (k.FormImages().Count() != pictures_.size()) {
+            k.FormImages().Clear();
+            for (const auto& [name, picture] : pictures_) {
+                k.FormImages().Add(name, picture);
+            }
         }
         clock_->Set(kStartTime);
         display_.cursorX = 0;
