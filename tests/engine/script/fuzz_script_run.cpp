@@ -21,6 +21,14 @@ using namespace zorbrix::testing;
 // them was nearly all of such an input's time, for nothing the first ten do not reach.
 constexpr std::int32_t kGameFragmentLimit = 10;
 
+// The part of the field the display shows, and where the two objects start inside it.
+constexpr int kFieldShownWidth = 256;
+constexpr int kFieldShownHeight = 192;
+constexpr std::int32_t kFirstX = 100;
+constexpr std::int32_t kFirstY = 100;
+constexpr std::int32_t kSecondX = 200;
+constexpr std::int32_t kSecondY = 140;
+
 // The script world's level pack, as bytes made once: encoding its classes and pictures for
 // every input was a third of the run.
 struct StandardPack {
@@ -78,13 +86,14 @@ const StandardPack& Pack() {
 }
 
 // The script world over the pack made once, with one display for every input whose back
-// surface holds just the field part both objects stand in: clearing 800 x 600 every tick was a
-// quarter of the run. What an input leaves drawn is drawn over by the next.
+// surface holds just the field part both objects start in: clearing 800 x 600 every tick was a
+// quarter of the run, and the kernel's static layer takes the same size again for every input.
+// What an input leaves drawn is drawn over by the next.
 struct FuzzWorld {
     explicit FuzzWorld(const CodeUnit& unit) {
         static ObjectDisplay display;
         static const bool small = [] {
-            display.surface = platform::Surface16(400, 300);
+            display.surface = platform::Surface16(kFieldShownWidth, kFieldShownHeight);
             return true;
         }();
         (void)small;
@@ -134,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FuzzWorld s(unit);
-    TGPObject* a = s.Make(kScripted, 100, 100);
-    TGPObject* b = s.Make(kScripted, 300, 200);
+    TGPObject* a = s.Make(kScripted, kFirstX, kFirstY);
+    TGPObject* b = s.Make(kScripted, kSecondX, kSecondY);
     if (a == nullptr || b == nullptr) {
         std::abort();
     }
