@@ -52,16 +52,21 @@ struct HudWorld : ObjectWorld {
         display.surface.Fill(0);
         kernel->Draw();
     }
+    // A counter of lives at (20, 40) that shows 0 to 24 of them.
+    TGPCount& Lives() {
+        auto& lives = CreateHudWidget<TGPCount>(kernel.get(), &field, TGPFieldType::ftInteger, 18);
+        lives.Left = 20;
+        lives.Top = 40;
+        lives.MinValue = 0;
+        lives.SetMaxValue(24);
+        return lives;
+    }
     TGPField* field = nullptr;
 };
 
 TEST(Hud, ACounterOfLivesDrawsOnePicturePerLifeBetweenItsBounds) {
     HudWorld w;
-    auto& lives = CreateHudWidget<TGPCount>(w.kernel.get(), &w.field, TGPFieldType::ftInteger, 18);
-    lives.Left = 20;
-    lives.Top = 40;
-    lives.MinValue = 0;
-    lives.SetMaxValue(24);
+    TGPCount& lives = w.Lives();
     ASSERT_NE(w.field, nullptr);
     EXPECT_EQ(lives.BoundField, w.field);
     const struct {
@@ -84,11 +89,7 @@ TEST(Hud, ACounterOfLivesDrawsOnePicturePerLifeBetweenItsBounds) {
 // nothing and painting then draws what was stepped.
 TEST(Hud, AWidgetLooksTheSameExactlyWhenItWouldDrawTheSame) {
     HudWorld w;
-    auto& lives = CreateHudWidget<TGPCount>(w.kernel.get(), &w.field, TGPFieldType::ftInteger, 18);
-    lives.Left = 20;
-    lives.Top = 40;
-    lives.MinValue = 0;
-    lives.SetMaxValue(24);
+    TGPCount& lives = w.Lives();
     auto look = [&](std::int32_t value) {
         SetValue(w.field, value);
         THudLook l;

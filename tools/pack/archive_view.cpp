@@ -50,6 +50,10 @@ ArchiveView::~ArchiveView() = default;
 ArchiveView::ArchiveView(ArchiveView&&) noexcept = default;
 ArchiveView& ArchiveView::operator=(ArchiveView&&) noexcept = default;
 
+std::span<const std::uint8_t> ArchiveView::File() const {
+    return resource_->Bytes();
+}
+
 ArchiveView ArchiveView::Open(const fs::path& path) {
     return FromBytes(path, readBinaryFile(path));
 }
@@ -57,10 +61,9 @@ ArchiveView ArchiveView::Open(const fs::path& path) {
 ArchiveView ArchiveView::FromBytes(const fs::path& path, std::vector<std::uint8_t> bytes) {
     ArchiveView v;
     v.path_ = path;
-    v.data_ = std::move(bytes);
     std::unique_ptr<TGPResource>& res = v.resource_;
     try {
-        res = std::make_unique<TGPResource>(path.string(), v.data_);
+        res = std::make_unique<TGPResource>(path.string(), std::move(bytes));
     } catch (const std::exception& e) {
         throw PackError(path.string() + ": " + e.what());
     }
@@ -94,8 +97,9 @@ ArchiveView ArchiveView::FromBytes(const fs::path& path, std::vector<std::uint8_
     std::sort(offsets.begin(), offsets.end());
     for (Entry& e : v.entries_) {
         auto next = std::upper_bound(offsets.begin(), offsets.end(), e.offset);
-        std::size_t end = next == offsets.end() ? v.data_.size() : *next;
-        end = std::min(end, v.data_.size());
+        const std::size_t fileSize = v.File().size();
+        std::size_t end = next == offsets.end() ? fileSize : *next;
+        end = std::min(end, fileSize);
         e.size = e.offset < end ? end - e.offset : 0;
     }
     std::stable_sort(v.entries_.begin(), v.entries_.end(),
@@ -152,8 +156,13 @@ bool ArchiveView::SameAnyCase(std::size_t entry, std::string_view section, std::
 }
 
 std::vector<std::uint8_t> ArchiveView::Bytes(const Entry& e) const {
-    return std::vector<std::uint8_t>(data_.begin() + static_cast<std::ptrdiff_t>(e.offset),
-                                     data_.begin() + static_cast<std::ptrdiff_t>(e.offset + e.size));
+    const std::span<const std::uint8_t> file = File();
+    if (e.offset >= file.size()) {
+        return {};
+    }
+    const std::span<const std::uint8_t> item =
+        file.subspan(e.offset, std::min(e.size, file.size() - e.offset));
+    return std::vector<std::uint8_t>(item.begin(), item.end());
 }
 
 std::vector<std::uint8_t> ArchiveView::Bytes(const std::string& section, const std::string& item) const {

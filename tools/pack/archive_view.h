@@ -18,7 +18,6 @@ namespace zorbrix::pack {
 // lengths: an item runs to the next item's offset (or the end of the file).
 class ArchiveView {
 public:
-    ArchiveView();
     ~ArchiveView();
     ArchiveView(ArchiveView&&) noexcept;
     ArchiveView& operator=(ArchiveView&&) noexcept;
@@ -47,13 +46,14 @@ public:
     std::vector<std::uint8_t> Bytes(const Entry& e) const;
     std::vector<std::uint8_t> Bytes(const std::string& section, const std::string& item) const;
     std::vector<std::string> ItemsOf(const std::string& section) const;  // by name
-    const std::vector<std::uint8_t>& File() const { return data_; }
-    // The archive as the game reads it, over the same bytes.
+    std::span<const std::uint8_t> File() const;
+    // The archive as the game reads it; it holds the bytes.
     TGPResource& Resource() { return *resource_; }
 
 private:
+    ArchiveView();
+
     std::filesystem::path path_;
-    std::vector<std::uint8_t> data_;
     std::vector<std::size_t>::const_iterator FirstAnyCase(std::string_view section,
                                                           std::string_view item) const;
     bool SameAnyCase(std::size_t entry, std::string_view section, std::string_view item) const;
